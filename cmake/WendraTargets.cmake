@@ -1,0 +1,53 @@
+# Shared compile settings and helpers for every target of the project.
+
+add_library(wendra_settings INTERFACE)
+target_compile_options(wendra_settings INTERFACE -Wall -Wextra -Wpedantic)
+if(WENDRA_WERROR)
+    target_compile_options(wendra_settings INTERFACE -Werror)
+endif()
+target_compile_definitions(wendra_settings INTERFACE
+    QT_NO_CAST_TO_ASCII
+    QT_NO_CAST_FROM_BYTEARRAY
+    QT_USE_QSTRINGBUILDER
+    QT_DISABLE_DEPRECATED_UP_TO=0x060400)
+
+# wendra_add_layer(<target> [DIR <dir>] LIBS <libs...>)
+# One static library from every .cpp in the folder (non-recursive), so that new
+# files join their layer without touching the build scripts.
+function(wendra_add_layer target)
+    cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
+    if(NOT ARG_DIR)
+        set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    endif()
+    file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h ${ARG_DIR}/*.qrc)
+    file(GLOB compiled CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+    if(compiled)
+        add_library(${target} STATIC ${sources})
+        target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+        target_link_libraries(${target} PUBLIC ${ARG_LIBS} PRIVATE wendra_settings)
+    else()
+        # A layer that holds only headers so far.
+        add_library(${target} INTERFACE)
+        target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+        target_link_libraries(${target} INTERFACE ${ARG_LIBS})
+    endif()
+endfunction()
+
+# wendra_add_tests(LIBS <libs...>)
+# Every tst_*.cpp in the calling folder becomes one QtTest executable and one CTest test.
+function(wendra_add_tests)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+    foreach(test_source ${tests})
+        get_filename_component(name ${test_source} NAME_WE)
+        add_executable(${name} ${test_source})
+        target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test wendra_settings)
+        target_compile_definitions(${name} PRIVATE
+            WENDRA_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
+            WENDRA_TEST_OUTPUT="${CMAKE_BINARY_DIR}/test-output")
+        add_test(NAME ${name} COMMAND ${name})
+        set_tests_properties(${name} PROPERTIES
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+            TIMEOUT 300)
+    endforeach()
+endfunction()

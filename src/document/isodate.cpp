@@ -1,0 +1,239 @@
+#include "isodate.h"
+
+#include <QDate>
+#include <QStringList>
+
+#include <array>
+
+namespace wendra {
+
+namespace {
+
+constexpr std::array<const char *, 12> kMonthNames = {
+    "januari", "februari", "maart",     "april",   "mei",      "juni",
+    "juli",    "augustus", "september", "oktober", "november", "december"};
+constexpr std::array<const char *, 12> kMonthAbbrevs = {"jan", "feb", "mrt", "apr", "mei", "jun",
+                                                        "jul", "aug", "sep", "okt", "nov", "dec"};
+constexpr std::array<const char *, 7> kWeekdayAbbrevs = {"zo", "ma", "di", "wo", "do", "vr", "za"};
+
+// Days from civil and back (proleptic Gregorian), after H. Hinnant's algorithms. Eras are
+// 400-year cycles of 146097 days; day-of-era is in [0, 146096].
+constexpr qint64 daysFromCivil(qint64 y, qint64 m, qint64 d)
+{
+    y -= m <= 2 ? 1 : 0;
+    const qint64 era = (y >= 0 ? y : y - 399) / 400;
+    const qint64 yoe = y - era * 400;                                   // [0, 399]
+    const qint64 doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;  // [0, 365]
+    const qint64 doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;           // [0, 146096]
+    return era * 146097 + doe - 719468;
+}
+
+constexpr CalendarDate civilFromDays(qint64 z)
+{
+    z += 719468;
+    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
+    const qint64 doe = z - era * 146097;                                  // [0, 146096]
+    const qint64 yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365; // [0, 399]
+    const qint64 y = yoe + era * 400;
+    const qint64 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);           // [0, 365]
+    const qint64 mp = (5 * doy + 2) / 153;                                // [0, 11]
+    const qint64 d = doy - (153 * mp + 2) / 5 + 1;                        // [1, 31]
+    const qint64 m = mp < 10 ? mp + 3 : mp - 9;                           // [1, 12]
+    return {int(m <= 2 ? y + 1 : y), int(m), int(d)};
+}
+
+static_assert(daysFromCivil(1970, 1, 1) == 0);
+static_assert(daysFromCivil(2000, 3, 1) == 11017);
+static_assert(civilFromDays(11017) == CalendarDate{2000, 3, 1});
+
+QString twoDigits(int value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+QString capitalised(const char *word)
+{
+    QString text = QString::fromLatin1(word);
+    text[0] = text[0].toUpper();
+    return text;
+}
+
+} // namespace
+
+CalendarDate parseIsoDate(const QString &text)
+{
+    const QStringList pieces = text.split(QLatin1Char('-'));
+    const auto piece = [&](qsizetype index) -> qint64 {
+        return index < pieces.size() ? pieces.at(index).toLongLong() : 0;
+    };
+    const qint64 year = piece(0);
+    qint64 month = piece(1);
+    qint64 day = piece(2);
+    if (month == 0)
+        month = 1;
+    if (day == 0)
+        day = 1;
+    // Roll the month over into years first, then the day over into months.
+    const qint64 monthIndex = year * 12 + (month - 1);
+    const qint64 rolledYear = monthIndex >= 0 ? monthIndex / 12 : (monthIndex - 11) / 12;
+    const qint64 rolledMonth = monthIndex - rolledYear * 12 + 1;
+    return civilFromDays(daysFromCivil(rolledYear, rolledMonth, 1) + day - 1);
+}
+
+IsoDate formatIsoDate(const CalendarDate &date)
+{
+    return QString::number(date.year) + QLatin1Char('-') + twoDigits(date.month)
+           + QLatin1Char('-') + twoDigits(date.day);
+}
+
+bool isValidIsoDate(const QString &text)
+{
+    if (text.size() != 10 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-'))
+        return false;
+    for (qsizetype i = 0; i < 10; ++i) {
+        if (i == 4 || i == 7)
+            continue;
+        const QChar c = text.at(i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return formatIsoDate(parseIsoDate(text)) == text;
+}
+
+IsoDate todayIso()
+{
+    const QString overridden = qEnvironmentVariable("WENDRA_TODAY");
+    if (isValidIsoDate(overridden))
+        return overridden;
+    const QDate today = QDate::currentDate();
+    return formatIsoDate({today.year(), today.month(), today.day()});
+}
+
+qint64 dayNumber(const CalendarDate &date)
+{
+    return daysFromCivil(date.year, date.month, date.day);
+}
+
+qint64 dayNumber(const IsoDate &date)
+{
+    return dayNumber(parseIsoDate(date));
+}
+
+CalendarDate calendarDateFromDayNumber(qint64 days)
+{
+    return civilFromDays(days);
+}
+
+IsoDate isoDateFromDayNumber(qint64 days)
+{
+    return formatIsoDate(civilFromDays(days));
+}
+
+IsoDate addDays(const IsoDate &date, qint64 days)
+{
+    return isoDateFromDayNumber(dayNumber(date) + days);
+}
+
+qint64 daysBetween(const IsoDate &from, const IsoDate &to)
+{
+    return dayNumber(to) - dayNumber(from);
+}
+
+qint64 inclusiveDays(const IsoDate &from, const IsoDate &to)
+{
+    return daysBetween(from, to) + 1;
+}
+
+int weekday(const IsoDate &date)
+{
+    // 1970-01-01 was a Thursday (4).
+    const qint64 days = dayNumber(date);
+    return int(((days % 7) + 7 + 4) % 7);
+}
+
+bool isWeekend(const IsoDate &date)
+{
+    const int day = weekday(date);
+    return day == 0 || day == 6;
+}
+
+QString formatDateLong(const IsoDate &date)
+{
+    const CalendarDate c = parseIsoDate(date);
+    return twoDigits(c.day) + QLatin1Char('-') + twoDigits(c.month) + QLatin1Char('-')
+           + QString::number(c.year);
+}
+
+QString formatDateShort(const IsoDate &date)
+{
+    const CalendarDate c = parseIsoDate(date);
+    return twoDigits(c.day) + QLatin1Char('-') + twoDigits(c.month);
+}
+
+QString weekdayAbbrev(const IsoDate &date)
+{
+    return QString::fromLatin1(kWeekdayAbbrevs[size_t(weekday(date))]);
+}
+
+QString monthName(int month)
+{
+    return QString::fromLatin1(kMonthNames[size_t(month - 1)]);
+}
+
+QString monthAbbrev(int month)
+{
+    return QString::fromLatin1(kMonthAbbrevs[size_t(month - 1)]);
+}
+
+QString monthYearLabel(const IsoDate &date)
+{
+    const CalendarDate c = parseIsoDate(date);
+    return capitalised(kMonthNames[size_t(c.month - 1)]) + QLatin1Char(' ')
+           + QString::number(c.year);
+}
+
+QString monthAbbrevLabel(const IsoDate &date)
+{
+    return capitalised(kMonthAbbrevs[size_t(parseIsoDate(date).month - 1)]);
+}
+
+static int quarterOf(const CalendarDate &date)
+{
+    return (date.month - 1) / 3 + 1;
+}
+
+QString quarterLabel(const IsoDate &date)
+{
+    const CalendarDate c = parseIsoDate(date);
+    return QStringLiteral("Kwartaal %1 %2").arg(quarterOf(c)).arg(c.year);
+}
+
+QString quarterKey(const IsoDate &date)
+{
+    const CalendarDate c = parseIsoDate(date);
+    return QStringLiteral("%1-Q%2").arg(c.year).arg(quarterOf(c));
+}
+
+QString monthKey(const IsoDate &date)
+{
+    const CalendarDate c = parseIsoDate(date);
+    return QStringLiteral("%1-%2").arg(c.year).arg(c.month - 1);
+}
+
+IsoWeek isoWeek(const IsoDate &date)
+{
+    const qint64 days = dayNumber(date);
+    const int isoWeekday = weekday(date) == 0 ? 7 : weekday(date); // Monday 1 .. Sunday 7
+    const qint64 thursday = days + 4 - isoWeekday;
+    const int weekYear = civilFromDays(thursday).year;
+    const qint64 dayOfYear = thursday - daysFromCivil(weekYear, 1, 1); // [0, 365]
+    return {weekYear, int(dayOfYear / 7 + 1)};
+}
+
+QString weekKey(const IsoDate &date)
+{
+    const IsoWeek week = isoWeek(date);
+    return QStringLiteral("%1-W%2").arg(week.year).arg(week.week);
+}
+
+} // namespace wendra

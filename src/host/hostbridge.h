@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+namespace wendra {
+
+// The outcome of one host command: its JSON result, or a plain failure text.
+struct HostResult
+{
+    bool ok = false;
+    QJsonValue value;  // the command's result when ok (null for commands without one)
+    QString error;     // the failure text when !ok
+};
+
+// Runs a host command synchronously on the calling thread. The bridge checks the argument
+// record first: a missing or non-text argument, or an unknown command, fails without running
+// anything. Used by callHost's worker and by the command-line tool.
+HostResult runHostCommand(const QString &command, const QJsonObject &args);
+
+// Runs a host command on a worker thread and hands the result to `done` on the thread that
+// owns `context` (the user-interface thread). `done` is not called if `context` is destroyed
+// first. Every file access of the user interface goes through here.
+void callHost(const QString &command, const QJsonObject &args, QObject *context,
+              std::function<void(const HostResult &)> done);
+
+} // namespace wendra

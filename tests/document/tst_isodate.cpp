@@ -1,0 +1,196 @@
+#include "document/isodate.h"
+
+#include <QTest>
+
+using namespace wendra;
+
+class TestIsoDate : public QObject
+{
+    Q_OBJECT
+private slots:
+    void validity_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("leap day") << "2024-02-29" << true;
+        QTest::newRow("no leap day") << "2023-02-29" << false;
+        QTest::newRow("April 31") << "2024-04-31" << false;
+        QTest::newRow("month zero") << "2024-00-10" << false;
+        QTest::newRow("short month") << "2024-1-05" << false;
+        QTest::newRow("unpadded") << "2026-9-1" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("year below 1000") << "0999-12-31" << false;
+        QTest::newRow("year 1000") << "1000-01-01" << true;
+        QTest::newRow("year 9999") << "9999-12-31" << true;
+        QTest::newRow("surrounding space") << " 2024-01-01" << false;
+        QTest::newRow("trailing space") << "2024-01-0 " << false;
+        QTest::newRow("slashes") << "2024/01/01" << false;
+        QTest::newRow("sign in month") << "2024-+1-01" << false;
+        QTest::newRow("arabic-indic digits") << QStringLiteral("2024-01-0\u0661") << false;
+    }
+    void validity()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QCOMPARE(isValidIsoDate(text), valid);
+    }
+
+    void parseRollsOver_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("year alone") << "2024" << "2024-01-01";
+        QTest::newRow("day beyond month") << "2024-02-30" << "2024-03-01";
+        QTest::newRow("month beyond year") << "2024-13-01" << "2025-01-01";
+        QTest::newRow("zero day") << "2024-05-00" << "2024-05-01";
+        QTest::newRow("empty month") << "2024--07" << "2024-01-07";
+        QTest::newRow("day far beyond") << "2024-01-400" << "2025-02-03";
+    }
+    void parseRollsOver()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(formatIsoDate(parseIsoDate(text)), expected);
+    }
+
+    void everyDayRoundTrips()
+    {
+        // Every day of four centuries, through both representations.
+        const qint64 first = dayNumber(QStringLiteral("1900-01-01"));
+        const qint64 last = dayNumber(QStringLiteral("2300-12-31"));
+        CalendarDate previous = calendarDateFromDayNumber(first - 1);
+        for (qint64 day = first; day <= last; ++day) {
+            const CalendarDate date = calendarDateFromDayNumber(day);
+            const IsoDate text = formatIsoDate(date);
+            if (!isValidIsoDate(text) || dayNumber(text) != day)
+                QFAIL(qPrintable(text));
+            const bool nextDay = date.day == previous.day + 1 && date.month == previous.month;
+            const bool nextMonth = date.day == 1 && (date.month == previous.month + 1
+                                                     || (date.month == 1 && previous.month == 12
+                                                         && date.year == previous.year + 1));
+            if (!nextDay && !nextMonth)
+                QFAIL(qPrintable(text));
+            previous = date;
+        }
+    }
+
+    void arithmetic_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<int>("days");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("into February") << "2024-01-31" << 1 << "2024-02-01";
+        QTest::newRow("back to leap day") << "2024-03-01" << -1 << "2024-02-29";
+        QTest::newRow("across spring DST") << "2026-03-28" << 2 << "2026-03-30";
+        QTest::newRow("across autumn DST") << "2026-10-24" << 2 << "2026-10-26";
+        QTest::newRow("ninety days") << "2026-12-16" << 90 << "2027-03-16";
+        QTest::newRow("into next year") << "2026-12-31" << 1 << "2027-01-01";
+    }
+    void arithmetic()
+    {
+        QFETCH(QString, date);
+        QFETCH(int, days);
+        QFETCH(QString, expected);
+        QCOMPARE(addDays(date, days), expected);
+        QCOMPARE(daysBetween(date, expected), days);
+        QCOMPARE(daysBetween(expected, date), -days);
+    }
+
+    void spans()
+    {
+        QCOMPARE(daysBetween(QStringLiteral("2024-03-30"), QStringLiteral("2024-04-01")), 2);
+        QCOMPARE(daysBetween(QStringLiteral("2026-09-01"), QStringLiteral("2026-09-01")), 0);
+        QCOMPARE(inclusiveDays(QStringLiteral("2026-09-01"), QStringLiteral("2026-09-01")), 1);
+        QCOMPARE(daysBetween(QStringLiteral("2026-09-01"), QStringLiteral("2026-12-22")), 112);
+        QCOMPARE(inclusiveDays(QStringLiteral("2026-09-01"), QStringLiteral("2026-12-22")), 113);
+    }
+
+    void labels_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("longDate");
+        QTest::addColumn<QString>("shortDate");
+        QTest::addColumn<QString>("weekday");
+        QTest::addColumn<bool>("weekend");
+        QTest::addColumn<QString>("monthYear");
+        QTest::addColumn<QString>("monthAbbrev");
+        QTest::addColumn<QString>("quarter");
+        QTest::addColumn<QString>("quarterKey");
+        QTest::addColumn<QString>("monthKey");
+        QTest::addColumn<QString>("weekKey");
+        QTest::newRow("Tuesday in September")
+            << "2026-09-01" << "01-09-2026" << "01-09" << "di" << false << "September 2026"
+            << "Sep" << "Kwartaal 3 2026" << "2026-Q3" << "2026-8" << "2026-W36";
+        QTest::newRow("Sunday in January")
+            << "2026-01-04" << "04-01-2026" << "04-01" << "zo" << true << "Januari 2026"
+            << "Jan" << "Kwartaal 1 2026" << "2026-Q1" << "2026-0" << "2026-W1";
+        QTest::newRow("Saturday in March")
+            << "2026-03-07" << "07-03-2026" << "07-03" << "za" << true << "Maart 2026" << "Mrt"
+            << "Kwartaal 1 2026" << "2026-Q1" << "2026-2" << "2026-W10";
+        QTest::newRow("May")
+            << "2026-05-15" << "15-05-2026" << "15-05" << "vr" << false << "Mei 2026" << "Mei"
+            << "Kwartaal 2 2026" << "2026-Q2" << "2026-4" << "2026-W20";
+        QTest::newRow("October")
+            << "2026-10-01" << "01-10-2026" << "01-10" << "do" << false << "Oktober 2026"
+            << "Okt" << "Kwartaal 4 2026" << "2026-Q4" << "2026-9" << "2026-W40";
+        QTest::newRow("Monday in December")
+            << "2026-12-28" << "28-12-2026" << "28-12" << "ma" << false << "December 2026"
+            << "Dec" << "Kwartaal 4 2026" << "2026-Q4" << "2026-11" << "2026-W53";
+    }
+    void labels()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, longDate);
+        QFETCH(QString, shortDate);
+        QFETCH(QString, weekday);
+        QFETCH(bool, weekend);
+        QFETCH(QString, monthYear);
+        QFETCH(QString, monthAbbrev);
+        QFETCH(QString, quarter);
+        QFETCH(QString, quarterKey);
+        QFETCH(QString, monthKey);
+        QFETCH(QString, weekKey);
+        QCOMPARE(formatDateLong(date), longDate);
+        QCOMPARE(formatDateShort(date), shortDate);
+        QCOMPARE(weekdayAbbrev(date), weekday);
+        QCOMPARE(isWeekend(date), weekend);
+        QCOMPARE(monthYearLabel(date), monthYear);
+        QCOMPARE(monthAbbrevLabel(date), monthAbbrev);
+        QCOMPARE(quarterLabel(date), quarter);
+        QCOMPARE(wendra::quarterKey(date), quarterKey);
+        QCOMPARE(wendra::monthKey(date), monthKey);
+        QCOMPARE(wendra::weekKey(date), weekKey);
+    }
+
+    void isoWeeks_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("week");
+        QTest::newRow("week 53 of the year before") << "2021-01-03" << 2020 << 53;
+        QTest::newRow("week 1 of the year after") << "2024-12-30" << 2025 << 1;
+        QTest::newRow("first of September 2026") << "2026-09-01" << 2026 << 36;
+        QTest::newRow("New Year on Thursday") << "2026-01-01" << 2026 << 1;
+        QTest::newRow("New Year on Friday") << "2027-01-01" << 2026 << 53;
+    }
+    void isoWeeks()
+    {
+        QFETCH(QString, date);
+        QFETCH(int, year);
+        QFETCH(int, week);
+        QCOMPARE(isoWeek(date), (IsoWeek{year, week}));
+    }
+
+    void todayOverride()
+    {
+        qputenv("WENDRA_TODAY", "2027-02-03");
+        QCOMPARE(todayIso(), QStringLiteral("2027-02-03"));
+        qputenv("WENDRA_TODAY", "not a date");
+        QVERIFY(isValidIsoDate(todayIso()));
+        qunsetenv("WENDRA_TODAY");
+        QVERIFY(isValidIsoDate(todayIso()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestIsoDate)
+#include "tst_isodate.moc"
