@@ -1,0 +1,314 @@
+#include "vocabulary.h"
+
+#include <QHash>
+#include <QtGlobal>
+
+#include <cmath>
+#include <cstring>
+
+namespace wendra {
+
+namespace {
+
+struct CatalogueEntry
+{
+    const char *key;
+    const char *text; // UTF-8
+};
+
+// clang-format off
+constexpr CatalogueEntry catalogue[] = {
+    // General words
+    {"appName", "Wendra"},
+    {"planning", "Planning"},
+    {"project", "Project"},
+    {"task", "Taak"},
+    {"phase", "Fase"},
+    {"milestone", "Mijlpaal"},
+    {"milestones", "Mijlpalen"},
+    {"party", "Betrokkene"},
+    {"start", "Start"},
+    {"end", "Einde"},
+    {"duration", "Duur"},
+    {"progress", "Voortgang"},
+    {"status", "Status"},
+    {"priority", "Prioriteit"},
+    {"notes", "Notities"},
+    {"predecessor", "Voorganger"},
+    {"none", "Geen"},
+    {"date", "Datum"},
+    {"saveAction", "Opslaan"},
+    {"cancel", "Annuleren"},
+    {"delete", "Verwijderen"},
+    {"close", "Sluiten"},
+    {"edit", "Bewerken"},
+    {"menu", "Menu"},
+    {"today", "Vandaag"},
+    {"unnamed", "Naamloos project"},
+    {"unnamedTask", "Naamloze taak"},
+    {"unnamedParty", "Naamloze betrokkene"},
+    {"generalPhase", "Algemeen"},
+    {"newProjectName", "Nieuw project"},
+    {"newTask", "Nieuwe taak"},
+    {"newPhase", "Nieuwe fase"},
+    {"newMilestone", "Nieuwe mijlpaal"},
+    {"deviceFile", "bestand"},
+    {"saved", "Opgeslagen"},
+    {"landscape", "Liggend"},
+    {"portrait", "Staand"},
+    {"fileWrite", "Het projectbestand kon niet worden opgeslagen."},
+    {"invalidProject", "Dit bestand is geen geldig Wendra-project."},
+};
+// clang-format on
+
+const QHash<QByteArray, QString> &catalogueTable()
+{
+    static const QHash<QByteArray, QString> table = [] {
+        QHash<QByteArray, QString> result;
+        result.reserve(std::size(catalogue));
+        for (const CatalogueEntry &entry : catalogue)
+            result.insert(QByteArray(entry.key), QString::fromUtf8(entry.text));
+        return result;
+    }();
+    return table;
+}
+
+struct StatusInfo
+{
+    TaskStatus status;
+    const char *label;
+    const char *colour;
+};
+
+constexpr StatusInfo statusInfo[] = {
+    {TaskStatus::NotStarted, "Niet gestart", "#7e93a8"},
+    {TaskStatus::Planned, "Gepland", "#5d87a8"},
+    {TaskStatus::InProgress, "In uitvoering", "#1f4e79"},
+    {TaskStatus::Completed, "Gereed", "#2f7d57"},
+    {TaskStatus::Delayed, "Vertraagd", "#a34545"},
+};
+
+struct PriorityInfo
+{
+    TaskPriority priority;
+    const char *label;
+    const char *colour;
+};
+
+constexpr PriorityInfo priorityInfo[] = {
+    {TaskPriority::Low, "Laag", "#9aa3ad"},
+    {TaskPriority::Normal, "Normaal", "#5d87a8"},
+    {TaskPriority::High, "Hoog", "#d0892b"},
+    {TaskPriority::Critical, "Kritiek", "#a34545"},
+};
+
+// Both tables list the values in declaration order, so a value indexes its own row.
+const StatusInfo &infoOf(TaskStatus status)
+{
+    const StatusInfo &info = statusInfo[int(status)];
+    Q_ASSERT(info.status == status);
+    return info;
+}
+
+const PriorityInfo &infoOf(TaskPriority priority)
+{
+    const PriorityInfo &info = priorityInfo[int(priority)];
+    Q_ASSERT(info.priority == priority);
+    return info;
+}
+
+bool isHexDigits(QStringView text)
+{
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool hex = (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f')
+                         || (u >= u'A' && u <= u'F');
+        if (!hex)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString msg(const char *key)
+{
+    const auto &table = catalogueTable();
+    const auto found = table.constFind(QByteArray::fromRawData(key, qsizetype(std::strlen(key))));
+    if (found != table.constEnd())
+        return found.value();
+    Q_ASSERT_X(false, "msg", key);
+    return QString::fromLatin1(key);
+}
+
+QList<const char *> messageKeys()
+{
+    QList<const char *> keys;
+    keys.reserve(std::size(catalogue));
+    for (const CatalogueEntry &entry : catalogue)
+        keys.append(entry.key);
+    return keys;
+}
+
+const QList<TaskStatus> &statusOrder()
+{
+    static const QList<TaskStatus> order = [] {
+        QList<TaskStatus> result;
+        for (const StatusInfo &info : statusInfo)
+            result.append(info.status);
+        return result;
+    }();
+    return order;
+}
+
+QString statusLabel(TaskStatus status)
+{
+    return QString::fromUtf8(infoOf(status).label);
+}
+
+QString statusColour(TaskStatus status)
+{
+    return QString::fromLatin1(infoOf(status).colour);
+}
+
+const QList<TaskPriority> &priorityOrder()
+{
+    static const QList<TaskPriority> order = [] {
+        QList<TaskPriority> result;
+        for (const PriorityInfo &info : priorityInfo)
+            result.append(info.priority);
+        return result;
+    }();
+    return order;
+}
+
+QString priorityLabel(TaskPriority priority)
+{
+    return QString::fromUtf8(infoOf(priority).label);
+}
+
+QString priorityColour(TaskPriority priority)
+{
+    return QString::fromLatin1(infoOf(priority).colour);
+}
+
+const Palette &palette()
+{
+    static const Palette colours{
+        QStringLiteral("#8ea0b0"), QStringLiteral("#1f4e79"), QStringLiteral("#c4554e"),
+        QStringLiteral("#c5ccd4"), QStringLiteral("#60707e"), QStringLiteral("#1c2128"),
+        QStringLiteral("#5c6772"), QStringLiteral("#1f4e79"), QStringLiteral("#f7f8fa"),
+        QStringLiteral("#f4f6f8"), QStringLiteral("#e8edf2"),
+    };
+    return colours;
+}
+
+const QStringList &partyColours()
+{
+    static const QStringList colours{
+        QStringLiteral("#1f4e79"), QStringLiteral("#2f7d57"), QStringLiteral("#c4554e"),
+        QStringLiteral("#d0892b"), QStringLiteral("#6b4c9a"), QStringLiteral("#0e7c86"),
+        QStringLiteral("#b85c38"), QStringLiteral("#3d6b4f"), QStringLiteral("#8a4b6b"),
+        QStringLiteral("#3f6f9f"), QStringLiteral("#7a6a2f"), QStringLiteral("#4a6741"),
+    };
+    return colours;
+}
+
+QString formatDuration(qint64 days)
+{
+    return QString::number(days) + QStringLiteral(" d");
+}
+
+QString projectNumberLabel(const QString &number)
+{
+    return msg("project") + QStringLiteral(": ")
+           + (number.isEmpty() ? QStringLiteral("\u2014") : number);
+}
+
+QString savedLabel(const QString &text)
+{
+    return msg("saved") + QStringLiteral(": ") + text;
+}
+
+QString pageCountLabel(int count)
+{
+    if (count == 1)
+        return QStringLiteral("1 pagina");
+    return QString::number(count) + QStringLiteral(" pagina's");
+}
+
+QString pageFooterLabel(int page, int count)
+{
+    return QStringLiteral("Planning - Pagina %1 van %2").arg(page).arg(count);
+}
+
+QString orientationLabel(PrintOrientation orientation)
+{
+    return orientation == PrintOrientation::Landscape ? msg("landscape") : msg("portrait");
+}
+
+QString normalizeColour(const QString &value, const QString &fallback)
+{
+    const QString text = value.trimmed();
+    if (!text.startsWith(u'#'))
+        return fallback;
+    const QStringView digits = QStringView(text).mid(1);
+    if (!isHexDigits(digits))
+        return fallback;
+    if (digits.size() == 6)
+        return text.toLower();
+    if (digits.size() == 3) {
+        QString result = QStringLiteral("#");
+        for (QChar c : digits)
+            result += QString(2, c.toLower());
+        return result;
+    }
+    return fallback;
+}
+
+QString nextPartyColour(const QStringList &existing)
+{
+    QStringList taken;
+    taken.reserve(existing.size());
+    for (const QString &colour : existing)
+        taken.append(colour.toLower());
+    const QStringList &defaults = partyColours();
+    for (const QString &colour : defaults) {
+        if (!taken.contains(colour))
+            return colour;
+    }
+    return defaults.at(existing.size() % defaults.size());
+}
+
+QString tint(const QString &colour, double factor)
+{
+    QString result = QStringLiteral("#");
+    for (int channel = 0; channel < 3; ++channel) {
+        bool ok = false;
+        const int x = QStringView(colour).mid(1 + 2 * channel, 2).toInt(&ok, 16);
+        // Halves round upward: floor(v + 0.5), never banker's rounding.
+        const int moved = int(std::floor(x + (255 - x) * factor + 0.5));
+        result += QStringLiteral("%1").arg(qBound(0, ok ? moved : 0, 255), 2, 16, QLatin1Char('0'));
+    }
+    return result;
+}
+
+BarColours barColours(const ProjectDocument &document, const Task &task)
+{
+    const QString statusFill = statusColour(task.status);
+    const Party *party = nullptr;
+    if (!task.partyId.isEmpty()) {
+        for (const Party &candidate : document.parties) {
+            if (candidate.id == task.partyId) {
+                party = &candidate;
+                break;
+            }
+        }
+    }
+    if (!party)
+        return {tint(statusFill, 0.55), statusFill};
+    const QString solid = normalizeColour(party->color, statusFill);
+    return {tint(solid, 0.45), solid};
+}
+
+} // namespace wendra
