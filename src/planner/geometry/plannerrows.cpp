@@ -1,0 +1,157 @@
+#include "plannerrows.h"
+
+#include <QCollator>
+#include <QLocale>
+
+#include <algorithm>
+#include <numeric>
+
+namespace wendra {
+
+namespace {
+
+int rowHeight(RowKind kind, bool stacked)
+{
+    switch (kind) {
+    case RowKind::Task:
+    case RowKind::Milestone:
+        return stacked ? 48 : 36;
+    case RowKind::Phase:
+        return stacked ? 44 : 34;
+    case RowKind::Section:
+        return 34;
+    }
+    return 36;
+}
+
+} // namespace
+
+QString toText(RowKind kind)
+{
+    switch (kind) {
+    case RowKind::Phase:
+        return QStringLiteral("phase");
+    case RowKind::Task:
+        return QStringLiteral("task");
+    case RowKind::Section:
+        return QStringLiteral("section");
+    case RowKind::Milestone:
+        return QStringLiteral("milestone");
+    }
+    return {};
+}
+
+QList<PlannerRow> buildRows(const ProjectDocument &document)
+{
+    // Sorting indices rather than records keeps the work independent of the records' size.
+    QList<qsizetype> phases(document.phases.size());
+    std::iota(phases.begin(), phases.end(), 0);
+    std::stable_sort(phases.begin(), phases.end(), [&](qsizetype a, qsizetype b) {
+        return document.phases.at(a).order < document.phases.at(b).order;
+    });
+
+    QHash<QString, QList<qsizetype>> tasksByPhase;
+    for (qsizetype i = 0; i < document.tasks.size(); ++i)
+        tasksByPhase[document.tasks.at(i).phaseId].append(i);
+
+    QList<PlannerRow> rows;
+    rows.reserve(document.phases.size() + document.tasks.size() + document.milestones.size()
+                 + 1);
+    for (const qsizetype p : std::as_const(phases)) {
+        const Phase &phase = document.phases.at(p);
+        rows.append({RowKind::Phase, phase.id});
+        if (phase.collapsed)
+            continue;
+        // take(): a second phase with the same id must not list the same tasks again.
+        QList<qsizetype> tasks = tasksByPhase.take(phase.id);
+        std::stable_sort(tasks.begin(), tasks.end(), [&](qsizetype a, qsizetype b) {
+            return document.tasks.at(a).order < document.tasks.at(b).order;
+        });
+        for (const qsizetype t : std::as_const(tasks))
+            rows.append({RowKind::Task, document.tasks.at(t).id});
+    }
+
+    if (document.milestones.isEmpty())
+        return rows;
+    QList<qsizetype> milestones(document.milestones.size());
+    std::iota(milestones.begin(), milestones.end(), 0);
+    const QCollator dutch{QLocale(QLocale::Dutch)};
+    std::stable_sort(milestones.begin(), milestones.end(), [&](qsizetype a, qsizetype b) {
+        const Milestone &left = document.milestones.at(a);
+        const Milestone &right = document.milestones.at(b);
+        if (left.date != right.date)
+            return left.date < right.date;
+        return dutch.compare(left.name, right.name) < 0;
+    });
+    rows.append({RowKind::Section, QStringLiteral("milestones")});
+    for (const qsizetype m : std::as_const(milestones))
+        rows.append({RowKind::Milestone, document.milestones.at(m).id});
+    return rows;
+}
+
+QList<PlannerRow> layoutRows(QList<PlannerRow> rows, bool stacked)
+{
+    int top = 0;
+    for (PlannerRow &row : rows) {
+        row.top = top;
+        row.height = rowHeight(row.kind, stacked);
+        top += row.height;
+    }
+    return rows;
+}
+
+int rowsHeight(const QList<PlannerRow> &rows)
+{
+    return rows.isEmpty() ? 0 : rows.constLast().top + rows.constLast().height;
+}
+
+namespace {
+
+// First row whose bottom edge lies below y, i.e. the first row that can contain or follow y.
+qsizetype firstRowEndingAfter(const QList<PlannerRow> &rows, double y)
+{
+    const auto it = std::upper_bound(rows.cbegin(), rows.cend(), y,
+                                     [](double value, const PlannerRow &row) {
+                                         return value < row.top + row.height;
+                                     });
+    return it - rows.cbegin();
+}
+
+} // namespace
+
+qsizetype rowAt(const QList<PlannerRow> &rows, double y)
+{
+    if (y < 0)
+        return -1;
+    const qsizetype index = firstRowEndingAfter(rows, y);
+    return index < rows.size() ? index : -1;
+}
+
+RowRange rowsBetween(const QList<PlannerRow> &rows, double top, double bottom)
+{
+    const qsizetype first = firstRowEndingAfter(rows, top);
+    const auto end = std::lower_bound(rows.cbegin() + first, rows.cend(), bottom,
+                                      [](const PlannerRow &row, double value) {
+                                          return row.top < value;
+                                      });
+    return {first, end - rows.cbegin()};
+}
+
+RowIndex::RowIndex(const QList<PlannerRow> &rows)
+    : m_rows(rows)
+{
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        auto &byId = m_byKind[size_t(m_rows.at(i).kind)];
+        if (!byId.contains(m_rows.at(i).id))
+            byId.insert(m_rows.at(i).id, i);
+    }
+}
+
+const PlannerRow *RowIndex::find(RowKind kind, const QString &id) const
+{
+    const auto &byId = m_byKind[size_t(kind)];
+    const auto it = byId.constFind(id);
+    return it == byId.cend() ? nullptr : &m_rows.at(it.value());
+}
+
+} // namespace wendra
