@@ -13,8 +13,11 @@ namespace wendra {
 struct HostResult
 {
     bool ok = false;
-    QJsonValue value;  // the command's result when ok (null for commands without one)
-    QString error;     // the failure text when !ok
+    QJsonValue value; // the command's result when ok (null for commands without one)
+    QString error;    // the failure text when !ok
+
+    static HostResult success(const QJsonValue &value = QJsonValue()) { return {true, value, {}}; }
+    static HostResult failure(const QString &error) { return {false, QJsonValue(), error}; }
 };
 
 // Runs a host command synchronously on the calling thread. The bridge checks the argument
@@ -24,7 +27,8 @@ HostResult runHostCommand(const QString &command, const QJsonObject &args);
 
 // Runs a host command on a worker thread and hands the result to `done` on the thread that
 // owns `context` (the user-interface thread). `done` is not called if `context` is destroyed
-// first. Every file access of the user interface goes through here.
+// first; the caller keeps `context` alive for the duration of this call itself, from whichever
+// thread it calls. Every file access of the user interface goes through here.
 void callHost(const QString &command, const QJsonObject &args, QObject *context,
               std::function<void(const HostResult &)> done);
 

@@ -1,0 +1,95 @@
+#include "host/hostbridge.h"
+
+#include "host/hostcommands.h"
+
+#include <QFutureWatcher>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <exception>
+#include <vector>
+
+namespace wendra {
+
+namespace {
+
+struct CommandEntry
+{
+    const char *name;
+    std::vector<const char *> arguments; // all of them text
+    HostResult (*run)(const QStringList &values);
+};
+
+const std::vector<CommandEntry> &commandTable()
+{
+    static const std::vector<CommandEntry> table = {
+        {"read_text_file", {"path"}, [](const QStringList &v) { return readTextFile(v[0]); }},
+        {"write_text_file",
+         {"path", "contents"},
+         [](const QStringList &v) { return writeTextFile(v[0], v[1]); }},
+        {"write_base64_file",
+         {"path", "data"},
+         [](const QStringList &v) { return writeBase64File(v[0], v[1]); }},
+        {"file_exists", {"path"}, [](const QStringList &v) { return fileExists(v[0]); }},
+        {"append_log", {"line"}, [](const QStringList &v) { return appendLog(v[0]); }},
+        {"read_log", {}, [](const QStringList &) { return readLog(); }},
+        {"app_paths", {}, [](const QStringList &) { return appPaths(); }},
+    };
+    return table;
+}
+
+} // namespace
+
+HostResult runHostCommand(const QString &command, const QJsonObject &args)
+{
+    for (const CommandEntry &entry : commandTable()) {
+        if (command != QLatin1String(entry.name))
+            continue;
+        QStringList values;
+        for (const char *argument : entry.arguments) {
+            const QJsonValue value = args.value(QLatin1String(argument));
+            if (!value.isString())
+                return HostResult::failure(
+                    QStringLiteral(
+                        "Argument '%1' van hostopdracht '%2' ontbreekt of is geen tekst.")
+                        .arg(QLatin1String(argument), command));
+            values.append(value.toString());
+        }
+        try {
+            return entry.run(values);
+        } catch (const std::exception &error) {
+            return HostResult::failure(QStringLiteral("Hostopdracht '%1' is mislukt: %2")
+                                           .arg(command, QString::fromLocal8Bit(error.what())));
+        }
+    }
+    return HostResult::failure(QStringLiteral("Onbekende hostopdracht '%1'.").arg(command));
+}
+
+void callHost(const QString &command, const QJsonObject &args, QObject *context,
+              std::function<void(const HostResult &)> done)
+{
+    if (QThread::currentThread() != context->thread()) {
+        // The watcher must live on the context's thread; start the call from there.
+        QMetaObject::invokeMethod(
+            context,
+            [command, args, context, done = std::move(done)]() mutable {
+                callHost(command, args, context, std::move(done));
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    // The watcher is a child of the context, so destroying the context disconnects the result
+    // safely even while the worker is still running; the worker never touches the context.
+    auto *watcher = new QFutureWatcher<HostResult>(context);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
+                     [watcher, done = std::move(done)] {
+                         const HostResult result = watcher->result();
+                         watcher->deleteLater();
+                         if (done)
+                             done(result);
+                     });
+    watcher->setFuture(
+        QtConcurrent::run([command, args] { return runHostCommand(command, args); }));
+}
+
+} // namespace wendra

@@ -1,0 +1,137 @@
+#include "host/hostcommands.h"
+
+#include "host/appdata.h"
+#include "host/base64.h"
+#include "host/fileio.h"
+#include "host/hosttext.h"
+#include "host/replacingwrite.h"
+
+#include <QJsonObject>
+
+#include <filesystem>
+
+namespace wendra {
+
+namespace {
+
+QString contentUriReadText()
+{
+    return QStringLiteral("Een content-URI kan alleen op Android worden gelezen.");
+}
+
+QString contentUriWriteText()
+{
+    return QStringLiteral("Een content-URI kan alleen op Android worden geschreven.");
+}
+
+HostResult fromWrite(const std::optional<QString> &failure)
+{
+    return failure ? HostResult::failure(*failure) : HostResult::success();
+}
+
+HostResult readUtf8File(const QString &path)
+{
+    QByteArray bytes;
+    if (auto failure = readWholeFile(path, bytes))
+        return HostResult::failure(*failure);
+    const std::optional<QString> text = decodeStrictUtf8(bytes);
+    if (!text)
+        return HostResult::failure(invalidUtf8Text(bytes));
+    return HostResult::success(*text);
+}
+
+// The log path inside a freshly resolved app-data folder, or the failure text of resolving it.
+AppDataDir resolveLogPath()
+{
+    AppDataDir dir = resolveAppDataDir();
+    if (!dir.path.isEmpty())
+        dir.path = appDataFilePath(dir, kLogFileName);
+    return dir;
+}
+
+// Cuts an oversized log down to its tail. A log that cannot be read as text is not worth
+// keeping and is emptied; only a failure to rewrite it is an error.
+std::optional<QString> trimLog(const QString &logPath)
+{
+    std::error_code error;
+    const auto size = std::filesystem::file_size(toFsPath(logPath), error);
+    if (error || size <= std::uintmax_t(kLogSizeLimit))
+        return std::nullopt;
+    QByteArray bytes;
+    if (readWholeFile(logPath, bytes) || firstInvalidUtf8Offset(bytes) >= 0)
+        bytes.clear();
+    return writeViaTemporary(logPath, utf8Tail(bytes, kLogTailAfterTrim));
+}
+
+} // namespace
+
+bool isContentUri(const QString &path)
+{
+    return path.startsWith(QLatin1String("content://"), Qt::CaseSensitive);
+}
+
+HostResult readTextFile(const QString &path)
+{
+    if (isContentUri(path))
+        return HostResult::failure(contentUriReadText());
+    HostResult result = readUtf8File(path);
+    if (result.ok)
+        result.value = withoutLeadingByteOrderMarks(result.value.toString());
+    return result;
+}
+
+HostResult writeTextFile(const QString &path, const QString &contents)
+{
+    if (isContentUri(path))
+        return HostResult::failure(contentUriWriteText());
+    return fromWrite(writeViaTemporary(path, contents.toUtf8()));
+}
+
+HostResult writeBase64File(const QString &path, const QString &data)
+{
+    const QStringView trimmed = trimUnicodeWhiteSpace(data);
+    if (isContentUri(path))
+        return HostResult::failure(contentUriWriteText());
+    const Base64Decoding decoded = decodeBase64(trimmed);
+    if (!decoded.ok())
+        return HostResult::failure(describeBase64Fault(decoded));
+    return fromWrite(writeViaTemporary(path, decoded.bytes));
+}
+
+HostResult fileExists(const QString &path)
+{
+    return HostResult::success(!isContentUri(path) && isRegularFile(path));
+}
+
+HostResult appendLog(const QString &line)
+{
+    const AppDataDir log = resolveLogPath();
+    if (log.path.isEmpty())
+        return HostResult::failure(log.error);
+    if (auto failure = trimLog(log.path))
+        return HostResult::failure(*failure);
+    return fromWrite(appendToFile(log.path, line.toUtf8() + '\n'));
+}
+
+HostResult readLog()
+{
+    const AppDataDir log = resolveLogPath();
+    if (log.path.isEmpty())
+        return HostResult::failure(log.error);
+    if (!isRegularFile(log.path))
+        return HostResult::success(QString());
+    return readUtf8File(log.path);
+}
+
+HostResult appPaths()
+{
+    const AppDataDir dir = resolveAppDataDir();
+    if (dir.path.isEmpty())
+        return HostResult::failure(dir.error);
+    QJsonObject paths;
+    paths.insert(QStringLiteral("autosave"), appDataFilePath(dir, kAutosaveFileName));
+    paths.insert(QStringLiteral("session"), appDataFilePath(dir, kSessionFileName));
+    return HostResult::success(paths);
+}
+
+} // namespace wendra

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "host/hostbridge.h"
+
+#include <QString>
+
+namespace wendra {
+
+// The bodies of the host commands. Each resolves its paths anew, opens and closes its files
+// within the call and reports any failure as text.
+
+HostResult readTextFile(const QString &path);
+HostResult writeTextFile(const QString &path, const QString &contents);
+HostResult writeBase64File(const QString &path, const QString &data);
+HostResult fileExists(const QString &path);
+HostResult appendLog(const QString &line);
+HostResult readLog();
+HostResult appPaths();
+
+// A path of a mobile platform's storage provider, which the desktop host cannot open.
+bool isContentUri(const QString &path);
+
+// The log may grow to this size; an append that finds it larger first keeps only the tail.
+inline constexpr qsizetype kLogSizeLimit = 400000;
+inline constexpr qsizetype kLogTailAfterTrim = 200000;
+
+} // namespace wendra
