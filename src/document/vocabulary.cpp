@@ -1,5 +1,7 @@
 #include "vocabulary.h"
 
+#include "operations.h"
+
 #include <QHash>
 #include <QtGlobal>
 
@@ -58,6 +60,117 @@ constexpr CatalogueEntry catalogue[] = {
     {"portrait", "Staand"},
     {"fileWrite", "Het projectbestand kon niet worden opgeslagen."},
     {"invalidProject", "Dit bestand is geen geldig Wendra-project."},
+    // Validation and confirmation
+    {"nameRequired", "Vul een naam in."},
+    {"projectNameRequired", "Vul een projectnaam in."},
+    {"endBeforeStart", "De einddatum kan niet vóór de startdatum liggen."},
+    {"progressRange", "Voortgang moet tussen 0 en 100 liggen."},
+    {"dateInvalid", "Vul een geldige datum in."},
+    {"phaseRequired", "Kies een fase."},
+    {"cycle", "Deze voorganger veroorzaakt een kring."},
+    {"predecessorHint", "Optionele voorganger. Datums worden niet automatisch verschoven."},
+    {"deletePhase", "Deze fase en alle taken erin verwijderen?"},
+    // Toolbar, menus, shortcuts, header and log window
+    {"newProject", "Nieuw project"},
+    {"open", "Openen"},
+    {"save", "Opslaan"},
+    {"saveAs", "Opslaan als"},
+    {"settings", "Instellingen"},
+    {"parties", "Betrokkenen"},
+    {"addTask", "Taak"},
+    {"addPhase", "Fase"},
+    {"addMilestone", "Mijlpaal"},
+    {"export", "Exporteren"},
+    {"exportPdf", "PDF"},
+    {"exportCsv", "CSV"},
+    {"print", "Afdrukken"},
+    {"zoomDay", "Dag"},
+    {"zoomWeek", "Week"},
+    {"zoomMonth", "Maand"},
+    {"zoomQuarter", "Kwartaal"},
+    {"newTitle", "Nieuw project (Ctrl+N)"},
+    {"openTitle", "Openen (Ctrl+O)"},
+    {"saveTitle", "Opslaan (Ctrl+S)"},
+    {"saveAsTitle", "Opslaan als (Ctrl+Shift+S)"},
+    {"editTitle", "Geselecteerde regel bewerken"},
+    {"deleteTitle", "Verwijderen (Delete)"},
+    {"hideHeader", "Projectgegevens invouwen"},
+    {"showHeader", "Projectgegevens tonen"},
+    {"confirmLeave", "Het huidige project is nog niet als bestand opgeslagen. Niet-opgeslagen werk gaat verloren. Doorgaan?"},
+    {"log", "Log"},
+    {"logTitle", "Logboek"},
+    {"logEmpty", "Nog geen logregels."},
+    {"logCopy", "Kopiëren"},
+    {"logCopied", "Log gekopieerd."},
+    // Planner view
+    {"hideColumns", "Status, start, einde, duur en % invouwen"},
+    {"showColumns", "Kolommen tonen"},
+    {"collapse", "Inklappen"},
+    {"expand", "Uitklappen"},
+    {"emptyPlan", "Voeg een fase en taken toe om de planning te vullen."},
+    {"todayOutside", "Vandaag valt buiten de zichtbare planning."},
+    // Save status and files
+    {"unsaved", "Niet-opgeslagen wijzigingen"},
+    {"dirty", "Gewijzigd"},
+    {"saving", "Opslaan..."},
+    {"saveFailed", "Opslaan mislukt"},
+    {"draft", "concept"},
+    {"fileRead", "Het projectbestand kon niet worden gelezen."},
+    {"copyFailed", "De kopie kon niet worden weggeschreven. De wijzigingen staan wel in de app."},
+    {"exported", "Bestand opgeslagen."},
+    // Project settings and logo
+    {"projectName", "Projectnaam"},
+    {"company", "Bedrijf"},
+    {"projectNumber", "Projectnummer"},
+    {"address", "Adres"},
+    {"description", "Beschrijving"},
+    {"settingsTitle", "Projectinstellingen"},
+    {"logo", "Bedrijfslogo"},
+    {"uploadLogo", "Logo uploaden"},
+    {"replaceLogo", "Logo vervangen"},
+    {"removeLogo", "Logo verwijderen"},
+    {"noLogo", "Geen logo"},
+    {"logoType", "Gebruik een PNG-, JPG- of SVG-bestand."},
+    {"logoSize", "Het logo is te groot (maximaal 2 MB)."},
+    {"logoRead", "Het logo kon niet worden gelezen."},
+    // Parties and legend
+    {"partiesTitle", "Personen en bedrijven"},
+    {"partyName", "Naam"},
+    {"contact", "Contactpersoon"},
+    {"phone", "Telefoonnummer"},
+    {"color", "Kleur"},
+    {"addParty", "Nieuw"},
+    {"partyRequired", "Vul een naam of een bedrijf in."},
+    {"partiesEmpty", "Nog geen betrokkenen. Voeg ze toe via Betrokkenen."},
+    {"deleteParty", "Deze betrokkene verwijderen? Taken blijven staan, maar zijn niet meer toegewezen."},
+    {"hideLegend", "Betrokkenen invouwen"},
+    {"showLegend", "Betrokkenen tonen"},
+    // Print, PDF and export dialog
+    {"exportSettings", "PDF en afdrukken"},
+    {"paper", "Papier"},
+    {"orientation", "Afdrukstand"},
+    {"orientationAuto", "Automatisch"},
+    {"fit", "Passend"},
+    {"fitAuto", "Hele planning passend"},
+    {"fitWidth", "Breedte passend"},
+    {"fitHeight", "Hoogte passend"},
+    {"fitActual", "Werkelijke schaal"},
+    {"fitCustom", "Eigen schaal"},
+    {"margin", "Marges"},
+    {"marginSmall", "Klein"},
+    {"marginNormal", "Normaal"},
+    {"marginLarge", "Groot"},
+    {"splitTimeline", "Tijdlijn over meerdere pagina's"},
+    {"splitOff", "Uit"},
+    {"splitAuto", "Automatisch"},
+    {"splitManual", "Handmatig"},
+    {"horizontalPages", "Horizontale pagina's"},
+    {"fullPage", "Volledige afdrukbare oppervlakte gebruiken"},
+    {"recommended", "Aanbevolen"},
+    {"useRecommendation", "Aanbeveling gebruiken"},
+    {"exportPdfAction", "PDF exporteren"},
+    {"scale", "Schaal"},
+    {"preview", "Afdrukvoorbeeld"},
 };
 // clang-format on
 
@@ -296,15 +409,7 @@ QString tint(const QString &colour, double factor)
 BarColours barColours(const ProjectDocument &document, const Task &task)
 {
     const QString statusFill = statusColour(task.status);
-    const Party *party = nullptr;
-    if (!task.partyId.isEmpty()) {
-        for (const Party &candidate : document.parties) {
-            if (candidate.id == task.partyId) {
-                party = &candidate;
-                break;
-            }
-        }
-    }
+    const Party *party = findParty(document, task.partyId);
     if (!party)
         return {tint(statusFill, 0.55), statusFill};
     const QString solid = normalizeColour(party->color, statusFill);
