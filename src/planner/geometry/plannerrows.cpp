@@ -130,6 +130,8 @@ qsizetype rowAt(const QList<PlannerRow> &rows, double y)
 RowRange rowsBetween(const QList<PlannerRow> &rows, double top, double bottom)
 {
     const qsizetype first = firstRowEndingAfter(rows, top);
+    if (bottom <= top)
+        return {first, first};
     const auto end = std::lower_bound(rows.cbegin() + first, rows.cend(), bottom,
                                       [](const PlannerRow &row, double value) {
                                           return row.top < value;

@@ -1,0 +1,85 @@
+#include "dependencyarrows.h"
+
+#include <QHash>
+
+namespace wendra {
+
+namespace {
+
+std::optional<DependencyEnds> endsBetween(const RowIndex &rows, qint64 rangeStartDay, double px,
+                                          const Task *predecessor, const Task *successor)
+{
+    if (!predecessor || !successor)
+        return std::nullopt;
+    const PlannerRow *from = rows.find(RowKind::Task, predecessor->id);
+    const PlannerRow *to = rows.find(RowKind::Task, successor->id);
+    if (!from || !to)
+        return std::nullopt;
+    const auto middle = [](const PlannerRow *row) { return row->top + row->height / 2.0; };
+    return DependencyEnds{double(dayNumber(predecessor->endDate) + 1 - rangeStartDay) * px,
+                          middle(from),
+                          double(dayNumber(successor->startDate) - rangeStartDay) * px,
+                          middle(to)};
+}
+
+QString coordinate(double value)
+{
+    // Minus zero would otherwise be written "-0.0".
+    const double rounded = qRound64(value * 10) / 10.0;
+    return QString::number(rounded == 0 ? 0.0 : rounded, 'f', 1);
+}
+
+} // namespace
+
+std::optional<DependencyEnds> dependencyEnds(const RowIndex &rows, const IsoDate &rangeStart,
+                                             double px, const Task *predecessor,
+                                             const Task *successor)
+{
+    return endsBetween(rows, dayNumber(rangeStart), px, predecessor, successor);
+}
+
+QList<QPointF> dependencyRoute(const DependencyEnds &e)
+{
+    if (e.x2 >= e.x1 + 10) {
+        const double m = (e.x1 + e.x2) / 2;
+        return {{e.x1, e.y1}, {m, e.y1}, {m, e.y2}, {e.x2, e.y2}};
+    }
+    const double h = (e.y1 + e.y2) / 2;
+    return {{e.x1, e.y1},     {e.x1 + 8, e.y1}, {e.x1 + 8, h},
+            {e.x2 - 8, h},    {e.x2 - 8, e.y2}, {e.x2, e.y2}};
+}
+
+QString dependencyPath(const DependencyEnds &ends)
+{
+    QString path;
+    const QList<QPointF> route = dependencyRoute(ends);
+    for (const QPointF &point : route) {
+        if (!path.isEmpty())
+            path += QLatin1Char(' ');
+        path += (path.isEmpty() ? QLatin1Char('M') : QLatin1Char('L')) + coordinate(point.x())
+                + QLatin1Char(' ') + coordinate(point.y());
+    }
+    return path;
+}
+
+QList<DependencyLine> dependencyLines(const ProjectDocument &document, const RowIndex &rows,
+                                      const IsoDate &rangeStart, double px)
+{
+    QHash<QString, const Task *> tasks;
+    tasks.reserve(document.tasks.size());
+    for (const Task &task : document.tasks) {
+        if (!tasks.contains(task.id))
+            tasks.insert(task.id, &task);
+    }
+    const qint64 rangeStartDay = dayNumber(rangeStart);
+    QList<DependencyLine> lines;
+    for (const Dependency &dependency : document.dependencies) {
+        const auto ends = endsBetween(rows, rangeStartDay, px, tasks.value(dependency.fromTaskId),
+                                      tasks.value(dependency.toTaskId));
+        if (ends)
+            lines.append({dependency.id, *ends});
+    }
+    return lines;
+}
+
+} // namespace wendra
