@@ -1,12 +1,635 @@
 #include "projectfile.h"
 
+#include "isodate.h"
+#include "jsonwriter.h"
+#include "vocabulary.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
 #include <QUuid>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+
 namespace wendra {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// ---- Coercions of JSON values -------------------------------------------------------------
+
+// Wherever the file expects an object, an array stands in for an object without members.
+bool isObjectLike(const QJsonValue &value)
+{
+    return value.isObject() || value.isArray();
+}
+
+QString textOf(const QJsonObject &object, QLatin1StringView key)
+{
+    return object.value(key).toString();
+}
+
+// JSON numbers are always finite: the reader refuses anything it cannot hold in a double.
+double numberOf(const QJsonObject &object, QLatin1StringView key, double fallback)
+{
+    const QJsonValue value = object.value(key);
+    return value.isDouble() ? value.toDouble() : fallback;
+}
+
+double roundHalfUp(double value)
+{
+    const double whole = std::floor(value);
+    return value - whole >= 0.5 ? whole + 1 : whole;
+}
+
+// Rounded to a whole number (halves upward) and clamped; fallback when not finite.
+int wholeInRange(double value, int low, int high, int fallback)
+{
+    if (!std::isfinite(value))
+        return fallback;
+    return int(std::clamp(roundHalfUp(value), double(low), double(high)));
+}
+
+// Optional sign, digits with an optional fraction (or a fraction alone), optional exponent.
+bool isDecimalNumber(QStringView text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    const auto digits = [&] {
+        const qsizetype from = i;
+        while (i < n && text[i] >= u'0' && text[i] <= u'9')
+            ++i;
+        return i - from;
+    };
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    qsizetype mantissaDigits = digits();
+    if (i < n && text[i] == u'.') {
+        ++i;
+        mantissaDigits += digits();
+    }
+    if (mantissaDigits == 0)
+        return false;
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        if (i < n && (text[i] == u'+' || text[i] == u'-'))
+            ++i;
+        if (digits() == 0)
+            return false;
+    }
+    return i == n;
+}
+
+// The progress member as a number before rounding: numbers as they are, text holding a
+// decimal number as its value, true as 1; blank text, false, null, a missing member and any
+// other value count as 0.
+double progressValue(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::Double:
+        return value.toDouble();
+    case QJsonValue::Bool:
+        return value.toBool() ? 1 : 0;
+    case QJsonValue::String: {
+        const QString text = value.toString().trimmed();
+        if (!isDecimalNumber(text))
+            return 0;
+        bool ok = false;
+        const double number = text.toDouble(&ok);
+        return ok ? number : 0; // out of range for a double: not finite, so 0
+    }
+    default:
+        return 0;
+    }
+}
+
+// ---- Reading records from JSON ------------------------------------------------------------
+// These take each member with its type coerced; the rules that need the whole document
+// (trimming, skipping, fallbacks, references) are applied afterwards by repairDocument, the
+// same code that repairs an in-memory document before it is written.
+
+ProjectInfo readProjectInfo(const QJsonObject &object)
+{
+    return {textOf(object, "name"_L1),        textOf(object, "company"_L1),
+            textOf(object, "projectNumber"_L1), textOf(object, "address"_L1),
+            textOf(object, "description"_L1), textOf(object, "startDate"_L1),
+            textOf(object, "endDate"_L1),     textOf(object, "logo"_L1)};
+}
+
+Phase readPhase(const QJsonObject &object)
+{
+    return {textOf(object, "id"_L1), textOf(object, "name"_L1), numberOf(object, "order"_L1, 0),
+            object.value("collapsed"_L1) == QJsonValue(true)};
+}
+
+Party readParty(const QJsonObject &object)
+{
+    return {textOf(object, "id"_L1),      textOf(object, "name"_L1),
+            textOf(object, "company"_L1), textOf(object, "contact"_L1),
+            textOf(object, "phone"_L1),   textOf(object, "color"_L1)};
+}
+
+Task readTask(const QJsonObject &object)
+{
+    Task task;
+    task.id = textOf(object, "id"_L1);
+    task.phaseId = textOf(object, "phaseId"_L1);
+    task.name = textOf(object, "name"_L1);
+    task.startDate = textOf(object, "startDate"_L1);
+    task.endDate = textOf(object, "endDate"_L1);
+    task.progress = wholeInRange(progressValue(object.value("progress"_L1)), 0, 100, 0);
+    task.status = taskStatusFromText(textOf(object, "status"_L1)).value_or(TaskStatus::NotStarted);
+    task.priority = taskPriorityFromText(textOf(object, "priority"_L1)).value_or(TaskPriority::Normal);
+    task.notes = textOf(object, "notes"_L1);
+    task.order = numberOf(object, "order"_L1, 0);
+    task.partyId = textOf(object, "partyId"_L1);
+    return task;
+}
+
+Milestone readMilestone(const QJsonObject &object)
+{
+    return {textOf(object, "id"_L1), textOf(object, "name"_L1), textOf(object, "date"_L1),
+            textOf(object, "notes"_L1)};
+}
+
+Dependency readDependency(const QJsonObject &object)
+{
+    return {textOf(object, "id"_L1), textOf(object, "fromTaskId"_L1),
+            textOf(object, "toTaskId"_L1)};
+}
+
+// The object-like elements of the member, read by read; anything else in the list, and a
+// member that is not a list at all, contributes nothing.
+template<typename Record>
+QList<Record> readList(const QJsonObject &root, QLatin1StringView key,
+                       Record (*read)(const QJsonObject &))
+{
+    const QJsonArray array = root.value(key).toArray();
+    QList<Record> records;
+    records.reserve(array.size());
+    for (const QJsonValue &element : array) {
+        if (isObjectLike(element))
+            records.append(read(element.toObject()));
+    }
+    return records;
+}
+
+// ---- Repairs shared by reading and writing ------------------------------------------------
+
+// Keeps, in order, the records for which repair returns true, after repair has fixed them.
+template<typename Record, typename Repair>
+void repairList(QList<Record> &records, Repair repair)
+{
+    auto kept = records.begin();
+    for (auto it = records.begin(); it != records.end(); ++it) {
+        if (!repair(*it))
+            continue;
+        if (kept != it)
+            *kept = std::move(*it);
+        ++kept;
+    }
+    records.erase(kept, records.end());
+}
+
+void ensureId(QString &id)
+{
+    if (id.isEmpty())
+        id = newId();
+}
+
+void trim(QString &text)
+{
+    text = std::move(text).trimmed();
+}
+
+double finiteOrZero(double value)
+{
+    return std::isfinite(value) ? value : 0;
+}
+
+template<typename Record>
+QSet<QString> idsOf(const QList<Record> &records)
+{
+    QSet<QString> ids;
+    ids.reserve(records.size());
+    for (const Record &record : records)
+        ids.insert(record.id);
+    return ids;
+}
+
+Phase generalPhase()
+{
+    return {newId(), msg("generalPhase"), 1, false};
+}
+
+void repairPrintSettings(PrintSettings &print)
+{
+    print.customScale = std::clamp(print.customScale, 25, 400);
+    print.horizontalPages = std::clamp(print.horizontalPages, 1, 24);
+}
+
+// Brings a document whose members already have the right types into normal form. Dates that
+// are not valid IsoDate text take their fallbacks, so raw member texts may be passed in.
+void repairDocument(ProjectDocument &document)
+{
+    const IsoDate today = todayIso();
+    document.version = 1;
+
+    ProjectInfo &info = document.project;
+    if (!isValidIsoDate(info.startDate))
+        info.startDate = today;
+    if (!isValidIsoDate(info.endDate))
+        info.endDate = addDays(today, 90);
+    if (info.endDate < info.startDate)
+        info.endDate = info.startDate;
+
+    repairList(document.phases, [](Phase &phase) {
+        trim(phase.name);
+        if (phase.name.isEmpty())
+            return false;
+        ensureId(phase.id);
+        phase.order = finiteOrZero(phase.order);
+        return true;
+    });
+    if (document.phases.isEmpty())
+        document.phases.append(generalPhase());
+    // Tasks without a valid phase go to the first phase in list order, not the lowest order.
+    const QString fallbackPhaseId = document.phases.constFirst().id;
+    const QSet<QString> phaseIds = idsOf(document.phases);
+
+    QSet<QString> partyIds;
+    const QStringList &colours = partyColours();
+    repairList(document.parties, [&](Party &party) {
+        trim(party.name);
+        trim(party.company);
+        if (party.name.isEmpty() && party.company.isEmpty())
+            return false;
+        ensureId(party.id);
+        if (partyIds.contains(party.id))
+            return false; // the first party with an id wins
+        trim(party.contact);
+        trim(party.phone);
+        // Parties without a usable colour take the default colour of their position.
+        party.color = normalizeColour(party.color, colours.at(partyIds.size() % colours.size()));
+        partyIds.insert(party.id);
+        return true;
+    });
+
+    repairList(document.tasks, [&](Task &task) {
+        if (!isValidIsoDate(task.startDate))
+            task.startDate = today;
+        if (!isValidIsoDate(task.endDate) || task.endDate < task.startDate)
+            task.endDate = task.startDate;
+        ensureId(task.id);
+        if (!phaseIds.contains(task.phaseId))
+            task.phaseId = fallbackPhaseId;
+        task.progress = std::clamp(task.progress, 0, 100);
+        task.order = finiteOrZero(task.order);
+        if (!task.partyId.isEmpty() && !partyIds.contains(task.partyId))
+            task.partyId.clear();
+        return true;
+    });
+    const QSet<QString> taskIds = idsOf(document.tasks);
+
+    QSet<QString> linkedTargets;
+    repairList(document.dependencies, [&](Dependency &link) {
+        if (link.fromTaskId == link.toTaskId || !taskIds.contains(link.fromTaskId)
+            || !taskIds.contains(link.toTaskId) || linkedTargets.contains(link.toTaskId)) {
+            return false; // the first link into a task wins
+        }
+        ensureId(link.id);
+        linkedTargets.insert(link.toTaskId);
+        return true;
+    });
+
+    repairList(document.milestones, [](Milestone &milestone) {
+        trim(milestone.name);
+        if (milestone.name.isEmpty() || !isValidIsoDate(milestone.date))
+            return false;
+        ensureId(milestone.id);
+        return true;
+    });
+
+    repairPrintSettings(document.print);
+}
+
+// ---- Writing ------------------------------------------------------------------------------
+
+void writeDocument(JsonWriter &writer, const ProjectDocument &document)
+{
+    writer.beginObject();
+    writer.writeNumber("version"_L1, 1);
+
+    const ProjectInfo &info = document.project;
+    writer.beginObject("project"_L1);
+    writer.writeText("name"_L1, info.name);
+    writer.writeText("company"_L1, info.company);
+    writer.writeText("projectNumber"_L1, info.projectNumber);
+    writer.writeText("address"_L1, info.address);
+    writer.writeText("description"_L1, info.description);
+    writer.writeText("startDate"_L1, info.startDate);
+    writer.writeText("endDate"_L1, info.endDate);
+    writer.writeText("logo"_L1, info.logo);
+    writer.end();
+
+    writer.beginArray("phases"_L1);
+    for (const Phase &phase : document.phases) {
+        writer.beginObject();
+        writer.writeText("id"_L1, phase.id);
+        writer.writeText("name"_L1, phase.name);
+        writer.writeNumber("order"_L1, phase.order);
+        writer.writeBool("collapsed"_L1, phase.collapsed);
+        writer.end();
+    }
+    writer.end();
+
+    writer.beginArray("parties"_L1);
+    for (const Party &party : document.parties) {
+        writer.beginObject();
+        writer.writeText("id"_L1, party.id);
+        writer.writeText("name"_L1, party.name);
+        writer.writeText("company"_L1, party.company);
+        writer.writeText("contact"_L1, party.contact);
+        writer.writeText("phone"_L1, party.phone);
+        writer.writeText("color"_L1, party.color);
+        writer.end();
+    }
+    writer.end();
+
+    writer.beginArray("tasks"_L1);
+    for (const Task &task : document.tasks) {
+        writer.beginObject();
+        writer.writeText("id"_L1, task.id);
+        writer.writeText("phaseId"_L1, task.phaseId);
+        writer.writeText("name"_L1, task.name);
+        writer.writeText("startDate"_L1, task.startDate);
+        writer.writeText("endDate"_L1, task.endDate);
+        writer.writeNumber("progress"_L1, task.progress);
+        writer.writeText("status"_L1, toText(task.status));
+        writer.writeText("priority"_L1, toText(task.priority));
+        writer.writeText("notes"_L1, task.notes);
+        writer.writeNumber("order"_L1, task.order);
+        writer.writeText("partyId"_L1, task.partyId);
+        writer.end();
+    }
+    writer.end();
+
+    writer.beginArray("milestones"_L1);
+    for (const Milestone &milestone : document.milestones) {
+        writer.beginObject();
+        writer.writeText("id"_L1, milestone.id);
+        writer.writeText("name"_L1, milestone.name);
+        writer.writeText("date"_L1, milestone.date);
+        writer.writeText("notes"_L1, milestone.notes);
+        writer.end();
+    }
+    writer.end();
+
+    writer.beginArray("dependencies"_L1);
+    for (const Dependency &link : document.dependencies) {
+        writer.beginObject();
+        writer.writeText("id"_L1, link.id);
+        writer.writeText("fromTaskId"_L1, link.fromTaskId);
+        writer.writeText("toTaskId"_L1, link.toTaskId);
+        writer.end();
+    }
+    writer.end();
+
+    const PrintSettings &print = document.print;
+    writer.beginObject("print"_L1);
+    writer.writeText("paperSize"_L1, toText(print.paperSize));
+    writer.writeText("orientation"_L1, toText(print.orientation));
+    writer.writeText("fitMode"_L1, toText(print.fitMode));
+    writer.writeText("margins"_L1, toText(print.margins));
+    writer.writeText("multiPage"_L1, toText(print.multiPage));
+    writer.writeNumber("customScale"_L1, print.customScale);
+    writer.writeBool("fullPage"_L1, print.fullPage);
+    writer.writeNumber("horizontalPages"_L1, print.horizontalPages);
+    writer.end();
+
+    writer.end();
+}
+
+// A generous guess of the written size, so that the text is allocated once.
+qsizetype expectedTextSize(const ProjectDocument &document)
+{
+    return 1024 + document.project.logo.size() + document.phases.size() * 120
+           + document.parties.size() * 220 + document.tasks.size() * 420
+           + document.milestones.size() * 160 + document.dependencies.size() * 180;
+}
+
+// ---- The sample project -------------------------------------------------------------------
+
+// White letters "SB" on a blue rounded square.
+QString sampleLogo()
+{
+    const QByteArray svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"96\" height=\"96\" "
+        "viewBox=\"0 0 96 96\"><rect width=\"96\" height=\"96\" rx=\"12\" fill=\"#1f4e79\"/>"
+        "<text x=\"48\" y=\"62\" text-anchor=\"middle\" font-family=\"Arial, sans-serif\" "
+        "font-size=\"36\" font-weight=\"700\" fill=\"#ffffff\">SB</text></svg>";
+    return "data:image/svg+xml;base64,"_L1 + QLatin1StringView(svg.toBase64());
+}
+
+struct SampleTask
+{
+    const char *id;
+    const char *phaseId;
+    const char *name;
+    const char *start;
+    const char *end;
+    TaskStatus status;
+    TaskPriority priority;
+    int progress;
+    double order;
+    const char *notes;
+};
+
+} // namespace
+
+std::optional<ProjectDocument> parseProject(const QString &text)
+{
+    QJsonParseError error;
+    // The reader refuses nesting deeper than 1024 levels instead of recursing without bound.
+    const QJsonDocument json = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError)
+        return std::nullopt;
+    return normalizeProject(json.isArray() ? QJsonValue(json.array()) : QJsonValue(json.object()));
+}
+
+std::optional<ProjectDocument> normalizeProject(const QJsonValue &value)
+{
+    if (!value.isObject())
+        return std::nullopt;
+    const QJsonObject root = value.toObject();
+    const QJsonValue project = root.value("project"_L1);
+    if (!isObjectLike(project))
+        return std::nullopt;
+
+    ProjectDocument document;
+    document.project = readProjectInfo(project.toObject());
+    document.phases = readList(root, "phases"_L1, readPhase);
+    document.parties = readList(root, "parties"_L1, readParty);
+    document.tasks = readList(root, "tasks"_L1, readTask);
+    document.milestones = readList(root, "milestones"_L1, readMilestone);
+    document.dependencies = readList(root, "dependencies"_L1, readDependency);
+    document.print = normalizePrintSettings(root.value("print"_L1));
+    repairDocument(document);
+    return document;
+}
+
+ProjectDocument normalizeDocument(const ProjectDocument &document)
+{
+    ProjectDocument normal = document;
+    repairDocument(normal);
+    return normal;
+}
+
+QString serializeProject(const ProjectDocument &document)
+{
+    const ProjectDocument normal = normalizeDocument(document);
+    JsonWriter writer(expectedTextSize(normal));
+    writeDocument(writer, normal);
+    return writer.finish();
+}
+
+PrintSettings defaultPrintSettings()
+{
+    return PrintSettings{};
+}
+
+PrintSettings normalizePrintSettings(const QJsonValue &value)
+{
+    PrintSettings print = defaultPrintSettings();
+    if (!isObjectLike(value))
+        return print;
+    const QJsonObject object = value.toObject();
+    print.paperSize = paperSizeFromText(textOf(object, "paperSize"_L1)).value_or(print.paperSize);
+    print.orientation =
+        printOrientationFromText(textOf(object, "orientation"_L1)).value_or(print.orientation);
+    print.fitMode = fitModeFromText(textOf(object, "fitMode"_L1)).value_or(print.fitMode);
+    print.margins = marginSizeFromText(textOf(object, "margins"_L1)).value_or(print.margins);
+    print.multiPage = multiPageFromText(textOf(object, "multiPage"_L1)).value_or(print.multiPage);
+    print.customScale = wholeInRange(numberOf(object, "customScale"_L1, NAN), 25, 400,
+                                     print.customScale);
+    print.horizontalPages = wholeInRange(numberOf(object, "horizontalPages"_L1, NAN), 1, 24,
+                                         print.horizontalPages);
+    print.fullPage = object.value("fullPage"_L1) != QJsonValue(false);
+    return print;
+}
+
+ProjectDocument newProject()
+{
+    const IsoDate today = todayIso();
+    ProjectDocument document;
+    document.project.name = msg("newProjectName");
+    document.project.startDate = today;
+    document.project.endDate = addDays(today, 90);
+    document.phases.append(generalPhase());
+    document.print = defaultPrintSettings();
+    return document;
+}
+
+ProjectDocument sampleProject()
+{
+    ProjectDocument document;
+    document.project = {u"Voorbeeld bouwproject"_s,
+                        u"Snelbouwen"_s,
+                        u"SB-2026-014"_s,
+                        u"Leeuwarden"_s,
+                        u"Fictief voorbeeld van een vrijstaande woning, zodat de planning direct "
+                        "leesbaar is."_s,
+                        u"2026-09-01"_s,
+                        u"2026-12-22"_s,
+                        sampleLogo()};
+
+    const std::pair<const char *, const char *> phases[] = {
+        {"phase-prep", "Voorbereiding"}, {"phase-foundation", "Fundering"},
+        {"phase-build", "Bouw"},         {"phase-roof", "Dak"},
+        {"phase-install", "Installatie"}, {"phase-finish", "Afwerking"},
+    };
+    double phaseOrder = 0;
+    for (const auto &[id, name] : phases)
+        document.phases.append({QString::fromUtf8(id), QString::fromUtf8(name), ++phaseOrder, false});
+
+    using S = TaskStatus;
+    using P = TaskPriority;
+    // clang-format off
+    const SampleTask tasks[] = {
+        {"task-planning", "phase-prep", "Planning", "2026-09-01", "2026-09-11", S::Completed, P::Normal, 100, 1, ""},
+        {"task-permits", "phase-prep", "Vergunningen", "2026-09-07", "2026-09-25", S::Completed, P::High, 100, 2, ""},
+        {"task-materials", "phase-prep", "Materialen bestellen", "2026-09-14", "2026-10-02", S::Completed, P::Normal, 100, 3, ""},
+        {"task-survey", "phase-prep", "Terrein uitzetten", "2026-09-18", "2026-10-06", S::Delayed, P::High, 80, 4,
+         "Uitzetwerk loopt achter op de oorspronkelijke datum."},
+        {"task-ground", "phase-foundation", "Grondwerk", "2026-09-21", "2026-10-07", S::InProgress, P::High, 75, 1,
+         "Inclusief afvoer van grond."},
+        {"task-rebar", "phase-foundation", "Wapening", "2026-10-05", "2026-10-14", S::InProgress, P::High, 20, 2, ""},
+        {"task-concrete", "phase-foundation", "Beton storten", "2026-10-12", "2026-10-20", S::Planned, P::Critical, 0, 3,
+         "Stort inplannen; leverancier bevestigen."},
+        {"task-walls", "phase-build", "Muren", "2026-10-19", "2026-11-06", S::NotStarted, P::High, 0, 1, ""},
+        {"task-floors", "phase-build", "Vloeren", "2026-11-02", "2026-11-13", S::NotStarted, P::Normal, 0, 2, ""},
+        {"task-frames", "phase-build", "Kozijnen", "2026-11-09", "2026-11-20", S::NotStarted, P::Normal, 0, 3, ""},
+        {"task-roof-frame", "phase-roof", "Dakconstructie", "2026-11-16", "2026-11-27", S::NotStarted, P::High, 0, 1, ""},
+        {"task-roofing", "phase-roof", "Dakbedekking", "2026-11-24", "2026-12-04", S::NotStarted, P::High, 0, 2, ""},
+        {"task-electric", "phase-install", "Elektra", "2026-11-23", "2026-12-11", S::NotStarted, P::High, 0, 1, ""},
+        {"task-plumb", "phase-install", "Loodgieterswerk", "2026-11-30", "2026-12-14", S::NotStarted, P::Normal, 0, 2, ""},
+        {"task-vent", "phase-install", "Ventilatie", "2026-12-07", "2026-12-16", S::NotStarted, P::Normal, 0, 3, ""},
+        {"task-plaster", "phase-finish", "Stucwerk", "2026-12-07", "2026-12-16", S::NotStarted, P::Normal, 0, 1, ""},
+        {"task-paint", "phase-finish", "Schilderwerk", "2026-12-14", "2026-12-22", S::NotStarted, P::Low, 0, 2, ""},
+        {"task-clean", "phase-finish", "Eindschoonmaak", "2026-12-18", "2026-12-22", S::NotStarted, P::Low, 0, 3, ""},
+    };
+    // clang-format on
+    for (const SampleTask &t : tasks) {
+        document.tasks.append({QString::fromUtf8(t.id), QString::fromUtf8(t.phaseId),
+                               QString::fromUtf8(t.name), QString::fromUtf8(t.start),
+                               QString::fromUtf8(t.end), t.progress, t.status, t.priority,
+                               QString::fromUtf8(t.notes), t.order, QString()});
+    }
+
+    const std::array<const char *, 4> milestones[] = {
+        {"ms-start", "Start fundering", "2026-09-21", ""},
+        {"ms-foundation", "Fundering gereed", "2026-10-20", ""},
+        {"ms-tight", "Wind- en waterdicht", "2026-12-04", ""},
+        {"ms-done", "Oplevering", "2026-12-22", "Oplevering aan de opdrachtgever."},
+    };
+    for (const auto &[id, name, date, notes] : milestones) {
+        document.milestones.append({QString::fromUtf8(id), QString::fromUtf8(name),
+                                    QString::fromUtf8(date), QString::fromUtf8(notes)});
+    }
+
+    const std::pair<const char *, const char *> links[] = {
+        {"task-planning", "task-permits"},  {"task-permits", "task-materials"},
+        {"task-materials", "task-ground"},  {"task-ground", "task-rebar"},
+        {"task-rebar", "task-concrete"},    {"task-concrete", "task-walls"},
+        {"task-walls", "task-floors"},      {"task-floors", "task-frames"},
+        {"task-walls", "task-roof-frame"},  {"task-roof-frame", "task-roofing"},
+        {"task-frames", "task-electric"},   {"task-frames", "task-plumb"},
+        {"task-electric", "task-vent"},     {"task-roofing", "task-plaster"},
+        {"task-plaster", "task-paint"},     {"task-paint", "task-clean"},
+    };
+    for (const auto &[from, to] : links) {
+        const QString fromId = QString::fromUtf8(from);
+        const QString toId = QString::fromUtf8(to);
+        document.dependencies.append({"dep-"_L1 + fromId + u'-' + toId, fromId, toId});
+    }
+
+    document.print = defaultPrintSettings();
+    return document;
+}
 
 QString newId()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+ProjectDocument cloneDocument(const ProjectDocument &document)
+{
+    return document;
 }
 
 } // namespace wendra

@@ -9,7 +9,34 @@
 
 namespace wendra {
 
+// Reading and writing the .wdproj project file.
+//
+// Reading is lenient: only text that is not JSON, a root that is not an object and a missing
+// or non-object "project" member are refused (nullopt; the caller shows msg("invalidProject")).
+// Every other defect is repaired silently, field by field. Writing passes the document through
+// the same repairs first, so a written file always holds a normalised document.
+
+std::optional<ProjectDocument> parseProject(const QString &text);
+std::optional<ProjectDocument> normalizeProject(const QJsonValue &value);
+
+// The in-memory document repaired by the same rules that reading applies, without a trip
+// through JSON: what serializeProject writes, and what reading that text gives back.
+ProjectDocument normalizeDocument(const ProjectDocument &document);
+
+// The file text of the normalised document: two-space layout, final line feed.
+QString serializeProject(const ProjectDocument &document);
+
+ProjectDocument newProject();
+ProjectDocument sampleProject();
+
+PrintSettings defaultPrintSettings();
+PrintSettings normalizePrintSettings(const QJsonValue &value);
+
 // A new random identifier: a version-4 UUID as 36 lower-case characters with hyphens.
 QString newId();
+
+// An independent copy: the records are values and their lists copy on write, so changing
+// either document never shows in the other.
+ProjectDocument cloneDocument(const ProjectDocument &document);
 
 } // namespace wendra

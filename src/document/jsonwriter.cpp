@@ -1,0 +1,171 @@
+#include "jsonwriter.h"
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace wendra {
+
+namespace {
+
+void appendIndent(QString &out, qsizetype depth)
+{
+    static constexpr char spaces[] = "                                ";
+    constexpr qsizetype chunk = sizeof spaces - 1;
+    for (qsizetype count = depth * 2; count > 0; count -= chunk)
+        out += QLatin1StringView(spaces, std::min(count, chunk));
+}
+
+} // namespace
+
+JsonWriter::JsonWriter(qsizetype expectedSize)
+{
+    m_text.reserve(expectedSize);
+}
+
+void JsonWriter::open(char opening, char closing)
+{
+    m_text += QLatin1Char(opening);
+    m_levels.append({closing, false});
+}
+
+void JsonWriter::beginElement()
+{
+    if (m_levels.isEmpty())
+        return;
+    Level &level = m_levels.last();
+    m_text += level.hasItems ? QLatin1String(",\n") : QLatin1String("\n");
+    level.hasItems = true;
+    appendIndent(m_text, m_levels.size());
+}
+
+void JsonWriter::beginMember(QLatin1StringView key)
+{
+    beginElement();
+    m_text += QLatin1Char('"');
+    m_text += key;
+    m_text += QLatin1String("\": ");
+}
+
+void JsonWriter::beginObject()
+{
+    beginElement();
+    open('{', '}');
+}
+
+void JsonWriter::beginObject(QLatin1StringView key)
+{
+    beginMember(key);
+    open('{', '}');
+}
+
+void JsonWriter::beginArray(QLatin1StringView key)
+{
+    beginMember(key);
+    open('[', ']');
+}
+
+void JsonWriter::end()
+{
+    Q_ASSERT(!m_levels.isEmpty());
+    const Level level = m_levels.last();
+    m_levels.removeLast();
+    if (level.hasItems) {
+        m_text += QLatin1Char('\n');
+        appendIndent(m_text, m_levels.size());
+    }
+    m_text += QLatin1Char(level.closing);
+}
+
+void JsonWriter::writeText(QLatin1StringView key, const QString &value)
+{
+    beginMember(key);
+    appendJsonString(m_text, value);
+}
+
+void JsonWriter::writeNumber(QLatin1StringView key, double value)
+{
+    beginMember(key);
+    appendJsonNumber(m_text, value);
+}
+
+void JsonWriter::writeBool(QLatin1StringView key, bool value)
+{
+    beginMember(key);
+    m_text += value ? QLatin1String("true") : QLatin1String("false");
+}
+
+QString JsonWriter::finish()
+{
+    Q_ASSERT(m_levels.isEmpty());
+    m_text += QLatin1Char('\n');
+    return std::move(m_text);
+}
+
+void appendJsonString(QString &out, QStringView text)
+{
+    static constexpr char hexDigits[] = "0123456789abcdef";
+    out += QLatin1Char('"');
+    const QChar *run = text.data();
+    const QChar *const end = text.data() + text.size();
+    for (const QChar *p = run; p != end; ++p) {
+        const char16_t c = p->unicode();
+        if (c >= 0x20 && c != u'"' && c != u'\\')
+            continue;
+        out.append(run, p - run);
+        run = p + 1;
+        switch (c) {
+        case u'"': out += QLatin1String("\\\""); break;
+        case u'\\': out += QLatin1String("\\\\"); break;
+        case u'\b': out += QLatin1String("\\b"); break;
+        case u'\f': out += QLatin1String("\\f"); break;
+        case u'\n': out += QLatin1String("\\n"); break;
+        case u'\r': out += QLatin1String("\\r"); break;
+        case u'\t': out += QLatin1String("\\t"); break;
+        default: {
+            const char escape[] = {'\\', 'u', '0', '0', hexDigits[c >> 4], hexDigits[c & 0xf]};
+            out += QLatin1StringView(escape, sizeof escape);
+        }
+        }
+    }
+    out.append(run, end - run);
+    out += QLatin1Char('"');
+}
+
+void appendJsonNumber(QString &out, double value)
+{
+    Q_ASSERT(std::isfinite(value));
+    // Large enough for every double written out in full: at most 309 integer digits, or 17
+    // significant digits with sign, point and exponent.
+    char buffer[330];
+    char *last = buffer;
+    if (value == 0) {
+        *last++ = '0'; // -0 too: it reads back equal
+    } else if (std::trunc(value) == value) {
+        last = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
+    } else {
+        last = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+        // to_chars pads the exponent to two digits ("1e-07"); the shortest form has neither
+        // padding nor a plus sign.
+        char *const exponent = std::find(buffer, last, 'e');
+        if (exponent != last) {
+            char *write = exponent + 1;
+            const char *read = write;
+            if (*read == '-')
+                *write++ = *read++;
+            else if (*read == '+')
+                ++read;
+            while (read + 1 < last && *read == '0')
+                ++read;
+            const size_t length = size_t(last - read);
+            std::memmove(write, read, length);
+            last = write + length;
+        }
+    }
+    out += QLatin1StringView(buffer, last - buffer);
+}
+
+} // namespace wendra
