@@ -12,8 +12,7 @@ namespace wendra {
 
 namespace {
 
-template<typename Record>
-double nextOrderOf(const QList<Record> &records)
+template<typename Record> double nextOrderOf(const QList<Record> &records)
 {
     double largest = 0;
     for (const Record &record : records)
@@ -49,8 +48,7 @@ QString predecessorOf(const ProjectDocument &document, const QString &taskId)
     return {};
 }
 
-void setPredecessor(ProjectDocument &document, const QString &taskId,
-                    const QString &predecessorId)
+void setPredecessor(ProjectDocument &document, const QString &taskId, const QString &predecessorId)
 {
     document.dependencies.removeIf(
         [&taskId](const Dependency &link) { return link.toTaskId == taskId; });

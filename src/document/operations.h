@@ -21,8 +21,7 @@ QString predecessorOf(const ProjectDocument &document, const QString &taskId);
 
 // Replaces every incoming link of taskId by one from predecessorId (none when it is empty).
 // The link always gets a new id. Callers test wouldCreateCycle first.
-void setPredecessor(ProjectDocument &document, const QString &taskId,
-                    const QString &predecessorId);
+void setPredecessor(ProjectDocument &document, const QString &taskId, const QString &predecessorId);
 
 // Whether making predecessorId the predecessor of taskId would close a loop. Walks the chain of
 // predecessors upward from predecessorId; a loop already in the file that does not pass
@@ -31,10 +30,10 @@ bool wouldCreateCycle(const ProjectDocument &document, const QString &taskId,
                       const QString &predecessorId);
 
 // Cascading removals. Every record carrying the id goes, duplicates included.
-void removeTask(ProjectDocument &document, const QString &taskId);        // and its links
+void removeTask(ProjectDocument &document, const QString &taskId); // and its links
 void removeMilestone(ProjectDocument &document, const QString &milestoneId);
-void removeParty(ProjectDocument &document, const QString &partyId);      // tasks stay, unassigned
-void removePhase(ProjectDocument &document, const QString &phaseId);      // its tasks and links too
+void removeParty(ProjectDocument &document, const QString &partyId); // tasks stay, unassigned
+void removePhase(ProjectDocument &document, const QString &phaseId); // its tasks and links too
 
 struct PhaseSummary
 {

@@ -45,10 +45,9 @@ std::optional<QString> validateTask(const ProjectDocument &document, const TaskF
 {
     if (form.name.trimmed().isEmpty())
         return msg("nameRequired");
-    const bool phaseExists = std::any_of(document.phases.cbegin(), document.phases.cend(),
-                                         [&form](const Phase &phase) {
-                                             return phase.id == form.phaseId;
-                                         });
+    const bool phaseExists =
+        std::any_of(document.phases.cbegin(), document.phases.cend(),
+                    [&form](const Phase &phase) { return phase.id == form.phaseId; });
     if (form.phaseId.isEmpty() || !phaseExists)
         return msg("phaseRequired");
     if (auto problem = checkPeriod(form.startDate, form.endDate))

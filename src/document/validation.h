@@ -14,14 +14,14 @@ struct TaskForm
     std::optional<QString> id; // the task being edited; nothing for a new task
     QString name;              // as typed, untrimmed
     QString phaseId;
-    QString partyId;           // empty: no party
-    QString startDate;         // an IsoDate or empty
-    QString endDate;           // an IsoDate or empty
+    QString partyId;   // empty: no party
+    QString startDate; // an IsoDate or empty
+    QString endDate;   // an IsoDate or empty
     TaskStatus status = TaskStatus::NotStarted;
     TaskPriority priority = TaskPriority::Normal;
-    QString progress;          // as typed in the number field
+    QString progress; // as typed in the number field
     QString notes;
-    QString predecessorId;     // empty: no predecessor
+    QString predecessorId; // empty: no predecessor
 };
 
 // The validators give the Dutch message of the first failing check, or nothing when the

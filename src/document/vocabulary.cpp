@@ -186,14 +186,16 @@ const QHash<QByteArray, QString> &catalogueTable()
     return table;
 }
 
-struct StatusInfo
+// A status or priority as the user sees it. The tables list the values in declaration order
+// (so a value indexes its own row) and in the order in which they are offered.
+template<typename Value> struct Choice
 {
-    TaskStatus status;
-    const char *label;
+    Value value;
+    const char *label; // UTF-8
     const char *colour;
 };
 
-constexpr StatusInfo statusInfo[] = {
+constexpr Choice<TaskStatus> statusChoices[] = {
     {TaskStatus::NotStarted, "Niet gestart", "#7e93a8"},
     {TaskStatus::Planned, "Gepland", "#5d87a8"},
     {TaskStatus::InProgress, "In uitvoering", "#1f4e79"},
@@ -201,41 +203,37 @@ constexpr StatusInfo statusInfo[] = {
     {TaskStatus::Delayed, "Vertraagd", "#a34545"},
 };
 
-struct PriorityInfo
-{
-    TaskPriority priority;
-    const char *label;
-    const char *colour;
-};
-
-constexpr PriorityInfo priorityInfo[] = {
+constexpr Choice<TaskPriority> priorityChoices[] = {
     {TaskPriority::Low, "Laag", "#9aa3ad"},
     {TaskPriority::Normal, "Normaal", "#5d87a8"},
     {TaskPriority::High, "Hoog", "#d0892b"},
     {TaskPriority::Critical, "Kritiek", "#a34545"},
 };
 
-// Both tables list the values in declaration order, so a value indexes its own row.
-const StatusInfo &infoOf(TaskStatus status)
+template<typename Value, std::size_t Count>
+QList<Value> valuesOf(const Choice<Value> (&choices)[Count])
 {
-    const StatusInfo &info = statusInfo[int(status)];
-    Q_ASSERT(info.status == status);
-    return info;
+    QList<Value> values;
+    values.reserve(qsizetype(Count));
+    for (const Choice<Value> &choice : choices)
+        values.append(choice.value);
+    return values;
 }
 
-const PriorityInfo &infoOf(TaskPriority priority)
+template<typename Value, std::size_t Count>
+const Choice<Value> &choiceOf(const Choice<Value> (&choices)[Count], Value value)
 {
-    const PriorityInfo &info = priorityInfo[int(priority)];
-    Q_ASSERT(info.priority == priority);
-    return info;
+    const Choice<Value> &choice = choices[int(value)];
+    Q_ASSERT(choice.value == value);
+    return choice;
 }
 
 bool isHexDigits(QStringView text)
 {
     for (QChar c : text) {
         const char16_t u = c.unicode();
-        const bool hex = (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f')
-                         || (u >= u'A' && u <= u'F');
+        const bool hex =
+            (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
         if (!hex)
             return false;
     }
@@ -265,44 +263,34 @@ QList<const char *> messageKeys()
 
 const QList<TaskStatus> &statusOrder()
 {
-    static const QList<TaskStatus> order = [] {
-        QList<TaskStatus> result;
-        for (const StatusInfo &info : statusInfo)
-            result.append(info.status);
-        return result;
-    }();
+    static const QList<TaskStatus> order = valuesOf(statusChoices);
     return order;
 }
 
 QString statusLabel(TaskStatus status)
 {
-    return QString::fromUtf8(infoOf(status).label);
+    return QString::fromUtf8(choiceOf(statusChoices, status).label);
 }
 
 QString statusColour(TaskStatus status)
 {
-    return QString::fromLatin1(infoOf(status).colour);
+    return QString::fromLatin1(choiceOf(statusChoices, status).colour);
 }
 
 const QList<TaskPriority> &priorityOrder()
 {
-    static const QList<TaskPriority> order = [] {
-        QList<TaskPriority> result;
-        for (const PriorityInfo &info : priorityInfo)
-            result.append(info.priority);
-        return result;
-    }();
+    static const QList<TaskPriority> order = valuesOf(priorityChoices);
     return order;
 }
 
 QString priorityLabel(TaskPriority priority)
 {
-    return QString::fromUtf8(infoOf(priority).label);
+    return QString::fromUtf8(choiceOf(priorityChoices, priority).label);
 }
 
 QString priorityColour(TaskPriority priority)
 {
-    return QString::fromLatin1(infoOf(priority).colour);
+    return QString::fromLatin1(choiceOf(priorityChoices, priority).colour);
 }
 
 const Palette &palette()
@@ -334,8 +322,8 @@ QString formatDuration(qint64 days)
 
 QString projectNumberLabel(const QString &number)
 {
-    return msg("project") + QStringLiteral(": ")
-           + (number.isEmpty() ? QStringLiteral("\u2014") : number);
+    return msg("project") + QStringLiteral(": ") +
+           (number.isEmpty() ? QStringLiteral("\u2014") : number);
 }
 
 QString savedLabel(const QString &text)

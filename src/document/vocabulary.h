@@ -37,22 +37,22 @@ struct Palette
     QString monthLine;     // month boundary lines
     QString dep;           // dependency arrows and their heads
     QString text;
-    QString muted;         // secondary text
-    QString milestone;     // milestone diamonds
-    QString headerBand;    // background of the timeline header
-    QString phaseRow;      // background of phase rows
-    QString sectionRow;    // background of the milestone section row
+    QString muted;      // secondary text
+    QString milestone;  // milestone diamonds
+    QString headerBand; // background of the timeline header
+    QString phaseRow;   // background of phase rows
+    QString sectionRow; // background of the milestone section row
 };
 const Palette &palette();
 
 // The twelve default colours of parties, "#1f4e79" first.
 const QStringList &partyColours();
 
-QString formatDuration(qint64 days);            // "5 d"
-QString projectNumberLabel(const QString &number); // "Project: SB-2026-014", "Project: —"
-QString savedLabel(const QString &text);        // "Opgeslagen: ..."
-QString pageCountLabel(int count);              // "1 pagina", "3 pagina's"
-QString pageFooterLabel(int page, int count);   // "Planning - Pagina 2 van 5"
+QString formatDuration(qint64 days);                    // "5 d"
+QString projectNumberLabel(const QString &number);      // "Project: SB-2026-014", "Project: —"
+QString savedLabel(const QString &text);                // "Opgeslagen: ..."
+QString pageCountLabel(int count);                      // "1 pagina", "3 pagina's"
+QString pageFooterLabel(int page, int count);           // "Planning - Pagina 2 van 5"
 QString orientationLabel(PrintOrientation orientation); // "Liggend" / "Staand"
 
 // "#rrggbb" in lower case from "#RRGGBB" or "#RGB" (surrounding blanks ignored); anything

@@ -149,21 +149,31 @@ private slots:
         QTest::addColumn<bool>("expected");
         const QList<Dependency> chain{link(QStringLiteral("A"), QStringLiteral("B")),
                                       link(QStringLiteral("B"), QStringLiteral("C"))};
-        QTest::newRow("closing the chain") << chain << "A" << "C" << true;
-        QTest::newRow("along the chain") << chain << "C" << "A" << false;
-        QTest::newRow("itself") << chain << "B" << "B" << true;
-        QTest::newRow("no predecessor") << chain << "A" << "" << false;
-        QTest::newRow("unlinked predecessor") << chain << "A" << "Z" << false;
-        QTest::newRow("current link of the task does not matter") << chain << "B" << "A" << false;
+        QTest::newRow("closing the chain") << chain << "A"
+                                           << "C" << true;
+        QTest::newRow("along the chain") << chain << "C"
+                                         << "A" << false;
+        QTest::newRow("itself") << chain << "B"
+                                << "B" << true;
+        QTest::newRow("no predecessor") << chain << "A"
+                                        << "" << false;
+        QTest::newRow("unlinked predecessor") << chain << "A"
+                                              << "Z" << false;
+        QTest::newRow("current link of the task does not matter") << chain << "B"
+                                                                  << "A" << false;
         const QList<Dependency> loop{link(QStringLiteral("X"), QStringLiteral("Y")),
                                      link(QStringLiteral("Y"), QStringLiteral("X"))};
-        QTest::newRow("loop elsewhere ends") << loop << "T" << "X" << false;
-        QTest::newRow("loop through the task") << loop << "X" << "Y" << true;
+        QTest::newRow("loop elsewhere ends") << loop << "T"
+                                             << "X" << false;
+        QTest::newRow("loop through the task") << loop << "X"
+                                               << "Y" << true;
         // Two links into B: the later one (D) is the one followed.
         const QList<Dependency> doubled{link(QStringLiteral("A"), QStringLiteral("B")),
                                         link(QStringLiteral("D"), QStringLiteral("B"))};
-        QTest::newRow("later link wins, earlier ignored") << doubled << "A" << "B" << false;
-        QTest::newRow("later link wins, followed") << doubled << "D" << "B" << true;
+        QTest::newRow("later link wins, earlier ignored") << doubled << "A"
+                                                          << "B" << false;
+        QTest::newRow("later link wins, followed") << doubled << "D"
+                                                   << "B" << true;
     }
     void wouldCreateCycle()
     {
@@ -234,26 +244,29 @@ private slots:
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("end");
         QTest::addColumn<int>("progress");
-        QTest::newRow("one task")
-            << QList<Task>{timedTask("2026-09-01", "2026-09-11", 40)} << "2026-09-01"
-            << "2026-09-11" << 40;
+        QTest::newRow("one task") << QList<Task>{timedTask("2026-09-01", "2026-09-11", 40)}
+                                  << "2026-09-01"
+                                  << "2026-09-11" << 40;
         QTest::newRow("weighted by length")
             << QList<Task>{timedTask("2026-09-01", "2026-09-10", 100),
                            timedTask("2026-10-01", "2026-10-30", 0)}
-            << "2026-09-01" << "2026-10-30" << 25;
+            << "2026-09-01"
+            << "2026-10-30" << 25;
         QTest::newRow("latest end need not be the last start")
             << QList<Task>{timedTask("2026-09-05", "2026-12-01", 0),
                            timedTask("2026-09-01", "2026-09-02", 0),
                            timedTask("2026-09-10", "2026-09-20", 0)}
-            << "2026-09-01" << "2026-12-01" << 0;
-        QTest::newRow("half rounds up")
-            << QList<Task>{timedTask("2026-09-01", "2026-09-01", 0),
-                           timedTask("2026-09-02", "2026-09-02", 1)}
-            << "2026-09-01" << "2026-09-02" << 1;
+            << "2026-09-01"
+            << "2026-12-01" << 0;
+        QTest::newRow("half rounds up") << QList<Task>{timedTask("2026-09-01", "2026-09-01", 0),
+                                                       timedTask("2026-09-02", "2026-09-02", 1)}
+                                        << "2026-09-01"
+                                        << "2026-09-02" << 1;
         QTest::newRow("below half rounds down")
             << QList<Task>{timedTask("2026-09-01", "2026-09-02", 0),
                            timedTask("2026-09-03", "2026-09-03", 1)}
-            << "2026-09-01" << "2026-09-03" << 0;
+            << "2026-09-01"
+            << "2026-09-03" << 0;
     }
     void phaseSummary()
     {
@@ -266,10 +279,7 @@ private slots:
         QCOMPARE(*summary, (PhaseSummary{start, end, progress}));
     }
 
-    void phaseSummaryOfNothing()
-    {
-        QVERIFY(!wendra::phaseSummary({}));
-    }
+    void phaseSummaryOfNothing() { QVERIFY(!wendra::phaseSummary({})); }
 
     void findParty()
     {
@@ -302,9 +312,8 @@ private slots:
     {
         QTest::addColumn<Party>("party");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("all three")
-            << party("Jan", " Jansen BV ", "Piet", " 06-12345678 ")
-            << QStringLiteral("Jansen BV \u00b7 Piet \u00b7 06-12345678");
+        QTest::newRow("all three") << party("Jan", " Jansen BV ", "Piet", " 06-12345678 ")
+                                   << QStringLiteral("Jansen BV \u00b7 Piet \u00b7 06-12345678");
         QTest::newRow("company only is the name") << party("", "Jansen BV") << "";
         QTest::newRow("repeat of the name dropped")
             << party("Jan", "Jan", "", "010-1234567") << "010-1234567";
@@ -321,11 +330,16 @@ private slots:
     {
         QTest::addColumn<QString>("today");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("inside") << "2026-10-15" << "2026-10-15";
-        QTest::newRow("first day") << "2026-09-01" << "2026-09-01";
-        QTest::newRow("last day") << "2026-12-22" << "2026-12-22";
-        QTest::newRow("before") << "2026-08-31" << "2026-09-01";
-        QTest::newRow("after") << "2026-12-23" << "2026-09-01";
+        QTest::newRow("inside") << "2026-10-15"
+                                << "2026-10-15";
+        QTest::newRow("first day") << "2026-09-01"
+                                   << "2026-09-01";
+        QTest::newRow("last day") << "2026-12-22"
+                                  << "2026-12-22";
+        QTest::newRow("before") << "2026-08-31"
+                                << "2026-09-01";
+        QTest::newRow("after") << "2026-12-23"
+                               << "2026-09-01";
     }
     void defaultRecordDate()
     {

@@ -24,8 +24,8 @@ ProjectDocument plan()
         task.phaseId = QStringLiteral("ph1");
         document.tasks.append(task);
     }
-    document.dependencies = {Dependency{QStringLiteral("l1"), QStringLiteral("a"),
-                                        QStringLiteral("b")}};
+    document.dependencies = {
+        Dependency{QStringLiteral("l1"), QStringLiteral("a"), QStringLiteral("b")}};
     return document;
 }
 
@@ -54,15 +54,28 @@ private slots:
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("end");
         QTest::addColumn<QString>("message");
-        QTest::newRow("valid") << "Woning" << "2026-09-01" << "2026-12-22" << noMessage;
-        QTest::newRow("one day") << "Woning" << "2026-09-01" << "2026-09-01" << noMessage;
-        QTest::newRow("blank name first")
-            << "  " << "nonsense" << "" << "Vul een projectnaam in.";
-        QTest::newRow("invalid start")
-            << "Woning" << "2026-02-30" << "2026-12-22" << "Vul een geldige datum in.";
-        QTest::newRow("empty end") << "Woning" << "2026-09-01" << "" << "Vul een geldige datum in.";
+        QTest::newRow("valid") << "Woning"
+                               << "2026-09-01"
+                               << "2026-12-22" << noMessage;
+        QTest::newRow("one day") << "Woning"
+                                 << "2026-09-01"
+                                 << "2026-09-01" << noMessage;
+        QTest::newRow("blank name first") << "  "
+                                          << "nonsense"
+                                          << ""
+                                          << "Vul een projectnaam in.";
+        QTest::newRow("invalid start") << "Woning"
+                                       << "2026-02-30"
+                                       << "2026-12-22"
+                                       << "Vul een geldige datum in.";
+        QTest::newRow("empty end") << "Woning"
+                                   << "2026-09-01"
+                                   << ""
+                                   << "Vul een geldige datum in.";
         QTest::newRow("end before start")
-            << "Woning" << "2026-09-02" << "2026-09-01"
+            << "Woning"
+            << "2026-09-02"
+            << "2026-09-01"
             << QStringLiteral("De einddatum kan niet v\u00f3\u00f3r de startdatum liggen.");
     }
     void validateProject()
@@ -93,8 +106,8 @@ private slots:
             f.name = QStringLiteral(" ");
             f.startDate = QStringLiteral("x");
         }) << "Vul een naam in.";
-        QTest::newRow("no phase")
-            << with([](TaskForm &f) { f.phaseId.clear(); }) << "Kies een fase.";
+        QTest::newRow("no phase") << with([](TaskForm &f) { f.phaseId.clear(); })
+                                  << "Kies een fase.";
         QTest::newRow("unknown phase")
             << with([](TaskForm &f) { f.phaseId = QStringLiteral("gone"); }) << "Kies een fase.";
         QTest::newRow("empty date")
@@ -102,10 +115,10 @@ private slots:
         QTest::newRow("end before start")
             << with([](TaskForm &f) { f.endDate = QStringLiteral("2026-08-31"); })
             << QStringLiteral("De einddatum kan niet v\u00f3\u00f3r de startdatum liggen.");
-        QTest::newRow("empty progress") << with([](TaskForm &f) { f.progress = QStringLiteral("  "); })
-                                        << range;
-        QTest::newRow("progress 0") << with([](TaskForm &f) { f.progress = QStringLiteral("0"); })
-                                    << noMessage;
+        QTest::newRow("empty progress")
+            << with([](TaskForm &f) { f.progress = QStringLiteral("  "); }) << range;
+        QTest::newRow("progress 0")
+            << with([](TaskForm &f) { f.progress = QStringLiteral("0"); }) << noMessage;
         QTest::newRow("progress 100")
             << with([](TaskForm &f) { f.progress = QStringLiteral("100"); }) << noMessage;
         QTest::newRow("progress 99.6")
@@ -126,9 +139,9 @@ private slots:
             f.id = QStringLiteral("a");
             f.predecessorId = QStringLiteral("b");
         }) << "Deze voorganger veroorzaakt een kring.";
-        QTest::newRow("own predecessor") << with([](TaskForm &f) {
-            f.predecessorId = QStringLiteral("b");
-        }) << "Deze voorganger veroorzaakt een kring.";
+        QTest::newRow("own predecessor")
+            << with([](TaskForm &f) { f.predecessorId = QStringLiteral("b"); })
+            << "Deze voorganger veroorzaakt een kring.";
         QTest::newRow("new task never cycles") << with([](TaskForm &f) {
             f.id.reset();
             f.predecessorId = QStringLiteral("b");
@@ -146,11 +159,17 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("message");
-        QTest::newRow("valid") << "Oplevering" << "2026-12-22" << noMessage;
-        QTest::newRow("blank name first") << "\t" << "" << "Vul een naam in.";
-        QTest::newRow("no date") << "Oplevering" << "" << "Vul een geldige datum in.";
-        QTest::newRow("impossible date")
-            << "Oplevering" << "2026-13-01" << "Vul een geldige datum in.";
+        QTest::newRow("valid") << "Oplevering"
+                               << "2026-12-22" << noMessage;
+        QTest::newRow("blank name first") << "\t"
+                                          << ""
+                                          << "Vul een naam in.";
+        QTest::newRow("no date") << "Oplevering"
+                                 << ""
+                                 << "Vul een geldige datum in.";
+        QTest::newRow("impossible date") << "Oplevering"
+                                         << "2026-13-01"
+                                         << "Vul een geldige datum in.";
     }
     void validateMilestone()
     {

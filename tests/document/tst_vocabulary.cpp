@@ -10,6 +10,7 @@ using namespace wendra;
 namespace {
 
 // The catalogue keys by use, as the rest of the application refers to them.
+// clang-format off
 const char *const expectedKeys[] = {
     // general words
     "appName", "planning", "project", "task", "phase", "milestone", "milestones", "party",
@@ -42,6 +43,7 @@ const char *const expectedKeys[] = {
     "splitTimeline", "splitOff", "splitAuto", "splitManual", "horizontalPages", "fullPage",
     "recommended", "useRecommendation", "exportPdfAction", "scale", "preview",
 };
+// clang-format on
 
 bool inCatalogue(const char *key)
 {
@@ -116,9 +118,10 @@ private slots:
         QTest::newRow("copyFailed")
             << QByteArray("copyFailed")
             << "De kopie kon niet worden weggeschreven. De wijzigingen staan wel in de app.";
-        QTest::newRow("logoSize") << QByteArray("logoSize") << "Het logo is te groot (maximaal 2 MB).";
-        QTest::newRow("logoType")
-            << QByteArray("logoType") << "Gebruik een PNG-, JPG- of SVG-bestand.";
+        QTest::newRow("logoSize") << QByteArray("logoSize")
+                                  << "Het logo is te groot (maximaal 2 MB).";
+        QTest::newRow("logoType") << QByteArray("logoType")
+                                  << "Gebruik een PNG-, JPG- of SVG-bestand.";
         QTest::newRow("partyName") << QByteArray("partyName") << "Naam";
         QTest::newRow("phone") << QByteArray("phone") << "Telefoonnummer";
         QTest::newRow("deleteParty")
@@ -161,8 +164,8 @@ private slots:
 
     void priorities()
     {
-        const QList<TaskPriority> order{TaskPriority::Low, TaskPriority::Normal,
-                                        TaskPriority::High, TaskPriority::Critical};
+        const QList<TaskPriority> order{TaskPriority::Low, TaskPriority::Normal, TaskPriority::High,
+                                        TaskPriority::Critical};
         QCOMPARE(priorityOrder(), order);
         const QStringList labels{"Laag", "Normaal", "Hoog", "Kritiek"};
         const QStringList colours{"#9aa3ad", "#5d87a8", "#d0892b", "#a34545"};
@@ -175,12 +178,11 @@ private slots:
     void paletteColours()
     {
         const Palette &p = palette();
-        const QStringList actual{p.phase, p.phaseProgress, p.today, p.monthLine,
-                                 p.dep, p.text, p.muted, p.milestone,
-                                 p.headerBand, p.phaseRow, p.sectionRow};
-        const QStringList expected{"#8ea0b0", "#1f4e79", "#c4554e", "#c5ccd4",
-                                   "#60707e", "#1c2128", "#5c6772", "#1f4e79",
-                                   "#f7f8fa", "#f4f6f8", "#e8edf2"};
+        const QStringList actual{p.phase,      p.phaseProgress, p.today,     p.monthLine,
+                                 p.dep,        p.text,          p.muted,     p.milestone,
+                                 p.headerBand, p.phaseRow,      p.sectionRow};
+        const QStringList expected{"#8ea0b0", "#1f4e79", "#c4554e", "#c5ccd4", "#60707e", "#1c2128",
+                                   "#5c6772", "#1f4e79", "#f7f8fa", "#f4f6f8", "#e8edf2"};
         QCOMPARE(actual, expected);
         QCOMPARE(wendra::tint(p.phase, 0.35), QStringLiteral("#b6c1cc"));
     }
@@ -215,17 +217,28 @@ private slots:
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("upper case, padded") << " #1F4E79 " << "#1f4e79";
-        QTest::newRow("already normal") << "#2f7d57" << "#2f7d57";
-        QTest::newRow("three digits") << "#AbC" << "#aabbcc";
-        QTest::newRow("five digits") << "#12345" << "fallback";
-        QTest::newRow("seven digits") << "#1234567" << "fallback";
-        QTest::newRow("word") << "blue" << "fallback";
-        QTest::newRow("empty") << "" << "fallback";
-        QTest::newRow("no hash") << "1f4e79" << "fallback";
-        QTest::newRow("not hex") << "#12345g" << "fallback";
-        QTest::newRow("hash only") << "#" << "fallback";
-        QTest::newRow("inner blank") << "#1f 4e79" << "fallback";
+        QTest::newRow("upper case, padded") << " #1F4E79 "
+                                            << "#1f4e79";
+        QTest::newRow("already normal") << "#2f7d57"
+                                        << "#2f7d57";
+        QTest::newRow("three digits") << "#AbC"
+                                      << "#aabbcc";
+        QTest::newRow("five digits") << "#12345"
+                                     << "fallback";
+        QTest::newRow("seven digits") << "#1234567"
+                                      << "fallback";
+        QTest::newRow("word") << "blue"
+                              << "fallback";
+        QTest::newRow("empty") << ""
+                               << "fallback";
+        QTest::newRow("no hash") << "1f4e79"
+                                 << "fallback";
+        QTest::newRow("not hex") << "#12345g"
+                                 << "fallback";
+        QTest::newRow("hash only") << "#"
+                                   << "fallback";
+        QTest::newRow("inner blank") << "#1f 4e79"
+                                     << "fallback";
         QTest::newRow("fullwidth digits") << QStringLiteral("#\uff11\uff12\uff13") << "fallback";
     }
     void normalizeColour()
@@ -279,11 +292,16 @@ private slots:
         QTest::addColumn<TaskStatus>("status");
         QTest::addColumn<QString>("wash");
         QTest::addColumn<QString>("solid");
-        QTest::newRow("not started") << TaskStatus::NotStarted << "#c5ced8" << "#7e93a8";
-        QTest::newRow("planned") << TaskStatus::Planned << "#b6c9d8" << "#5d87a8";
-        QTest::newRow("in progress") << TaskStatus::InProgress << "#9aafc3" << "#1f4e79";
-        QTest::newRow("completed") << TaskStatus::Completed << "#a1c5b3" << "#2f7d57";
-        QTest::newRow("delayed") << TaskStatus::Delayed << "#d6abab" << "#a34545";
+        QTest::newRow("not started") << TaskStatus::NotStarted << "#c5ced8"
+                                     << "#7e93a8";
+        QTest::newRow("planned") << TaskStatus::Planned << "#b6c9d8"
+                                 << "#5d87a8";
+        QTest::newRow("in progress") << TaskStatus::InProgress << "#9aafc3"
+                                     << "#1f4e79";
+        QTest::newRow("completed") << TaskStatus::Completed << "#a1c5b3"
+                                   << "#2f7d57";
+        QTest::newRow("delayed") << TaskStatus::Delayed << "#d6abab"
+                                 << "#a34545";
     }
     void barColoursWithoutParty()
     {
@@ -297,18 +315,18 @@ private slots:
     void barColoursWithParty()
     {
         ProjectDocument document;
-        document.parties.append(Party{QStringLiteral("p1"), QStringLiteral("Jansen"), {}, {}, {},
-                                      QStringLiteral("#1f4e79")});
-        document.parties.append(Party{QStringLiteral("p2"), QStringLiteral("Kapot"), {}, {}, {},
-                                      QStringLiteral("rood")});
+        document.parties.append(Party{
+            QStringLiteral("p1"), QStringLiteral("Jansen"), {}, {}, {}, QStringLiteral("#1f4e79")});
+        document.parties.append(Party{
+            QStringLiteral("p2"), QStringLiteral("Kapot"), {}, {}, {}, QStringLiteral("rood")});
 
         QCOMPARE(barColours(document, taskWith(TaskStatus::Delayed, QStringLiteral("p1"))),
                  (BarColours{QStringLiteral("#849eb5"), QStringLiteral("#1f4e79")}));
         // A party whose colour cannot be read falls back to the status colour, but keeps the
         // lighter wash of an assigned bar.
-        QCOMPARE(barColours(document, taskWith(TaskStatus::Completed, QStringLiteral("p2"))),
-                 (BarColours{wendra::tint(QStringLiteral("#2f7d57"), 0.45),
-                             QStringLiteral("#2f7d57")}));
+        QCOMPARE(
+            barColours(document, taskWith(TaskStatus::Completed, QStringLiteral("p2"))),
+            (BarColours{wendra::tint(QStringLiteral("#2f7d57"), 0.45), QStringLiteral("#2f7d57")}));
         // An id that names no party (the party was deleted) counts as no party.
         QCOMPARE(barColours(document, taskWith(TaskStatus::Planned, QStringLiteral("gone"))),
                  (BarColours{QStringLiteral("#b6c9d8"), QStringLiteral("#5d87a8")}));
