@@ -1,0 +1,150 @@
+#include "eventlog.h"
+
+#include "host/hostbridge.h"
+
+#include <QDebug>
+#include <QEvent>
+#include <QJsonArray>
+#include <QLoggingCategory>
+#include <QMetaEnum>
+#include <QMetaObject>
+#include <QTime>
+
+namespace wendra {
+
+namespace {
+
+// The diagnostic console; its lines read "wendra.events: <log line>".
+Q_LOGGING_CATEGORY(lcEvents, "wendra.events")
+
+QString ringText(const QStringList &ring)
+{
+    return ring.join(u'\n');
+}
+
+} // namespace
+
+EventLog::EventLog(bool hostPresent, QObject *parent) : QObject(parent), m_hostPresent(hostPresent)
+{
+}
+
+EventLog &EventLog::instance()
+{
+    // The desktop application always runs with its host.
+    static EventLog log(true);
+    return log;
+}
+
+void EventLog::log(const QString &event, const LogFields &fields)
+{
+    const QString line = logTimestamp() + u' ' + logEventText(event, fields);
+    m_ring.append(line);
+    if (m_ring.size() > ringCapacity)
+        m_ring.removeFirst();
+    qCInfo(lcEvents).noquote() << line;
+    if (!m_hostPresent)
+        return;
+    m_unwritten.append(line);
+    if (!m_appending)
+        appendNext();
+}
+
+void EventLog::appendNext()
+{
+    if (m_unwritten.isEmpty()) {
+        m_appending = false;
+        emit appendsSettled();
+        return;
+    }
+    m_appending = true;
+    const QString line = m_unwritten.takeFirst();
+    // One append at a time, so that the file receives the lines in the order they were logged.
+    callHost(QStringLiteral("append_log"), QJsonObject{{QStringLiteral("line"), line}}, this,
+             [this](const HostResult &result) {
+                 if (!result.ok)
+                     qCCritical(lcEvents).noquote() << "append_log failed:" << result.error;
+                 appendNext();
+             });
+}
+
+void EventLog::readLogText(QObject *context, std::function<void(const QString &)> done) const
+{
+    if (!m_hostPresent) {
+        // Completes later like the host call would, so callers see one behaviour.
+        QMetaObject::invokeMethod(
+            context, [this, done = std::move(done)] { done(ringText(m_ring)); },
+            Qt::QueuedConnection);
+        return;
+    }
+    callHost(QStringLiteral("read_log"), QJsonObject{}, context,
+             [this, done = std::move(done)](const HostResult &result) {
+                 if (!result.ok) {
+                     done(ringText(m_ring) + u'\n' + QLatin1String("logbestand niet leesbaar: ")
+                          + result.error);
+                     return;
+                 }
+                 const QString text = result.value.toString();
+                 done(text.trimmed().isEmpty() ? ringText(m_ring) : text);
+             });
+}
+
+void logEvent(const QString &event, const LogFields &fields)
+{
+    EventLog::instance().log(event, fields);
+}
+
+QString logTimestamp()
+{
+    return QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"));
+}
+
+QString logEventText(const QString &event, const LogFields &fields)
+{
+    return event + u' ' + compactJson(fields);
+}
+
+QJsonValue logTextList(const QStringList &texts)
+{
+    return QJsonArray::fromStringList(texts);
+}
+
+void reportUncaughtError(const QString &message, const QString &source, int line)
+{
+    logEvent(QStringLiteral("error"), {{QStringLiteral("message"), message},
+                                       {QStringLiteral("source"), source},
+                                       {QStringLiteral("line"), line}});
+}
+
+void reportUnhandledRejection(const QString &failure)
+{
+    logEvent(QStringLiteral("rejection"), {{QStringLiteral("message"), failure}});
+}
+
+QString exceptionText(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &exception) {
+        return QString::fromUtf8(exception.what());
+    } catch (...) {
+        return QStringLiteral("unknown exception");
+    }
+}
+
+bool dispatchReportingErrors(QObject *receiver, QEvent *event,
+                             const std::function<bool()> &dispatch)
+{
+    try {
+        return dispatch();
+    } catch (...) {
+        const char *type = QMetaEnum::fromType<QEvent::Type>().valueToKey(event->type());
+        const QString source = QString::fromLatin1(receiver->metaObject()->className()) + u' '
+                               + (type ? QString::fromLatin1(type)
+                                       : QString::number(int(event->type())));
+        // C++ exceptions carry no source position.
+        reportUncaughtError(exceptionText(std::current_exception()), source, 0);
+        return false;
+    }
+}
+
+} // namespace wendra
