@@ -1,5 +1,7 @@
 #include "dependencyarrows.h"
 
+#include "daynumber.h"
+
 #include <QHash>
 
 namespace wendra {
@@ -16,10 +18,9 @@ std::optional<DependencyEnds> endsBetween(const RowIndex &rows, qint64 rangeStar
     if (!from || !to)
         return std::nullopt;
     const auto middle = [](const PlannerRow *row) { return row->top + row->height / 2.0; };
-    return DependencyEnds{double(dayNumber(predecessor->endDate) + 1 - rangeStartDay) * px,
-                          middle(from),
-                          double(dayNumber(successor->startDate) - rangeStartDay) * px,
-                          middle(to)};
+    return DependencyEnds{
+        double(quickDayNumber(predecessor->endDate) + 1 - rangeStartDay) * px, middle(from),
+        double(quickDayNumber(successor->startDate) - rangeStartDay) * px, middle(to)};
 }
 
 QString coordinate(double value)
@@ -35,7 +36,7 @@ std::optional<DependencyEnds> dependencyEnds(const RowIndex &rows, const IsoDate
                                              double px, const Task *predecessor,
                                              const Task *successor)
 {
-    return endsBetween(rows, dayNumber(rangeStart), px, predecessor, successor);
+    return endsBetween(rows, quickDayNumber(rangeStart), px, predecessor, successor);
 }
 
 QList<QPointF> dependencyRoute(const DependencyEnds &e)
@@ -45,8 +46,8 @@ QList<QPointF> dependencyRoute(const DependencyEnds &e)
         return {{e.x1, e.y1}, {m, e.y1}, {m, e.y2}, {e.x2, e.y2}};
     }
     const double h = (e.y1 + e.y2) / 2;
-    return {{e.x1, e.y1},     {e.x1 + 8, e.y1}, {e.x1 + 8, h},
-            {e.x2 - 8, h},    {e.x2 - 8, e.y2}, {e.x2, e.y2}};
+    return {{e.x1, e.y1},  {e.x1 + 8, e.y1}, {e.x1 + 8, h},
+            {e.x2 - 8, h}, {e.x2 - 8, e.y2}, {e.x2, e.y2}};
 }
 
 QString dependencyPath(const DependencyEnds &ends)
@@ -56,8 +57,8 @@ QString dependencyPath(const DependencyEnds &ends)
     for (const QPointF &point : route) {
         if (!path.isEmpty())
             path += QLatin1Char(' ');
-        path += (path.isEmpty() ? QLatin1Char('M') : QLatin1Char('L')) + coordinate(point.x())
-                + QLatin1Char(' ') + coordinate(point.y());
+        path += (path.isEmpty() ? QLatin1Char('M') : QLatin1Char('L')) + coordinate(point.x()) +
+                QLatin1Char(' ') + coordinate(point.y());
     }
     return path;
 }
@@ -71,7 +72,7 @@ QList<DependencyLine> dependencyLines(const ProjectDocument &document, const Row
         if (!tasks.contains(task.id))
             tasks.insert(task.id, &task);
     }
-    const qint64 rangeStartDay = dayNumber(rangeStart);
+    const qint64 rangeStartDay = quickDayNumber(rangeStart);
     QList<DependencyLine> lines;
     for (const Dependency &dependency : document.dependencies) {
         const auto ends = endsBetween(rows, rangeStartDay, px, tasks.value(dependency.fromTaskId),

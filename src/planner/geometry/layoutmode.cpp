@@ -62,9 +62,9 @@ LayoutMode layoutMode(int windowWidth, bool columnsCollapsed)
 QString layoutKey(int windowWidth, bool columnsCollapsed)
 {
     const LayoutMode layout = layoutMode(windowWidth, columnsCollapsed);
-    return toText(layout.mode) + QLatin1Char(':') + QString::number(layout.labelWidth)
-           + QLatin1Char(':') + flagText(layout.compact) + QLatin1Char(':')
-           + flagText(layout.narrow) + QLatin1Char(':') + flagText(layout.dates);
+    return toText(layout.mode) + QLatin1Char(':') + QString::number(layout.labelWidth) +
+           QLatin1Char(':') + flagText(layout.compact) + QLatin1Char(':') +
+           flagText(layout.narrow) + QLatin1Char(':') + flagText(layout.dates);
 }
 
 } // namespace wendra

@@ -23,10 +23,10 @@ struct LayoutMode
     friend bool operator==(const LayoutMode &, const LayoutMode &) = default;
 };
 
-LayoutMode layoutMode(int windowWidth, bool columnsCollapsed);
+LayoutMode layoutMode(int windowWidth, bool columnsCollapsed = false);
 
 // All fields of the layout joined by colons, e.g. "desktop:560:false:false:false". Two widths
 // with the same key render identically, so a resize re-renders only when the key changes.
-QString layoutKey(int windowWidth, bool columnsCollapsed);
+QString layoutKey(int windowWidth, bool columnsCollapsed = false);
 
 } // namespace wendra

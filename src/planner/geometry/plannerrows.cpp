@@ -55,8 +55,7 @@ QList<PlannerRow> buildRows(const ProjectDocument &document)
         tasksByPhase[document.tasks.at(i).phaseId].append(i);
 
     QList<PlannerRow> rows;
-    rows.reserve(document.phases.size() + document.tasks.size() + document.milestones.size()
-                 + 1);
+    rows.reserve(document.phases.size() + document.tasks.size() + document.milestones.size() + 1);
     for (const qsizetype p : std::as_const(phases)) {
         const Phase &phase = document.phases.at(p);
         rows.append({RowKind::Phase, phase.id});
@@ -110,10 +109,10 @@ namespace {
 // First row whose bottom edge lies below y, i.e. the first row that can contain or follow y.
 qsizetype firstRowEndingAfter(const QList<PlannerRow> &rows, double y)
 {
-    const auto it = std::upper_bound(rows.cbegin(), rows.cend(), y,
-                                     [](double value, const PlannerRow &row) {
-                                         return value < row.top + row.height;
-                                     });
+    const auto it =
+        std::upper_bound(rows.cbegin(), rows.cend(), y, [](double value, const PlannerRow &row) {
+            return value < row.top + row.height;
+        });
     return it - rows.cbegin();
 }
 
@@ -132,15 +131,13 @@ RowRange rowsBetween(const QList<PlannerRow> &rows, double top, double bottom)
     const qsizetype first = firstRowEndingAfter(rows, top);
     if (bottom <= top)
         return {first, first};
-    const auto end = std::lower_bound(rows.cbegin() + first, rows.cend(), bottom,
-                                      [](const PlannerRow &row, double value) {
-                                          return row.top < value;
-                                      });
+    const auto end =
+        std::lower_bound(rows.cbegin() + first, rows.cend(), bottom,
+                         [](const PlannerRow &row, double value) { return row.top < value; });
     return {first, end - rows.cbegin()};
 }
 
-RowIndex::RowIndex(const QList<PlannerRow> &rows)
-    : m_rows(rows)
+RowIndex::RowIndex(const QList<PlannerRow> &rows) : m_rows(rows)
 {
     for (qsizetype i = 0; i < m_rows.size(); ++i) {
         auto &byId = m_byKind[size_t(m_rows.at(i).kind)];

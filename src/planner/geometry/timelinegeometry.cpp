@@ -1,5 +1,7 @@
 #include "timelinegeometry.h"
 
+#include "daynumber.h"
+
 #include <algorithm>
 
 namespace wendra {
@@ -25,7 +27,7 @@ QString dayOfMonthLabel(const IsoDate &date)
 
 QList<IsoDate> datesOf(const TimelineRange &range)
 {
-    const qint64 first = dayNumber(range.start);
+    const qint64 first = quickDayNumber(range.start);
     QList<IsoDate> dates;
     dates.reserve(range.dayCount);
     for (int i = 0; i < range.dayCount; ++i)
@@ -57,11 +59,11 @@ TimelineRange visibleRange(const ProjectDocument &document)
 
 TimelineRange visibleRange(const ProjectDocument &document, const IsoDate &today)
 {
-    qint64 start = dayNumber(document.project.startDate) - 2;
-    qint64 end = dayNumber(document.project.endDate) + 5;
+    qint64 start = quickDayNumber(document.project.startDate) - 2;
+    qint64 end = quickDayNumber(document.project.endDate) + 5;
     // Today is brought in only when it is close; a plan far in the past or future is shown
     // as planned rather than stretched to a width where its bars become slivers.
-    const qint64 now = dayNumber(today);
+    const qint64 now = quickDayNumber(today);
     if (now >= start - 14 && now <= end + 14) {
         if (now < start)
             start = now - 1;
@@ -77,7 +79,8 @@ TimelineRange visibleRange(const ProjectDocument &document, const IsoDate &today
 BarSpan barGeometry(const IsoDate &rangeStart, const IsoDate &spanStart, const IsoDate &spanEnd,
                     double px)
 {
-    return barGeometry(dayNumber(rangeStart), dayNumber(spanStart), dayNumber(spanEnd), px);
+    return barGeometry(quickDayNumber(rangeStart), quickDayNumber(spanStart),
+                       quickDayNumber(spanEnd), px);
 }
 
 BarSpan barGeometry(qint64 rangeStartDay, qint64 spanStartDay, qint64 spanEndDay, double px)
@@ -89,7 +92,7 @@ BarSpan barGeometry(qint64 rangeStartDay, qint64 spanStartDay, qint64 spanEndDay
 
 double milestoneCentre(const IsoDate &rangeStart, const IsoDate &date, double px)
 {
-    return milestoneCentre(dayNumber(rangeStart), dayNumber(date), px);
+    return milestoneCentre(quickDayNumber(rangeStart), quickDayNumber(date), px);
 }
 
 double milestoneCentre(qint64 rangeStartDay, qint64 dateDay, double px)
@@ -99,7 +102,7 @@ double milestoneCentre(qint64 rangeStartDay, qint64 dateDay, double px)
 
 QList<BarSpan> weekendRuns(const TimelineRange &range, double px)
 {
-    const qint64 first = dayNumber(range.start);
+    const qint64 first = quickDayNumber(range.start);
     QList<BarSpan> runs;
     int runStart = -1;
     for (int i = 0; i <= range.dayCount; ++i) {
@@ -116,7 +119,7 @@ QList<BarSpan> weekendRuns(const TimelineRange &range, double px)
 
 QList<double> monthStarts(const TimelineRange &range, double px)
 {
-    const qint64 first = dayNumber(range.start);
+    const qint64 first = quickDayNumber(range.start);
     QList<double> starts;
     for (int i = 0; i < range.dayCount; ++i) {
         if (calendarDateFromDayNumber(first + i).day == 1)
@@ -140,7 +143,7 @@ QList<HeaderCell> groupRuns(const QList<IsoDate> &dates, double px, const DateTe
         cell.x = double(a) * px;
         cell.width = double(b - a) * px;
         cell.iso = dates.at(a);
-        cell.weekStart = a == 0 || weekdayOfDay(dayNumber(dates.at(a))) == 1;
+        cell.weekStart = a == 0 || weekdayOfDay(quickDayNumber(dates.at(a))) == 1;
         cells.append(cell);
         a = b;
     }
@@ -152,8 +155,7 @@ HeaderBands headerBands(const TimelineRange &range, double px, ZoomLevel zoom)
     return headerBands(range, px, zoom, todayIso());
 }
 
-HeaderBands headerBands(const TimelineRange &range, double px, ZoomLevel zoom,
-                        const IsoDate &today)
+HeaderBands headerBands(const TimelineRange &range, double px, ZoomLevel zoom, const IsoDate &today)
 {
     const QList<IsoDate> dates = datesOf(range);
     HeaderBands bands;
@@ -161,17 +163,16 @@ HeaderBands headerBands(const TimelineRange &range, double px, ZoomLevel zoom,
     case ZoomLevel::Day:
     case ZoomLevel::Week: {
         bands.top = groupRuns(dates, px, monthKey, monthYearLabel);
-        const qint64 first = dayNumber(range.start);
-        const qint64 now = dayNumber(today);
+        const qint64 first = quickDayNumber(range.start);
+        const qint64 now = quickDayNumber(today);
         bands.bottom.reserve(dates.size());
         for (int i = 0; i < dates.size(); ++i) {
             const qint64 day = first + i;
             const int dayOfMonth = calendarDateFromDayNumber(day).day;
             HeaderCell cell;
-            cell.label = zoom == ZoomLevel::Day
-                             ? weekdayAbbrev(dates.at(i)) + QLatin1Char(' ')
-                                   + QString::number(dayOfMonth)
-                             : QString::number(dayOfMonth);
+            cell.label = zoom == ZoomLevel::Day ? weekdayAbbrev(dates.at(i)) + QLatin1Char(' ') +
+                                                      QString::number(dayOfMonth)
+                                                : QString::number(dayOfMonth);
             cell.x = i * px;
             cell.width = px;
             cell.iso = dates.at(i);
@@ -200,12 +201,12 @@ TaskSpan dragRange(const IsoDate &start, const IsoDate &end, DragMode mode, qint
     case DragMode::Move:
         return {addDays(start, delta), addDays(end, delta)};
     case DragMode::Start: {
-        const qint64 last = dayNumber(end);
-        return {isoDateFromDayNumber(std::min(dayNumber(start) + delta, last)), end};
+        const qint64 last = quickDayNumber(end);
+        return {isoDateFromDayNumber(std::min(quickDayNumber(start) + delta, last)), end};
     }
     case DragMode::End: {
-        const qint64 first = dayNumber(start);
-        return {start, isoDateFromDayNumber(std::max(dayNumber(end) + delta, first))};
+        const qint64 first = quickDayNumber(start);
+        return {start, isoDateFromDayNumber(std::max(quickDayNumber(end) + delta, first))};
     }
     }
     return {start, end};

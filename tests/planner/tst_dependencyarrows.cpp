@@ -1,0 +1,140 @@
+#include "planner/geometry/dependencyarrows.h"
+
+#include <QTest>
+
+using namespace wendra;
+
+namespace {
+
+Task taskOf(const QString &id, const QString &phaseId, double order, const QString &start,
+            const QString &end)
+{
+    Task task;
+    task.id = id;
+    task.phaseId = phaseId;
+    task.order = order;
+    task.startDate = start;
+    task.endDate = end;
+    return task;
+}
+
+// Phase p1 holds a (1-4 Sep) and b (7-10 Sep); the collapsed phase p2 holds c. The chart
+// starts on 30 Aug, so at 20 px a day a ends at x 120 and b starts at x 160.
+ProjectDocument fixture()
+{
+    ProjectDocument document;
+    document.phases = {{QStringLiteral("p1"), QStringLiteral("Ruwbouw"), 1, false},
+                       {QStringLiteral("p2"), QStringLiteral("Afbouw"), 2, true}};
+    document.tasks = {taskOf(QStringLiteral("a"), QStringLiteral("p1"), 1,
+                             QStringLiteral("2026-09-01"), QStringLiteral("2026-09-04")),
+                      taskOf(QStringLiteral("b"), QStringLiteral("p1"), 2,
+                             QStringLiteral("2026-09-07"), QStringLiteral("2026-09-10")),
+                      taskOf(QStringLiteral("c"), QStringLiteral("p2"), 1,
+                             QStringLiteral("2026-09-05"), QStringLiteral("2026-09-08"))};
+    return document;
+}
+
+const QString kRangeStart = QStringLiteral("2026-08-30");
+
+} // namespace
+
+class TestDependencyArrows : public QObject
+{
+    Q_OBJECT
+private slots:
+    void ends_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("stacked");
+        QTest::addColumn<bool>("drawn");
+        QTest::addColumn<DependencyEnds>("ends");
+        QTest::newRow("forward") << "a"
+                                 << "b" << false << true << DependencyEnds{120, 52, 160, 88};
+        QTest::newRow("forward, stacked rows")
+            << "a"
+            << "b" << true << true << DependencyEnds{120, 68, 160, 116};
+        QTest::newRow("backward") << "b"
+                                  << "a" << false << true << DependencyEnds{240, 88, 40, 52};
+        QTest::newRow("into a collapsed phase") << "a"
+                                                << "c" << false << false << DependencyEnds{};
+        QTest::newRow("out of a collapsed phase") << "c"
+                                                  << "b" << false << false << DependencyEnds{};
+        QTest::newRow("missing predecessor") << "gone"
+                                             << "b" << false << false << DependencyEnds{};
+        QTest::newRow("missing successor") << "a"
+                                           << "gone" << false << false << DependencyEnds{};
+    }
+    void ends()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(bool, stacked);
+        QFETCH(bool, drawn);
+        QFETCH(DependencyEnds, ends);
+        const ProjectDocument document = fixture();
+        const RowIndex rows(layoutRows(buildRows(document), stacked));
+        const auto taskById = [&](const QString &id) -> const Task * {
+            for (const Task &task : document.tasks) {
+                if (task.id == id)
+                    return &task;
+            }
+            return nullptr;
+        };
+        const auto actual = dependencyEnds(rows, kRangeStart, 20, taskById(from), taskById(to));
+        QCOMPARE(actual.has_value(), drawn);
+        if (drawn)
+            QCOMPARE(*actual, ends);
+    }
+
+    void linesKeepDocumentOrderAndSkipHiddenTasks()
+    {
+        ProjectDocument document = fixture();
+        document.dependencies = {{QStringLiteral("d1"), QStringLiteral("b"), QStringLiteral("a")},
+                                 {QStringLiteral("d2"), QStringLiteral("a"), QStringLiteral("c")},
+                                 {QStringLiteral("d3"), QStringLiteral("x"), QStringLiteral("b")},
+                                 {QStringLiteral("d4"), QStringLiteral("a"), QStringLiteral("b")}};
+        const RowIndex rows(layoutRows(buildRows(document), false));
+        QCOMPARE(dependencyLines(document, rows, kRangeStart, 20),
+                 (QList<DependencyLine>{{QStringLiteral("d1"), {240, 88, 40, 52}},
+                                        {QStringLiteral("d4"), {120, 52, 160, 88}}}));
+    }
+
+    void paths_data()
+    {
+        QTest::addColumn<DependencyEnds>("ends");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("elbow") << DependencyEnds{100, 18, 140, 54}
+                               << "M100.0 18.0 L120.0 18.0 L120.0 54.0 L140.0 54.0";
+        QTest::newRow("detour")
+            << DependencyEnds{100, 18, 105, 54}
+            << "M100.0 18.0 L108.0 18.0 L108.0 36.0 L97.0 36.0 L97.0 54.0 L105.0 54.0";
+        QTest::newRow("exactly 10 apart takes the elbow")
+            << DependencyEnds{100, 18, 110, 54}
+            << "M100.0 18.0 L105.0 18.0 L105.0 54.0 L110.0 54.0";
+        QTest::newRow("9 apart takes the detour")
+            << DependencyEnds{100, 18, 109, 54}
+            << "M100.0 18.0 L108.0 18.0 L108.0 36.0 L101.0 36.0 L101.0 54.0 L109.0 54.0";
+        QTest::newRow("successor the next day")
+            << DependencyEnds{100, 18, 100, 54}
+            << "M100.0 18.0 L108.0 18.0 L108.0 36.0 L92.0 36.0 L92.0 54.0 L100.0 54.0";
+        QTest::newRow("upwards") << DependencyEnds{100, 88, 160, 52}
+                                 << "M100.0 88.0 L130.0 88.0 L130.0 52.0 L160.0 52.0";
+        QTest::newRow("half-pixel middle") << DependencyEnds{100, 18, 113, 54}
+                                           << "M100.0 18.0 L106.5 18.0 L106.5 54.0 L113.0 54.0";
+        QTest::newRow("negative keeps its sign")
+            << DependencyEnds{3.5, 18, -4.5, 54}
+            << "M3.5 18.0 L11.5 18.0 L11.5 36.0 L-12.5 36.0 L-12.5 54.0 L-4.5 54.0";
+        QTest::newRow("no minus zero")
+            << DependencyEnds{-0.04, 18, 20, 54} << "M0.0 18.0 L10.0 18.0 L10.0 54.0 L20.0 54.0";
+    }
+    void paths()
+    {
+        QFETCH(DependencyEnds, ends);
+        QFETCH(QString, path);
+        QCOMPARE(dependencyPath(ends), path);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestDependencyArrows)
+#include "tst_dependencyarrows.moc"
