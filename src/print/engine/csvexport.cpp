@@ -1,0 +1,88 @@
+#include "csvexport.h"
+
+#include "document/operations.h"
+#include "document/vocabulary.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <numeric>
+
+namespace wendra {
+
+namespace {
+
+const QLatin1Char separator(';');
+const QLatin1String rowEnd("\r\n");
+
+// Indices of the records sorted by order; equal orders keep their document order.
+template<typename Record>
+QList<qsizetype> byOrder(const QList<Record> &records, const QList<qsizetype> &indices)
+{
+    QList<qsizetype> sorted = indices;
+    std::stable_sort(sorted.begin(), sorted.end(), [&records](qsizetype a, qsizetype b) {
+        return records.at(a).order < records.at(b).order;
+    });
+    return sorted;
+}
+
+void appendRow(QString &out, const QStringList &values)
+{
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            out += separator;
+        out += csvField(values.at(i));
+    }
+    out += rowEnd;
+}
+
+} // namespace
+
+QString csvField(const QString &value)
+{
+    QString text = value;
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (!text.contains(separator) && !text.contains(QLatin1Char('"')))
+        return text;
+    text.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+QString csvText(const ProjectDocument &document)
+{
+    QHash<QString, QList<qsizetype>> tasksOfPhase;
+    for (qsizetype i = 0; i < document.tasks.size(); ++i)
+        tasksOfPhase[document.tasks.at(i).phaseId].append(i);
+    // The first party with an id wins, as everywhere else a party is looked up.
+    QHash<QString, QString> partyNames;
+    for (const Party &party : document.parties) {
+        if (!partyNames.contains(party.id))
+            partyNames.insert(party.id, partyDisplayName(party));
+    }
+
+    QList<qsizetype> phaseIndices(document.phases.size());
+    std::iota(phaseIndices.begin(), phaseIndices.end(), qsizetype(0));
+
+    QString out;
+    out.reserve(128 + document.tasks.size() * 96);
+    out += QChar(0xFEFF);
+    appendRow(out,
+              {msg("task"), msg("phase"), msg("party"), msg("start"), msg("end"), msg("duration"),
+               msg("status"), msg("priority"), msg("progress"), msg("notes")});
+    for (const qsizetype p : byOrder(document.phases, phaseIndices)) {
+        const Phase &phase = document.phases.at(p);
+        for (const qsizetype t : byOrder(document.tasks, tasksOfPhase.value(phase.id))) {
+            const Task &task = document.tasks.at(t);
+            appendRow(out, {task.name, phase.name,
+                            task.partyId.isEmpty() ? QString() : partyNames.value(task.partyId),
+                            task.startDate, task.endDate,
+                            QString::number(inclusiveDays(task.startDate, task.endDate)),
+                            statusLabel(task.status), priorityLabel(task.priority),
+                            QString::number(task.progress), task.notes});
+        }
+    }
+    return out;
+}
+
+} // namespace wendra

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "document/project.h"
+
+#include <QString>
+
+namespace wendra {
+
+// The plan's tasks as a semicolon-separated table that spreadsheet programs open directly:
+// a byte order mark (so they read it as UTF-8), a header row of Dutch column names, then one
+// row per task grouped by phase, phases and tasks in their display order. Every row, the last
+// one included, ends in CR LF. Milestones, links, parties and the project header are left out.
+QString csvText(const ProjectDocument &document);
+
+// One field as written: line breaks (CR LF or a lone LF) become a space, and a value holding a
+// semicolon or a double quote is quoted with its quotes doubled.
+QString csvField(const QString &value);
+
+} // namespace wendra

@@ -1,0 +1,428 @@
+#include "printlayout.h"
+
+#include "document/projectfile.h"
+#include "printmath.h"
+
+#include <algorithm>
+
+namespace wendra {
+
+namespace {
+
+using C = PrintConstants;
+
+constexpr double minContentSize = 20;
+constexpr double labelShare = 0.28;
+constexpr double minLabelLeavingChart = 28;
+constexpr double minSplitTolerance = 0.001;
+constexpr double minFixedDayWidth = 0.2;
+constexpr double daysPerMonth = 30.44;
+constexpr int pageScore = 5;
+constexpr int unreadableScore = 50;
+constexpr int portraitLongScore = 14;
+constexpr int portraitLongDays = 50;
+constexpr int recommendMaxBands = 2;
+
+// What every trial layout of one document shares: computing it once keeps the up to seven
+// layouts of a complete computation from sorting the rows seven times.
+struct PlanShape
+{
+    TimelineRange range;
+    QList<PlannerRow> rows;
+};
+
+PlanShape planShape(const ProjectDocument &document)
+{
+    return {visibleRange(document), buildRows(document)};
+}
+
+int monthSpanFor(int dayCount)
+{
+    return std::max(1, roundHalfUp(dayCount / daysPerMonth));
+}
+
+bool isGroupHeader(const PlannerRow &row)
+{
+    return row.kind == RowKind::Phase || row.kind == RowKind::Section;
+}
+
+bool isFixedScale(FitMode fit)
+{
+    return fit == FitMode::Actual || fit == FitMode::Custom;
+}
+
+// 1 for actual size, the custom percentage (25..400) as a factor for a custom scale.
+double fixedScale(const PrintSettings &settings)
+{
+    if (settings.fitMode == FitMode::Custom)
+        return std::clamp(settings.customScale, 25, 400) / 100.0;
+    return 1;
+}
+
+int rowsPerPage(double bodyHeight, double rowHeight)
+{
+    return int(std::max<qint64>(1, floorQuotient(bodyHeight, rowHeight)));
+}
+
+qsizetype longestBand(const QList<RowBand> &bands)
+{
+    qsizetype longest = 1;
+    for (const RowBand &band : bands)
+        longest = std::max(longest, band.size());
+    return longest;
+}
+
+PrintLayout layoutFor(const ProjectDocument &document, const PlanShape &shape,
+                      const PrintSettings &settings, PrintOrientation orientation)
+{
+    const PaperDimensions paper = paperDimensions(settings.paperSize, orientation);
+    const double margin = marginWidth(settings.margins);
+    const double contentWidth = std::max(minContentSize, paper.width - 2 * margin);
+    const double contentHeight = std::max(minContentSize, paper.height - 2 * margin);
+    const double labelWidth = labelWidthFor(contentWidth);
+    const double chartWidth = std::max(C::minChartWidth, contentWidth - labelWidth);
+    const double legendHeight = legendLayout(document, labelWidth + chartWidth).height;
+    const double bodyHeight =
+        std::max(C::minBodyHeight,
+                 contentHeight - C::headerHeight - C::scaleHeight - C::footerHeight - legendHeight);
+
+    const QList<ColumnSlice> slices = splitColumns(shape.range.dayCount, chartWidth, settings);
+    const RowMetrics metrics = rowMetrics(bodyHeight, int(shape.rows.size()), settings);
+    double rowHeight = metrics.rowHeight;
+    QList<RowBand> bands = bandRows(shape.rows, metrics.perPage);
+
+    // Stretch the rows of the longest band over the body, and never let a band overflow it.
+    qsizetype longest = longestBand(bands);
+    if (settings.fullPage)
+        rowHeight = std::min(C::maxRowHeight, bodyHeight / double(longest));
+    if (rowHeight * double(longest) > bodyHeight)
+        rowHeight = bodyHeight / double(longest);
+    // The final row height may hold more rows per page than the first guess did.
+    if (!shape.rows.isEmpty() && !isFixedScale(settings.fitMode))
+        bands = bandRows(shape.rows, rowsPerPage(bodyHeight, rowHeight));
+    longest = longestBand(bands);
+    if (rowHeight * double(longest) > bodyHeight)
+        rowHeight = bodyHeight / double(longest);
+
+    PrintLayout layout;
+    layout.orientation = orientation;
+    layout.paperWidth = paper.width;
+    layout.paperHeight = paper.height;
+    layout.pages.reserve(bands.size() * slices.size());
+    for (qsizetype b = 0; b < bands.size(); ++b) {
+        for (qsizetype c = 0; c < slices.size(); ++c) {
+            const ColumnSlice &slice = slices.at(c);
+            PrintPage page;
+            page.number = int(layout.pages.size()) + 1;
+            page.paperWidth = paper.width;
+            page.paperHeight = paper.height;
+            page.margin = margin;
+            page.legendHeight = legendHeight;
+            page.labelWidth = labelWidth;
+            page.chartLeft = margin + labelWidth;
+            page.chartWidth = chartWidth;
+            page.dayWidth = slice.dayWidth;
+            page.rowHeight = rowHeight;
+            page.rangeStart = shape.range.start;
+            page.dayStart = slice.start;
+            page.dayCount = slice.count;
+            page.rows = bands.at(b);
+            page.headerMode = headerModeFor(slice.dayWidth);
+            page.sliceStart = addDays(shape.range.start, slice.start);
+            page.sliceEnd = addDays(shape.range.start, qint64(slice.start) + slice.count - 1);
+            page.column = int(c);
+            page.band = int(b);
+            layout.pages.append(page);
+        }
+    }
+    for (PrintPage &page : layout.pages) {
+        page.pageCount = int(layout.pages.size());
+        page.showLogo = page.number == 1;
+    }
+
+    const double minWidth = minDayWidth(layout.pages);
+    layout.readable = shape.rows.isEmpty() ||
+                      (isReadableDayWidth(minWidth) && rowHeight >= C::minReadableRowHeight);
+    layout.warning = layout.readable ? QString() : unreadableWarning();
+    layout.dayCount = shape.range.dayCount;
+    layout.rowCount = int(shape.rows.size());
+    layout.monthSpan = monthSpanFor(shape.range.dayCount);
+    layout.scalePercent = roundHalfUp(minWidth / C::actualDayWidth * 100);
+    layout.columns = int(slices.size());
+    layout.rowBands = int(bands.size());
+    return layout;
+}
+
+PrintOrientation chooseOrientationFor(const ProjectDocument &document, const PlanShape &shape,
+                                      const PrintSettings &settings)
+{
+    const int landscape =
+        orientationScore(layoutFor(document, shape, settings, PrintOrientation::Landscape));
+    const int portrait =
+        orientationScore(layoutFor(document, shape, settings, PrintOrientation::Portrait));
+    return landscape <= portrait ? PrintOrientation::Landscape : PrintOrientation::Portrait;
+}
+
+Recommendation recommendPaperFor(const ProjectDocument &document, const PlanShape &shape)
+{
+    PrintSettings trial = defaultPrintSettings();
+    trial.orientation = PrintOrientation::Landscape;
+    trial.fitMode = FitMode::Auto;
+    trial.multiPage = MultiPage::Auto;
+    trial.fullPage = true;
+    trial.margins = MarginSize::Normal;
+
+    const int months = monthSpanFor(shape.range.dayCount);
+    for (const PaperSize size : paperOrder()) {
+        trial.paperSize = size;
+        const PrintLayout layout = layoutFor(document, shape, trial, PrintOrientation::Landscape);
+        if (minDayWidth(layout.pages) >= C::fitDayWidth && layout.columns <= 1 &&
+            layout.rowBands <= recommendMaxBands) {
+            const QString reason =
+                layout.pages.size() == 1
+                    ? QStringLiteral("De planning van ongeveer %1 maanden past leesbaar op één "
+                                     "pagina.")
+                    : QStringLiteral("De planning beslaat ongeveer %1 maanden. Dit formaat houdt "
+                                     "de tijdlijn leesbaar.");
+            return {size, PrintOrientation::Landscape, reason.arg(months)};
+        }
+    }
+    return {
+        PaperSize::A1, PrintOrientation::Landscape,
+        QStringLiteral("Beter leesbaar voor een planning van ongeveer %1 maanden.").arg(months)};
+}
+
+} // namespace
+
+const QList<PaperSize> &paperOrder()
+{
+    static const QList<PaperSize> order = {PaperSize::A4, PaperSize::A3, PaperSize::A2,
+                                           PaperSize::A1};
+    return order;
+}
+
+PaperDimensions paperDimensions(PaperSize size, PrintOrientation orientation)
+{
+    PaperDimensions portrait;
+    switch (size) {
+    case PaperSize::A4:
+        portrait = {210, 297};
+        break;
+    case PaperSize::A3:
+        portrait = {297, 420};
+        break;
+    case PaperSize::A2:
+        portrait = {420, 594};
+        break;
+    case PaperSize::A1:
+        portrait = {594, 841};
+        break;
+    }
+    if (orientation == PrintOrientation::Landscape)
+        return {portrait.height, portrait.width};
+    return portrait;
+}
+
+double marginWidth(MarginSize margins)
+{
+    switch (margins) {
+    case MarginSize::Small:
+        return 8;
+    case MarginSize::Normal:
+        break;
+    case MarginSize::Large:
+        return 18;
+    }
+    return 12;
+}
+
+double labelWidthFor(double contentWidth)
+{
+    const double preferred =
+        std::min(C::maxLabelWidth, std::max(C::minLabelWidth, labelShare * contentWidth));
+    return std::min(preferred, std::max(minLabelLeavingChart, contentWidth - C::minChartWidth));
+}
+
+QString toText(HeaderMode mode)
+{
+    switch (mode) {
+    case HeaderMode::Days:
+        return QStringLiteral("days");
+    case HeaderMode::Weeks:
+        return QStringLiteral("weeks");
+    case HeaderMode::Months:
+        return QStringLiteral("months");
+    case HeaderMode::Quarters:
+        break;
+    }
+    return QStringLiteral("quarters");
+}
+
+HeaderMode headerModeFor(double dayWidth)
+{
+    if (dayWidth >= 3.4)
+        return HeaderMode::Days;
+    if (dayWidth >= 1.5)
+        return HeaderMode::Weeks;
+    if (dayWidth >= 0.7)
+        return HeaderMode::Months;
+    return HeaderMode::Quarters;
+}
+
+QList<ColumnSlice> splitColumns(int dayCount, double chartWidth, const PrintSettings &settings)
+{
+    const int days = std::max(1, dayCount);
+    const QList<ColumnSlice> whole = {{0, days, chartWidth / days}};
+    if (settings.multiPage == MultiPage::Off || settings.fitMode == FitMode::Width)
+        return whole;
+    if (settings.multiPage == MultiPage::Manual)
+        return splitEvenly(days, std::clamp(settings.horizontalPages, 1, days), chartWidth,
+                           settings.fullPage);
+    if (isFixedScale(settings.fitMode))
+        return splitByDayWidth(days, std::min(chartWidth, C::actualDayWidth * fixedScale(settings)),
+                               chartWidth, settings.fullPage);
+    if (chartWidth / days >= C::fitDayWidth)
+        return whole;
+    return splitByDayWidth(days, std::min(chartWidth, C::minSplitDayWidth), chartWidth,
+                           settings.fullPage);
+}
+
+QList<ColumnSlice> splitEvenly(int days, int pages, double width, bool fullPage)
+{
+    const int n = std::max(1, pages);
+    const int base = days / n;
+    const int extra = days % n;
+    QList<ColumnSlice> slices;
+    slices.reserve(n);
+    int start = 0;
+    for (int i = 0; i < n; ++i) {
+        const int count = base + (i < extra ? 1 : 0);
+        double dayWidth = width / std::max(1, count);
+        if (!fullPage)
+            dayWidth = std::min(dayWidth, C::minSplitDayWidth);
+        slices.append({start, count, dayWidth});
+        start += count;
+    }
+    return slices;
+}
+
+QList<ColumnSlice> splitByDayWidth(int days, double dayWidth, double width, bool fullPage)
+{
+    const double fixed = std::min(width, std::max(minFixedDayWidth, dayWidth));
+    // The 0.001 mm keeps a chart that holds a whole number of days from losing the last one.
+    const qint64 perSlice =
+        std::max<qint64>(1, qint64(std::floor((width + minSplitTolerance) / fixed)));
+    QList<ColumnSlice> slices;
+    for (qint64 start = 0; start < days; start += perSlice) {
+        const int count = int(std::min<qint64>(perSlice, days - start));
+        slices.append({int(start), count, fullPage ? width / count : fixed});
+    }
+    return slices;
+}
+
+RowMetrics rowMetrics(double bodyHeight, int rowCount, const PrintSettings &settings)
+{
+    if (rowCount <= 0)
+        return {C::defaultRowHeight, 1};
+    if (isFixedScale(settings.fitMode)) {
+        const double height =
+            std::min({bodyHeight, C::maxRowHeight, C::actualRowHeight * fixedScale(settings)});
+        return {height, rowsPerPage(bodyHeight, height)};
+    }
+    const double share = bodyHeight / rowCount;
+    if (settings.fitMode != FitMode::Width && share >= C::minBodyHeight) {
+        const double cap = settings.fullPage ? C::maxRowHeight : C::defaultRowHeight;
+        return {std::min(cap, share), rowCount};
+    }
+    const double height = std::min(C::defaultRowHeight, bodyHeight);
+    return {height, rowsPerPage(bodyHeight, height)};
+}
+
+QList<RowBand> bandRows(const QList<PlannerRow> &rows, int perPage)
+{
+    const qsizetype n = std::max(1, perPage);
+    QList<RowBand> bands;
+    qsizetype first = 0;
+    while (first < rows.size()) {
+        qsizetype take = std::min(n, rows.size() - first);
+        const qsizetype after = first + take;
+        if (take > 1 && after < rows.size() && isGroupHeader(rows.at(after - 1)))
+            --take;
+        bands.append(rows.mid(first, take));
+        first += take;
+    }
+    if (bands.isEmpty())
+        bands.append(RowBand());
+    return bands;
+}
+
+bool isReadableDayWidth(double dayWidth)
+{
+    return dayWidth >= C::minReadableDayWidth;
+}
+
+double minDayWidth(const QList<PrintPage> &pages)
+{
+    if (pages.isEmpty())
+        return C::actualDayWidth;
+    double smallest = pages.first().dayWidth;
+    for (const PrintPage &page : pages)
+        smallest = std::min(smallest, page.dayWidth);
+    return smallest;
+}
+
+QString unreadableWarning()
+{
+    return QStringLiteral("De planning wordt te klein voor dit papier. Kies een groter formaat, "
+                          "liggend, of splits de tijdlijn.");
+}
+
+PrintLayout layoutPages(const ProjectDocument &document, const PrintSettings &settings,
+                        PrintOrientation orientation)
+{
+    return layoutFor(document, planShape(document), settings, orientation);
+}
+
+int orientationScore(const PrintLayout &layout)
+{
+    int score = pageScore * int(layout.pages.size());
+    if (!isReadableDayWidth(minDayWidth(layout.pages)))
+        score += unreadableScore;
+    const bool lowRow = std::any_of(layout.pages.begin(), layout.pages.end(), [](const auto &page) {
+        return page.rowHeight < C::minReadableRowHeight;
+    });
+    if (lowRow)
+        score += unreadableScore;
+    if (layout.orientation == PrintOrientation::Portrait && layout.dayCount > portraitLongDays)
+        score += portraitLongScore;
+    return score;
+}
+
+PrintOrientation chooseOrientation(const ProjectDocument &document, const PrintSettings &settings)
+{
+    return chooseOrientationFor(document, planShape(document), settings);
+}
+
+Recommendation recommendPaper(const ProjectDocument &document)
+{
+    return recommendPaperFor(document, planShape(document));
+}
+
+PrintLayout computePrintLayout(const ProjectDocument &document)
+{
+    return computePrintLayout(document, document.print);
+}
+
+PrintLayout computePrintLayout(const ProjectDocument &document, const PrintSettings &settings)
+{
+    const PlanShape shape = planShape(document);
+    const PrintOrientation orientation = settings.orientation == PrintOrientation::Auto
+                                             ? chooseOrientationFor(document, shape, settings)
+                                             : settings.orientation;
+    PrintLayout layout = layoutFor(document, shape, settings, orientation);
+    layout.settings = settings;
+    layout.recommendation = recommendPaperFor(document, shape);
+    return layout;
+}
+
+} // namespace wendra

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "document/project.h"
+
+#include <QList>
+#include <QString>
+
+namespace wendra {
+
+// The parties' legend at the foot of every printed page: cells of a colour swatch with the
+// party's name and detail line, filled left to right and wrapped to new lines. Lengths in mm,
+// measured from the legend block's top-left corner.
+
+struct LegendCell
+{
+    QString title;
+    QString meta; // may be empty
+    QString color;
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    friend bool operator==(const LegendCell &, const LegendCell &) = default;
+};
+
+struct LegendLayout
+{
+    double height = 0; // 0 without parties
+    QList<LegendCell> cells;
+    friend bool operator==(const LegendLayout &, const LegendLayout &) = default;
+};
+
+struct LegendConstants
+{
+    static constexpr double linePitch = 8.4;
+    static constexpr double topOffset = 1.8;
+    static constexpr double gap = 4.5;
+    static constexpr double swatchRoom = 5;
+    static constexpr double bottomPadding = 1.2;
+    static constexpr double minWidth = 24;
+    static constexpr double titlePoints = 8;
+    static constexpr double metaPoints = 7;
+};
+
+// A text's width in mm without font metrics: half an em per character, at least 8 mm.
+double estimateTextWidth(const QString &text, double points);
+
+LegendLayout legendLayout(const ProjectDocument &document, double width);
+
+} // namespace wendra

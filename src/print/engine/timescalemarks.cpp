@@ -1,0 +1,128 @@
+#include "timescalemarks.h"
+
+#include "printmath.h"
+
+#include <functional>
+
+namespace wendra {
+
+namespace {
+
+constexpr double mmPerLabelCharacter = 1.45;
+constexpr double minDayNumberWidth = 3.1;
+constexpr double minWeekLabelWidth = 7;
+constexpr double minMonthNameWidth = 16;
+
+using KeyOf = std::function<QString(const IsoDate &)>;
+using LabelOf = std::function<QString(const IsoDate &, double width)>;
+
+// Groups consecutive dates with the same key into one mark, labelled from the run's first date.
+void appendRuns(QList<HeaderMark> &marks, const QList<IsoDate> &dates, double dayWidth, int level,
+                const KeyOf &keyOf, const LabelOf &labelOf)
+{
+    qsizetype first = 0;
+    while (first < dates.size()) {
+        const QString key = keyOf(dates.at(first));
+        qsizetype next = first + 1;
+        while (next < dates.size() && keyOf(dates.at(next)) == key)
+            ++next;
+        const double width = double(next - first) * dayWidth;
+        marks.append({labelOf(dates.at(first), width), double(first) * dayWidth, width, level});
+        first = next;
+    }
+}
+
+QString yearKey(const IsoDate &date)
+{
+    return date.left(4);
+}
+
+QString capitalised(const QString &text)
+{
+    return text.isEmpty() ? text : text.left(1).toUpper() + text.mid(1);
+}
+
+LabelOf truncated(const std::function<QString(const IsoDate &)> &label)
+{
+    return [label](const IsoDate &date, double width) { return truncateLabel(label(date), width); };
+}
+
+} // namespace
+
+QString truncateLabel(const QString &text, double width)
+{
+    const qint64 fitting = floorQuotient(width, mmPerLabelCharacter);
+    if (fitting < 2)
+        return {};
+    return text.size() <= fitting ? text : text.left(fitting);
+}
+
+QString shortQuarterLabel(const IsoDate &date)
+{
+    const CalendarDate calendar = parseIsoDate(date);
+    return QStringLiteral("Q%1 %2")
+        .arg((calendar.month - 1) / 3 + 1)
+        .arg(calendar.year, 4, 10, QLatin1Char('0'));
+}
+
+QList<HeaderMark> headerMarks(const PrintPage &page)
+{
+    QList<IsoDate> dates;
+    dates.reserve(page.dayCount);
+    const qint64 first = dayNumber(page.sliceStart);
+    for (int i = 0; i < page.dayCount; ++i)
+        dates.append(isoDateFromDayNumber(first + i));
+
+    const LabelOf monthYear = truncated(monthYearLabel);
+    const LabelOf quarter = truncated(shortQuarterLabel);
+    const LabelOf dayOfMonth = [](const IsoDate &date, double width) {
+        return width >= minDayNumberWidth ? QString::number(parseIsoDate(date).day) : QString();
+    };
+    const LabelOf weekNumber = [](const IsoDate &date, double width) {
+        return width >= minWeekLabelWidth ? QStringLiteral("W%1").arg(isoWeek(date).week)
+                                          : QString();
+    };
+    const LabelOf monthOnly = [](const IsoDate &date, double width) {
+        const QString text = width >= minMonthNameWidth
+                                 ? capitalised(monthName(parseIsoDate(date).month))
+                                 : monthAbbrevLabel(date);
+        return truncateLabel(text, width);
+    };
+
+    QList<HeaderMark> marks;
+    const double w = page.dayWidth;
+    switch (page.headerMode) {
+    case HeaderMode::Days:
+        appendRuns(marks, dates, w, 0, monthKey, monthYear);
+        appendRuns(
+            marks, dates, w, 1, [](const IsoDate &date) { return date; }, dayOfMonth);
+        break;
+    case HeaderMode::Weeks:
+        appendRuns(marks, dates, w, 0, monthKey, monthYear);
+        appendRuns(marks, dates, w, 1, weekKey, weekNumber);
+        break;
+    case HeaderMode::Months:
+        appendRuns(marks, dates, w, 0, quarterKey, quarter);
+        appendRuns(marks, dates, w, 1, monthKey, monthOnly);
+        break;
+    case HeaderMode::Quarters:
+        appendRuns(marks, dates, w, 0, yearKey, truncated(yearKey));
+        appendRuns(marks, dates, w, 1, quarterKey, quarter);
+        break;
+    }
+    return marks;
+}
+
+std::optional<DateSpan> clipToSlice(const IsoDate &rangeStart, int dayStart, int dayCount,
+                                    const IsoDate &start, const IsoDate &end)
+{
+    const IsoDate first = addDays(rangeStart, dayStart);
+    const IsoDate last = addDays(rangeStart, qint64(dayStart) + dayCount - 1);
+    const IsoDate s = std::max(start, first);
+    const IsoDate e = std::min(end, last);
+    if (e < s)
+        return std::nullopt;
+    return DateSpan{s, e};
+}
+
+} // namespace wendra

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "document/isodate.h"
+#include "document/project.h"
+
+#include <QList>
+#include <QString>
+
+namespace wendra::testing {
+
+// A plan whose visible range holds `days` days (today far away), with one phase per entry of
+// tasksPerPhase holding that many tasks, and the given number of milestones.
+inline ProjectDocument planFixture(int days, const QList<int> &tasksPerPhase, int milestones = 0,
+                                   int parties = 0)
+{
+    ProjectDocument document;
+    document.project.name = QStringLiteral("Proef");
+    document.project.startDate = QStringLiteral("2026-09-01");
+    // The visible range runs from two days before the start to five days after the end.
+    document.project.endDate = addDays(document.project.startDate, days - 8);
+    for (int p = 0; p < tasksPerPhase.size(); ++p) {
+        Phase phase;
+        phase.id = QStringLiteral("f%1").arg(p + 1);
+        phase.name = QStringLiteral("Fase %1").arg(p + 1);
+        phase.order = p + 1;
+        document.phases.append(phase);
+        for (int t = 0; t < tasksPerPhase.at(p); ++t) {
+            Task task;
+            task.id = QStringLiteral("t%1-%2").arg(p + 1).arg(t + 1);
+            task.phaseId = phase.id;
+            task.name = QStringLiteral("Taak %1").arg(t + 1);
+            task.startDate = document.project.startDate;
+            task.endDate = addDays(task.startDate, t);
+            task.order = t + 1;
+            document.tasks.append(task);
+        }
+    }
+    for (int m = 0; m < milestones; ++m) {
+        Milestone milestone;
+        milestone.id = QStringLiteral("m%1").arg(m + 1);
+        milestone.name = QStringLiteral("Mijlpaal %1").arg(m + 1);
+        milestone.date = addDays(document.project.startDate, 10 * m);
+        document.milestones.append(milestone);
+    }
+    for (int i = 0; i < parties; ++i) {
+        Party party;
+        party.id = QStringLiteral("p%1").arg(i + 1);
+        party.name = QStringLiteral("Partij %1").arg(i + 1);
+        party.color = QStringLiteral("#1f4e79");
+        document.parties.append(party);
+    }
+    return document;
+}
+
+} // namespace wendra::testing
