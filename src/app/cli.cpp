@@ -2,6 +2,8 @@
 // checking the engine without a display. Output goes to standard output; errors go to
 // standard error with a non-zero exit status.
 
+#include "host/hostcli.h"
+
 #include <QCoreApplication>
 #include <QStringList>
 #include <QTextStream>
@@ -47,6 +49,9 @@ const std::map<QString, CliCommand> &commands()
 {
     static const std::map<QString, CliCommand> table = {
         {QStringLiteral("--help"), {QStringLiteral("--help                 deze hulptekst"), printHelp}},
+        {QStringLiteral("host"),
+         {QStringLiteral("host OPDRACHT [JSON]   één hostopdracht uitvoeren"),
+          [](const QStringList &args) { return wendra::runHostCommandLine(args, out(), err()); }}},
     };
     return table;
 }

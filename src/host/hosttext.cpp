@@ -1,5 +1,7 @@
 #include "host/hosttext.h"
 
+#include <QStringDecoder>
+
 namespace wendra {
 
 qsizetype firstInvalidUtf8Offset(QByteArrayView bytes)
@@ -50,7 +52,9 @@ std::optional<QString> decodeStrictUtf8(QByteArrayView bytes)
 {
     if (firstInvalidUtf8Offset(bytes) >= 0)
         return std::nullopt;
-    return QString::fromUtf8(bytes);
+    // QString::fromUtf8 would drop a leading byte order mark; callers decide about it.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return QString(decoder.decode(bytes));
 }
 
 QString invalidUtf8Text(QByteArrayView bytes)
