@@ -1,0 +1,175 @@
+#include "styletokens.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+
+namespace wendra {
+
+using namespace tokens;
+
+QString styleColour(QRgb rgba)
+{
+    const QColor colour = tokenColour(rgba);
+    if (colour.alpha() == 255)
+        return colour.name(QColor::HexRgb);
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(colour.red())
+        .arg(colour.green())
+        .arg(colour.blue())
+        .arg(colour.alpha());
+}
+
+QString uiFontFamily()
+{
+    static const QString family = [] {
+        const QString preferred = QStringLiteral("Segoe UI");
+        if (QFontDatabase::families().contains(preferred))
+            return preferred;
+        return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    }();
+    return family;
+}
+
+QFont uiFont(double pixelSize, int weight)
+{
+    QFont font(uiFontFamily());
+    font.setPixelSize(qRound(pixelSize));
+    font.setWeight(QFont::Weight(weight));
+    font.setStyleStrategy(QFont::PreferAntialias);
+    return font;
+}
+
+namespace {
+
+// The style sheet is a template with @name@ placeholders for the tokens, so that the rules read
+// as rules and every value comes from the token table.
+QString fillTokens(QString sheet)
+{
+    const std::pair<const char *, QRgb> colours[] = {
+        {"text", text},           {"line", line},
+        {"lineSoft", lineSoft},   {"muted", muted},
+        {"accent", accent},       {"accentHover", accentHover},
+        {"header", header},       {"surface", surface},
+        {"strongText", strongText}, {"control", control},
+        {"controlHover", controlHover}, {"activeFill", activeFill},
+        {"danger", danger},       {"dangerBorder", dangerBorder},
+        {"warning", warning},     {"success", success},
+        {"ink", ink},             {"scrim", scrim},
+        {"rootBackground", rootBackground}, {"chipHover", chipHover},
+        {"logBackground", logBackground}, {"previewBackground", previewBackground},
+        {"logoBackground", logoBackground}, {"recommendBorder", recommendBorder},
+    };
+    for (const auto &[name, value] : colours)
+        sheet.replace(QLatin1Char('@') + QLatin1String(name) + QLatin1Char('@'), styleColour(value));
+    return sheet;
+}
+
+const char *const baseSheet = R"(
+* { font-family: "@family@"; font-size: @base@px; color: @text@; }
+QMainWindow, #app-root { background: @rootBackground@; }
+#app-column { background: @surface@; }
+#toolbar { background: @header@; border: none; border-bottom: 1px solid @line@; }
+#project-header { background: @surface@; border: none; border-bottom: 1px solid @line@; min-height: 68px; }
+#planner { background: @surface@; border: none; }
+#legend { background: @surface@; border: none; border-top: 1px solid @line@; max-height: 120px; }
+#save-status { color: @muted@; font-size: 12px; }
+#save-status[class~="saved"] { color: @success@; }
+#save-status[class~="unsaved"], #save-status[class~="error"] { color: @warning@; }
+#project-title { font-size: 18px; font-weight: 650; }
+#project-meta, #project-company, #project-dates { color: @muted@; font-size: 12.5px; }
+[class~="sep"] { background: #d0d6dd; min-width: 1px; max-width: 1px; min-height: 20px; max-height: 20px; }
+
+QPushButton, QToolButton {
+    background: @surface@; border: 1px solid @control@; border-radius: 4px;
+    min-height: @buttonInner@px; padding: 0 @buttonPadding@px;
+}
+QPushButton:hover, QToolButton:hover { background: @controlHover@; }
+QPushButton[class~="primary"] { background: @accent@; border-color: @accent@; color: @surface@; }
+QPushButton[class~="primary"]:hover { background: @accentHover@; }
+QPushButton[class~="danger"] { color: @danger@; border-color: @dangerBorder@; }
+QPushButton[class~="active"] { color: @accent@; border-color: @accent@; background: @activeFill@; }
+QPushButton[class~="zoom-first"] { border-top-right-radius: 0; border-bottom-right-radius: 0; }
+QPushButton[class~="zoom-middle"] { border-radius: 0; }
+QPushButton[class~="zoom-last"] { border-top-left-radius: 0; border-bottom-left-radius: 0; }
+QPushButton:focus, QToolButton:focus { border: 2px solid @accent@; }
+#chrome-fold { min-width: 26px; max-width: 26px; min-height: 26px; max-height: 26px; padding: 0; color: @muted@; }
+#chrome-fold:hover { color: @accent@; background: @controlHover@; }
+
+QMenu { background: @surface@; border: 1px solid @line@; border-radius: 6px; padding: 4px; min-width: 140px; }
+QMenu::item { background: transparent; padding: 0 10px; min-height: @menuItem@px; border-radius: 4px; }
+QMenu::item:selected { background: @controlHover@; }
+QMenu::item:disabled { color: @muted@; }
+QMenu::separator { height: 1px; background: @line@; margin: 4px 0; }
+
+#overlay { background: @scrim@; }
+#dialog, [class~="dialog"] { background: @surface@; border: 1px solid @line@; border-radius: 8px; }
+#dialog-title { font-size: 16px; font-weight: 650; }
+QLabel[class~="hint"], QLabel[class~="muted"] { color: @muted@; font-size: 12px; }
+QLabel[class~="form-error"] { color: @danger@; font-size: 12px; }
+QLabel[class~="readonly"] { color: @strongText@; }
+QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDateEdit {
+    background: @surface@; border: 1px solid @control@; border-radius: 4px; padding: 6px 8px;
+    font-size: @field@px;
+}
+QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QComboBox:focus, QSpinBox:focus,
+QDoubleSpinBox:focus, QDateEdit:focus { border: 2px solid @accent@; padding: 5px 7px; }
+QPlainTextEdit, QTextEdit { min-height: 72px; }
+#phase-input {
+    border: 1px solid @accent@; border-radius: 3px; padding: 2px 4px; font-weight: 650;
+    background: @surface@; font-size: 12px;
+}
+#logo-preview { background: @logoBackground@; border: 1px dashed @control@; border-radius: 4px; }
+#log-view {
+    background: @logBackground@; border: 1px solid @line@; border-radius: 4px; padding: 8px;
+    font-family: "ui-monospace", "Consolas", monospace; font-size: 12px;
+}
+[class~="party-chip"], [class~="legend-item"] {
+    background: transparent; border: 1px solid transparent; border-radius: 4px; padding: 2px 4px;
+    text-align: left;
+}
+[class~="party-chip"]:hover, [class~="legend-item"]:hover, [class~="party-chip"][class~="selected"] {
+    border-color: @line@; background: @chipHover@;
+}
+#legend-empty { color: @muted@; font-size: 12.5px; }
+[class~="legend-name"] { font-weight: 650; }
+[class~="legend-meta"] { color: @muted@; font-size: 12px; }
+[class~="recommend"] { background: @chipHover@; border: 1px solid @recommendBorder@; border-radius: 6px; padding: 8px 10px; }
+#export-preview { background: @previewBackground@; border: 1px solid @line@; border-radius: 6px; }
+#toast {
+    background: @ink@; color: @surface@; border-radius: 4px; padding: 8px 12px; font-size: 12.5px;
+}
+#drag-tip { background: @ink@; color: @surface@; border-radius: 4px; padding: 4px 8px; font-size: 12px; }
+QScrollBar:horizontal { height: 12px; background: transparent; }
+QScrollBar:vertical { width: 12px; background: transparent; }
+QScrollBar::handle { background: @control@; border-radius: 4px; margin: 2px; }
+QScrollBar::handle:horizontal { min-width: 24px; }
+QScrollBar::handle:vertical { min-height: 24px; }
+QScrollBar::handle:hover { background: @muted@; }
+QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
+QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
+)";
+
+} // namespace
+
+QString applicationStyleSheet(ShellMode mode)
+{
+    const bool narrow = mode != ShellMode::Desktop;
+    const bool phone = mode == ShellMode::Phone;
+    // Heights in the sheet are of the content box: the 1 px border counts on top of it.
+    QString sheet = fillTokens(QString::fromUtf8(baseSheet));
+    sheet.replace(QLatin1String("@family@"), uiFontFamily());
+    sheet.replace(QLatin1String("@base@"), QString::number(phone ? phoneFontPx : baseFontPx));
+    sheet.replace(QLatin1String("@field@"), QString::number(phone ? 16 : baseFontPx));
+    sheet.replace(QLatin1String("@buttonInner@"), QString::number(narrow ? 38 : 26));
+    sheet.replace(QLatin1String("@buttonPadding@"), QString::number(narrow ? 12 : 10));
+    sheet.replace(QLatin1String("@menuItem@"), QString::number(narrow ? 44 : 28));
+    return sheet;
+}
+
+void applyApplicationStyle(QApplication &app, ShellMode mode)
+{
+    QApplication::setFont(uiFont(mode == ShellMode::Phone ? phoneFontPx : baseFontPx));
+    app.setStyleSheet(applicationStyleSheet(mode));
+}
+
+} // namespace wendra

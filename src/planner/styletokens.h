@@ -1,0 +1,159 @@
+#pragma once
+
+#include "geometry/layoutmode.h"
+
+#include <QColor>
+#include <QFont>
+#include <QRgb>
+#include <QString>
+
+class QApplication;
+
+namespace wendra {
+
+// The design tokens of the whole window: one quiet light look with a single dark-blue accent.
+// Everything that is painted (the planner) and the application style sheet (every widget) take
+// their colours, sizes and fonts from here, so a change of look is a change of this table.
+//
+// Widgets address the style sheet by object name for unique elements ("toolbar", "legend",
+// "toast", "drag-tip", "overlay", "dialog", ...) and by the dynamic property "class" for
+// variants, e.g. setProperty("class", "primary") or "btn active" (a space-separated list).
+namespace tokens {
+
+// Colours, 0xAARRGGBB.
+inline constexpr QRgb text = 0xff1c2128;
+inline constexpr QRgb line = 0xffd8dee4;     // main rules, label-column border, dialog border
+inline constexpr QRgb lineSoft = 0xffe6e9ed; // row separators, band separators, the day grid
+inline constexpr QRgb muted = 0xff5c6772;    // secondary text
+inline constexpr QRgb accent = 0xff1f4e79;   // primary buttons, focus, selection, diamonds
+inline constexpr QRgb accentHover = 0xff1a4368;
+inline constexpr QRgb today = 0xffc4554e;   // today line, flag and header cell
+inline constexpr QRgb header = 0xfff7f8fa;  // toolbar, time header, label head
+inline constexpr QRgb phase = 0xfff4f6f8;   // phase rows
+inline constexpr QRgb section = 0xffe8edf2; // milestones section row
+inline constexpr QRgb selected = 0xffe7f0f8;
+inline constexpr QRgb weekend = 0x0f1f4e79; // the accent at alpha 15
+inline constexpr QRgb rootBackground = 0xffe8eaee;
+inline constexpr QRgb surface = 0xffffffff;
+inline constexpr QRgb cellText = 0xff3c4652;
+inline constexpr QRgb strongText = 0xff243040; // top header band, read-only values
+inline constexpr QRgb strongRule = 0xffc5ccd4; // week starts, month lines
+inline constexpr QRgb rowHover = 0xfff7fafc;
+inline constexpr QRgb control = 0xffcfd6de; // button and field borders
+inline constexpr QRgb controlHover = 0xfff2f5f8;
+inline constexpr QRgb activeFill = 0xffe6eef6;
+inline constexpr QRgb danger = 0xff8d2f2f;
+inline constexpr QRgb dangerBorder = 0xffe2c8c8;
+inline constexpr QRgb warning = 0xff8a5a12;
+inline constexpr QRgb success = 0xff2f7d57;
+inline constexpr QRgb ink = 0xff1c2128;         // toast and drag tip background
+inline constexpr QRgb scrim = 0x5914181e;       // modal overlay, dark at about 35 %
+inline constexpr QRgb grip = 0x3bffffff;        // bar grips, white at alpha 59
+inline constexpr QRgb dependency = 0xff60707e;  // arrows and their heads
+inline constexpr QRgb chipHover = 0xfff4f7fb;
+inline constexpr QRgb logBackground = 0xfff7f8fa;
+inline constexpr QRgb previewBackground = 0xffe8eaee;
+inline constexpr QRgb logoBackground = 0xfffafbfc;
+inline constexpr QRgb recommendBorder = 0xffd5deea;
+
+// Type, in pixels.
+inline constexpr int baseFontPx = 13;
+inline constexpr int phoneFontPx = 15;
+inline constexpr int cellFontPx = 12;
+inline constexpr int cellHeadFontPx = 11;
+inline constexpr int bandFontPx = 11;
+inline constexpr int bandTopFontPx = 12;
+inline constexpr int phaseNameFontPx = 12;
+inline constexpr int sectionNameFontPx = 11;
+inline constexpr int subFontPx = 11;
+inline constexpr int milestoneMarkFontPx = 12;
+inline constexpr int dragTipFontPx = 12;
+inline constexpr double smallFontPx = 12.5;
+// Weights as the style names them (400, 600, 650, 700) map onto QFont weights 1:1.
+inline constexpr int weightRegular = 400;
+inline constexpr int weightSemiBold = 600;
+inline constexpr int weightStrong = 650;
+inline constexpr int weightBold = 700;
+
+// Planner sizes.
+inline constexpr int headHeight = 52;
+inline constexpr int bandHeight = 26;
+inline constexpr int bandPadding = 4;
+inline constexpr int bandLabelRightPadding = 8;
+inline constexpr int colsPaddingLeft = 6;
+inline constexpr int colsPaddingRight = 8;
+inline constexpr int colsGap = 6;
+inline constexpr int nameGap = 6;
+inline constexpr int marksGap = 4;
+inline constexpr int taskIndent = 18;
+inline constexpr int sectionPadding = 12;
+inline constexpr int foldButton = 28;
+inline constexpr int chevron = 18;
+inline constexpr int chevronNarrow = 32;
+inline constexpr int dotSize = 8;  // priority dot and party mark
+inline constexpr int partyMarkRadius = 3;
+inline constexpr int selectionStripe = 3;
+inline constexpr int todayLineWidth = 2;
+inline constexpr double todayLineOpacity = 0.9;
+inline constexpr int todayFlagWidth = 10;
+inline constexpr int todayFlagHeight = 6;
+inline constexpr int todayFlagOffset = 4; // left of the line
+inline constexpr double dependencyWidth = 1.25;
+inline constexpr int emptyPlanPaddingTop = 28;
+inline constexpr int emptyPlanPaddingLeft = 16;
+inline constexpr int dragTipOffsetX = 14;
+inline constexpr int dragTipOffsetY = 16;
+
+// Bars and diamonds; the narrow values hold for windows up to 1099 px wide.
+struct BarMetrics
+{
+    int barTop;
+    int barHeight;
+    int barRadius;
+    int gripWidth;
+    int phaseBarTop;
+    int phaseBarHeight;
+    int phaseBarRadius;
+    int milestoneWidth; // hit area, centred on the milestone's day
+    int milestoneHeight;
+    int milestoneTop;
+    int diamondLeft; // of the diamond's square inside the hit area
+    int diamondTop;
+    int diamondSize;
+    int chevronSize;
+};
+inline constexpr BarMetrics desktopBars{9, 18, 3, 8, 12, 10, 2, 22, 24, 6, 5, 6, 12, chevron};
+inline constexpr BarMetrics narrowBars{12, 22, 3, 18, 16, 12, 2, 36, 36, 4, 5, 6, 12, chevronNarrow};
+inline constexpr const BarMetrics &barMetrics(ShellMode mode)
+{
+    return mode == ShellMode::Desktop ? desktopBars : narrowBars;
+}
+
+// Label-column grid widths after the name column, in column order.
+inline constexpr int fullColumns[] = {108, 68, 68, 46, 42}; // status, start, end, dur, %
+inline constexpr int compactColumns[] = {64, 64, 42};       // start, end, dur
+
+} // namespace tokens
+
+inline QColor tokenColour(QRgb rgba)
+{
+    return QColor::fromRgba(rgba);
+}
+
+// "#rrggbb", or "#aarrggbb" when the colour is translucent (the style-sheet notation).
+QString styleColour(QRgb rgba);
+
+// "Segoe UI" where installed, else the system's sans-serif family.
+QString uiFontFamily();
+// The interface font at a pixel size and a weight of 400..700.
+QFont uiFont(double pixelSize, int weight = tokens::weightRegular);
+
+// The style sheet for every widget of the application at a shell mode: the narrow layouts get
+// larger touch targets, the phone layout a larger base font.
+QString applicationStyleSheet(ShellMode mode);
+
+// Installs the interface font and the style sheet of that shell mode on the application. The
+// main window calls it at start and again whenever the shell mode changes.
+void applyApplicationStyle(QApplication &app, ShellMode mode = ShellMode::Desktop);
+
+} // namespace wendra
