@@ -1,0 +1,242 @@
+#include "document/projectfile.h"
+#include "document/vocabulary.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace wendra;
+
+namespace {
+
+struct CliRun
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs wendra-cli with the arguments, feeding input on standard input, in the given locale.
+CliRun runCli(const QStringList &arguments, const QByteArray &input = {},
+              const QString &locale = QStringLiteral("C.UTF-8"))
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), locale);
+    environment.insert(QStringLiteral("LANG"), locale);
+    environment.insert(QStringLiteral("WENDRA_TODAY"), QStringLiteral("2026-03-01"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(WENDRA_CLI), arguments);
+    if (!process.waitForStarted())
+        return {};
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+QByteArray utf8(const char *text)
+{
+    return QByteArray(text);
+}
+
+} // namespace
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void normalize_data();
+    void normalize();
+    void failures_data();
+    void failures();
+    void sampleRoundTripThroughPipe();
+    void helpListsCommands();
+
+private:
+    QTemporaryDir m_dir;
+    QString writeFile(const QString &name, const QByteArray &bytes);
+};
+
+void TestCli::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+}
+
+QString TestCli::writeFile(const QString &name, const QByteArray &bytes)
+{
+    const QString path = m_dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
+void TestCli::normalize_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QByteArray>("expectedOut");
+
+    const QByteArray sample = serializeProject(sampleProject()).toUtf8();
+    QTest::newRow("sample file") << sample << QStringLiteral("C.UTF-8") << sample;
+    QTest::newRow("byte order marks removed")
+        << QByteArray("\xef\xbb\xbf\xef\xbb\xbf") + sample << QStringLiteral("C.UTF-8") << sample;
+
+    ProjectDocument accented = sampleProject();
+    accented.project.name = QStringLiteral("Café — ëën");
+    const QByteArray accentedText = serializeProject(accented).toUtf8();
+    QTest::newRow("UTF-8 output in the C locale")
+        << accentedText << QStringLiteral("C") << accentedText;
+
+    const QByteArray repaired = utf8(
+        "{\"project\":{\"name\":\"Huis\",\"startDate\":\"2026-04-01\",\"endDate\":\"2026-04-30\"},"
+        "\"phases\":[{\"id\":\"p\",\"name\":\" Bouw \",\"order\":2}],"
+        "\"tasks\":[{\"id\":\"t\",\"phaseId\":\"x\",\"startDate\":\"2026-04-03\","
+        "\"progress\":\"49.5\",\"status\":\"klaar\",\"order\":1.5}],\"extra\":true}");
+    QTest::newRow("repairs applied") << repaired << QStringLiteral("C.UTF-8")
+                                     << utf8("{\n"
+                                             "  \"version\": 1,\n"
+                                             "  \"project\": {\n"
+                                             "    \"name\": \"Huis\",\n"
+                                             "    \"company\": \"\",\n"
+                                             "    \"projectNumber\": \"\",\n"
+                                             "    \"address\": \"\",\n"
+                                             "    \"description\": \"\",\n"
+                                             "    \"startDate\": \"2026-04-01\",\n"
+                                             "    \"endDate\": \"2026-04-30\",\n"
+                                             "    \"logo\": \"\"\n"
+                                             "  },\n"
+                                             "  \"phases\": [\n"
+                                             "    {\n"
+                                             "      \"id\": \"p\",\n"
+                                             "      \"name\": \"Bouw\",\n"
+                                             "      \"order\": 2,\n"
+                                             "      \"collapsed\": false\n"
+                                             "    }\n"
+                                             "  ],\n"
+                                             "  \"parties\": [],\n"
+                                             "  \"tasks\": [\n"
+                                             "    {\n"
+                                             "      \"id\": \"t\",\n"
+                                             "      \"phaseId\": \"p\",\n"
+                                             "      \"name\": \"\",\n"
+                                             "      \"startDate\": \"2026-04-03\",\n"
+                                             "      \"endDate\": \"2026-04-03\",\n"
+                                             "      \"progress\": 50,\n"
+                                             "      \"status\": \"not_started\",\n"
+                                             "      \"priority\": \"normal\",\n"
+                                             "      \"notes\": \"\",\n"
+                                             "      \"order\": 1.5,\n"
+                                             "      \"partyId\": \"\"\n"
+                                             "    }\n"
+                                             "  ],\n"
+                                             "  \"milestones\": [],\n"
+                                             "  \"dependencies\": [],\n"
+                                             "  \"print\": {\n"
+                                             "    \"paperSize\": \"A4\",\n"
+                                             "    \"orientation\": \"auto\",\n"
+                                             "    \"fitMode\": \"auto\",\n"
+                                             "    \"margins\": \"normal\",\n"
+                                             "    \"multiPage\": \"auto\",\n"
+                                             "    \"customScale\": 100,\n"
+                                             "    \"fullPage\": true,\n"
+                                             "    \"horizontalPages\": 2\n"
+                                             "  }\n"
+                                             "}\n");
+}
+
+void TestCli::normalize()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QString, locale);
+    QFETCH(QByteArray, expectedOut);
+    const QString path = writeFile(QStringLiteral("project é.wdproj"), input);
+    QVERIFY(!path.isEmpty());
+    const CliRun run = runCli({QStringLiteral("normalize"), path}, {}, locale);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, expectedOut);
+}
+
+void TestCli::failures_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("fileBytes"); // written to the file named "FILE" in arguments
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("expectedErr"); // empty: only checked to name the file
+
+    const QString file = QStringLiteral("FILE");
+    const QByteArray invalid = msg("invalidProject").toUtf8() + '\n';
+    QTest::newRow("not JSON") << QStringList{QStringLiteral("normalize"), file}
+                              << utf8("{\"project\":") << 2 << invalid;
+    QTest::newRow("root is a list") << QStringList{QStringLiteral("normalize"), file}
+                                    << utf8("[{\"project\":{}}]") << 2 << invalid;
+    QTest::newRow("project is text") << QStringList{QStringLiteral("normalize"), file}
+                                     << utf8("{\"project\":\"x\"}") << 2 << invalid;
+    QTest::newRow("empty file") << QStringList{QStringLiteral("normalize"), file} << QByteArray()
+                                << 2 << invalid;
+    QTest::newRow("invalid UTF-8") << QStringList{QStringLiteral("normalize"), file}
+                                   << utf8("{\"project\":{\"name\":\"\xff\"}}") << 2
+                                   << QByteArray();
+    QTest::newRow("truncated UTF-8") << QStringList{QStringLiteral("normalize"), file}
+                                     << utf8("{\"project\":{}} \xc3") << 2 << QByteArray();
+    QTest::newRow("missing file")
+        << QStringList{QStringLiteral("normalize"), QStringLiteral("/nonexistent/plan.wdproj")}
+        << QByteArray() << 2 << QByteArray();
+    QTest::newRow("directory") << QStringList{QStringLiteral("normalize"), QStringLiteral("/")}
+                               << QByteArray() << 2 << QByteArray();
+    QTest::newRow("no file named") << QStringList{QStringLiteral("normalize")} << QByteArray()
+                                   << 64 << utf8("Gebruik: wendra-cli normalize BESTAND\n");
+    QTest::newRow("sample takes no arguments")
+        << QStringList{QStringLiteral("sample"), QStringLiteral("x")} << QByteArray() << 64
+        << utf8("Gebruik: wendra-cli sample\n");
+}
+
+void TestCli::failures()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, fileBytes);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, expectedErr);
+    const qsizetype fileIndex = arguments.indexOf(QStringLiteral("FILE"));
+    if (fileIndex >= 0) {
+        arguments[fileIndex] = writeFile(QStringLiteral("input.wdproj"), fileBytes);
+        QVERIFY(!arguments[fileIndex].isEmpty());
+    }
+    const CliRun run = runCli(arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.out, QByteArray());
+    if (expectedErr.isEmpty())
+        QVERIFY2(run.err.contains(arguments.last().toUtf8()), run.err.constData());
+    else
+        QCOMPARE(run.err, expectedErr);
+}
+
+void TestCli::sampleRoundTripThroughPipe()
+{
+    const CliRun sample = runCli({QStringLiteral("sample")});
+    QCOMPARE(sample.exitCode, 0);
+    QCOMPARE(sample.out, serializeProject(sampleProject()).toUtf8());
+
+    const CliRun normalized = runCli({QStringLiteral("normalize"), QStringLiteral("/dev/stdin")},
+                                     sample.out);
+    QCOMPARE(normalized.exitCode, 0);
+    QCOMPARE(normalized.out, sample.out);
+}
+
+void TestCli::helpListsCommands()
+{
+    const CliRun help = runCli({QStringLiteral("--help")});
+    QCOMPARE(help.exitCode, 0);
+    QVERIFY(help.out.contains("\n  normalize BESTAND "));
+    QVERIFY(help.out.contains("\n  sample "));
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"
