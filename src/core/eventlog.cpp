@@ -25,8 +25,7 @@ QString ringText(const QStringList &ring)
 } // namespace
 
 EventLog::EventLog(bool hostPresent, QObject *parent) : QObject(parent), m_hostPresent(hostPresent)
-{
-}
+{}
 
 EventLog &EventLog::instance()
 {
@@ -79,8 +78,8 @@ void EventLog::readLogText(QObject *context, std::function<void(const QString &)
     callHost(QStringLiteral("read_log"), QJsonObject{}, context,
              [this, done = std::move(done)](const HostResult &result) {
                  if (!result.ok) {
-                     done(ringText(m_ring) + u'\n' + QLatin1String("logbestand niet leesbaar: ")
-                          + result.error);
+                     done(ringText(m_ring) + u'\n' + QLatin1String("logbestand niet leesbaar: ") +
+                          result.error);
                      return;
                  }
                  const QString text = result.value.toString();
@@ -138,9 +137,9 @@ bool dispatchReportingErrors(QObject *receiver, QEvent *event,
         return dispatch();
     } catch (...) {
         const char *type = QMetaEnum::fromType<QEvent::Type>().valueToKey(event->type());
-        const QString source = QString::fromLatin1(receiver->metaObject()->className()) + u' '
-                               + (type ? QString::fromLatin1(type)
-                                       : QString::number(int(event->type())));
+        const QString source =
+            QString::fromLatin1(receiver->metaObject()->className()) + u' ' +
+            (type ? QString::fromLatin1(type) : QString::number(int(event->type())));
         // C++ exceptions carry no source position.
         reportUncaughtError(exceptionText(std::current_exception()), source, 0);
         return false;

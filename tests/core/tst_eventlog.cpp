@@ -21,8 +21,7 @@ namespace {
 class AppDataGuard
 {
 public:
-    explicit AppDataGuard(const QString &path)
-        : m_previous(qgetenv("WENDRA_APPDATA"))
+    explicit AppDataGuard(const QString &path) : m_previous(qgetenv("WENDRA_APPDATA"))
     {
         qputenv("WENDRA_APPDATA", QFile::encodeName(path));
     }
@@ -96,8 +95,10 @@ private slots:
     void consoleGetsEveryLine()
     {
         QLoggingCategory::setFilterRules(u"wendra.events.info=true"_s);
-        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(u"^\\d\\d:\\d\\d:\\d\\d\\.\\d{3} boot \\{\\}$"_s));
-        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(u" rejection \\{\"message\":\"é\"\\}$"_s));
+        QTest::ignoreMessage(QtInfoMsg,
+                             QRegularExpression(u"^\\d\\d:\\d\\d:\\d\\d\\.\\d{3} boot \\{\\}$"_s));
+        QTest::ignoreMessage(QtInfoMsg,
+                             QRegularExpression(u" rejection \\{\"message\":\"é\"\\}$"_s));
         EventLog log(false);
         log.log(u"boot"_s);
         log.log(u"rejection"_s, {{u"message"_s, u"é"_s}});
@@ -127,13 +128,16 @@ private slots:
             << LogFields{{u"path"_s, u"C:\\Projecten\\\"A\".wdproj"_s},
                          {u"tasks"_s, logTextList({})},
                          {u"status"_s, u"saved"_s}}
-            << "load {\"path\":\"C:\\\\Projecten\\\\\\\"A\\\".wdproj\",\"tasks\":[],\"status\":\"saved\"}";
+            << "load "
+               "{\"path\":\"C:\\\\Projecten\\\\\\\"A\\\".wdproj\",\"tasks\":[],\"status\":"
+               "\"saved\"}";
         QTest::newRow("null path")
-            << "save-ok" << LogFields{{u"target"_s, QJsonValue()}}
-            << R"(save-ok {"target":null})";
+            << "save-ok" << LogFields{{u"target"_s, QJsonValue()}} << R"(save-ok {"target":null})";
         QTest::newRow("numbers and booleans")
             << "save-start"
-            << LogFields{{u"force"_s, true}, {u"rev"_s, 12}, {u"path"_s, QJsonValue()},
+            << LogFields{{u"force"_s, true},
+                         {u"rev"_s, 12},
+                         {u"path"_s, QJsonValue()},
                          {u"scrollTop"_s, 40.5}}
             << R"(save-start {"force":true,"rev":12,"path":null,"scrollTop":40.5})";
         QTest::newRow("line breaks stay on one line")
@@ -247,8 +251,7 @@ private slots:
         QTest::newRow("the whole file, unchanged")
             << true << earlierRuns << QString::fromUtf8(earlierRuns);
         QTest::newRow("leading blank lines kept")
-            << true << QByteArray("\n\n09:59:59.999 boot {}\n")
-            << "\n\n09:59:59.999 boot {}\n";
+            << true << QByteArray("\n\n09:59:59.999 boot {}\n") << "\n\n09:59:59.999 boot {}\n";
     }
     void readLogText()
     {
@@ -321,9 +324,8 @@ private slots:
         const qsizetype linesBefore = EventLog::instance().ring().size();
         ThrowingReceiver receiver;
         QEvent event(throws ? QEvent::User : QEvent::MaxUser);
-        const bool handled = dispatchReportingErrors(&receiver, &event, [&] {
-            return receiver.event(&event);
-        });
+        const bool handled =
+            dispatchReportingErrors(&receiver, &event, [&] { return receiver.event(&event); });
         QCOMPARE(handled, result);
         const QStringList ring = EventLog::instance().ring();
         if (lastEvent.isEmpty()) {
@@ -341,8 +343,8 @@ private slots:
         QTest::newRow("standard exception")
             << std::make_exception_ptr(std::out_of_range("index 7 buiten bereik"))
             << "index 7 buiten bereik";
-        QTest::newRow("UTF-8 message") << std::make_exception_ptr(std::runtime_error("é mislukt"))
-                                       << u"é mislukt"_s;
+        QTest::newRow("UTF-8 message")
+            << std::make_exception_ptr(std::runtime_error("é mislukt")) << u"é mislukt"_s;
         QTest::newRow("not an exception object")
             << std::make_exception_ptr(42) << "unknown exception";
     }
@@ -360,7 +362,8 @@ private slots:
                  u"rejection {\"message\":\"Het bestand \\\"a.wdproj\\\" bestaat niet (2)\"}"_s);
         reportUncaughtError(u"null pointer"_s, u"plannerview.cpp"_s, 212);
         QCOMPARE(withoutTimestamp(EventLog::instance().ring().constLast()),
-                 QString::fromUtf8(R"(error {"message":"null pointer","source":"plannerview.cpp","line":212})"));
+                 QString::fromUtf8(
+                     R"(error {"message":"null pointer","source":"plannerview.cpp","line":212})"));
         // The application-wide log appends to the (test) app-data folder like any other.
         waitForAppends(EventLog::instance());
         QVERIFY(QString::fromUtf8(readFile(m_appData.filePath(u"wendra.log"_s)))
