@@ -1,4 +1,6 @@
+#include "document/projectfile.h"
 #include "planner/geometry/dependencyarrows.h"
+#include "planner/geometry/timelinegeometry.h"
 
 #include <QTest>
 
@@ -98,6 +100,35 @@ private slots:
         QCOMPARE(dependencyLines(document, rows, kRangeStart, 20),
                  (QList<DependencyLine>{{QStringLiteral("d1"), {240, 88, 40, 52}},
                                         {QStringLiteral("d4"), {120, 52, 160, 88}}}));
+    }
+
+    // The sample's predecessors mostly overlap their successors, so the detour is the rule.
+    void sampleProjectArrows_data()
+    {
+        QTest::addColumn<QString>("collapsedPhase");
+        QTest::addColumn<qsizetype>("count");
+        QTest::addColumn<QString>("firstPath");
+        const QString planningToPermits = QStringLiteral(
+            "M260.0 52.0 L268.0 52.0 L268.0 70.0 L152.0 70.0 L152.0 88.0 L160.0 88.0");
+        QTest::newRow("all phases open") << QString() << qsizetype(16) << planningToPermits;
+        QTest::newRow("preparation folded")
+            << "phase-prep" << qsizetype(13)
+            << "M780.0 86.0 L788.0 86.0 L788.0 104.0 L712.0 104.0 L712.0 122.0 L720.0 122.0";
+        QTest::newRow("finishing folded") << "phase-finish" << qsizetype(13) << planningToPermits;
+    }
+    void sampleProjectArrows()
+    {
+        QFETCH(QString, collapsedPhase);
+        QFETCH(qsizetype, count);
+        QFETCH(QString, firstPath);
+        ProjectDocument document = sampleProject();
+        for (Phase &phase : document.phases)
+            phase.collapsed = phase.id == collapsedPhase;
+        const TimelineRange range = visibleRange(document, QStringLiteral("2030-01-01"));
+        const QList<DependencyLine> lines = dependencyLines(
+            document, RowIndex(layoutRows(buildRows(document), false)), range.start, 20);
+        QCOMPARE(lines.size(), count);
+        QCOMPARE(dependencyPath(lines.constFirst().ends), firstPath);
     }
 
     void paths_data()

@@ -1,3 +1,4 @@
+#include "document/projectfile.h"
 #include "planner/geometry/plannerrows.h"
 
 #include <QTest>
@@ -109,6 +110,20 @@ private slots:
         QFETCH(QStringList, milestones);
         QFETCH(QStringList, rows);
         QCOMPARE(describe(buildRows(documentOf(phases, tasks, milestones))), rows);
+    }
+
+    void sampleProjectRows()
+    {
+        const QList<PlannerRow> rows = buildRows(sampleProject());
+        QCOMPARE(rows.size(), 29);
+        QCOMPARE(describe(rows.first(3)),
+                 QStringList({"phase:phase-prep", "task:task-planning", "task:task-permits"}));
+        QCOMPARE(describe(rows.last(5)),
+                 QStringList({"section:milestones", "milestone:ms-start",
+                              "milestone:ms-foundation", "milestone:ms-tight",
+                              "milestone:ms-done"}));
+        QCOMPARE(rowsHeight(layoutRows(rows, false)), 1030);
+        QCOMPARE(rowsHeight(layoutRows(rows, true)), 1354);
     }
 
     void heights_data()
