@@ -43,7 +43,10 @@ QString csvField(const QString &value)
     QString text = value;
     text.replace(QLatin1String("\r\n"), QLatin1String(" "));
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    if (!text.contains(separator) && !text.contains(QLatin1Char('"')))
+    // A lone CR is kept, but quoted: spreadsheet programs and strict readers end a row at an
+    // unquoted CR, which would shift every later column.
+    if (!text.contains(separator) && !text.contains(QLatin1Char('"')) &&
+        !text.contains(QLatin1Char('\r')))
         return text;
     text.replace(QLatin1String("\""), QLatin1String("\"\""));
     return QLatin1Char('"') + text + QLatin1Char('"');

@@ -13,7 +13,7 @@ namespace wendra {
 QString csvText(const ProjectDocument &document);
 
 // One field as written: line breaks (CR LF or a lone LF) become a space, and a value holding a
-// semicolon or a double quote is quoted with its quotes doubled.
+// semicolon, a double quote or a remaining lone CR is quoted with its quotes doubled.
 QString csvField(const QString &value);
 
 } // namespace wendra

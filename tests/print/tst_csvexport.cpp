@@ -1,0 +1,272 @@
+#include "print/engine/csvexport.h"
+
+#include <QtTest>
+
+#include <optional>
+
+using namespace wendra;
+
+namespace {
+
+const QString header = QStringLiteral(
+    "Taak;Fase;Betrokkene;Start;Einde;Duur;Status;Prioriteit;Voortgang;Notities\r\n");
+
+// A strict reader of the format as spreadsheet programs take it (RFC 4180 with ";" between
+// fields): quoted fields may hold separators, doubled quotes and line breaks; a quote inside an
+// unquoted field, text after a closing quote or an unterminated quote is an error. Every row
+// must end in CR LF.
+std::optional<QList<QStringList>> readCsv(const QString &text)
+{
+    QList<QStringList> rows;
+    QStringList row;
+    QString field;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        if (text.at(i) == QLatin1Char('"')) {
+            ++i;
+            for (;;) {
+                if (i >= n)
+                    return std::nullopt;
+                if (text.at(i) == QLatin1Char('"')) {
+                    if (i + 1 < n && text.at(i + 1) == QLatin1Char('"')) {
+                        field += QLatin1Char('"');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                field += text.at(i++);
+            }
+        } else {
+            while (i < n && text.at(i) != QLatin1Char(';') && text.at(i) != QLatin1Char('\r') &&
+                   text.at(i) != QLatin1Char('\n')) {
+                if (text.at(i) == QLatin1Char('"'))
+                    return std::nullopt;
+                field += text.at(i++);
+            }
+        }
+        if (i < n && text.at(i) == QLatin1Char(';')) {
+            row.append(field);
+            field.clear();
+            ++i;
+        } else if (text.mid(i, 2) == QLatin1String("\r\n")) {
+            row.append(field);
+            field.clear();
+            rows.append(row);
+            row.clear();
+            i += 2;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!row.isEmpty() || !field.isEmpty())
+        return std::nullopt;
+    return rows;
+}
+
+ProjectDocument documentWithPhases()
+{
+    ProjectDocument document;
+    document.phases = {{QStringLiteral("b"), QStringLiteral("Afbouw"), 2, false},
+                       {QStringLiteral("a"), QStringLiteral("Ruwbouw"), 1, true},
+                       {QStringLiteral("c"), QStringLiteral("Oplevering"), 2, false}};
+    document.parties = {{QStringLiteral("p1"),
+                         QStringLiteral("  Jan  "),
+                         QStringLiteral("Bouw BV"),
+                         {},
+                         {},
+                         QStringLiteral("#1f4e79")}};
+    return document;
+}
+
+Task taskOf(const QString &phaseId, const QString &name, double order)
+{
+    Task task;
+    task.id = name;
+    task.phaseId = phaseId;
+    task.name = name;
+    task.startDate = QStringLiteral("2026-09-01");
+    task.endDate = QStringLiteral("2026-09-01");
+    task.order = order;
+    return task;
+}
+
+} // namespace
+
+class TestCsvExport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void field_data();
+    void field();
+    void emptyPlan();
+    void rowValues_data();
+    void rowValues();
+    void phaseThenTaskOrder();
+    void readsBackWithColumnsIntact();
+};
+
+void TestCsvExport::field_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("plain") << "Fundering"
+                           << "Fundering";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("semicolon") << "Ruwbouw; fase 2"
+                               << "\"Ruwbouw; fase 2\"";
+    QTest::newRow("double quote") << "Kozijn \"A\""
+                                  << "\"Kozijn \"\"A\"\"\"";
+    QTest::newRow("CR LF is one break") << "regel 1\r\nregel 2"
+                                        << "regel 1 regel 2";
+    QTest::newRow("lone LF") << "a\nb\n"
+                             << "a b ";
+    QTest::newRow("two breaks, two spaces") << "a\r\n\nb"
+                                            << "a  b";
+    QTest::newRow("lone CR stays, quoted") << "a\rb"
+                                           << "\"a\rb\"";
+    QTest::newRow("CR before CR LF") << "a\r\r\nb"
+                                     << "\"a\r b\"";
+    QTest::newRow("break and semicolon") << "a;\nb"
+                                         << "\"a; b\"";
+    QTest::newRow("comma is no separator") << "1,5 m"
+                                           << "1,5 m";
+}
+
+void TestCsvExport::field()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, written);
+    QCOMPARE(csvField(value), written);
+}
+
+void TestCsvExport::emptyPlan()
+{
+    ProjectDocument document = documentWithPhases();
+    QCOMPARE(csvText(document), QChar(0xFEFF) + header);
+    // Milestones and links are not part of the table.
+    document.milestones.append(
+        {QStringLiteral("m"), QStringLiteral("Oplevering"), QStringLiteral("2026-12-01"), {}});
+    QCOMPARE(csvText(document), QChar(0xFEFF) + header);
+}
+
+void TestCsvExport::rowValues_data()
+{
+    QTest::addColumn<QString>("partyId");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("priority");
+    QTest::addColumn<int>("progress");
+    QTest::addColumn<QString>("notes");
+    QTest::addColumn<QString>("row");
+
+    QTest::newRow("one day, no party")
+        << ""
+        << "2026-09-01"
+        << "2026-09-01" << int(TaskStatus::NotStarted) << int(TaskPriority::Low) << 0 << ""
+        << "Metselen;Afbouw;;2026-09-01;2026-09-01;1;Niet gestart;Laag;0;\r\n";
+    QTest::newRow("party by display name")
+        << "p1"
+        << "2026-09-01"
+        << "2026-09-14" << int(TaskStatus::InProgress) << int(TaskPriority::Critical) << 45
+        << "Let op"
+        << "Metselen;Afbouw;Jan;2026-09-01;2026-09-14;14;In uitvoering;Kritiek;45;Let op\r\n";
+    QTest::newRow("deleted party")
+        << "weg"
+        << "2026-12-30"
+        << "2027-01-02" << int(TaskStatus::Delayed) << int(TaskPriority::High) << 100 << ""
+        << "Metselen;Afbouw;;2026-12-30;2027-01-02;4;Vertraagd;Hoog;100;\r\n";
+    QTest::newRow("other statuses")
+        << ""
+        << "2026-09-01"
+        << "2026-09-02" << int(TaskStatus::Completed) << int(TaskPriority::Normal) << 7 << ""
+        << "Metselen;Afbouw;;2026-09-01;2026-09-02;2;Gereed;Normaal;7;\r\n";
+    QTest::newRow("notes over lines with a quote")
+        << ""
+        << "2026-09-01"
+        << "2026-09-01" << int(TaskStatus::Planned) << int(TaskPriority::Normal) << 0
+        << "Eerst \"droog\"\r\ndan\nverven"
+        << "Metselen;Afbouw;;2026-09-01;2026-09-01;1;Gepland;Normaal;0;"
+           "\"Eerst \"\"droog\"\" dan verven\"\r\n";
+}
+
+void TestCsvExport::rowValues()
+{
+    QFETCH(QString, partyId);
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(int, status);
+    QFETCH(int, priority);
+    QFETCH(int, progress);
+    QFETCH(QString, notes);
+    QFETCH(QString, row);
+
+    ProjectDocument document = documentWithPhases();
+    Task task = taskOf(QStringLiteral("b"), QStringLiteral("Metselen"), 1);
+    task.partyId = partyId;
+    task.startDate = start;
+    task.endDate = end;
+    task.status = TaskStatus(status);
+    task.priority = TaskPriority(priority);
+    task.progress = progress;
+    task.notes = notes;
+    document.tasks.append(task);
+    QCOMPARE(csvText(document), QChar(0xFEFF) + header + row);
+}
+
+void TestCsvExport::phaseThenTaskOrder()
+{
+    ProjectDocument document = documentWithPhases();
+    document.tasks = {taskOf(QStringLiteral("c"), QStringLiteral("c1"), 1),
+                      taskOf(QStringLiteral("b"), QStringLiteral("b3"), 3),
+                      taskOf(QStringLiteral("a"), QStringLiteral("a1"), 1),
+                      taskOf(QStringLiteral("b"), QStringLiteral("b1"), 1.5),
+                      taskOf(QStringLiteral("b"), QStringLiteral("b2"), 1.5),
+                      taskOf(QStringLiteral("x"), QStringLiteral("orphan"), 0),
+                      taskOf(QStringLiteral("b"), QStringLiteral("b0"), -1)};
+    const std::optional<QList<QStringList>> rows = readCsv(csvText(document).mid(1));
+    QVERIFY(rows);
+    QStringList names;
+    for (const QStringList &row : rows->mid(1))
+        names.append(row.first() + QLatin1Char('/') + row.at(1));
+    // Phases by order (Afbouw before Oplevering: equal orders keep document order); the
+    // collapsed phase's tasks too; a task without an existing phase has no place in the table.
+    QCOMPARE(names, (QStringList{"a1/Ruwbouw", "b0/Afbouw", "b1/Afbouw", "b2/Afbouw", "b3/Afbouw",
+                                 "c1/Oplevering"}));
+}
+
+void TestCsvExport::readsBackWithColumnsIntact()
+{
+    ProjectDocument document = documentWithPhases();
+    document.phases[1].name = QStringLiteral("Ruwbouw; fase 2");
+    Task task = taskOf(QStringLiteral("a"), QStringLiteral("Kozijn \"B\"; plaatsen"), 1);
+    task.notes = QStringLiteral("Regel één\r\nRegel \"twee\"\nRegel;drie\roud");
+    task.partyId = QStringLiteral("p1");
+    document.tasks.append(task);
+    document.tasks.append(taskOf(QStringLiteral("a"), QStringLiteral("\"\""), 2));
+
+    const QString text = csvText(document);
+    QVERIFY(text.startsWith(QChar(0xFEFF)));
+    QVERIFY(text.endsWith(QLatin1String("\r\n")));
+    const std::optional<QList<QStringList>> rows = readCsv(text.mid(1));
+    QVERIFY(rows);
+    QCOMPARE(rows->size(), 3);
+    for (const QStringList &row : *rows)
+        QCOMPARE(row.size(), 10);
+    QCOMPARE(rows->at(1), (QStringList{"Kozijn \"B\"; plaatsen", "Ruwbouw; fase 2", "Jan",
+                                       "2026-09-01", "2026-09-01", "1", "Niet gestart", "Normaal",
+                                       "0", "Regel één Regel \"twee\" Regel;drie\roud"}));
+    QCOMPARE(rows->at(2).first(), QStringLiteral("\"\""));
+    // The bytes are UTF-8 with the byte order mark first.
+    QVERIFY(text.toUtf8().startsWith("\xEF\xBB\xBF"
+                                     "Taak;Fase"));
+}
+
+QTEST_GUILESS_MAIN(TestCsvExport)
+#include "tst_csvexport.moc"
