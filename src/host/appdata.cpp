@@ -8,16 +8,36 @@
 
 #include <filesystem>
 
+#ifdef Q_OS_WIN
+#include <shlobj.h>
+#endif
+
 namespace wendra {
 
 namespace {
+
+// The per-user folder that roams with the user's profile; Qt's generic data location is the
+// local one on Windows.
+QString userDataBase()
+{
+#ifdef Q_OS_WIN
+    PWSTR raw = nullptr;
+    QString base;
+    if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_CREATE, nullptr, &raw)))
+        base = QDir::fromNativeSeparators(QString::fromWCharArray(raw));
+    ::CoTaskMemFree(raw);
+    return base;
+#else
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+#endif
+}
 
 QString locateAppDataDir()
 {
     const QString override = qEnvironmentVariable(kAppDataVariable);
     if (!override.isEmpty())
         return override;
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString base = userDataBase();
     if (base.isEmpty())
         return {};
     return base + QLatin1Char('/') + QString::fromUtf16(kApplicationId);

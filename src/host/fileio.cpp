@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace wendra {
 
@@ -15,6 +16,12 @@ struct FileCloser
     void operator()(std::FILE *file) const { std::fclose(file); }
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+// The C library leaves errno at zero in the odd failure; a failure must still read as one.
+QString lastCallFailureText()
+{
+    return ioFailureText(std::error_code(errno != 0 ? errno : EIO, std::generic_category()));
+}
 
 FileHandle openFile(const QString &path, const char *mode)
 {
@@ -33,10 +40,10 @@ std::optional<QString> writeAndClose(FileHandle file, const QByteArray &bytes)
     errno = 0;
     if (!bytes.isEmpty() &&
         std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file.get()) != size_t(bytes.size()))
-        return errnoFailureText(errno != 0 ? errno : EIO);
+        return lastCallFailureText();
     errno = 0;
     if (std::fclose(file.release()) != 0)
-        return errnoFailureText(errno != 0 ? errno : EIO);
+        return lastCallFailureText();
     return std::nullopt;
 }
 
@@ -45,7 +52,7 @@ std::optional<QString> writeFile(const QString &path, const QByteArray &bytes, c
     errno = 0;
     FileHandle file = openFile(path, mode);
     if (!file)
-        return errnoFailureText(errno);
+        return lastCallFailureText();
     return writeAndClose(std::move(file), bytes);
 }
 
@@ -57,11 +64,6 @@ QString ioFailureText(const std::error_code &code)
            QString::number(code.value()) + QLatin1Char(')');
 }
 
-QString errnoFailureText(int errnoValue)
-{
-    return ioFailureText(std::error_code(errnoValue, std::generic_category()));
-}
-
 std::filesystem::path toFsPath(const QString &path)
 {
 #ifdef _WIN32
@@ -71,21 +73,12 @@ std::filesystem::path toFsPath(const QString &path)
 #endif
 }
 
-QString fromFsPath(const std::filesystem::path &path)
-{
-#ifdef _WIN32
-    return QString::fromStdWString(path.native());
-#else
-    return QFile::decodeName(QByteArray::fromStdString(path.native()));
-#endif
-}
-
 std::optional<QString> readWholeFile(const QString &path, QByteArray &bytes)
 {
     errno = 0;
     FileHandle file = openFile(path, "rb");
     if (!file)
-        return errnoFailureText(errno);
+        return lastCallFailureText();
     bytes.clear();
     char buffer[64 * 1024];
     for (;;) {
@@ -94,7 +87,7 @@ std::optional<QString> readWholeFile(const QString &path, QByteArray &bytes)
         bytes.append(buffer, qsizetype(count));
         if (count < sizeof buffer) {
             if (std::ferror(file.get()))
-                return errnoFailureText(errno != 0 ? errno : EIO);
+                return lastCallFailureText();
             return std::nullopt;
         }
     }

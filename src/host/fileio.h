@@ -13,15 +13,9 @@ namespace wendra {
 // code followed by the code, for example "No such file or directory (2)".
 QString ioFailureText(const std::error_code &code);
 
-// Same, for the errno value left behind by a failed C library call.
-QString errnoFailureText(int errnoValue);
-
 // The path as the operating system spells it (UTF-16 on Windows, the local 8-bit encoding
 // elsewhere), for std::filesystem and the C file functions.
 std::filesystem::path toFsPath(const QString &path);
-
-// The path back as Unicode text; a sequence that cannot be converted becomes U+FFFD.
-QString fromFsPath(const std::filesystem::path &path);
 
 // Each returns the failure text of the call that failed, or nothing when all went well. The file
 // is opened and closed within the call.

@@ -79,6 +79,8 @@ private slots:
     void readsText();
     void readFailures_data();
     void readFailures();
+    void readIoFailures_data();
+    void readIoFailures();
     void writesText_data();
     void writesText();
     void writesBase64_data();
@@ -185,6 +187,31 @@ void TestHostCommands::readFailures()
     const HostResult result = readText(path(QStringLiteral("plan.wdproj")));
     QVERIFY(!result.ok);
     QVERIFY2(result.error.contains(error), qPrintable(result.error));
+}
+
+void TestHostCommands::readIoFailures_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("missing file") << QStringLiteral("none.wdproj")
+                                  << ioText("No such file or directory", 2);
+    QTest::newRow("missing folder")
+        << QStringLiteral("none/plan.wdproj") << ioText("No such file or directory", 2);
+#ifdef Q_OS_LINUX
+    QTest::newRow("folder") << QStringLiteral("folder") << ioText("Is a directory", 21);
+#endif
+}
+
+void TestHostCommands::readIoFailures()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, error);
+
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder")));
+    const HostResult result = readText(path(name));
+    QVERIFY(!result.ok);
+    QCOMPARE(result.error, error);
 }
 
 void TestHostCommands::writesText_data()
