@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace wendra {
+
+// The file-name rules shared by saving, the toolbar and export saving. They have a namespace
+// of their own because the host's stricter content-URI test shares the name isContentUri.
+
+// One entry of a native file dialog's filter list.
+struct FileFilter
+{
+    QString name;
+    QStringList extensions; // without the dot
+    friend bool operator==(const FileFilter &, const FileFilter &) = default;
+};
+
+namespace filenames {
+
+// A storage-provider document of a mobile platform ("content:" prefix, case-sensitive). Looser
+// than the host's own test on purpose: such paths never get an extension appended.
+bool isContentUri(const QString &path);
+
+// `path` with "." + `ext` appended, unless it already ends so (letter case ignored) or is a
+// content URI.
+QString withExtension(const QString &path, const QString &ext);
+
+// A file name made from a free text (a project name): characters that file systems refuse
+// become spaces, white-space runs become one "-", and an empty result becomes "Project".
+QString safeFileName(const QString &name, const QString &ext);
+
+// The part after the last "/" or "\"; the whole path when that part is empty.
+QString baseName(const QString &path);
+
+// The filter list of the native save and open dialogs for one kind of file.
+QList<FileFilter> dialogFilters(const QString &filterName, const QString &ext);
+
+// The filter list in the notation of Qt's file dialogs: "Wendra (*.wdproj)", one per line.
+QString qtFilterText(const QList<FileFilter> &filters);
+
+} // namespace filenames
+
+} // namespace wendra

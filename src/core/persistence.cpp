@@ -1,0 +1,600 @@
+#include "persistence.h"
+
+#include "eventlog.h"
+
+#include "document/projectfile.h"
+#include "document/validation.h"
+#include "document/vocabulary.h"
+
+#include <QLoggingCategory>
+
+namespace wendra {
+
+using namespace filenames;
+
+namespace {
+
+// The diagnostic console for failures that the user sees only as a catalogue message.
+Q_LOGGING_CATEGORY(lcPersistence, "wendra.persistence")
+
+const QString projectExtension = QStringLiteral("wdproj");
+
+QList<FileFilter> projectFilters()
+{
+    return dialogFilters(QStringLiteral("Wendra"), projectExtension);
+}
+
+QJsonValue pathValue(const std::optional<QString> &path)
+{
+    return path ? QJsonValue(*path) : QJsonValue(QJsonValue::Null);
+}
+
+void sessionFailed(const QString &message)
+{
+    qCWarning(lcPersistence).noquote() << "writing the session failed:" << message;
+    logEvent(QStringLiteral("session-failed"), {{QStringLiteral("message"), message}});
+}
+
+void finish(const Persistence::Done &done, bool result)
+{
+    if (done)
+        done(result);
+}
+
+} // namespace
+
+Persistence::Persistence(AppState &state, HostUi &ui, QObject *parent)
+    : QObject(parent), m_state(state), m_ui(ui), m_hostCall(&callHost),
+      m_openProjectSettings([this](const QString &message) { m_ui.showToast(message); })
+{
+    m_autosaveTimer.setSingleShot(true);
+    m_autosaveTimer.setInterval(autosaveDelayMs);
+    connect(&m_autosaveTimer, &QTimer::timeout, this, [this] { requestSave(false); });
+}
+
+Persistence::~Persistence()
+{
+    if (m_unsubscribeTitle)
+        m_unsubscribeTitle();
+    m_state.setChangeHook({});
+    m_state.setLoadHook({});
+}
+
+// --- start-up ---------------------------------------------------------------------------------
+
+void Persistence::bootApplication(const std::optional<QString> &startFile,
+                                  const std::function<void()> &setupChrome,
+                                  std::function<void()> done)
+{
+    try {
+        logEvent(QStringLiteral("boot"));
+        m_state.setChangeHook([this] { scheduleAutosave(); });
+        m_state.setLoadHook([this] { invalidatePendingSaves(); });
+        m_unsubscribeTitle = m_state.subscribe(
+            [this](RenderScope) { m_ui.setWindowTitle(windowTitle(m_state)); });
+        if (setupChrome)
+            setupChrome();
+        restoreStartupProject(startFile, [this, done = std::move(done)](
+                                             const StartupProject &project) {
+            try {
+                m_state.loadDocument(project.file, project.filePath, project.touched,
+                                     project.saveStatus);
+                if (!m_startupMessage.isEmpty()) {
+                    m_ui.showToast(m_startupMessage);
+                    m_startupMessage.clear();
+                }
+                m_closeGuardInstalled = true;
+            } catch (...) {
+                bootFailed(exceptionText(std::current_exception()));
+                return;
+            }
+            if (done)
+                done();
+        });
+    } catch (...) {
+        bootFailed(exceptionText(std::current_exception()));
+    }
+}
+
+void Persistence::bootFailed(const QString &message)
+{
+    qCCritical(lcPersistence).noquote() << "start-up failed:" << message;
+    logEvent(QStringLiteral("boot-failed"), {{QStringLiteral("message"), message}});
+    m_ui.showBootFailure(message);
+}
+
+void Persistence::restoreStartupProject(const std::optional<QString> &startFile,
+                                        std::function<void(const StartupProject &)> done)
+{
+    const StartupProject fallback{sampleProject(), std::nullopt, false, SaveStatus::Unsaved};
+    ensurePaths([this, startFile, fallback, done = std::move(done)](const HostResult &paths) {
+        if (!paths.ok) {
+            restoreFailed(paths.error, fallback, done);
+            return;
+        }
+        if (!startFile) {
+            restoreFromSession(fallback, done);
+            return;
+        }
+        // A file handed over on the command line is opened as Open would, before anything
+        // that the last run left behind.
+        const QString path = *startFile;
+        readProject(path, [this, path, fallback,
+                           done](const std::optional<ProjectDocument> &document) {
+            if (!document) {
+                m_startupMessage = msg("invalidProject");
+                restoreFromSession(fallback, done);
+                return;
+            }
+            const StartupProject opened{*document, path, true, SaveStatus::Saved};
+            rememberFile(path, [done, opened] { done(opened); });
+        });
+    });
+}
+
+void Persistence::restoreFromSession(const StartupProject &fallback,
+                                     std::function<void(const StartupProject &)> done)
+{
+    readSession([this, fallback, done = std::move(done)](
+                    const HostResult &failure, const std::optional<SessionRecord> &session) {
+        if (!failure.ok) {
+            restoreFailed(failure.error, fallback, done);
+            return;
+        }
+        const SessionRecord record = session.value_or(SessionRecord{});
+        // Storage-provider documents belong to a mobile host; on the desktop they cannot be
+        // read, so the start goes on as if the session named no file.
+        if (!record.filePath || isContentUri(*record.filePath)) {
+            restoreFromAutosave(record, fallback, done);
+            return;
+        }
+        const QString path = *record.filePath;
+        readIfExists(path, [this, path, record, fallback, done](const HostResult &read) {
+            if (!read.ok) {
+                qCWarning(lcPersistence).noquote() << "reading" << path << "failed:" << read.error;
+                m_startupMessage = msg("fileRead");
+            } else if (read.value.isString()) {
+                if (const auto document = parseProject(read.value.toString())) {
+                    done({*document, path, true, SaveStatus::Saved});
+                    return;
+                }
+                m_startupMessage = msg("invalidProject");
+            }
+            // A file that has been deleted since is passed over without a word.
+            restoreFromAutosave(record, fallback, done);
+        });
+    });
+}
+
+void Persistence::restoreFromAutosave(const SessionRecord &session, const StartupProject &fallback,
+                                      std::function<void(const StartupProject &)> done)
+{
+    // The autosave copy is only reopened when the session says the work lives there: after New
+    // or a save to a file it is an outdated leftover.
+    if (!session.useAutosave) {
+        done(fallback);
+        return;
+    }
+    readIfExists(m_cachedPaths->autosave, [this, fallback, done](const HostResult &read) {
+        if (!read.ok) {
+            restoreFailed(read.error, fallback, done);
+            return;
+        }
+        const QString text = read.value.toString();
+        if (text.isEmpty()) {
+            done(fallback);
+            return;
+        }
+        if (const auto document = parseProject(text)) {
+            done({*document, std::nullopt, true, SaveStatus::Saved});
+            return;
+        }
+        qCWarning(lcPersistence) << "the autosave file is not a project";
+        m_startupMessage = msg("invalidProject");
+        done(fallback);
+    });
+}
+
+void Persistence::restoreFailed(const QString &failure, const StartupProject &fallback,
+                                const std::function<void(const StartupProject &)> &done)
+{
+    qCWarning(lcPersistence).noquote() << "restoring the last project failed:" << failure;
+    m_startupMessage = msg("fileRead");
+    done(fallback);
+}
+
+// --- the session record -----------------------------------------------------------------------
+
+void Persistence::readSession(
+    std::function<void(const HostResult &, const std::optional<SessionRecord> &)> done)
+{
+    if (!m_cachedPaths) {
+        done(HostResult::success(), std::nullopt);
+        return;
+    }
+    readIfExists(m_cachedPaths->session, [done = std::move(done)](const HostResult &read) {
+        if (!read.ok) {
+            done(read, std::nullopt);
+            return;
+        }
+        done(read, parseSession(read.value.toString()));
+    });
+}
+
+void Persistence::writeSession(const SessionRecord &session, HostDone done)
+{
+    if (!m_cachedPaths) {
+        done(HostResult::success());
+        return;
+    }
+    writeText(m_cachedPaths->session, sessionJson(session), std::move(done));
+}
+
+// --- autosave and the save queue --------------------------------------------------------------
+
+void Persistence::scheduleAutosave()
+{
+    ++m_editRevision;
+    m_autosaveTimer.start();
+}
+
+void Persistence::invalidatePendingSaves()
+{
+    ++m_loadGeneration;
+    m_editRevision = 0;
+    m_autosaveTimer.stop();
+}
+
+void Persistence::requestSave(bool force, Done done)
+{
+    m_saveQueue.append({force, std::move(done)});
+    if (!m_saveRunning)
+        runNextSave();
+}
+
+void Persistence::runNextSave()
+{
+    if (m_saveQueue.isEmpty()) {
+        m_saveRunning = false;
+        return;
+    }
+    m_saveRunning = true;
+    PendingSave next = m_saveQueue.takeFirst();
+    // Whatever this run's outcome, the next one starts after it.
+    performSave(next.force, [this, done = std::move(next.done)](bool ok) {
+        finish(done, ok);
+        runNextSave();
+    });
+}
+
+void Persistence::performSave(bool force, Done done)
+{
+    if (!m_state.touched || (!force && m_state.saveStatus == SaveStatus::Saved)) {
+        done(true);
+        return;
+    }
+    // The snapshot: later edits never leak into a write that is under way.
+    const int generation = m_loadGeneration;
+    const int revision = m_editRevision;
+    const QString text = serializeProject(m_state.file());
+    const std::optional<QString> path = m_state.filePath;
+    logEvent(QStringLiteral("save-start"), {{QStringLiteral("force"), force},
+                                            {QStringLiteral("rev"), revision},
+                                            {QStringLiteral("path"), pathValue(path)},
+                                            {QStringLiteral("tasks"), taskList()}});
+    m_state.setSaveStatus(SaveStatus::Saving);
+
+    ensurePaths([this, generation, revision, text, path, done](const HostResult &paths) {
+        if (!paths.ok) {
+            saveFailed(generation, paths.error, done);
+            return;
+        }
+        const QString target = path.value_or(m_cachedPaths->autosave);
+        if (m_loadGeneration != generation) {
+            // Another document was loaded before this one reached the disk: write the snapshot
+            // where it belongs, but leave the new document's status and session alone.
+            writeText(target, text, [this, generation, done](const HostResult &written) {
+                if (!written.ok) {
+                    saveFailed(generation, written.error, done);
+                    return;
+                }
+                done(true);
+            });
+            return;
+        }
+        writeText(target, text,
+                  [this, generation, revision, target, path, done](const HostResult &written) {
+                      if (!written.ok) {
+                          saveFailed(generation, written.error, done);
+                          return;
+                      }
+                      writeSession({path, !path.has_value()},
+                                   [this, generation, revision, target,
+                                    done](const HostResult &session) {
+                                       if (!session.ok)
+                                           sessionFailed(session.error);
+                                       finishSave(generation, revision, target, done);
+                                   });
+                  });
+    });
+}
+
+void Persistence::finishSave(int generation, int revision, const QString &target,
+                             const Done &done)
+{
+    if (m_loadGeneration != generation) {
+        logEvent(QStringLiteral("save-stale"),
+                 {{QStringLiteral("rev"), revision}, {QStringLiteral("tasks"), taskList()}});
+        done(true);
+        return;
+    }
+    if (m_editRevision == revision) {
+        m_state.setSaveStatus(SaveStatus::Saved);
+    } else {
+        // Edited while the write ran: still unsaved, and the edit's own autosave follows. Set
+        // quietly first so that the views hear of it without a status event.
+        m_state.saveStatus = SaveStatus::Unsaved;
+        m_state.setSaveStatus(SaveStatus::Unsaved);
+        logEvent(QStringLiteral("save-newer-edit"), {{QStringLiteral("rev"), revision},
+                                                     {QStringLiteral("revision"), m_editRevision},
+                                                     {QStringLiteral("tasks"), taskList()}});
+    }
+    logEvent(QStringLiteral("save-ok"),
+             {{QStringLiteral("target"), target}, {QStringLiteral("tasks"), taskList()}});
+    done(true);
+}
+
+void Persistence::saveFailed(int generation, const QString &message, const Done &done)
+{
+    qCWarning(lcPersistence).noquote() << "saving failed:" << message;
+    logEvent(QStringLiteral("save-failed"),
+             {{QStringLiteral("message"), message}, {QStringLiteral("tasks"), taskList()}});
+    if (m_loadGeneration != generation) {
+        done(false);
+        return;
+    }
+    // The document stays in memory; the next change schedules the next attempt.
+    m_state.setSaveStatus(SaveStatus::Error);
+    m_ui.showToast(msg("fileWrite"));
+    done(false);
+}
+
+// --- commands ---------------------------------------------------------------------------------
+
+void Persistence::saveProject(bool saveAs, Done done)
+{
+    m_autosaveTimer.stop();
+    const auto save = [this, done](const QString &target) {
+        m_state.touched = true;
+        m_state.saveStatus = SaveStatus::Unsaved;
+        requestSave(true, [this, target, done](bool ok) {
+            if (ok)
+                m_ui.showToast(savedLabel(isContentUri(target) ? msg("deviceFile")
+                                                                : baseName(target)));
+            finish(done, ok);
+        });
+    };
+    if (!saveAs && m_state.filePath) {
+        save(*m_state.filePath);
+        return;
+    }
+    m_ui.askSavePath(msg("saveAs"), safeFileName(m_state.file().project.name, projectExtension),
+                     projectFilters(),
+                     [this, save, done](const std::optional<QString> &chosen) {
+                         if (!chosen) {
+                             finish(done, false);
+                             return;
+                         }
+                         const QString target = withExtension(*chosen, projectExtension);
+                         // Kept even if the write fails: the next attempt goes to the same file.
+                         m_state.filePath = target;
+                         save(target);
+                     });
+}
+
+void Persistence::saveCommand(bool saveAs, Done done)
+{
+    if (const auto message = validateProject(m_state.file().project)) {
+        m_openProjectSettings(*message);
+        finish(done, false);
+        return;
+    }
+    saveProject(saveAs, std::move(done));
+}
+
+void Persistence::confirmReplaceProject(Done done)
+{
+    if (m_state.touched && !m_state.filePath) {
+        // The work lives only in the autosave file or in memory: saving it would not keep it.
+        m_ui.confirm(msg("confirmLeave"), std::move(done));
+        return;
+    }
+    if (m_state.saveStatus == SaveStatus::Unsaved || m_state.saveStatus == SaveStatus::Error) {
+        requestSave(false, [this, done = std::move(done)](bool ok) {
+            if (ok)
+                done(true);
+            else
+                m_ui.confirm(msg("confirmLeave"), done);
+        });
+        return;
+    }
+    done(true);
+}
+
+void Persistence::replaceAfterConfirm(const std::function<void(Done)> &replace, Done done)
+{
+    m_ui.flushFocusedInput([this, replace, done = std::move(done)] {
+        m_ui.closeModal();
+        confirmReplaceProject([replace, done](bool confirmed) {
+            if (!confirmed) {
+                finish(done, false);
+                return;
+            }
+            replace(done);
+        });
+    });
+}
+
+void Persistence::newProjectCommand(Done done)
+{
+    replaceAfterConfirm(
+        [this](const Done &loaded) {
+            // The session must stop pointing at the abandoned work before it is replaced;
+            // when that fails the current document stays.
+            const auto failed = [loaded](const HostResult &result) {
+                reportUnhandledRejection(result.error);
+                finish(loaded, false);
+            };
+            ensurePaths([this, loaded, failed](const HostResult &paths) {
+                if (!paths.ok) {
+                    failed(paths);
+                    return;
+                }
+                writeSession({std::nullopt, false}, [this, loaded, failed](const HostResult &w) {
+                    if (!w.ok) {
+                        failed(w);
+                        return;
+                    }
+                    m_state.loadDocument(newProject(), std::nullopt, false, SaveStatus::Unsaved);
+                    finish(loaded, true);
+                });
+            });
+        },
+        std::move(done));
+}
+
+void Persistence::openProjectCommand(Done done)
+{
+    replaceAfterConfirm(
+        [this](const Done &loaded) {
+            m_ui.askOpenPath(msg("open"), projectFilters(),
+                             [this, loaded](const std::optional<QString> &chosen) {
+                                 if (chosen)
+                                     openPath(*chosen, loaded);
+                                 else
+                                     finish(loaded, false);
+                             });
+        },
+        std::move(done));
+}
+
+void Persistence::openPath(const QString &path, const Done &done)
+{
+    readProject(path, [this, path, done](const std::optional<ProjectDocument> &document) {
+        if (!document) {
+            // Unreadable and unparsable files get the same message: either way it is not a
+            // project this application can show.
+            m_ui.showToast(msg("invalidProject"));
+            finish(done, false);
+            return;
+        }
+        m_state.loadDocument(*document, path, true, SaveStatus::Saved);
+        rememberFile(path, {});
+        finish(done, true);
+    });
+}
+
+void Persistence::rememberFile(const QString &path, std::function<void()> then)
+{
+    // The file itself is open and intact; a session record that cannot be written only means
+    // that the next start does not reopen it, so it is logged rather than reported as a
+    // problem with the file.
+    const auto failed = [then](const HostResult &result) {
+        sessionFailed(result.error);
+        if (then)
+            then();
+    };
+    ensurePaths([this, path, then, failed](const HostResult &paths) {
+        if (!paths.ok) {
+            failed(paths);
+            return;
+        }
+        writeSession({path, false}, [then, failed](const HostResult &written) {
+            if (!written.ok)
+                failed(written);
+            else if (then)
+                then();
+        });
+    });
+}
+
+void Persistence::handleCloseRequest(Done done)
+{
+    if (!m_closeGuardInstalled || m_state.saveStatus == SaveStatus::Saved) {
+        done(true);
+        return;
+    }
+    requestSave(true, std::move(done));
+}
+
+// --- host access ------------------------------------------------------------------------------
+
+void Persistence::host(const QString &command, const QJsonObject &args, HostDone done)
+{
+    m_hostCall(command, args, this, std::move(done));
+}
+
+void Persistence::ensurePaths(HostDone done)
+{
+    if (m_cachedPaths) {
+        done(HostResult::success());
+        return;
+    }
+    host(QStringLiteral("app_paths"), {}, [this, done = std::move(done)](const HostResult &r) {
+        if (r.ok && !m_cachedPaths) {
+            const QJsonObject paths = r.value.toObject();
+            m_cachedPaths = AppPaths{paths.value(QLatin1String("autosave")).toString(),
+                                     paths.value(QLatin1String("session")).toString()};
+        }
+        done(r);
+    });
+}
+
+void Persistence::readIfExists(const QString &path, HostDone done)
+{
+    host(QStringLiteral("file_exists"), {{QStringLiteral("path"), path}},
+         [this, path, done = std::move(done)](const HostResult &exists) {
+             if (!exists.ok || !exists.value.toBool()) {
+                 done(exists.ok ? HostResult::success() : exists);
+                 return;
+             }
+             host(QStringLiteral("read_text_file"), {{QStringLiteral("path"), path}}, done);
+         });
+}
+
+void Persistence::writeText(const QString &path, const QString &contents, HostDone done)
+{
+    host(QStringLiteral("write_text_file"),
+         {{QStringLiteral("path"), path}, {QStringLiteral("contents"), contents}}, std::move(done));
+}
+
+void Persistence::readProject(const QString &path,
+                              std::function<void(const std::optional<ProjectDocument> &)> done)
+{
+    host(QStringLiteral("read_text_file"), {{QStringLiteral("path"), path}},
+         [path, done = std::move(done)](const HostResult &read) {
+             if (!read.ok) {
+                 qCWarning(lcPersistence).noquote()
+                     << "reading" << path << "failed:" << read.error;
+                 done(std::nullopt);
+                 return;
+             }
+             done(parseProject(read.value.toString()));
+         });
+}
+
+QJsonValue Persistence::taskList() const
+{
+    return logTextList(taskNames(m_state.file()));
+}
+
+QString windowTitle(const AppState &state)
+{
+    const QString &name = state.file().project.name;
+    QString title = msg("appName") + QStringLiteral(" — ") + (name.isEmpty() ? msg("unnamed") : name);
+    if (state.saveStatus == SaveStatus::Unsaved || state.saveStatus == SaveStatus::Error)
+        title += QStringLiteral(" •");
+    return title;
+}
+
+} // namespace wendra

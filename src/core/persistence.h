@@ -1,0 +1,169 @@
+#pragma once
+
+#include "appstate.h"
+#include "hostui.h"
+#include "session.h"
+
+#include "host/hostbridge.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+namespace wendra {
+
+// The two fixed files of the app-data folder, as app_paths names them.
+struct AppPaths
+{
+    QString autosave;
+    QString session;
+};
+
+// The document to show first, and where it came from.
+struct StartupProject
+{
+    ProjectDocument file;
+    std::optional<QString> filePath;
+    bool touched = false;
+    SaveStatus saveStatus = SaveStatus::Unsaved;
+};
+
+// Keeps the user's work on disk and brings it back: start-up, autosave, the serial save queue,
+// the session record, New/Open/Save/Save as and the save before closing.
+//
+// Every write of the document passes through one queue, so writes never overlap and happen in
+// request order. Two counters make that safe while the user goes on working: the edit revision
+// (raised by every change) keeps a save that raced an edit from reporting "saved", and the load
+// generation (raised by every New/Open) keeps a save of the previous document from touching
+// the status of the new one. All file access goes through the host bridge; nothing here waits
+// on the disk, so every operation completes through a callback on the user-interface thread.
+class Persistence : public QObject
+{
+    Q_OBJECT
+public:
+    using Done = std::function<void(bool)>;
+    using HostCall = std::function<void(const QString &command, const QJsonObject &args,
+                                        QObject *context,
+                                        std::function<void(const HostResult &)> done)>;
+
+    static constexpr int autosaveDelayMs = 800;
+
+    Persistence(AppState &state, HostUi &ui, QObject *parent = nullptr);
+    ~Persistence() override;
+
+    // The bridge to the host, callHost unless replaced (tests slow it down or make it fail).
+    void setHostCall(HostCall call) { m_hostCall = std::move(call); }
+    // Where Save sends the user when the project header does not validate. Until the project
+    // settings dialog takes it over, the message is shown as a toast.
+    void setProjectSettingsOpener(std::function<void(const QString &message)> open)
+    {
+        m_openProjectSettings = std::move(open);
+    }
+
+    // The start-up sequence: the boot event, the state hooks, the title, `setupChrome`, the
+    // restored (or `startFile`'s) document, a start-up message, and the close guard. `done`
+    // runs once the first document is loaded. A failure replaces the window's content by its
+    // message.
+    void bootApplication(const std::optional<QString> &startFile = {},
+                         const std::function<void()> &setupChrome = {},
+                         std::function<void()> done = {});
+    // The first document: `startFile` when given and readable, else the file of the session
+    // record, else the autosave copy when the session says the work lives there, else the
+    // sample project. Never fails; a bad file leaves a message for startupMessage().
+    void restoreStartupProject(const std::optional<QString> &startFile,
+                               std::function<void(const StartupProject &)> done);
+    QString startupMessage() const { return m_startupMessage; }
+
+    // The change hook: every edit postpones the autosave to 800 ms after it.
+    void scheduleAutosave();
+    // The load hook: saves queued for or running on the previous document no longer touch the
+    // state, and a pending autosave is dropped.
+    void invalidatePendingSaves();
+    bool autosavePending() const { return m_autosaveTimer.isActive(); }
+
+    // Queues one save; `done` gets true when it wrote (or nothing needed writing), false when
+    // it failed. `force` writes even a document whose status is already saved.
+    void requestSave(bool force, Done done = {});
+    // Save (to the current file, asking for one when there is none) or Save as (always asks).
+    void saveProject(bool saveAs, Done done = {});
+    // Save after checking the project header; an invalid header goes to the project settings.
+    void saveCommand(bool saveAs, Done done = {});
+    // Whether the current document may be replaced: asks when the work would be lost.
+    void confirmReplaceProject(Done done);
+    // `done` gets true when a new document was loaded.
+    void newProjectCommand(Done done = {});
+    void openProjectCommand(Done done = {});
+    // The close guard: `done` gets true when the window may close. A document that is not
+    // saved is saved first, and a failed save keeps the window open.
+    void handleCloseRequest(Done done);
+
+    // The session record, none when there is none (or the paths are still unknown).
+    void readSession(std::function<void(const HostResult &failure,
+                                        const std::optional<SessionRecord> &session)>
+                         done);
+    void writeSession(const SessionRecord &session, std::function<void(const HostResult &)> done);
+
+    int editRevision() const { return m_editRevision; }
+    int loadGeneration() const { return m_loadGeneration; }
+
+private:
+    struct PendingSave
+    {
+        bool force;
+        Done done;
+    };
+    using HostDone = std::function<void(const HostResult &)>;
+
+    void host(const QString &command, const QJsonObject &args, HostDone done);
+    // Completes at once when the paths are known; otherwise asks the host and keeps them.
+    void ensurePaths(HostDone done);
+    // The file's text, or a null value when there is no such file.
+    void readIfExists(const QString &path, HostDone done);
+    void writeText(const QString &path, const QString &contents, HostDone done);
+    // Reads and parses a project file; the failure text goes to the console only.
+    void readProject(const QString &path,
+                     std::function<void(const std::optional<ProjectDocument> &)> done);
+
+    void restoreFromSession(const StartupProject &fallback,
+                            std::function<void(const StartupProject &)> done);
+    void restoreFromAutosave(const SessionRecord &session, const StartupProject &fallback,
+                             std::function<void(const StartupProject &)> done);
+    void restoreFailed(const QString &failure, const StartupProject &fallback,
+                       const std::function<void(const StartupProject &)> &done);
+
+    void runNextSave();
+    void performSave(bool force, Done done);
+    void finishSave(int generation, int revision, const QString &target, const Done &done);
+    void saveFailed(int generation, const QString &message, const Done &done);
+    void openPath(const QString &path, const Done &done);
+    // Points the session record at an opened file; a failure is only logged.
+    void rememberFile(const QString &path, std::function<void()> then);
+    void replaceAfterConfirm(const std::function<void(Done)> &replace, Done done);
+    void bootFailed(const QString &message);
+
+    QJsonValue taskList() const;
+
+    AppState &m_state;
+    HostUi &m_ui;
+    HostCall m_hostCall;
+    std::function<void(const QString &)> m_openProjectSettings;
+    AppState::Hook m_unsubscribeTitle;
+    std::optional<AppPaths> m_cachedPaths;
+    QTimer m_autosaveTimer;
+    int m_editRevision = 0;
+    int m_loadGeneration = 0;
+    QList<PendingSave> m_saveQueue;
+    bool m_saveRunning = false;
+    QString m_startupMessage;
+    bool m_closeGuardInstalled = false;
+};
+
+// "Wendra — {project name or "Naamloos project"}", with " •" while changes are not on disk.
+QString windowTitle(const AppState &state);
+
+} // namespace wendra

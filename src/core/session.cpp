@@ -1,0 +1,33 @@
+#include "session.h"
+
+#include "compactjson.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace wendra {
+
+QString sessionJson(const SessionRecord &session)
+{
+    return compactJson({
+        {QStringLiteral("filePath"),
+         session.filePath ? QJsonValue(*session.filePath) : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("useAutosave"), session.useAutosave},
+    });
+}
+
+std::optional<SessionRecord> parseSession(const QString &text)
+{
+    const QJsonDocument json = QJsonDocument::fromJson(text.toUtf8());
+    if (!json.isObject())
+        return std::nullopt;
+    const QJsonObject object = json.object();
+    SessionRecord session;
+    const QJsonValue path = object.value(QLatin1String("filePath"));
+    if (path.isString())
+        session.filePath = path.toString();
+    session.useAutosave = object.value(QLatin1String("useAutosave")) == QJsonValue(true);
+    return session;
+}
+
+} // namespace wendra
