@@ -20,6 +20,7 @@ using LogFields = JsonMembers;
 // "HH:MM:SS.mmm name {compact JSON}" that goes to the ring of the current run's last lines, to
 // the diagnostic console (standard error) and, with a host, to "wendra.log" in the app-data
 // folder through append_log. Nothing in the application reads the log to make decisions.
+// Used on the user-interface thread only.
 class EventLog : public QObject
 {
     Q_OBJECT
