@@ -5,6 +5,11 @@
 #include "document/projectfile.h"
 #include "document/vocabulary.h"
 #include "host/hostcli.h"
+#include "host/hostcommands.h"
+#include "print/engine/csvexport.h"
+#include "print/engine/printlayout.h"
+#include "print/engine/printlayoutjson.h"
+#include "print/engine/printsettingsentry.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -22,6 +27,9 @@ namespace {
 
 constexpr int kUsageError = 64;
 constexpr int kInputError = 2; // unreadable file or not a project
+
+// An option without a value or with one that is not allowed.
+constexpr int kOptionError = 2;
 
 struct CliCommand
 {
@@ -116,6 +124,162 @@ int printSample(const QStringList &args)
     return writeUtf8(wendra::serializeProject(wendra::sampleProject()));
 }
 
+// The project in the file, or nothing after the reason on standard error.
+std::optional<wendra::ProjectDocument> readProjectFile(const QString &path)
+{
+    const std::optional<QString> text = readUtf8File(path);
+    if (!text)
+        return std::nullopt;
+    std::optional<wendra::ProjectDocument> document = wendra::parseProject(*text);
+    if (!document)
+        err() << wendra::msg("invalidProject") << '\n';
+    return document;
+}
+
+int exportCsv(const QStringList &args)
+{
+    const bool toFile = args.size() == 3 && args.at(1) == QLatin1String("-o");
+    if (args.size() != 1 && !toFile) {
+        err() << "Gebruik: wendra-cli csv BESTAND [-o UITVOER]\n";
+        return kUsageError;
+    }
+    const std::optional<wendra::ProjectDocument> document = readProjectFile(args.first());
+    if (!document)
+        return kInputError;
+    const QString text = wendra::csvText(*document);
+    if (!toFile)
+        return writeUtf8(text);
+    const wendra::HostResult written = wendra::writeTextFile(args.at(2), text);
+    if (!written.ok) {
+        err() << "wendra-cli: het bestand '" << args.at(2)
+              << "' kon niet worden geschreven: " << written.error << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+// One print option of `layout`: what it accepts (for the error message) and how it sets the
+// value; false when the value is not allowed.
+struct LayoutOption
+{
+    const char *accepted;
+    std::function<bool(wendra::PrintSettings &, const QString &)> apply;
+};
+
+template<typename T> bool setChoice(T &field, std::optional<T> value)
+{
+    if (value)
+        field = *value;
+    return value.has_value();
+}
+
+const std::map<QString, LayoutOption> &layoutOptions()
+{
+    using wendra::PrintSettings;
+    static const std::map<QString, LayoutOption> options = {
+        {QStringLiteral("--paper"),
+         {"A4, A3, A2 of A1",
+          [](PrintSettings &s, const QString &v) {
+              return setChoice(s.paperSize, wendra::paperSizeFromText(v));
+          }}},
+        {QStringLiteral("--orientation"),
+         {"auto, portrait of landscape",
+          [](PrintSettings &s, const QString &v) {
+              return setChoice(s.orientation, wendra::printOrientationFromText(v));
+          }}},
+        {QStringLiteral("--fit"),
+         {"auto, width, height, actual of custom",
+          [](PrintSettings &s, const QString &v) {
+              return setChoice(s.fitMode, wendra::fitModeFromText(v));
+          }}},
+        {QStringLiteral("--margins"),
+         {"small, normal of large",
+          [](PrintSettings &s, const QString &v) {
+              return setChoice(s.margins, wendra::marginSizeFromText(v));
+          }}},
+        {QStringLiteral("--split"),
+         {"off, auto of manual",
+          [](PrintSettings &s, const QString &v) {
+              return setChoice(s.multiPage, wendra::multiPageFromText(v));
+          }}},
+        {QStringLiteral("--scale"),
+         {"een getal (procent, 25 tot 400)",
+          [](PrintSettings &s, const QString &v) {
+              const std::optional<double> entry = wendra::numberEntry(v);
+              if (entry)
+                  s.customScale = wendra::customScaleFromEntry(entry);
+              return entry.has_value();
+          }}},
+        {QStringLiteral("--pages"),
+         {"een getal (1 tot 24)",
+          [](PrintSettings &s, const QString &v) {
+              const std::optional<double> entry = wendra::numberEntry(v);
+              if (entry)
+                  s.horizontalPages = wendra::horizontalPagesFromEntry(entry);
+              return entry.has_value();
+          }}},
+        {QStringLiteral("--full-page"),
+         {"on of off",
+          [](PrintSettings &s, const QString &v) {
+              const bool known = v == QLatin1String("on") || v == QLatin1String("off");
+              if (known)
+                  s.fullPage = v == QLatin1String("on");
+              return known;
+          }}},
+    };
+    return options;
+}
+
+int printLayout(const QStringList &args)
+{
+    QString path;
+    std::map<QString, QString> given; // the last value of an option wins
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        if (!arg.startsWith(QLatin1String("--"))) {
+            if (!path.isEmpty()) {
+                err() << "Gebruik: wendra-cli layout BESTAND [OPTIES]; zie wendra-cli --help.\n";
+                return kUsageError;
+            }
+            path = arg;
+            continue;
+        }
+        const qsizetype equals = arg.indexOf(QLatin1Char('='));
+        const QString name = equals < 0 ? arg : arg.left(equals);
+        if (!layoutOptions().count(name)) {
+            err() << "wendra-cli: onbekende optie '" << name << "' voor layout.\n";
+            return kUsageError;
+        }
+        if (equals < 0 && i + 1 >= args.size()) {
+            err() << "wendra-cli: " << name << " verwacht een waarde.\n";
+            return kOptionError;
+        }
+        given[name] = equals < 0 ? args.at(++i) : arg.mid(equals + 1);
+    }
+    if (path.isEmpty()) {
+        err() << "Gebruik: wendra-cli layout BESTAND [OPTIES]; zie wendra-cli --help.\n";
+        return kUsageError;
+    }
+
+    // Check every option before reading the file, so that a typo is reported first.
+    wendra::PrintSettings overrides;
+    for (const auto &[name, value] : given) {
+        const LayoutOption &option = layoutOptions().at(name);
+        if (!option.apply(overrides, value)) {
+            err() << "wendra-cli: ongeldige waarde '" << value << "' voor " << name << "; kies "
+                  << option.accepted << ".\n";
+            return kOptionError;
+        }
+    }
+    const std::optional<wendra::ProjectDocument> document = readProjectFile(path);
+    if (!document)
+        return kInputError;
+    wendra::PrintSettings settings = document->print;
+    for (const auto &[name, value] : given)
+        layoutOptions().at(name).apply(settings, value);
+    return writeUtf8(wendra::printLayoutJson(wendra::computePrintLayout(*document, settings)));
+}
+
 int printHelp(const QStringList &)
 {
     out() << "Gebruik: wendra-cli OPDRACHT [ARGUMENTEN]\n\nOpdrachten:\n";
@@ -135,6 +299,20 @@ const std::map<QString, CliCommand> &commands()
         {QStringLiteral("sample"),
          {QStringLiteral("sample                 het voorbeeldproject als projectbestand tonen"),
           printSample}},
+        {QStringLiteral("csv"),
+         {QStringLiteral("csv BESTAND [-o UIT]   taken als CSV-tabel (puntkomma's, UTF-8)"),
+          exportCsv}},
+        {QStringLiteral("layout"),
+         {QStringLiteral("layout BESTAND [OPTIES] pagina-indeling van de afdruk als JSON; de "
+                         "opties\n"
+                         "                         vervangen de afdrukinstellingen uit het "
+                         "bestand:\n"
+                         "      --paper A4|A3|A2|A1  --orientation auto|portrait|landscape\n"
+                         "      --fit auto|width|height|actual|custom  --margins "
+                         "small|normal|large\n"
+                         "      --split off|auto|manual  --scale N  --pages N  --full-page "
+                         "on|off"),
+          printLayout}},
         {QStringLiteral("host"),
          {QStringLiteral("host OPDRACHT [JSON]   één hostopdracht uitvoeren"),
           [](const QStringList &args) { return wendra::runHostCommandLine(args, out(), err()); }}},

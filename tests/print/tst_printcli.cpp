@@ -1,0 +1,368 @@
+#include "document/projectfile.h"
+#include "print/engine/csvexport.h"
+#include "print/engine/printlayout.h"
+#include "print/engine/printlayoutjson.h"
+#include "print/engine/printsettingsentry.h"
+#include "printfixtures.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace wendra;
+using wendra::testing::planFixture;
+
+namespace {
+
+struct Run
+{
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run runCli(const QStringList &args)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("WENDRA_TODAY"), QStringLiteral("2000-01-01"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(WENDRA_CLI), args);
+    if (!process.waitForFinished(60000))
+        return {};
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+// The member names of an object in the order in which the text lists them.
+QStringList memberOrder(const QByteArray &objectText)
+{
+    QStringList names;
+    int depth = 0;
+    bool inString = false;
+    QString current;
+    bool afterColon = false;
+    for (qsizetype i = 0; i < objectText.size(); ++i) {
+        const char c = objectText.at(i);
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+                if (depth == 1 && !afterColon)
+                    names.append(current);
+            } else {
+                current += QLatin1Char(c);
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            current.clear();
+        } else if (c == '{' || c == '[') {
+            ++depth;
+            afterColon = false;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        } else if (c == ':') {
+            afterColon = true;
+        } else if (c == ',') {
+            afterColon = false;
+        }
+    }
+    return names;
+}
+
+} // namespace
+
+class TestPrintCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void layoutMatchesTheEngine_data();
+    void layoutMatchesTheEngine();
+    void layoutMembersInOrder();
+    void badOptions_data();
+    void badOptions();
+    void notAProject_data();
+    void notAProject();
+    void csvToStandardOutputAndFile();
+    void settingsEntries_data();
+    void settingsEntries();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_plan; // 120 days, two phases and two milestones, large margins stored
+};
+
+void TestPrintCli::initTestCase()
+{
+    qputenv("WENDRA_TODAY", "2000-01-01");
+    QVERIFY(m_dir.isValid());
+    ProjectDocument document = planFixture(120, {8, 10}, 2, 1);
+    document.tasks[0].notes = QStringLiteral("Eerst; dan \"daarna\"\nklaar");
+    document.print.margins = MarginSize::Large;
+    m_plan = m_dir.filePath(QStringLiteral("plan.wdproj"));
+    QFile file(m_plan);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(serializeProject(document).toUtf8());
+}
+
+void TestPrintCli::layoutMatchesTheEngine_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("expected"); // settings on top of the stored ones, as applied
+
+    QTest::newRow("stored settings") << QStringList{} << "";
+    QTest::newRow("paper and orientation")
+        << QStringList{"--paper", "A3", "--orientation", "portrait"}
+        << "paper=A3 orientation=portrait";
+    QTest::newRow("equals form, last value wins")
+        << QStringList{"--fit=actual", "--margins", "small", "--fit", "custom", "--scale=150"}
+        << "fit=custom margins=small scale=150";
+    QTest::newRow("manual split without full page")
+        << QStringList{"--split", "manual", "--pages", "3", "--full-page", "off"}
+        << "split=manual pages=3 full=off";
+    QTest::newRow("scale 0 reads as 100")
+        << QStringList{"--fit", "custom", "--scale", "0"} << "fit=custom scale=100";
+    QTest::newRow("scale 1000 reads as 400")
+        << QStringList{"--fit", "custom", "--scale", "1000"} << "fit=custom scale=400";
+    QTest::newRow("scale 10 reads as 25")
+        << QStringList{"--fit", "custom", "--scale", "10"} << "fit=custom scale=25";
+    QTest::newRow("pages 2.5 reads as 3")
+        << QStringList{"--split", "manual", "--pages", "2.5"} << "split=manual pages=3";
+    QTest::newRow("pages 30 reads as 24")
+        << QStringList{"--split", "manual", "--pages", "30"} << "split=manual pages=24";
+    QTest::newRow("file after the options")
+        << QStringList{"--split", "off", "--full-page", "on"} << "split=off full=on";
+}
+
+void TestPrintCli::layoutMatchesTheEngine()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, expected);
+
+    PrintSettings settings;
+    settings.margins = MarginSize::Large;
+    for (const QString &part : expected.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString key = part.section(QLatin1Char('='), 0, 0);
+        const QString value = part.section(QLatin1Char('='), 1);
+        if (key == QLatin1String("paper"))
+            settings.paperSize = paperSizeFromText(value).value();
+        else if (key == QLatin1String("orientation"))
+            settings.orientation = printOrientationFromText(value).value();
+        else if (key == QLatin1String("fit"))
+            settings.fitMode = fitModeFromText(value).value();
+        else if (key == QLatin1String("margins"))
+            settings.margins = marginSizeFromText(value).value();
+        else if (key == QLatin1String("split"))
+            settings.multiPage = multiPageFromText(value).value();
+        else if (key == QLatin1String("scale"))
+            settings.customScale = value.toInt();
+        else if (key == QLatin1String("pages"))
+            settings.horizontalPages = value.toInt();
+        else if (key == QLatin1String("full"))
+            settings.fullPage = value == QLatin1String("on");
+    }
+
+    const bool fileLast = QTest::currentDataTag() == QLatin1String("file after the options");
+    const QStringList args =
+        QStringList{QStringLiteral("layout")} +
+        (fileLast ? options + QStringList{m_plan} : QStringList{m_plan} + options);
+    const Run run = runCli(args);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.status, 0);
+
+    QFile file(m_plan);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const ProjectDocument document = parseProject(QString::fromUtf8(file.readAll())).value();
+    QCOMPARE(QString::fromUtf8(run.out), printLayoutJson(computePrintLayout(document, settings)));
+
+    // Numbers are written so that they read back to the very same doubles.
+    const PrintLayout layout = computePrintLayout(document, settings);
+    const QJsonObject json = QJsonDocument::fromJson(run.out).object();
+    const QJsonArray pages = json.value(QLatin1String("pages")).toArray();
+    QCOMPARE(pages.size(), layout.pages.size());
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        const QJsonObject page = pages.at(i).toObject();
+        QCOMPARE(page.value(QLatin1String("dayWidth")).toDouble(), layout.pages.at(i).dayWidth);
+        QCOMPARE(page.value(QLatin1String("rowHeight")).toDouble(), layout.pages.at(i).rowHeight);
+        QCOMPARE(page.value(QLatin1String("labelWidth")).toDouble(), layout.pages.at(i).labelWidth);
+    }
+}
+
+void TestPrintCli::layoutMembersInOrder()
+{
+    const Run run = runCli(
+        {QStringLiteral("layout"), m_plan, QStringLiteral("--fit"), QStringLiteral("actual")});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(memberOrder(run.out),
+             (QStringList{"orientation", "paperWidth", "paperHeight", "readable", "warning",
+                          "dayCount", "rowCount", "monthSpan", "scalePercent", "columns",
+                          "rowBands", "settings", "recommendation", "pages"}));
+    const qsizetype pageStart = run.out.indexOf("\"pages\": [") + 10;
+    const qsizetype pageEnd = run.out.indexOf("\n    }", pageStart) + 6;
+    QCOMPARE(
+        memberOrder(run.out.mid(run.out.indexOf('{', pageStart), pageEnd - pageStart)),
+        (QStringList{"number",       "pageCount",   "paperWidth",   "paperHeight",  "margin",
+                     "headerHeight", "scaleHeight", "footerHeight", "legendHeight", "labelWidth",
+                     "chartLeft",    "chartWidth",  "dayWidth",     "rowHeight",    "rangeStart",
+                     "dayStart",     "dayCount",    "rows",         "headerMode",   "showLogo",
+                     "sliceStart",   "sliceEnd",    "column",       "band"}));
+
+    const QJsonObject json = QJsonDocument::fromJson(run.out).object();
+    QCOMPARE(json.value(QLatin1String("orientation")).toString(), QStringLiteral("landscape"));
+    QCOMPARE(json.value(QLatin1String("settings")).toObject().value(QLatin1String("orientation")),
+             QJsonValue(QStringLiteral("auto")));
+    QCOMPARE(json.value(QLatin1String("recommendation")).toObject().keys(),
+             (QStringList{"orientation", "paperSize", "reason"}));
+    const QJsonObject firstRow = json.value(QLatin1String("pages"))
+                                     .toArray()
+                                     .first()
+                                     .toObject()
+                                     .value(QLatin1String("rows"))
+                                     .toArray()
+                                     .first()
+                                     .toObject();
+    QCOMPARE(firstRow, (QJsonObject{{"kind", "phase"}, {"id", "f1"}}));
+}
+
+void TestPrintCli::badOptions_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("unknown paper") << QStringList{"--paper", "A5"} << 2
+                                   << "wendra-cli: ongeldige waarde 'A5' voor --paper; kies A4, "
+                                      "A3, A2 of A1.\n";
+    QTest::newRow("paper in lower case") << QStringList{"--paper=a4"} << 2
+                                         << "wendra-cli: ongeldige waarde 'a4' voor --paper; "
+                                            "kies A4, A3, A2 of A1.\n";
+    QTest::newRow("orientation") << QStringList{"--orientation", "liggend"} << 2
+                                 << "wendra-cli: ongeldige waarde 'liggend' voor --orientation; "
+                                    "kies auto, portrait of landscape.\n";
+    QTest::newRow("fit") << QStringList{"--fit", "page"} << 2
+                         << "wendra-cli: ongeldige waarde 'page' voor --fit; kies auto, width, "
+                            "height, actual of custom.\n";
+    QTest::newRow("margins") << QStringList{"--margins", ""} << 2
+                             << "wendra-cli: ongeldige waarde '' voor --margins; kies small, "
+                                "normal of large.\n";
+    QTest::newRow("split") << QStringList{"--split", "on"} << 2
+                           << "wendra-cli: ongeldige waarde 'on' voor --split; kies off, auto "
+                              "of manual.\n";
+    QTest::newRow("scale not a number") << QStringList{"--scale", "veel"} << 2
+                                        << "wendra-cli: ongeldige waarde 'veel' voor --scale; "
+                                           "kies een getal (procent, 25 tot 400).\n";
+    QTest::newRow("pages infinite") << QStringList{"--pages", "inf"} << 2
+                                    << "wendra-cli: ongeldige waarde 'inf' voor --pages; kies "
+                                       "een getal (1 tot 24).\n";
+    QTest::newRow("full page") << QStringList{"--full-page", "ja"} << 2
+                               << "wendra-cli: ongeldige waarde 'ja' voor --full-page; kies on "
+                                  "of off.\n";
+    QTest::newRow("missing value")
+        << QStringList{"--paper"} << 2 << "wendra-cli: --paper verwacht een waarde.\n";
+    QTest::newRow("unknown option") << QStringList{"--colour", "red"} << 64
+                                    << "wendra-cli: onbekende optie '--colour' voor layout.\n";
+}
+
+void TestPrintCli::badOptions()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    const Run run = runCli(QStringList{QStringLiteral("layout"), m_plan} + options);
+    QCOMPARE(run.status, status);
+    QCOMPARE(QString::fromUtf8(run.err), message);
+    QCOMPARE(run.out, QByteArray());
+}
+
+void TestPrintCli::notAProject_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("csv") << "csv";
+    QTest::newRow("layout") << "layout";
+}
+
+void TestPrintCli::notAProject()
+{
+    QFETCH(QString, command);
+    const QString path = m_dir.filePath(QStringLiteral("list.wdproj"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[1, 2, 3]");
+    file.close();
+    const Run run = runCli({command, path});
+    QCOMPARE(run.status, 2);
+    QCOMPARE(QString::fromUtf8(run.err),
+             QStringLiteral("Dit bestand is geen geldig Wendra-project.\n"));
+    QCOMPARE(run.out, QByteArray());
+
+    const Run missing = runCli({command, m_dir.filePath(QStringLiteral("nergens.wdproj"))});
+    QCOMPARE(missing.status, 2);
+    QVERIFY(missing.err.contains("nergens.wdproj"));
+}
+
+void TestPrintCli::csvToStandardOutputAndFile()
+{
+    QFile file(m_plan);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray expected =
+        csvText(parseProject(QString::fromUtf8(file.readAll())).value()).toUtf8();
+    QVERIFY(expected.startsWith("\xEF\xBB\xBF"));
+    QVERIFY(expected.contains("\"Eerst; dan \"\"daarna\"\" klaar\"\r\n"));
+
+    const Run toStdout = runCli({QStringLiteral("csv"), m_plan});
+    QCOMPARE(toStdout.status, 0);
+    QCOMPARE(toStdout.out, expected);
+
+    const QString target = m_dir.filePath(QStringLiteral("taken.csv"));
+    const Run toFile = runCli({QStringLiteral("csv"), m_plan, QStringLiteral("-o"), target});
+    QCOMPARE(toFile.status, 0);
+    QCOMPARE(toFile.out, QByteArray());
+    QFile written(target);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), expected);
+
+    // A folder cannot be replaced by the table.
+    const Run onFolder =
+        runCli({QStringLiteral("csv"), m_plan, QStringLiteral("-o"), m_dir.path()});
+    QCOMPARE(onFolder.status, 1);
+    QVERIFY(onFolder.err.startsWith("wendra-cli: het bestand '"));
+    QVERIFY(QFileInfo(m_dir.path()).isDir());
+
+    const Run usage = runCli({QStringLiteral("csv"), m_plan, QStringLiteral("-x"), target});
+    QCOMPARE(usage.status, 64);
+}
+
+void TestPrintCli::settingsEntries_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<int>("pages");
+
+    QTest::newRow("empty") << "" << 100 << 1;
+    QTest::newRow("not a number") << "abc" << 100 << 1;
+    QTest::newRow("zero") << "0" << 100 << 1;
+    QTest::newRow("half rounds up") << "2.5" << 25 << 3;
+    QTest::newRow("negative") << "-7" << 25 << 1;
+    QTest::newRow("in range") << " 150 " << 150 << 24;
+    QTest::newRow("too large") << "1e300" << 400 << 24;
+    QTest::newRow("just below a half") << "12.49" << 25 << 12;
+}
+
+void TestPrintCli::settingsEntries()
+{
+    QFETCH(QString, text);
+    QFETCH(int, scale);
+    QFETCH(int, pages);
+    QCOMPARE(customScaleFromEntry(numberEntry(text)), scale);
+    QCOMPARE(horizontalPagesFromEntry(numberEntry(text)), pages);
+}
+
+QTEST_GUILESS_MAIN(TestPrintCli)
+#include "tst_printcli.moc"
