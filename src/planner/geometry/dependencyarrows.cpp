@@ -74,6 +74,7 @@ QList<DependencyLine> dependencyLines(const ProjectDocument &document, const Row
     }
     const qint64 rangeStartDay = quickDayNumber(rangeStart);
     QList<DependencyLine> lines;
+    lines.reserve(document.dependencies.size());
     for (const Dependency &dependency : document.dependencies) {
         const auto ends = endsBetween(rows, rangeStartDay, px, tasks.value(dependency.fromTaskId),
                                       tasks.value(dependency.toTaskId));
