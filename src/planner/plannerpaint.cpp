@@ -1,0 +1,519 @@
+#include "plannerview.h"
+
+#include "plannercolumns.h"
+#include "plannertext.h"
+#include "styletokens.h"
+
+#include "document/vocabulary.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+
+#include <cmath>
+#include <numbers>
+
+namespace wendra {
+
+using namespace tokens;
+
+namespace {
+
+// The fonts of the planner, made once: creating fonts on every paint shows in the profile.
+struct PlannerFonts
+{
+    explicit PlannerFonts(int basePx)
+        : name(uiFont(basePx)),
+          cell(uiFont(cellFontPx)),
+          cellHead(spaced(uiFont(cellHeadFontPx, weightSemiBold), 0.02)),
+          phaseName(spaced(uiFont(phaseNameFontPx, weightStrong), 0.04)),
+          sectionName(spaced(uiFont(sectionNameFontPx, weightBold), 0.06)),
+          sub(uiFont(subFontPx)),
+          band(uiFont(bandFontPx)),
+          bandToday(uiFont(bandFontPx, weightBold)),
+          bandTop(uiFont(bandTopFontPx, weightStrong)),
+          mark(uiFont(milestoneMarkFontPx)),
+          button(uiFont(basePx))
+    {
+        phaseName.setCapitalization(QFont::AllUppercase);
+        sectionName.setCapitalization(QFont::AllUppercase);
+    }
+
+    static QFont spaced(QFont font, double em)
+    {
+        font.setLetterSpacing(QFont::AbsoluteSpacing, em * font.pixelSize());
+        return font;
+    }
+
+    QFont name, cell, cellHead, phaseName, sectionName, sub, band, bandToday, bandTop, mark,
+        button;
+};
+
+const PlannerFonts &fontsFor(ShellMode mode)
+{
+    static const PlannerFonts desktop(baseFontPx);
+    static const PlannerFonts phone(phoneFontPx);
+    return mode == ShellMode::Phone ? phone : desktop;
+}
+
+QColor hexColour(const QString &text)
+{
+    return QColor::fromString(text);
+}
+
+void drawElided(QPainter &painter, const QRectF &box, const QString &text, int flags)
+{
+    if (box.width() <= 0 || text.isEmpty())
+        return;
+    const QString shown =
+        painter.fontMetrics().elidedText(text, Qt::ElideRight, int(std::floor(box.width())));
+    painter.drawText(box, flags | Qt::TextSingleLine, shown);
+}
+
+// A downward or sideways pointing arrow head at `tip`: the marker of the dependency layer, a
+// 10-unit triangle whose reference point (one unit behind the tip) sits on the line's end,
+// scaled like a marker sized in stroke widths.
+void drawArrowHead(QPainter &painter, const QPointF &end, const QPointF &from)
+{
+    const double scale = 0.7 * dependencyWidth;
+    const double angle = std::atan2(end.y() - from.y(), end.x() - from.x());
+    painter.save();
+    painter.translate(end);
+    painter.rotate(angle * 180 / std::numbers::pi);
+    painter.scale(scale, scale);
+    const QPointF head[] = {{-9, -5}, {1, 0}, {-9, 5}};
+    painter.drawPolygon(head, 3);
+    painter.restore();
+}
+
+void fillRounded(QPainter &painter, const QRectF &box, double radius, const QColor &colour)
+{
+    QPainterPath path;
+    path.addRoundedRect(box, radius, radius);
+    painter.fillPath(path, colour);
+}
+
+// A bar with its progress fill, which keeps the bar's rounded outline.
+void drawBar(QPainter &painter, const QRectF &box, double radius, const QColor &wash,
+             const QColor &solid, int progress)
+{
+    QPainterPath path;
+    path.addRoundedRect(box, radius, radius);
+    painter.fillPath(path, wash);
+    if (progress > 0) {
+        QPainterPath fill;
+        fill.addRoundedRect(QRectF(box.left(), box.top(), box.width() * std::min(progress, 100) / 100.0,
+                                   box.height()),
+                            radius, radius);
+        painter.fillPath(fill.intersected(path), solid);
+    }
+}
+
+void drawDiamond(QPainter &painter, const QPointF &centre, double size)
+{
+    const double half = size * std::numbers::sqrt2 / 2;
+    const auto diamond = [&centre](double h) {
+        return QPolygonF({centre + QPointF(0, -h), centre + QPointF(h, 0), centre + QPointF(0, h),
+                          centre + QPointF(-h, 0)});
+    };
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(tokenColour(surface));
+    painter.drawPolygon(diamond(half + std::numbers::sqrt2)); // the 1 px white ring
+    painter.setBrush(tokenColour(accent));
+    painter.drawPolygon(diamond(half));
+}
+
+} // namespace
+
+void PlannerView::paintContents(QPainter &painter, const QRect &exposed) const
+{
+    painter.fillRect(exposed, tokenColour(surface));
+    if (!m_geometry)
+        return;
+    const PlannerGeometry &g = *m_geometry;
+    const ProjectDocument &document = m_state.file();
+    const PlannerFonts &fonts = fontsFor(g.layout.mode);
+    const BarMetrics &metrics = barMetrics(g.layout.mode);
+    const double scrollX = horizontalScrollBar()->value();
+    const double scrollY = verticalScrollBar()->value();
+    const int viewWidth = viewport()->width();
+    const int viewHeight = viewport()->height();
+    const int labelWidth = g.layout.labelWidth;
+    const double timeWidth = g.timeWidth();
+    const double bodyHeight = g.bodyHeight;
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    // The part of the time area and of the body that is exposed, in content coordinates.
+    const double left = std::max(0.0, scrollX + std::max(0, exposed.left() - labelWidth));
+    const double right = std::min(timeWidth, scrollX + exposed.right() + 1 - labelWidth);
+    const double top = scrollY + std::max(0, exposed.top() - headHeight);
+    const double bottom = scrollY + exposed.bottom() + 1 - headHeight;
+    const RowRange rows = rowsBetween(g.rows, top, bottom);
+    const int firstDay = std::max(0, int(std::floor(left / g.px)));
+    const int lastDay = std::min(g.dayCount, int(std::ceil(right / g.px)) + 1);
+    const auto visibleX = [&](double x, double w) { return x + w >= left && x <= right; };
+
+    // Time area: background, rows, bars and diamonds, arrows and the today line.
+    painter.save();
+    painter.setClipRect(QRect(labelWidth, headHeight, viewWidth - labelWidth,
+                              viewHeight - headHeight)
+                        & exposed);
+    painter.translate(labelWidth - scrollX, headHeight - scrollY);
+    for (const BarSpan &run : m_weekends) {
+        if (visibleX(run.x, run.w))
+            painter.fillRect(QRectF(run.x, 0, run.w, bodyHeight), tokenColour(weekend));
+    }
+    for (double x : m_monthStarts) {
+        if (visibleX(x, 1))
+            painter.fillRect(QRectF(x, 0, 1, bodyHeight), tokenColour(strongRule));
+    }
+    const double rowsTop = rows.first < rows.last ? g.rows[rows.first].top : 0;
+    const double rowsBottom =
+        rows.first < rows.last ? g.rows[rows.last - 1].top + g.rows[rows.last - 1].height : 0;
+    for (qsizetype r = rows.first; r < rows.last; ++r) {
+        const PlannerRow &row = g.rows[r];
+        if (row.kind == RowKind::Phase || row.kind == RowKind::Section) {
+            painter.fillRect(QRectF(left, row.top, right - left, row.height),
+                             tokenColour(row.kind == RowKind::Phase ? phase : section));
+        }
+    }
+    if (g.px >= 10) {
+        // The day grid: a line at the right edge of every day.
+        for (int day = firstDay; day < lastDay; ++day)
+            painter.fillRect(QRectF((day + 1) * g.px - 1, rowsTop, 1, rowsBottom - rowsTop),
+                             tokenColour(lineSoft));
+    }
+    const QColor phaseWash = hexColour(tint(wendra::palette().phase, 0.35));
+    const QColor phaseSolid = hexColour(wendra::palette().phaseProgress);
+    for (qsizetype r = rows.first; r < rows.last; ++r) {
+        const PlannerRow &row = g.rows[r];
+        const RowModel &model = m_model[r];
+        painter.fillRect(QRectF(left, row.top + row.height - 1, right - left, 1),
+                         tokenColour(lineSoft));
+        if (!model.hasBar)
+            continue;
+        if (row.kind == RowKind::Phase) {
+            if (visibleX(model.bar.x, model.bar.w))
+                drawBar(painter,
+                        QRectF(model.bar.x, row.top + metrics.phaseBarTop, model.bar.w,
+                               metrics.phaseBarHeight),
+                        metrics.phaseBarRadius, phaseWash, phaseSolid, model.summary->progress);
+        } else if (row.kind == RowKind::Task) {
+            if (!visibleX(model.bar.x, model.bar.w))
+                continue;
+            const Task &task = document.tasks[model.record];
+            const BarColours colours = barColours(document, task);
+            const QRectF box(model.bar.x, row.top + metrics.barTop, model.bar.w,
+                             metrics.barHeight);
+            drawBar(painter, box, metrics.barRadius, hexColour(colours.wash),
+                    hexColour(colours.solid), task.progress);
+            const bool selectedRow = m_state.selection
+                                     && m_state.selection->kind == SelectionKind::Task
+                                     && m_state.selection->id == row.id;
+            const bool hovered = m_hover.row == r
+                                 && (m_hover.part == PlannerPart::Bar
+                                     || m_hover.part == PlannerPart::GripStart
+                                     || m_hover.part == PlannerPart::GripEnd);
+            if (selectedRow || hovered || (m_drag && m_drag->id == row.id)) {
+                const double grip = std::min<double>(metrics.gripWidth, box.width() / 3);
+                QPainterPath outline;
+                outline.addRoundedRect(box, metrics.barRadius, metrics.barRadius);
+                painter.save();
+                painter.setClipPath(outline, Qt::IntersectClip);
+                painter.fillRect(QRectF(box.left(), box.top(), grip, box.height()),
+                                 tokenColour(tokens::grip));
+                painter.fillRect(QRectF(box.right() - grip, box.top(), grip, box.height()),
+                                 tokenColour(tokens::grip));
+                painter.restore();
+            }
+        } else if (row.kind == RowKind::Milestone) {
+            const double hitLeft = model.bar.x - metrics.milestoneWidth / 2.0;
+            if (!visibleX(hitLeft, metrics.milestoneWidth))
+                continue;
+            const double half = metrics.diamondSize / 2.0;
+            drawDiamond(painter,
+                        QPointF(hitLeft + metrics.diamondLeft + half,
+                                row.top + metrics.milestoneTop + metrics.diamondTop + half),
+                        metrics.diamondSize);
+        }
+    }
+    // Foreground: the arrows, then the today line over everything in the time area.
+    QPen arrowPen(tokenColour(dependency), dependencyWidth);
+    arrowPen.setJoinStyle(Qt::MiterJoin);
+    for (const DependencyLine &line : m_lines) {
+        const DependencyEnds &e = line.ends;
+        const QRectF box = QRectF(QPointF(std::min(e.x1, e.x2) - 10, std::min(e.y1, e.y2) - 6),
+                                  QPointF(std::max(e.x1, e.x2) + 10, std::max(e.y1, e.y2) + 6));
+        if (box.right() < left || box.left() > right || box.bottom() < top || box.top() > bottom)
+            continue;
+        const QList<QPointF> points = dependencyRoute(e);
+        painter.setPen(arrowPen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPolyline(points.constData(), int(points.size()));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(tokenColour(dependency));
+        drawArrowHead(painter, points.last(), points[points.size() - 2]);
+    }
+    QColor todayColour = tokenColour(today);
+    todayColour.setAlphaF(float(todayLineOpacity));
+    if (m_todayIndex)
+        painter.fillRect(QRectF(*m_todayIndex * g.px, 0, todayLineWidth, bodyHeight),
+                         todayColour);
+    painter.restore();
+
+    // The label column, above everything that scrolls under it.
+    const QList<ColumnBox> columns = labelColumns(g.layout);
+    painter.save();
+    painter.setClipRect(QRect(0, headHeight, labelWidth, viewHeight - headHeight) & exposed);
+    for (qsizetype r = rows.first; r < rows.last; ++r)
+        paintLabel(painter, r, columns);
+    painter.fillRect(QRectF(labelWidth - 1, headHeight, 1, viewHeight - headHeight),
+                     tokenColour(line));
+    painter.restore();
+
+    if (g.rows.isEmpty()) {
+        painter.setPen(tokenColour(muted));
+        painter.setFont(fonts.name);
+        painter.drawText(QPointF(emptyPlanPaddingLeft - scrollX,
+                                 headHeight + emptyPlanPaddingTop
+                                     + painter.fontMetrics().ascent()),
+                         msg("emptyPlan"));
+    }
+
+    if (exposed.top() < headHeight)
+        paintHeader(painter, exposed, columns);
+}
+
+void PlannerView::paintLabel(QPainter &painter, qsizetype r,
+                             const QList<ColumnBox> &columns) const
+{
+    const PlannerGeometry &g = *m_geometry;
+    const ProjectDocument &document = m_state.file();
+    const PlannerFonts &fonts = fontsFor(g.layout.mode);
+    const PlannerRow &row = g.rows[r];
+    const RowModel &model = m_model[r];
+    const QRectF box(0, rowRect(r).top(), g.layout.labelWidth, row.height);
+    const bool selectedRow = m_state.selection && row.kind != RowKind::Section
+                             && m_state.selection->kind == selectionKindOf(row.kind)
+                             && m_state.selection->id == row.id;
+
+    QRgb background = surface;
+    if (row.kind == RowKind::Section)
+        background = section;
+    else if (selectedRow)
+        background = selected;
+    else if (m_hover.row == r)
+        background = rowHover;
+    else if (row.kind == RowKind::Phase)
+        background = phase;
+    painter.fillRect(box, tokenColour(background));
+    if (selectedRow)
+        painter.fillRect(QRectF(box.left(), box.top(), selectionStripe, box.height()),
+                         tokenColour(accent));
+    painter.fillRect(QRectF(box.left(), box.bottom() - 1, box.width(), 1), tokenColour(lineSoft));
+
+    if (row.kind == RowKind::Section) {
+        painter.setFont(fonts.sectionName);
+        painter.setPen(tokenColour(muted));
+        drawElided(painter, box.adjusted(sectionPadding, 0, -sectionPadding, 0), msg("milestones"),
+                   Qt::AlignLeft | Qt::AlignVCenter);
+        return;
+    }
+
+    RowCells cells;
+    QString name;
+    switch (row.kind) {
+    case RowKind::Phase:
+        cells = phaseCells(model.summary);
+        name = document.phases[model.record].name;
+        break;
+    case RowKind::Task:
+        cells = taskCells(document.tasks[model.record]);
+        name = taskDisplayName(document.tasks[model.record]);
+        break;
+    case RowKind::Milestone:
+        cells = milestoneCells(document.milestones[model.record]);
+        name = document.milestones[model.record].name;
+        break;
+    case RowKind::Section: break;
+    }
+    const bool stacked = g.layout.dates && !cells.dateLine.isEmpty();
+
+    // The mark: a chevron, the priority dot and party mark, or the milestone sign.
+    const QRectF nameBox = nameRect(r);
+    const QRectF nameColumn(columns.first().left, box.top(), columns.first().width, box.height());
+    const double lineHeight = nameLineHeight(g.layout.mode);
+    const double textTop = stacked ? stackedTextTop(box) : box.center().y() - lineHeight / 2;
+    const double markCentre = stacked ? textTop + lineHeight / 2 : box.center().y();
+    painter.setPen(Qt::NoPen);
+    if (row.kind == RowKind::Phase) {
+        const QRectF chevron = chevronRect(r);
+        painter.setFont(fonts.button);
+        painter.setPen(tokenColour(muted));
+        const bool collapsed = document.phases[model.record].collapsed;
+        painter.drawText(chevron, Qt::AlignCenter,
+                         collapsed ? QStringLiteral("\u25b8") : QStringLiteral("\u25be"));
+    } else if (row.kind == RowKind::Task) {
+        const Task &task = document.tasks[model.record];
+        double x = nameColumn.left() + taskIndent;
+        painter.setBrush(hexColour(priorityColour(task.priority)));
+        painter.drawEllipse(QRectF(x, markCentre - dotSize / 2.0, dotSize, dotSize));
+        if (const Party *party = findParty(document, task.partyId)) {
+            x += dotSize + marksGap;
+            fillRounded(painter, QRectF(x, markCentre - dotSize / 2.0, dotSize, dotSize),
+                        partyMarkRadius, hexColour(normalizeColour(party->color, wendra::palette().muted)));
+        }
+    } else {
+        painter.setFont(fonts.mark);
+        painter.setPen(tokenColour(accent));
+        painter.drawText(QRectF(nameColumn.left() + taskIndent, markCentre - lineHeight / 2,
+                                milestoneMarkFontPx, lineHeight),
+                         Qt::AlignCenter, QStringLiteral("\u25c6"));
+    }
+
+    // The name, and in the stacked layout the dates under it.
+    if (!(m_renameField && row.kind == RowKind::Phase && row.id == m_renamePhaseId)) {
+        painter.setFont(row.kind == RowKind::Phase ? fonts.phaseName : fonts.name);
+        painter.setPen(tokenColour(row.kind == RowKind::Phase ? cellText : text));
+        drawElided(painter, QRectF(nameBox.left(), textTop, nameBox.width(), lineHeight), name,
+                   Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    if (stacked) {
+        painter.setFont(fonts.sub);
+        painter.setPen(tokenColour(muted));
+        drawElided(painter, QRectF(nameBox.left(), textTop + lineHeight, nameBox.width(), subLineHeight),
+                   cells.dateLine, Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
+    painter.setFont(fonts.cell);
+    painter.setPen(tokenColour(cellText));
+    for (const ColumnBox &column : columns) {
+        const QString *value = nullptr;
+        switch (column.column) {
+        case LabelColumn::Name: continue;
+        case LabelColumn::Status: value = &cells.status; break;
+        case LabelColumn::Start: value = &cells.start; break;
+        case LabelColumn::End: value = &cells.end; break;
+        case LabelColumn::Duration: value = &cells.duration; break;
+        case LabelColumn::Progress: value = &cells.progress; break;
+        }
+        drawElided(painter, QRectF(column.left, box.top(), column.width, box.height()), *value,
+                   Qt::AlignLeft | Qt::AlignVCenter);
+    }
+}
+
+void PlannerView::paintHeader(QPainter &painter, const QRect &exposed,
+                              const QList<ColumnBox> &columns) const
+{
+    const PlannerGeometry &g = *m_geometry;
+    const PlannerFonts &fonts = fontsFor(g.layout.mode);
+    const int labelWidth = g.layout.labelWidth;
+    const double scrollX = horizontalScrollBar()->value();
+    const double timeWidth = g.timeWidth();
+    const double left = scrollX;
+    const double right = scrollX + viewport()->width() - labelWidth;
+
+    // The time head with its two bands.
+    painter.save();
+    painter.setClipRect(QRect(labelWidth, 0, viewport()->width() - labelWidth, headHeight)
+                        & exposed);
+    painter.fillRect(QRect(labelWidth, 0, viewport()->width() - labelWidth, headHeight),
+                     tokenColour(surface));
+    painter.translate(labelWidth - scrollX, 0);
+    painter.fillRect(QRectF(0, 0, timeWidth, headHeight), tokenColour(header));
+    const auto cellRule = [&](const HeaderCell &cell, double y) {
+        painter.fillRect(QRectF(cell.x, y, 1, bandHeight),
+                         tokenColour(cell.weekStart ? strongRule : lineSoft));
+    };
+    for (const HeaderCell &cell : m_bands.top) {
+        if (cell.x + cell.width < left || cell.x > right)
+            continue;
+        cellRule(cell, 0);
+        // The label sticks to the left edge of the visible time area while its cell is
+        // partly scrolled out, and is pushed along by the cell's right end.
+        painter.setFont(fonts.bandTop);
+        painter.setPen(tokenColour(strongText));
+        const double contentLeft = cell.x + bandPadding;
+        const double contentRight = cell.x + cell.width - bandPadding;
+        const double boxWidth = std::min(
+            contentRight - contentLeft,
+            double(painter.fontMetrics().horizontalAdvance(cell.label) + bandLabelRightPadding));
+        const double labelLeft = std::max(contentLeft, std::min(left, contentRight - boxWidth));
+        drawElided(painter,
+                   QRectF(labelLeft, 0, std::max(0.0, boxWidth - bandLabelRightPadding) + 1,
+                          bandHeight),
+                   cell.label, Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    painter.fillRect(QRectF(0, bandHeight, timeWidth, 1), tokenColour(lineSoft));
+    for (const HeaderCell &cell : m_bands.bottom) {
+        if (cell.x + cell.width < left || cell.x > right)
+            continue;
+        if (cell.weekend)
+            painter.fillRect(QRectF(cell.x, bandHeight, cell.width, bandHeight),
+                             tokenColour(weekend));
+        cellRule(cell, bandHeight);
+        painter.setFont(cell.today ? fonts.bandToday : fonts.band);
+        painter.setPen(tokenColour(cell.today ? today : muted));
+        painter.save();
+        const QRectF box(cell.x + bandPadding, bandHeight + 1, cell.width - 2 * bandPadding,
+                         bandHeight - 1);
+        painter.setClipRect(QRectF(cell.x, bandHeight, cell.width, bandHeight), Qt::IntersectClip);
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
+                         cell.label);
+        painter.restore();
+    }
+    if (m_todayIndex) {
+        const double x = *m_todayIndex * g.px;
+        QColor lineColour = tokenColour(today);
+        lineColour.setAlphaF(float(todayLineOpacity));
+        painter.fillRect(QRectF(x, 0, todayLineWidth, headHeight), lineColour);
+        const double flagLeft = x - todayFlagOffset;
+        const QPointF flag[] = {{flagLeft, 0},
+                                {flagLeft + todayFlagWidth, 0},
+                                {flagLeft + todayFlagWidth / 2.0, double(todayFlagHeight)}};
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(tokenColour(today));
+        painter.drawPolygon(flag, 3);
+    }
+    painter.restore();
+    painter.fillRect(QRectF(labelWidth, headHeight - 1,
+                            std::min<double>(viewport()->width() - labelWidth, timeWidth - scrollX), 1),
+                     tokenColour(line));
+
+    // The label head: the column titles and the fold button.
+    painter.save();
+    painter.setClipRect(QRect(0, 0, labelWidth, headHeight) & exposed);
+    painter.fillRect(QRect(0, 0, labelWidth, headHeight), tokenColour(header));
+    painter.setFont(fonts.cellHead);
+    painter.setPen(tokenColour(muted));
+    for (const ColumnBox &column : columns) {
+        QString title;
+        switch (column.column) {
+        case LabelColumn::Name: title = msg("task"); break;
+        case LabelColumn::Status: title = msg("status"); break;
+        case LabelColumn::Start: title = msg("start"); break;
+        case LabelColumn::End: title = msg("end"); break;
+        case LabelColumn::Duration: title = msg("duration"); break;
+        case LabelColumn::Progress: title = QStringLiteral("%"); break;
+        }
+        const double reserve = column.column == LabelColumn::Name ? foldButton + 4 : 0;
+        drawElided(painter, QRectF(column.left, 0, column.width - reserve, headHeight), title,
+                   Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    const QRectF fold = foldButtonRect();
+    if (m_hover.part == PlannerPart::FoldButton) {
+        fillRounded(painter, fold, 4, tokenColour(activeFill));
+        painter.setPen(tokenColour(accent));
+    } else {
+        painter.setPen(tokenColour(muted));
+    }
+    painter.setFont(fonts.button);
+    painter.drawText(fold, Qt::AlignCenter,
+                     m_state.columnsCollapsed() ? QStringLiteral("\u25b8")
+                                                : QStringLiteral("\u25c2"));
+    painter.fillRect(QRectF(labelWidth - 1, 0, 1, headHeight), tokenColour(line));
+    painter.fillRect(QRectF(0, headHeight - 1, labelWidth, 1), tokenColour(line));
+    painter.restore();
+}
+
+} // namespace wendra
