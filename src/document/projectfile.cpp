@@ -5,6 +5,7 @@
 #include "vocabulary.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -115,10 +116,10 @@ double progressValue(const QJsonValue &value)
 
 ProjectInfo readProjectInfo(const QJsonObject &object)
 {
-    return {textOf(object, "name"_L1),        textOf(object, "company"_L1),
+    return {textOf(object, "name"_L1),          textOf(object, "company"_L1),
             textOf(object, "projectNumber"_L1), textOf(object, "address"_L1),
-            textOf(object, "description"_L1), textOf(object, "startDate"_L1),
-            textOf(object, "endDate"_L1),     textOf(object, "logo"_L1)};
+            textOf(object, "description"_L1),   textOf(object, "startDate"_L1),
+            textOf(object, "endDate"_L1),       textOf(object, "logo"_L1)};
 }
 
 Phase readPhase(const QJsonObject &object)
@@ -129,9 +130,8 @@ Phase readPhase(const QJsonObject &object)
 
 Party readParty(const QJsonObject &object)
 {
-    return {textOf(object, "id"_L1),      textOf(object, "name"_L1),
-            textOf(object, "company"_L1), textOf(object, "contact"_L1),
-            textOf(object, "phone"_L1),   textOf(object, "color"_L1)};
+    return {textOf(object, "id"_L1),      textOf(object, "name"_L1),  textOf(object, "company"_L1),
+            textOf(object, "contact"_L1), textOf(object, "phone"_L1), textOf(object, "color"_L1)};
 }
 
 Task readTask(const QJsonObject &object)
@@ -144,7 +144,8 @@ Task readTask(const QJsonObject &object)
     task.endDate = textOf(object, "endDate"_L1);
     task.progress = wholeInRange(progressValue(object.value("progress"_L1)), 0, 100, 0);
     task.status = taskStatusFromText(textOf(object, "status"_L1)).value_or(TaskStatus::NotStarted);
-    task.priority = taskPriorityFromText(textOf(object, "priority"_L1)).value_or(TaskPriority::Normal);
+    task.priority =
+        taskPriorityFromText(textOf(object, "priority"_L1)).value_or(TaskPriority::Normal);
     task.notes = textOf(object, "notes"_L1);
     task.order = numberOf(object, "order"_L1, 0);
     task.partyId = textOf(object, "partyId"_L1);
@@ -182,8 +183,7 @@ QList<Record> readList(const QJsonObject &root, QLatin1StringView key,
 // ---- Repairs shared by reading and writing ------------------------------------------------
 
 // Keeps, in order, the records for which repair returns true, after repair has fixed them.
-template<typename Record, typename Repair>
-void repairList(QList<Record> &records, Repair repair)
+template<typename Record, typename Repair> void repairList(QList<Record> &records, Repair repair)
 {
     auto kept = records.begin();
     for (auto it = records.begin(); it != records.end(); ++it) {
@@ -212,8 +212,7 @@ double finiteOrZero(double value)
     return std::isfinite(value) ? value : 0;
 }
 
-template<typename Record>
-QSet<QString> idsOf(const QList<Record> &records)
+template<typename Record> QSet<QString> idsOf(const QList<Record> &records)
 {
     QSet<QString> ids;
     ids.reserve(records.size());
@@ -233,17 +232,39 @@ void repairPrintSettings(PrintSettings &print)
     print.horizontalPages = std::clamp(print.horizontalPages, 1, 24);
 }
 
+// isValidIsoDate with a memory: a project holds thousands of dates but only a few hundred
+// distinct ones, and checking one costs far more than looking it up.
+class DateValidity
+{
+public:
+    bool operator()(const QString &date)
+    {
+        if (date.size() != 10)
+            return false;
+        const auto known = m_known.constFind(date);
+        if (known != m_known.cend())
+            return *known;
+        const bool valid = isValidIsoDate(date);
+        m_known.insert(date, valid);
+        return valid;
+    }
+
+private:
+    QHash<QString, bool> m_known;
+};
+
 // Brings a document whose members already have the right types into normal form. Dates that
 // are not valid IsoDate text take their fallbacks, so raw member texts may be passed in.
 void repairDocument(ProjectDocument &document)
 {
     const IsoDate today = todayIso();
+    DateValidity isValidDate;
     document.version = 1;
 
     ProjectInfo &info = document.project;
-    if (!isValidIsoDate(info.startDate))
+    if (!isValidDate(info.startDate))
         info.startDate = today;
-    if (!isValidIsoDate(info.endDate))
+    if (!isValidDate(info.endDate))
         info.endDate = addDays(today, 90);
     if (info.endDate < info.startDate)
         info.endDate = info.startDate;
@@ -280,36 +301,45 @@ void repairDocument(ProjectDocument &document)
         return true;
     });
 
+    QString lastValidPhaseId = fallbackPhaseId;
     repairList(document.tasks, [&](Task &task) {
-        if (!isValidIsoDate(task.startDate))
+        if (!isValidDate(task.startDate))
             task.startDate = today;
-        if (!isValidIsoDate(task.endDate) || task.endDate < task.startDate)
+        if (!isValidDate(task.endDate) || task.endDate < task.startDate)
             task.endDate = task.startDate;
         ensureId(task.id);
-        if (!phaseIds.contains(task.phaseId))
-            task.phaseId = fallbackPhaseId;
+        // Tasks come grouped by phase, so most match the phase of the task before them.
+        if (task.phaseId != lastValidPhaseId) {
+            if (!phaseIds.contains(task.phaseId))
+                task.phaseId = fallbackPhaseId;
+            lastValidPhaseId = task.phaseId;
+        }
         task.progress = std::clamp(task.progress, 0, 100);
         task.order = finiteOrZero(task.order);
         if (!task.partyId.isEmpty() && !partyIds.contains(task.partyId))
             task.partyId.clear();
         return true;
     });
-    const QSet<QString> taskIds = idsOf(document.tasks);
 
-    QSet<QString> linkedTargets;
+    // Every task id, and whether a link into that task has been accepted already.
+    QHash<QString, bool> linkedTasks;
+    linkedTasks.reserve(document.tasks.size());
+    for (const Task &task : std::as_const(document.tasks))
+        linkedTasks.insert(task.id, false);
     repairList(document.dependencies, [&](Dependency &link) {
-        if (link.fromTaskId == link.toTaskId || !taskIds.contains(link.fromTaskId)
-            || !taskIds.contains(link.toTaskId) || linkedTargets.contains(link.toTaskId)) {
+        if (link.fromTaskId == link.toTaskId || !linkedTasks.contains(link.fromTaskId))
+            return false;
+        const auto target = linkedTasks.find(link.toTaskId);
+        if (target == linkedTasks.end() || *target)
             return false; // the first link into a task wins
-        }
+        *target = true;
         ensureId(link.id);
-        linkedTargets.insert(link.toTaskId);
         return true;
     });
 
-    repairList(document.milestones, [](Milestone &milestone) {
+    repairList(document.milestones, [&](Milestone &milestone) {
         trim(milestone.name);
-        if (milestone.name.isEmpty() || !isValidIsoDate(milestone.date))
+        if (milestone.name.isEmpty() || !isValidDate(milestone.date))
             return false;
         ensureId(milestone.id);
         return true;
@@ -418,9 +448,9 @@ void writeDocument(JsonWriter &writer, const ProjectDocument &document)
 // A generous guess of the written size, so that the text is allocated once.
 qsizetype expectedTextSize(const ProjectDocument &document)
 {
-    return 1024 + document.project.logo.size() + document.phases.size() * 120
-           + document.parties.size() * 220 + document.tasks.size() * 420
-           + document.milestones.size() * 160 + document.dependencies.size() * 180;
+    return 1024 + document.project.logo.size() + document.phases.size() * 120 +
+           document.parties.size() * 220 + document.tasks.size() * 420 +
+           document.milestones.size() * 160 + document.dependencies.size() * 180;
 }
 
 // ---- The sample project -------------------------------------------------------------------
@@ -515,10 +545,10 @@ PrintSettings normalizePrintSettings(const QJsonValue &value)
     print.fitMode = fitModeFromText(textOf(object, "fitMode"_L1)).value_or(print.fitMode);
     print.margins = marginSizeFromText(textOf(object, "margins"_L1)).value_or(print.margins);
     print.multiPage = multiPageFromText(textOf(object, "multiPage"_L1)).value_or(print.multiPage);
-    print.customScale = wholeInRange(numberOf(object, "customScale"_L1, NAN), 25, 400,
-                                     print.customScale);
-    print.horizontalPages = wholeInRange(numberOf(object, "horizontalPages"_L1, NAN), 1, 24,
-                                         print.horizontalPages);
+    print.customScale =
+        wholeInRange(numberOf(object, "customScale"_L1, NAN), 25, 400, print.customScale);
+    print.horizontalPages =
+        wholeInRange(numberOf(object, "horizontalPages"_L1, NAN), 1, 24, print.horizontalPages);
     print.fullPage = object.value("fullPage"_L1) != QJsonValue(false);
     return print;
 }
@@ -549,13 +579,14 @@ ProjectDocument sampleProject()
                         sampleLogo()};
 
     const std::pair<const char *, const char *> phases[] = {
-        {"phase-prep", "Voorbereiding"}, {"phase-foundation", "Fundering"},
-        {"phase-build", "Bouw"},         {"phase-roof", "Dak"},
+        {"phase-prep", "Voorbereiding"},  {"phase-foundation", "Fundering"},
+        {"phase-build", "Bouw"},          {"phase-roof", "Dak"},
         {"phase-install", "Installatie"}, {"phase-finish", "Afwerking"},
     };
     double phaseOrder = 0;
     for (const auto &[id, name] : phases)
-        document.phases.append({QString::fromUtf8(id), QString::fromUtf8(name), ++phaseOrder, false});
+        document.phases.append(
+            {QString::fromUtf8(id), QString::fromUtf8(name), ++phaseOrder, false});
 
     using S = TaskStatus;
     using P = TaskPriority;
@@ -603,14 +634,14 @@ ProjectDocument sampleProject()
     }
 
     const std::pair<const char *, const char *> links[] = {
-        {"task-planning", "task-permits"},  {"task-permits", "task-materials"},
-        {"task-materials", "task-ground"},  {"task-ground", "task-rebar"},
-        {"task-rebar", "task-concrete"},    {"task-concrete", "task-walls"},
-        {"task-walls", "task-floors"},      {"task-floors", "task-frames"},
-        {"task-walls", "task-roof-frame"},  {"task-roof-frame", "task-roofing"},
-        {"task-frames", "task-electric"},   {"task-frames", "task-plumb"},
-        {"task-electric", "task-vent"},     {"task-roofing", "task-plaster"},
-        {"task-plaster", "task-paint"},     {"task-paint", "task-clean"},
+        {"task-planning", "task-permits"}, {"task-permits", "task-materials"},
+        {"task-materials", "task-ground"}, {"task-ground", "task-rebar"},
+        {"task-rebar", "task-concrete"},   {"task-concrete", "task-walls"},
+        {"task-walls", "task-floors"},     {"task-floors", "task-frames"},
+        {"task-walls", "task-roof-frame"}, {"task-roof-frame", "task-roofing"},
+        {"task-frames", "task-electric"},  {"task-frames", "task-plumb"},
+        {"task-electric", "task-vent"},    {"task-roofing", "task-plaster"},
+        {"task-plaster", "task-paint"},    {"task-paint", "task-clean"},
     };
     for (const auto &[from, to] : links) {
         const QString fromId = QString::fromUtf8(from);

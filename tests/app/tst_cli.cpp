@@ -181,18 +181,18 @@ void TestCli::failures_data()
                                      << utf8("{\"project\":\"x\"}") << 2 << invalid;
     QTest::newRow("empty file") << QStringList{QStringLiteral("normalize"), file} << QByteArray()
                                 << 2 << invalid;
-    QTest::newRow("invalid UTF-8") << QStringList{QStringLiteral("normalize"), file}
-                                   << utf8("{\"project\":{\"name\":\"\xff\"}}") << 2
-                                   << QByteArray();
+    QTest::newRow("invalid UTF-8")
+        << QStringList{QStringLiteral("normalize"), file}
+        << utf8("{\"project\":{\"name\":\"\xff\"}}") << 2 << QByteArray();
     QTest::newRow("truncated UTF-8") << QStringList{QStringLiteral("normalize"), file}
                                      << utf8("{\"project\":{}} \xc3") << 2 << QByteArray();
-    QTest::newRow("missing file")
-        << QStringList{QStringLiteral("normalize"), QStringLiteral("/nonexistent/plan.wdproj")}
-        << QByteArray() << 2 << QByteArray();
+    QTest::newRow("missing file") << QStringList{QStringLiteral("normalize"),
+                                                 QStringLiteral("/nonexistent/plan.wdproj")}
+                                  << QByteArray() << 2 << QByteArray();
     QTest::newRow("directory") << QStringList{QStringLiteral("normalize"), QStringLiteral("/")}
                                << QByteArray() << 2 << QByteArray();
-    QTest::newRow("no file named") << QStringList{QStringLiteral("normalize")} << QByteArray()
-                                   << 64 << utf8("Gebruik: wendra-cli normalize BESTAND\n");
+    QTest::newRow("no file named") << QStringList{QStringLiteral("normalize")} << QByteArray() << 64
+                                   << utf8("Gebruik: wendra-cli normalize BESTAND\n");
     QTest::newRow("sample takes no arguments")
         << QStringList{QStringLiteral("sample"), QStringLiteral("x")} << QByteArray() << 64
         << utf8("Gebruik: wendra-cli sample\n");
@@ -224,8 +224,8 @@ void TestCli::sampleRoundTripThroughPipe()
     QCOMPARE(sample.exitCode, 0);
     QCOMPARE(sample.out, serializeProject(sampleProject()).toUtf8());
 
-    const CliRun normalized = runCli({QStringLiteral("normalize"), QStringLiteral("/dev/stdin")},
-                                     sample.out);
+    const CliRun normalized =
+        runCli({QStringLiteral("normalize"), QStringLiteral("/dev/stdin")}, sample.out);
     QCOMPARE(normalized.exitCode, 0);
     QCOMPARE(normalized.out, sample.out);
 }

@@ -27,8 +27,8 @@ QString json(const char *text)
 
 bool isNewId(const QString &id)
 {
-    static const QRegularExpression pattern(QStringLiteral(
-        "^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
     return pattern.match(id).hasMatch();
 }
 
@@ -76,8 +76,7 @@ QString describe(const PrintSettings &print)
         .join(u'|');
 }
 
-template<typename Record>
-QString describeAll(const QList<Record> &records)
+template<typename Record> QString describeAll(const QList<Record> &records)
 {
     QStringList lines;
     for (const Record &record : records)
@@ -135,108 +134,111 @@ ProjectDocument fixtureDocument()
                       {QStringLiteral("t2"), QStringLiteral("p2"), QString(),
                        QStringLiteral("2026-05-11"), QStringLiteral("2026-05-11"), 0,
                        TaskStatus::NotStarted, TaskPriority::Normal, QString(), -3, QString()}};
-    document.milestones = {{QStringLiteral("m1"), QStringLiteral("Klaar"),
-                            QStringLiteral("2026-06-30"), QString()}};
-    document.dependencies = {
-        {QStringLiteral("d1"), QStringLiteral("t1"), QStringLiteral("t2")}};
-    document.print = {PaperSize::A3,    PrintOrientation::Landscape, FitMode::Custom,
-                      MarginSize::Small, MultiPage::Manual,         150,
-                      false,            5};
+    document.milestones = {
+        {QStringLiteral("m1"), QStringLiteral("Klaar"), QStringLiteral("2026-06-30"), QString()}};
+    document.dependencies = {{QStringLiteral("d1"), QStringLiteral("t1"), QStringLiteral("t2")}};
+    document.print = {PaperSize::A3,
+                      PrintOrientation::Landscape,
+                      FitMode::Custom,
+                      MarginSize::Small,
+                      MultiPage::Manual,
+                      150,
+                      false,
+                      5};
     return document;
 }
 
 // The fixture as the writer must produce it, byte for byte.
-const char *const kFixtureText =
-    "{\n"
-    "  \"version\": 1,\n"
-    "  \"project\": {\n"
-    "    \"name\": \"Huis \\\"De Eik\\\"\",\n"
-    "    \"company\": \"Bouw & Zn — Noord\",\n"
-    "    \"projectNumber\": \"\",\n"
-    "    \"address\": \"Straße 1\\tA\",\n"
-    "    \"description\": \"Regel 1\\nRegel 2\\r\\n\\\\eind\",\n"
-    "    \"startDate\": \"2026-05-01\",\n"
-    "    \"endDate\": \"2026-06-30\",\n"
-    "    \"logo\": \"\"\n"
-    "  },\n"
-    "  \"phases\": [\n"
-    "    {\n"
-    "      \"id\": \"p1\",\n"
-    "      \"name\": \"Ruwbouw\",\n"
-    "      \"order\": 2.5,\n"
-    "      \"collapsed\": true\n"
-    "    },\n"
-    "    {\n"
-    "      \"id\": \"p2\",\n"
-    "      \"name\": \"Afbouw\",\n"
-    "      \"order\": 1000000000000000000000,\n"
-    "      \"collapsed\": false\n"
-    "    }\n"
-    "  ],\n"
-    "  \"parties\": [\n"
-    "    {\n"
-    "      \"id\": \"pa\",\n"
-    "      \"name\": \"Jan\",\n"
-    "      \"company\": \"Bouw BV\",\n"
-    "      \"contact\": \"Piet\",\n"
-    "      \"phone\": \"06-123\",\n"
-    "      \"color\": \"#2f7d57\"\n"
-    "    }\n"
-    "  ],\n"
-    "  \"tasks\": [\n"
-    "    {\n"
-    "      \"id\": \"t1\",\n"
-    "      \"phaseId\": \"p1\",\n"
-    "      \"name\": \"Fundering é\",\n"
-    "      \"startDate\": \"2026-05-01\",\n"
-    "      \"endDate\": \"2026-05-10\",\n"
-    "      \"progress\": 40,\n"
-    "      \"status\": \"in_progress\",\n"
-    "      \"priority\": \"high\",\n"
-    "      \"notes\": \"ctl\\u0001\\u001f/\",\n"
-    "      \"order\": 0.1,\n"
-    "      \"partyId\": \"pa\"\n"
-    "    },\n"
-    "    {\n"
-    "      \"id\": \"t2\",\n"
-    "      \"phaseId\": \"p2\",\n"
-    "      \"name\": \"\",\n"
-    "      \"startDate\": \"2026-05-11\",\n"
-    "      \"endDate\": \"2026-05-11\",\n"
-    "      \"progress\": 0,\n"
-    "      \"status\": \"not_started\",\n"
-    "      \"priority\": \"normal\",\n"
-    "      \"notes\": \"\",\n"
-    "      \"order\": -3,\n"
-    "      \"partyId\": \"\"\n"
-    "    }\n"
-    "  ],\n"
-    "  \"milestones\": [\n"
-    "    {\n"
-    "      \"id\": \"m1\",\n"
-    "      \"name\": \"Klaar\",\n"
-    "      \"date\": \"2026-06-30\",\n"
-    "      \"notes\": \"\"\n"
-    "    }\n"
-    "  ],\n"
-    "  \"dependencies\": [\n"
-    "    {\n"
-    "      \"id\": \"d1\",\n"
-    "      \"fromTaskId\": \"t1\",\n"
-    "      \"toTaskId\": \"t2\"\n"
-    "    }\n"
-    "  ],\n"
-    "  \"print\": {\n"
-    "    \"paperSize\": \"A3\",\n"
-    "    \"orientation\": \"landscape\",\n"
-    "    \"fitMode\": \"custom\",\n"
-    "    \"margins\": \"small\",\n"
-    "    \"multiPage\": \"manual\",\n"
-    "    \"customScale\": 150,\n"
-    "    \"fullPage\": false,\n"
-    "    \"horizontalPages\": 5\n"
-    "  }\n"
-    "}\n";
+const char *const kFixtureText = "{\n"
+                                 "  \"version\": 1,\n"
+                                 "  \"project\": {\n"
+                                 "    \"name\": \"Huis \\\"De Eik\\\"\",\n"
+                                 "    \"company\": \"Bouw & Zn — Noord\",\n"
+                                 "    \"projectNumber\": \"\",\n"
+                                 "    \"address\": \"Straße 1\\tA\",\n"
+                                 "    \"description\": \"Regel 1\\nRegel 2\\r\\n\\\\eind\",\n"
+                                 "    \"startDate\": \"2026-05-01\",\n"
+                                 "    \"endDate\": \"2026-06-30\",\n"
+                                 "    \"logo\": \"\"\n"
+                                 "  },\n"
+                                 "  \"phases\": [\n"
+                                 "    {\n"
+                                 "      \"id\": \"p1\",\n"
+                                 "      \"name\": \"Ruwbouw\",\n"
+                                 "      \"order\": 2.5,\n"
+                                 "      \"collapsed\": true\n"
+                                 "    },\n"
+                                 "    {\n"
+                                 "      \"id\": \"p2\",\n"
+                                 "      \"name\": \"Afbouw\",\n"
+                                 "      \"order\": 1000000000000000000000,\n"
+                                 "      \"collapsed\": false\n"
+                                 "    }\n"
+                                 "  ],\n"
+                                 "  \"parties\": [\n"
+                                 "    {\n"
+                                 "      \"id\": \"pa\",\n"
+                                 "      \"name\": \"Jan\",\n"
+                                 "      \"company\": \"Bouw BV\",\n"
+                                 "      \"contact\": \"Piet\",\n"
+                                 "      \"phone\": \"06-123\",\n"
+                                 "      \"color\": \"#2f7d57\"\n"
+                                 "    }\n"
+                                 "  ],\n"
+                                 "  \"tasks\": [\n"
+                                 "    {\n"
+                                 "      \"id\": \"t1\",\n"
+                                 "      \"phaseId\": \"p1\",\n"
+                                 "      \"name\": \"Fundering é\",\n"
+                                 "      \"startDate\": \"2026-05-01\",\n"
+                                 "      \"endDate\": \"2026-05-10\",\n"
+                                 "      \"progress\": 40,\n"
+                                 "      \"status\": \"in_progress\",\n"
+                                 "      \"priority\": \"high\",\n"
+                                 "      \"notes\": \"ctl\\u0001\\u001f/\",\n"
+                                 "      \"order\": 0.1,\n"
+                                 "      \"partyId\": \"pa\"\n"
+                                 "    },\n"
+                                 "    {\n"
+                                 "      \"id\": \"t2\",\n"
+                                 "      \"phaseId\": \"p2\",\n"
+                                 "      \"name\": \"\",\n"
+                                 "      \"startDate\": \"2026-05-11\",\n"
+                                 "      \"endDate\": \"2026-05-11\",\n"
+                                 "      \"progress\": 0,\n"
+                                 "      \"status\": \"not_started\",\n"
+                                 "      \"priority\": \"normal\",\n"
+                                 "      \"notes\": \"\",\n"
+                                 "      \"order\": -3,\n"
+                                 "      \"partyId\": \"\"\n"
+                                 "    }\n"
+                                 "  ],\n"
+                                 "  \"milestones\": [\n"
+                                 "    {\n"
+                                 "      \"id\": \"m1\",\n"
+                                 "      \"name\": \"Klaar\",\n"
+                                 "      \"date\": \"2026-06-30\",\n"
+                                 "      \"notes\": \"\"\n"
+                                 "    }\n"
+                                 "  ],\n"
+                                 "  \"dependencies\": [\n"
+                                 "    {\n"
+                                 "      \"id\": \"d1\",\n"
+                                 "      \"fromTaskId\": \"t1\",\n"
+                                 "      \"toTaskId\": \"t2\"\n"
+                                 "    }\n"
+                                 "  ],\n"
+                                 "  \"print\": {\n"
+                                 "    \"paperSize\": \"A3\",\n"
+                                 "    \"orientation\": \"landscape\",\n"
+                                 "    \"fitMode\": \"custom\",\n"
+                                 "    \"margins\": \"small\",\n"
+                                 "    \"multiPage\": \"manual\",\n"
+                                 "    \"customScale\": 150,\n"
+                                 "    \"fullPage\": false,\n"
+                                 "    \"horizontalPages\": 5\n"
+                                 "  }\n"
+                                 "}\n";
 
 // The first element of a JSON array text, as the standard reader gives it.
 QJsonValue firstElement(const QString &arrayText, QJsonParseError *error = nullptr)
@@ -382,7 +384,8 @@ void TestProjectFile::headerDates_data()
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("end");
     QTest::newRow("both valid") << json("{'startDate':'2026-01-05','endDate':'2026-02-01'}")
-                                << "2026-01-05" << "2026-02-01";
+                                << "2026-01-05"
+                                << "2026-02-01";
     QTest::newRow("end before start")
         << json("{'startDate':'2026-05-10','endDate':'2026-05-01'}") << "2026-05-10"
         << "2026-05-10";
@@ -399,8 +402,9 @@ void TestProjectFile::headerDates_data()
     QTest::newRow("dates are not trimmed")
         << json("{'startDate':' 2026-01-05','endDate':'2026-02-01 '}") << "2026-03-01"
         << "2026-05-30";
-    QTest::newRow("dates of the wrong type") << json("{'startDate':20260105,'endDate':true}")
-                                             << "2026-03-01" << "2026-05-30";
+    QTest::newRow("dates of the wrong type")
+        << json("{'startDate':20260105,'endDate':true}") << "2026-03-01"
+        << "2026-05-30";
 }
 
 void TestProjectFile::headerDates()
@@ -488,7 +492,7 @@ void TestProjectFile::partyRepairs()
 
 void TestProjectFile::taskRepairs_data()
 {
-    QTest::addColumn<QString>("task");
+    QTest::addColumn<QString>("task"); // one or more tasks; the last one is checked
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("expected");
     const auto row = [](const char *name, const char *task, const char *field,
@@ -523,8 +527,11 @@ void TestProjectFile::taskRepairs_data()
     row("known priority", "{'priority':'critical'}", "priority", "critical");
     row("unknown priority", "{'priority':'urgent'}", "priority", "normal");
     row("known phase", "{'phaseId':'p-low'}", "phaseId", "p-low");
-    row("unknown phase goes to the first listed phase", "{'phaseId':'gone'}", "phaseId",
-        "p-first");
+    row("unknown phase goes to the first listed phase", "{'phaseId':'gone'}", "phaseId", "p-first");
+    row("unknown phases after a known one",
+        "{'phaseId':'p-low'},{'phaseId':'gone'},{'phaseId':'x'}", "phaseId", "p-first");
+    row("known phase after an unknown one", "{'phaseId':'gone'},{'phaseId':'p-low'}", "phaseId",
+        "p-low");
     row("known party", "{'partyId':'pa'}", "partyId", "pa");
     row("unknown party", "{'partyId':'gone'}", "partyId", "");
     row("party of a duplicate id refers to the first", "{'partyId':'dup'}", "partyId", "dup");
@@ -546,12 +553,12 @@ void TestProjectFile::taskRepairs()
         json("{'project':{},'phases':[{'id':'p-first','name':'Eerst','order':9},"
              "{'id':'p-low','name':'Laag','order':1}],"
              "'parties':[{'id':'pa','name':'A'},{'id':'dup','name':'B'},{'id':'dup','name':'C'}],"
-             "'tasks':[")
-        + task + QStringLiteral("]}");
+             "'tasks':[") +
+        task + QStringLiteral("]}");
     const auto document = parseProject(text);
     QVERIFY(document.has_value());
-    QCOMPARE(document->tasks.size(), 1);
-    QCOMPARE(taskField(document->tasks.first(), field), expected);
+    QCOMPARE(document->tasks.size(), task.count(QStringLiteral("},{")) + 1);
+    QCOMPARE(taskField(document->tasks.last(), field), expected);
 }
 
 void TestProjectFile::dependencyRepairs_data()
@@ -589,8 +596,8 @@ void TestProjectFile::dependencyRepairs()
     QFETCH(QString, dependencies);
     QFETCH(QString, expected);
     const auto document = parseProject(
-        json("{'project':{},'tasks':[{'id':'a'},{'id':'b'},{'id':'c'}],'dependencies':")
-        + dependencies + u'}');
+        json("{'project':{},'tasks':[{'id':'a'},{'id':'b'},{'id':'c'}],'dependencies':") +
+        dependencies + u'}');
     QVERIFY(document.has_value());
     QCOMPARE(describeAll(document->dependencies), expected);
 }
@@ -602,8 +609,7 @@ void TestProjectFile::milestoneRepairs_data()
     QTest::newRow("kept, notes untrimmed")
         << json("[{'id':'m','name':' Oplevering ','date':'2026-12-22','notes':' klaar '}]")
         << "m|Oplevering|2026-12-22| klaar ";
-    QTest::newRow("nameless dropped") << json("[{'id':'m','name':'  ','date':'2026-12-22'}]")
-                                      << "";
+    QTest::newRow("nameless dropped") << json("[{'id':'m','name':'  ','date':'2026-12-22'}]") << "";
     QTest::newRow("invalid or untrimmed date dropped")
         << json("[{'name':'A','date':'2026-02-30'},{'name':'B','date':' 2026-02-01'},"
                 "{'name':'C'},{'name':'D','date':'2026-02-01'}]")
@@ -634,28 +640,28 @@ void TestProjectFile::printSettings_data()
         << json("{'paperSize':'a3','orientation':'Landscape','fitMode':' width','margins':1,"
                 "'multiPage':'MANUAL'}")
         << "A4|auto|auto|normal|auto|100|full|2";
-    QTest::newRow("scale half rounds up") << json("{'customScale':37.5}")
-                                          << "A4|auto|auto|normal|auto|38|full|2";
-    QTest::newRow("scale below range") << json("{'customScale':10}")
-                                       << "A4|auto|auto|normal|auto|25|full|2";
-    QTest::newRow("scale as text") << json("{'customScale':'150'}")
-                                   << "A4|auto|auto|normal|auto|100|full|2";
-    QTest::newRow("pages below range") << json("{'horizontalPages':0}")
-                                       << "A4|auto|auto|normal|auto|100|full|1";
+    QTest::newRow("scale half rounds up")
+        << json("{'customScale':37.5}") << "A4|auto|auto|normal|auto|38|full|2";
+    QTest::newRow("scale below range")
+        << json("{'customScale':10}") << "A4|auto|auto|normal|auto|25|full|2";
+    QTest::newRow("scale as text")
+        << json("{'customScale':'150'}") << "A4|auto|auto|normal|auto|100|full|2";
+    QTest::newRow("pages below range")
+        << json("{'horizontalPages':0}") << "A4|auto|auto|normal|auto|100|full|1";
     QTest::newRow("pages above range") << json("{'horizontalPages':30,'customScale':1e300}")
                                        << "A4|auto|auto|normal|auto|400|full|24";
-    QTest::newRow("full page as text") << json("{'fullPage':'false'}")
-                                       << "A4|auto|auto|normal|auto|100|full|2";
-    QTest::newRow("full page zero") << json("{'fullPage':0}")
-                                    << "A4|auto|auto|normal|auto|100|full|2";
+    QTest::newRow("full page as text")
+        << json("{'fullPage':'false'}") << "A4|auto|auto|normal|auto|100|full|2";
+    QTest::newRow("full page zero")
+        << json("{'fullPage':0}") << "A4|auto|auto|normal|auto|100|full|2";
 }
 
 void TestProjectFile::printSettings()
 {
     QFETCH(QString, print);
     QFETCH(QString, expected);
-    const QString text = print.isNull() ? json("{'project':{}}")
-                                        : json("{'project':{},'print':") + print + u'}';
+    const QString text =
+        print.isNull() ? json("{'project':{}}") : json("{'project':{},'print':") + print + u'}';
     const auto document = parseProject(text);
     QVERIFY(document.has_value());
     QCOMPARE(describe(document->print), expected);
@@ -674,17 +680,17 @@ void TestProjectFile::stringEscapes_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("written");
     QTest::newRow("plain") << QStringLiteral("Muren") << QStringLiteral("\"Muren\"");
-    QTest::newRow("quote and backslash") << QStringLiteral("a\"b\\c")
-                                         << QStringLiteral("\"a\\\"b\\\\c\"");
-    QTest::newRow("short escapes") << QStringLiteral("\b\f\n\r\t")
-                                   << QStringLiteral("\"\\b\\f\\n\\r\\t\"");
+    QTest::newRow("quote and backslash")
+        << QStringLiteral("a\"b\\c") << QStringLiteral("\"a\\\"b\\\\c\"");
+    QTest::newRow("short escapes")
+        << QStringLiteral("\b\f\n\r\t") << QStringLiteral("\"\\b\\f\\n\\r\\t\"");
     QTest::newRow("other controls in lower-case hex")
         << QString(QChar(0)) + QChar(0x1b) + QChar(0x1f)
         << QStringLiteral("\"\\u0000\\u001b\\u001f\"");
-    QTest::newRow("delete and slash unescaped") << QStringLiteral("\u007f/")
-                                                << QStringLiteral("\"\u007f/\"");
-    QTest::newRow("non-ASCII unescaped") << QStringLiteral("é ë — 日本 😀")
-                                         << QStringLiteral("\"é ë — 日本 😀\"");
+    QTest::newRow("delete and slash unescaped")
+        << QStringLiteral("\u007f/") << QStringLiteral("\"\u007f/\"");
+    QTest::newRow("non-ASCII unescaped")
+        << QStringLiteral("é ë — 日本 😀") << QStringLiteral("\"é ë — 日本 😀\"");
 }
 
 void TestProjectFile::stringEscapes()
@@ -773,8 +779,8 @@ void TestProjectFile::writesNormalisedDocument()
     document.tasks[0].progress = 150;
     document.tasks[1].order = std::nan("");
     document.tasks[1].endDate = QStringLiteral("2026-01-01");
-    document.parties.append({QString(), QStringLiteral(" Kees "), QString(), QString(),
-                             QString(), QStringLiteral("#FFF")});
+    document.parties.append({QString(), QStringLiteral(" Kees "), QString(), QString(), QString(),
+                             QStringLiteral("#FFF")});
     document.print.customScale = 1000;
 
     const QString first = serializeProject(document);
@@ -816,8 +822,8 @@ void TestProjectFile::newProjectDefaults()
     QCOMPARE(document.project.startDate, kToday);
     QCOMPARE(document.project.endDate, QStringLiteral("2026-05-30"));
     QCOMPARE(describeAll(document.phases), QStringLiteral("new|Algemeen|1|open"));
-    QVERIFY(document.parties.isEmpty() && document.tasks.isEmpty()
-            && document.milestones.isEmpty() && document.dependencies.isEmpty());
+    QVERIFY(document.parties.isEmpty() && document.tasks.isEmpty() &&
+            document.milestones.isEmpty() && document.dependencies.isEmpty());
     QCOMPARE(document.print, defaultPrintSettings());
     QVERIFY(newProject().phases.first().id != document.phases.first().id);
 }
