@@ -40,6 +40,13 @@ void appendRow(QString &out, const QStringList &values)
 
 QString csvField(const QString &value)
 {
+    // Most fields need no change at all; they are handed back without a copy.
+    const bool special = std::any_of(value.begin(), value.end(), [](QChar c) {
+        return c == separator || c == QLatin1Char('"') || c == QLatin1Char('\r') ||
+               c == QLatin1Char('\n');
+    });
+    if (!special)
+        return value;
     QString text = value;
     text.replace(QLatin1String("\r\n"), QLatin1String(" "));
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));

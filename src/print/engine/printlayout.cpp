@@ -72,84 +72,143 @@ qsizetype longestBand(const QList<RowBand> &bands)
     return longest;
 }
 
-PrintLayout layoutFor(const ProjectDocument &document, const PlanShape &shape,
-                      const PrintSettings &settings, PrintOrientation orientation)
+// Pages and slices both carry a day width; without any, the scale is 100 %.
+template<typename List> double smallestDayWidthOf(const List &items)
 {
-    const PaperDimensions paper = paperDimensions(settings.paperSize, orientation);
-    const double margin = marginWidth(settings.margins);
-    const double contentWidth = std::max(minContentSize, paper.width - 2 * margin);
-    const double contentHeight = std::max(minContentSize, paper.height - 2 * margin);
-    const double labelWidth = labelWidthFor(contentWidth);
-    const double chartWidth = std::max(C::minChartWidth, contentWidth - labelWidth);
-    const double legendHeight = legendLayout(document, labelWidth + chartWidth).height;
-    const double bodyHeight =
-        std::max(C::minBodyHeight,
-                 contentHeight - C::headerHeight - C::scaleHeight - C::footerHeight - legendHeight);
+    double smallest = items.isEmpty() ? C::actualDayWidth : items.first().dayWidth;
+    for (const auto &item : items)
+        smallest = std::min(smallest, item.dayWidth);
+    return smallest;
+}
 
-    const QList<ColumnSlice> slices = splitColumns(shape.range.dayCount, chartWidth, settings);
+// The page model before it is spelled out page by page: every page of a layout is one band of
+// rows on one column slice. The trial layouts (orientation, recommendation) only need this.
+struct PageGrid
+{
+    PrintOrientation orientation = PrintOrientation::Landscape;
+    PaperDimensions paper;
+    double margin = 0;
+    double labelWidth = 0;
+    double chartWidth = 0;
+    double legendHeight = 0;
+    double rowHeight = 0;
+    QList<ColumnSlice> slices;
+    QList<RowBand> bands;
+
+    int pageCount() const { return int(bands.size() * slices.size()); }
+    double smallestDayWidth() const { return smallestDayWidthOf(slices); }
+};
+
+PageGrid pageGrid(const ProjectDocument &document, const PlanShape &shape,
+                  const PrintSettings &settings, PrintOrientation orientation)
+{
+    PageGrid grid;
+    grid.orientation = orientation;
+    grid.paper = paperDimensions(settings.paperSize, orientation);
+    grid.margin = marginWidth(settings.margins);
+    const double contentWidth = std::max(minContentSize, grid.paper.width - 2 * grid.margin);
+    const double contentHeight = std::max(minContentSize, grid.paper.height - 2 * grid.margin);
+    grid.labelWidth = labelWidthFor(contentWidth);
+    grid.chartWidth = std::max(C::minChartWidth, contentWidth - grid.labelWidth);
+    grid.legendHeight = legendLayout(document, grid.labelWidth + grid.chartWidth).height;
+    const double bodyHeight =
+        std::max(C::minBodyHeight, contentHeight - C::headerHeight - C::scaleHeight -
+                                       C::footerHeight - grid.legendHeight);
+
+    grid.slices = splitColumns(shape.range.dayCount, grid.chartWidth, settings);
     const RowMetrics metrics = rowMetrics(bodyHeight, int(shape.rows.size()), settings);
     double rowHeight = metrics.rowHeight;
-    QList<RowBand> bands = bandRows(shape.rows, metrics.perPage);
+    grid.bands = bandRows(shape.rows, metrics.perPage);
 
     // Stretch the rows of the longest band over the body, and never let a band overflow it.
-    qsizetype longest = longestBand(bands);
+    qsizetype longest = longestBand(grid.bands);
     if (settings.fullPage)
         rowHeight = std::min(C::maxRowHeight, bodyHeight / double(longest));
     if (rowHeight * double(longest) > bodyHeight)
         rowHeight = bodyHeight / double(longest);
     // The final row height may hold more rows per page than the first guess did.
     if (!shape.rows.isEmpty() && !isFixedScale(settings.fitMode))
-        bands = bandRows(shape.rows, rowsPerPage(bodyHeight, rowHeight));
-    longest = longestBand(bands);
+        grid.bands = bandRows(shape.rows, rowsPerPage(bodyHeight, rowHeight));
+    longest = longestBand(grid.bands);
     if (rowHeight * double(longest) > bodyHeight)
         rowHeight = bodyHeight / double(longest);
+    grid.rowHeight = rowHeight;
+    return grid;
+}
+
+int scoreOf(PrintOrientation orientation, int pageCount, double smallestDayWidth, bool lowRows,
+            int dayCount)
+{
+    int score = pageScore * pageCount;
+    if (!isReadableDayWidth(smallestDayWidth))
+        score += unreadableScore;
+    if (lowRows)
+        score += unreadableScore;
+    if (orientation == PrintOrientation::Portrait && dayCount > portraitLongDays)
+        score += portraitLongScore;
+    return score;
+}
+
+int gridScore(const PageGrid &grid, const PlanShape &shape)
+{
+    return scoreOf(grid.orientation, grid.pageCount(), grid.smallestDayWidth(),
+                   grid.rowHeight < C::minReadableRowHeight, shape.range.dayCount);
+}
+
+PrintLayout layoutFromGrid(const PageGrid &grid, const PlanShape &shape)
+{
+    const IsoDate &rangeStart = shape.range.start;
+    QList<IsoDate> sliceStarts;
+    QList<IsoDate> sliceEnds;
+    for (const ColumnSlice &slice : grid.slices) {
+        sliceStarts.append(addDays(rangeStart, slice.start));
+        sliceEnds.append(addDays(rangeStart, qint64(slice.start) + slice.count - 1));
+    }
 
     PrintLayout layout;
-    layout.orientation = orientation;
-    layout.paperWidth = paper.width;
-    layout.paperHeight = paper.height;
-    layout.pages.reserve(bands.size() * slices.size());
-    for (qsizetype b = 0; b < bands.size(); ++b) {
-        for (qsizetype c = 0; c < slices.size(); ++c) {
-            const ColumnSlice &slice = slices.at(c);
-            PrintPage page;
+    layout.orientation = grid.orientation;
+    layout.paperWidth = grid.paper.width;
+    layout.paperHeight = grid.paper.height;
+    layout.pages.reserve(grid.pageCount());
+    PrintPage page;
+    page.pageCount = grid.pageCount();
+    page.paperWidth = grid.paper.width;
+    page.paperHeight = grid.paper.height;
+    page.margin = grid.margin;
+    page.legendHeight = grid.legendHeight;
+    page.labelWidth = grid.labelWidth;
+    page.chartLeft = grid.margin + grid.labelWidth;
+    page.chartWidth = grid.chartWidth;
+    page.rowHeight = grid.rowHeight;
+    page.rangeStart = rangeStart;
+    for (qsizetype b = 0; b < grid.bands.size(); ++b) {
+        for (qsizetype c = 0; c < grid.slices.size(); ++c) {
+            const ColumnSlice &slice = grid.slices.at(c);
             page.number = int(layout.pages.size()) + 1;
-            page.paperWidth = paper.width;
-            page.paperHeight = paper.height;
-            page.margin = margin;
-            page.legendHeight = legendHeight;
-            page.labelWidth = labelWidth;
-            page.chartLeft = margin + labelWidth;
-            page.chartWidth = chartWidth;
+            page.showLogo = page.number == 1;
             page.dayWidth = slice.dayWidth;
-            page.rowHeight = rowHeight;
-            page.rangeStart = shape.range.start;
             page.dayStart = slice.start;
             page.dayCount = slice.count;
-            page.rows = bands.at(b);
+            page.rows = grid.bands.at(b);
             page.headerMode = headerModeFor(slice.dayWidth);
-            page.sliceStart = addDays(shape.range.start, slice.start);
-            page.sliceEnd = addDays(shape.range.start, qint64(slice.start) + slice.count - 1);
+            page.sliceStart = sliceStarts.at(c);
+            page.sliceEnd = sliceEnds.at(c);
             page.column = int(c);
             page.band = int(b);
             layout.pages.append(page);
         }
     }
-    for (PrintPage &page : layout.pages) {
-        page.pageCount = int(layout.pages.size());
-        page.showLogo = page.number == 1;
-    }
 
-    const double minWidth = minDayWidth(layout.pages);
+    const double minWidth = grid.smallestDayWidth();
     layout.readable = shape.rows.isEmpty() ||
-                      (isReadableDayWidth(minWidth) && rowHeight >= C::minReadableRowHeight);
+                      (isReadableDayWidth(minWidth) && grid.rowHeight >= C::minReadableRowHeight);
     layout.warning = layout.readable ? QString() : unreadableWarning();
     layout.dayCount = shape.range.dayCount;
     layout.rowCount = int(shape.rows.size());
     layout.monthSpan = monthSpanFor(shape.range.dayCount);
     layout.scalePercent = roundHalfUp(minWidth / C::actualDayWidth * 100);
-    layout.columns = int(slices.size());
-    layout.rowBands = int(bands.size());
+    layout.columns = int(grid.slices.size());
+    layout.rowBands = int(grid.bands.size());
     return layout;
 }
 
@@ -157,9 +216,9 @@ PrintOrientation chooseOrientationFor(const ProjectDocument &document, const Pla
                                       const PrintSettings &settings)
 {
     const int landscape =
-        orientationScore(layoutFor(document, shape, settings, PrintOrientation::Landscape));
+        gridScore(pageGrid(document, shape, settings, PrintOrientation::Landscape), shape);
     const int portrait =
-        orientationScore(layoutFor(document, shape, settings, PrintOrientation::Portrait));
+        gridScore(pageGrid(document, shape, settings, PrintOrientation::Portrait), shape);
     return landscape <= portrait ? PrintOrientation::Landscape : PrintOrientation::Portrait;
 }
 
@@ -175,11 +234,11 @@ Recommendation recommendPaperFor(const ProjectDocument &document, const PlanShap
     const int months = monthSpanFor(shape.range.dayCount);
     for (const PaperSize size : paperOrder()) {
         trial.paperSize = size;
-        const PrintLayout layout = layoutFor(document, shape, trial, PrintOrientation::Landscape);
-        if (minDayWidth(layout.pages) >= C::fitDayWidth && layout.columns <= 1 &&
-            layout.rowBands <= recommendMaxBands) {
+        const PageGrid grid = pageGrid(document, shape, trial, PrintOrientation::Landscape);
+        if (grid.smallestDayWidth() >= C::fitDayWidth && grid.slices.size() <= 1 &&
+            grid.bands.size() <= recommendMaxBands) {
             const QString reason =
-                layout.pages.size() == 1
+                grid.pageCount() == 1
                     ? QStringLiteral("De planning van ongeveer %1 maanden past leesbaar op één "
                                      "pagina.")
                     : QStringLiteral("De planning beslaat ongeveer %1 maanden. Dit formaat houdt "
@@ -363,12 +422,7 @@ bool isReadableDayWidth(double dayWidth)
 
 double minDayWidth(const QList<PrintPage> &pages)
 {
-    if (pages.isEmpty())
-        return C::actualDayWidth;
-    double smallest = pages.first().dayWidth;
-    for (const PrintPage &page : pages)
-        smallest = std::min(smallest, page.dayWidth);
-    return smallest;
+    return smallestDayWidthOf(pages);
 }
 
 QString unreadableWarning()
@@ -380,22 +434,17 @@ QString unreadableWarning()
 PrintLayout layoutPages(const ProjectDocument &document, const PrintSettings &settings,
                         PrintOrientation orientation)
 {
-    return layoutFor(document, planShape(document), settings, orientation);
+    const PlanShape shape = planShape(document);
+    return layoutFromGrid(pageGrid(document, shape, settings, orientation), shape);
 }
 
 int orientationScore(const PrintLayout &layout)
 {
-    int score = pageScore * int(layout.pages.size());
-    if (!isReadableDayWidth(minDayWidth(layout.pages)))
-        score += unreadableScore;
-    const bool lowRow = std::any_of(layout.pages.begin(), layout.pages.end(), [](const auto &page) {
-        return page.rowHeight < C::minReadableRowHeight;
-    });
-    if (lowRow)
-        score += unreadableScore;
-    if (layout.orientation == PrintOrientation::Portrait && layout.dayCount > portraitLongDays)
-        score += portraitLongScore;
-    return score;
+    const bool lowRows =
+        std::any_of(layout.pages.begin(), layout.pages.end(),
+                    [](const auto &page) { return page.rowHeight < C::minReadableRowHeight; });
+    return scoreOf(layout.orientation, int(layout.pages.size()), minDayWidth(layout.pages), lowRows,
+                   layout.dayCount);
 }
 
 PrintOrientation chooseOrientation(const ProjectDocument &document, const PrintSettings &settings)
@@ -419,7 +468,7 @@ PrintLayout computePrintLayout(const ProjectDocument &document, const PrintSetti
     const PrintOrientation orientation = settings.orientation == PrintOrientation::Auto
                                              ? chooseOrientationFor(document, shape, settings)
                                              : settings.orientation;
-    PrintLayout layout = layoutFor(document, shape, settings, orientation);
+    PrintLayout layout = layoutFromGrid(pageGrid(document, shape, settings, orientation), shape);
     layout.settings = settings;
     layout.recommendation = recommendPaperFor(document, shape);
     return layout;
