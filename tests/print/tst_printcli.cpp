@@ -14,6 +14,7 @@
 
 using namespace wendra;
 using wendra::testing::planFixture;
+using wendra::testing::settingsFrom;
 
 namespace {
 
@@ -146,29 +147,9 @@ void TestPrintCli::layoutMatchesTheEngine()
     QFETCH(QStringList, options);
     QFETCH(QString, expected);
 
-    PrintSettings settings;
-    settings.margins = MarginSize::Large;
-    for (const QString &part : expected.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QString key = part.section(QLatin1Char('='), 0, 0);
-        const QString value = part.section(QLatin1Char('='), 1);
-        if (key == QLatin1String("paper"))
-            settings.paperSize = paperSizeFromText(value).value();
-        else if (key == QLatin1String("orientation"))
-            settings.orientation = printOrientationFromText(value).value();
-        else if (key == QLatin1String("fit"))
-            settings.fitMode = fitModeFromText(value).value();
-        else if (key == QLatin1String("margins"))
-            settings.margins = marginSizeFromText(value).value();
-        else if (key == QLatin1String("split"))
-            settings.multiPage = multiPageFromText(value).value();
-        else if (key == QLatin1String("scale"))
-            settings.customScale = value.toInt();
-        else if (key == QLatin1String("pages"))
-            settings.horizontalPages = value.toInt();
-        else if (key == QLatin1String("full"))
-            settings.fullPage = value == QLatin1String("on");
-    }
-
+    PrintSettings stored;
+    stored.margins = MarginSize::Large;
+    const PrintSettings settings = settingsFrom(expected, stored);
     const bool fileLast = QTest::currentDataTag() == QLatin1String("file after the options");
     const QStringList args =
         QStringList{QStringLiteral("layout")} +

@@ -7,38 +7,9 @@
 
 using namespace wendra;
 using wendra::testing::planFixture;
+using wendra::testing::settingsFrom;
 
 namespace {
-
-// "fit=actual split=manual pages=3 full=off orientation=landscape margins=small scale=150
-// paper=A3" on top of the default settings.
-PrintSettings settingsFrom(const QString &text)
-{
-    PrintSettings settings;
-    for (const QString &part : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QString key = part.section(QLatin1Char('='), 0, 0);
-        const QString value = part.section(QLatin1Char('='), 1);
-        if (key == QLatin1String("fit"))
-            settings.fitMode = fitModeFromText(value).value();
-        else if (key == QLatin1String("split"))
-            settings.multiPage = multiPageFromText(value).value();
-        else if (key == QLatin1String("pages"))
-            settings.horizontalPages = value.toInt();
-        else if (key == QLatin1String("scale"))
-            settings.customScale = value.toInt();
-        else if (key == QLatin1String("full"))
-            settings.fullPage = value == QLatin1String("on");
-        else if (key == QLatin1String("orientation"))
-            settings.orientation = printOrientationFromText(value).value();
-        else if (key == QLatin1String("margins"))
-            settings.margins = marginSizeFromText(value).value();
-        else if (key == QLatin1String("paper"))
-            settings.paperSize = paperSizeFromText(value).value();
-        else
-            qFatal("unknown setting %s", qPrintable(key));
-    }
-    return settings;
-}
 
 // The widths in the examples are given to four or five significant digits.
 bool near(double actual, double expected)
