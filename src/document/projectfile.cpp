@@ -30,16 +30,20 @@ bool isObjectLike(const QJsonValue &value)
     return value.isObject() || value.isArray();
 }
 
+// Member lookups go through constFind: the reference it yields converts straight from the
+// parsed data, without building a QJsonValue first (a large share of the cost of reading).
 QString textOf(const QJsonObject &object, QLatin1StringView key)
 {
-    return object.value(key).toString();
+    const auto member = object.constFind(key);
+    return member == object.constEnd() ? QString() : member.value().toString();
 }
 
 // JSON numbers are always finite: the reader refuses anything it cannot hold in a double.
 double numberOf(const QJsonObject &object, QLatin1StringView key, double fallback)
 {
-    const QJsonValue value = object.value(key);
-    return value.isDouble() ? value.toDouble() : fallback;
+    const auto member = object.constFind(key);
+    return member != object.constEnd() && member.value().isDouble() ? member.value().toDouble()
+                                                                    : fallback;
 }
 
 double roundHalfUp(double value)
