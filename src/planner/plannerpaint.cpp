@@ -187,7 +187,7 @@ void PlannerView::paintContents(QPainter &painter, const QRect &exposed) const
     const QColor phaseSolid = hexColour(wendra::palette().phaseProgress);
     for (qsizetype r = rows.first; r < rows.last; ++r) {
         const PlannerRow &row = g.rows[r];
-        const RowModel &model = m_model[r];
+        const RowModel &model = rowModel(r);
         painter.fillRect(QRectF(left, row.top + row.height - 1, right - left, 1),
                          tokenColour(lineSoft));
         if (!model.hasBar)
@@ -291,7 +291,7 @@ void PlannerView::paintLabel(QPainter &painter, qsizetype r,
     const ProjectDocument &document = m_state.file();
     const PlannerFonts &fonts = fontsFor(g.layout.mode);
     const PlannerRow &row = g.rows[r];
-    const RowModel &model = m_model[r];
+    const RowModel &model = rowModel(r);
     const QRectF box(0, rowRect(r).top(), g.layout.labelWidth, row.height);
     const bool selectedRow = m_state.selection && row.kind != RowKind::Section
                              && m_state.selection->kind == selectionKindOf(row.kind)

@@ -49,17 +49,6 @@ qint64 roundHalfUp(double value)
     return qint64(std::floor(value + 0.5));
 }
 
-template<typename Record>
-QHash<QString, qsizetype> firstIndexById(const QList<Record> &records)
-{
-    QHash<QString, qsizetype> indices;
-    indices.reserve(records.size());
-    for (qsizetype i = 0; i < records.size(); ++i)
-        if (!indices.contains(records[i].id))
-            indices.insert(records[i].id, i);
-    return indices;
-}
-
 } // namespace
 
 double nameLineHeight(ShellMode mode)
@@ -149,68 +138,78 @@ void PlannerView::rebuildModel()
     const ProjectDocument &document = m_state.file();
     const TimelineRange range{g.rangeStart, g.rangeEnd, g.dayCount};
 
-    m_taskRecords = firstIndexById(document.tasks);
-    const QHash<QString, qsizetype> phaseRecords = firstIndexById(document.phases);
-    const QHash<QString, qsizetype> milestoneRecords = firstIndexById(document.milestones);
-    m_tasksOfPhase.clear();
-    for (qsizetype i = 0; i < document.tasks.size(); ++i)
-        m_tasksOfPhase[document.tasks[i].phaseId].append(i);
-
+    // Every lookup by id goes through the row index the rows already have: on projects with
+    // thousands of tasks, building further hashes would cost more than all the rest.
     m_model.clear();
     m_model.resize(g.rows.size());
-    for (qsizetype r = 0; r < g.rows.size(); ++r) {
-        const PlannerRow &row = g.rows[r];
-        RowModel &model = m_model[r];
-        switch (row.kind) {
-        case RowKind::Phase:
-            model.record = phaseRecords.value(row.id, -1);
-            break;
-        case RowKind::Task: {
-            model.record = m_taskRecords.value(row.id, -1);
-            const Task &task = document.tasks[model.record];
-            model.bar = barGeometry(g.rangeStartDay, quickDayNumber(task.startDate),
-                                    quickDayNumber(task.endDate), g.px);
-            model.hasBar = true;
-            break;
+    const auto recordRows = [&](const auto &records, RowKind kind,
+                                const std::function<void(qsizetype row, qsizetype record)> &found) {
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            const qsizetype row = rowOf(kind, records[i].id);
+            if (row >= 0 && m_model[row].record < 0) {
+                m_model[row].record = i;
+                if (found)
+                    found(row, i);
+            }
         }
-        case RowKind::Milestone: {
-            model.record = milestoneRecords.value(row.id, -1);
-            const Milestone &milestone = document.milestones[model.record];
-            model.bar.x = milestoneCentre(g.rangeStartDay, quickDayNumber(milestone.date), g.px);
-            model.hasBar = true;
-            break;
+    };
+    recordRows(document.phases, RowKind::Phase, {});
+    recordRows(document.tasks, RowKind::Task, [&](qsizetype row, qsizetype record) {
+        const Task &task = document.tasks[record];
+        m_model[row].bar = barGeometry(g.rangeStartDay, quickDayNumber(task.startDate),
+                                       quickDayNumber(task.endDate), g.px);
+        m_model[row].hasBar = true;
+    });
+    recordRows(document.milestones, RowKind::Milestone, [&](qsizetype row, qsizetype record) {
+        m_model[row].bar.x = milestoneCentre(
+            g.rangeStartDay, quickDayNumber(document.milestones[record].date), g.px);
+        m_model[row].hasBar = true;
+    });
+    // A phase's summary covers all its tasks, also those hidden by folding it.
+    // Tasks come grouped by phase, so the previous task's phase row is usually the answer.
+    const QString *lastPhase = nullptr;
+    qsizetype phaseRow = -1;
+    for (qsizetype i = 0; i < document.tasks.size(); ++i) {
+        const QString &phaseId = document.tasks[i].phaseId;
+        if (!lastPhase || *lastPhase != phaseId) {
+            lastPhase = &phaseId;
+            phaseRow = rowOf(RowKind::Phase, phaseId);
         }
-        case RowKind::Section: break;
-        }
+        if (phaseRow >= 0)
+            m_model[phaseRow].related.append(i);
     }
-    for (const PlannerRow &row : g.rows) {
-        if (row.kind == RowKind::Phase)
-            liveUpdatePhase(row.id);
-    }
+    for (qsizetype row = 0; row < g.rows.size(); ++row)
+        m_model[row].summaryStale = g.rows[row].kind == RowKind::Phase;
 
-    m_bands = headerBands(range, g.px, m_state.zoom);
-    m_weekends = weekendRuns(range, g.px);
-    m_monthStarts = monthStarts(range, g.px);
-    const qint64 todayIndex = quickDayNumber(todayIso()) - g.rangeStartDay;
+    const IsoDate today = todayIso();
+    auto bandsKey = std::make_tuple(range, g.px, m_state.zoom, today);
+    if (bandsKey != m_bandsKey) {
+        m_bands = headerBands(range, g.px, m_state.zoom, today);
+        m_weekends = weekendRuns(range, g.px);
+        m_monthStarts = monthStarts(range, g.px);
+        m_bandsKey = std::move(bandsKey);
+    }
+    const qint64 todayIndex = quickDayNumber(today) - g.rangeStartDay;
     m_todayIndex = todayIndex >= 0 && todayIndex < g.dayCount ? std::optional<int>(int(todayIndex))
                                                               : std::nullopt;
 
     m_lines.clear();
     m_lineTasks.clear();
-    m_linesOfTask.clear();
     for (const Dependency &dependency : document.dependencies) {
-        const qsizetype from = m_taskRecords.value(dependency.fromTaskId, -1);
-        const qsizetype to = m_taskRecords.value(dependency.toTaskId, -1);
-        const auto ends =
-            dependencyEnds(g.index, g.rangeStart, g.px, from < 0 ? nullptr : &document.tasks[from],
-                           to < 0 ? nullptr : &document.tasks[to]);
+        const qsizetype from = rowOf(RowKind::Task, dependency.fromTaskId);
+        const qsizetype to = rowOf(RowKind::Task, dependency.toTaskId);
+        if (from < 0 || to < 0)
+            continue; // a task that is missing or folded away has no arrows
+        const auto ends = dependencyEnds(g.index, g.rangeStart, g.px,
+                                         &document.tasks[m_model[from].record],
+                                         &document.tasks[m_model[to].record]);
         if (!ends)
             continue;
-        m_linesOfTask[dependency.fromTaskId].append(m_lines.size());
-        if (dependency.toTaskId != dependency.fromTaskId)
-            m_linesOfTask[dependency.toTaskId].append(m_lines.size());
+        m_model[from].related.append(m_lines.size());
+        if (to != from)
+            m_model[to].related.append(m_lines.size());
         m_lines.append({dependency.id, *ends});
-        m_lineTasks.append({from, to});
+        m_lineTasks.append({m_model[from].record, m_model[to].record});
     }
 }
 
@@ -432,7 +431,7 @@ QRectF PlannerView::barRect(const QString &taskId) const
 QRectF PlannerView::phaseBarRect(const QString &phaseId) const
 {
     const qsizetype row = rowOf(RowKind::Phase, phaseId);
-    if (row < 0 || !m_model[row].hasBar)
+    if (row < 0 || !rowModel(row).hasBar)
         return {};
     const BarMetrics &m = barMetrics(m_geometry->layout.mode);
     const BarSpan &bar = m_model[row].bar;
@@ -456,7 +455,7 @@ QRectF PlannerView::chevronRect(qsizetype row) const
     const QRectF box = rowRect(row);
     const int size = barMetrics(m_geometry->layout.mode).chevronSize;
     const ColumnBox name = labelColumns(m_geometry->layout).first();
-    const bool stacked = m_geometry->layout.dates && m_model[row].summary;
+    const bool stacked = m_geometry->layout.dates && rowModel(row).summary;
     // In the stacked layout the chevron aligns with the top of the name, one pixel lower.
     const double top = stacked ? stackedTextTop(box) + 1 : box.center().y() - size / 2.0;
     return QRectF(name.left, top, size, size);
@@ -917,7 +916,7 @@ void PlannerView::liveUpdateTask(qsizetype taskRow)
     model.bar = barGeometry(m_geometry->rangeStartDay, quickDayNumber(task.startDate),
                             quickDayNumber(task.endDate), m_geometry->px);
     liveUpdatePhase(task.phaseId);
-    redrawDependencies(task.id);
+    redrawDependencies(taskRow);
     viewport()->update();
 }
 
@@ -933,28 +932,35 @@ void PlannerView::liveUpdateMilestone(qsizetype milestoneRow)
 void PlannerView::liveUpdatePhase(const QString &phaseId)
 {
     const qsizetype row = rowOf(RowKind::Phase, phaseId);
-    if (row < 0)
-        return;
+    if (row >= 0)
+        m_model[row].summaryStale = true;
+}
+
+const PlannerView::RowModel &PlannerView::rowModel(qsizetype row) const
+{
+    RowModel &model = m_model[row];
+    if (!model.summaryStale)
+        return model;
+    model.summaryStale = false;
     const ProjectDocument &document = m_state.file();
     QList<Task> tasks;
-    const QList<qsizetype> indices = m_tasksOfPhase.value(phaseId);
-    tasks.reserve(indices.size());
-    for (qsizetype index : indices)
+    tasks.reserve(model.related.size());
+    for (qsizetype index : std::as_const(model.related))
         tasks.append(document.tasks[index]);
-    RowModel &model = m_model[row];
     model.summary = phaseSummary(tasks);
     model.hasBar = model.summary.has_value();
     if (model.summary) {
         model.bar = barGeometry(m_geometry->rangeStartDay, quickDayNumber(model.summary->start),
                                 quickDayNumber(model.summary->end), m_geometry->px);
     }
+    return model;
 }
 
-void PlannerView::redrawDependencies(const QString &taskId)
+void PlannerView::redrawDependencies(qsizetype taskRow)
 {
     // Only the arrows that touch the moved task can have changed.
     const ProjectDocument &document = m_state.file();
-    for (qsizetype line : m_linesOfTask.value(taskId)) {
+    for (qsizetype line : std::as_const(m_model[taskRow].related)) {
         const auto [from, to] = m_lineTasks[line];
         if (const auto ends = dependencyEnds(m_geometry->index, m_geometry->rangeStart,
                                              m_geometry->px, &document.tasks[from],

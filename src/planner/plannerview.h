@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <optional>
+#include <tuple>
 
 class QLabel;
 
@@ -153,7 +154,11 @@ private:
         qsizetype record = -1; // index into the document's phases, tasks or milestones
         BarSpan bar;           // task or phase bar; x of a milestone's centre in bar.x
         bool hasBar = false;
-        std::optional<PhaseSummary> summary; // phase rows
+        std::optional<PhaseSummary> summary; // phase rows, once summaryStale is clear
+        bool summaryStale = false;
+        // Phase rows: the document indices of the phase's tasks. Task rows: the indices into
+        // m_lines of the arrows from or to the task.
+        QList<qsizetype> related;
     };
 
     struct Drag
@@ -190,7 +195,10 @@ private:
     void liveUpdateTask(qsizetype taskRow);
     void liveUpdateMilestone(qsizetype milestoneRow);
     void liveUpdatePhase(const QString &phaseId);
-    void redrawDependencies(const QString &taskId);
+    // The row's model with its phase summary brought up to date. Summaries are made when a row
+    // is first shown, not for every phase of a big project on every rebuild.
+    const RowModel &rowModel(qsizetype row) const;
+    void redrawDependencies(qsizetype taskRow);
     void showDragTip(const QPointF &windowPos, const QString &text);
 
     void placeRenameField();
@@ -203,16 +211,15 @@ private:
     ToastHandler m_toast;
 
     std::optional<PlannerGeometry> m_geometry;
-    QList<RowModel> m_model;
+    mutable QList<RowModel> m_model;
+    // What the header and the time background depend on, to skip their rebuild when unchanged.
+    std::tuple<TimelineRange, double, ZoomLevel, IsoDate> m_bandsKey;
     HeaderBands m_bands;
     QList<BarSpan> m_weekends;
     QList<double> m_monthStarts;
     std::optional<int> m_todayIndex;
     QList<DependencyLine> m_lines;
     QList<std::pair<qsizetype, qsizetype>> m_lineTasks; // task records of each line
-    QHash<QString, QList<qsizetype>> m_linesOfTask;   // task id -> indices into m_lines
-    QHash<QString, QList<qsizetype>> m_tasksOfPhase;  // phase id -> indices of its tasks
-    QHash<QString, qsizetype> m_taskRecords;          // task id -> index in the document
 
     PlannerHit m_hover;
     std::optional<Drag> m_drag;
