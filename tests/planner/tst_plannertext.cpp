@@ -1,0 +1,112 @@
+#include "planner/plannertext.h"
+
+
+#include <QTest>
+
+using namespace wendra;
+
+class TestPlannerText : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void taskTooltip_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("partyId");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<int>("progress");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("with a party, by its display name")
+            << "Muren" << "party-mason" << "2026-10-19" << "2026-11-06" << 40
+            << "Muren \u00b7 Metselbedrijf Hoekstra \u00b7 19-10-2026 \u2013 06-11-2026 \u00b7 19 d \u00b7 40%";
+        QTest::newRow("without a party")
+            << "Muren" << "" << "2026-10-19" << "2026-10-19" << 0
+            << "Muren \u00b7 19-10-2026 \u2013 19-10-2026 \u00b7 1 d \u00b7 0%";
+        QTest::newRow("a party that no longer exists is left out")
+            << "Muren" << "gone" << "2026-10-19" << "2026-10-20" << 100
+            << "Muren \u00b7 19-10-2026 \u2013 20-10-2026 \u00b7 2 d \u00b7 100%";
+        QTest::newRow("an empty name stays empty")
+            << "" << "" << "2026-12-31" << "2027-01-01" << 5
+            << " \u00b7 31-12-2026 \u2013 01-01-2027 \u00b7 2 d \u00b7 5%";
+    }
+
+    void taskTooltip()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, partyId);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(int, progress);
+        QFETCH(QString, expected);
+        Task task;
+        task.name = name;
+        task.partyId = partyId;
+        task.startDate = start;
+        task.endDate = end;
+        task.progress = progress;
+        ProjectDocument document;
+        document.parties.append({QStringLiteral("party-mason"), QStringLiteral("  "),
+                                 QStringLiteral(" Metselbedrijf Hoekstra "), {}, {}, {}});
+        QCOMPARE(wendra::taskTooltip(document, task), expected);
+    }
+
+    void dragTipText_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("one day in long form") << "2026-10-20" << "2026-10-20" << "20-10-2026";
+        QTest::newRow("a span in short form with its length")
+            << "2026-10-12" << "2026-10-20" << "12-10 \u2013 20-10 \u00b7 9 d";
+        QTest::newRow("across the year") << "2026-12-30" << "2027-01-02"
+                                         << "30-12 \u2013 02-01 \u00b7 4 d";
+    }
+
+    void dragTipText()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(QString, expected);
+        QCOMPARE(wendra::dragTipText(start, end), expected);
+    }
+
+    void rowCells()
+    {
+        Task task;
+        task.startDate = QStringLiteral("2026-10-12");
+        task.endDate = QStringLiteral("2026-10-20");
+        task.progress = 35;
+        task.status = TaskStatus::InProgress;
+        const RowCells cells = taskCells(task);
+        QCOMPARE(cells.status, QStringLiteral("In uitvoering"));
+        QCOMPARE(cells.start, QStringLiteral("12-10"));
+        QCOMPARE(cells.end, QStringLiteral("20-10"));
+        QCOMPARE(cells.duration, QStringLiteral("9 d"));
+        QCOMPARE(cells.progress, QStringLiteral("35%"));
+        QCOMPARE(cells.dateLine, QStringLiteral("12-10 \u2013 20-10"));
+        QCOMPARE(taskDisplayName(task), QStringLiteral("Naamloze taak"));
+
+        const RowCells milestone = milestoneCells({QString(), QStringLiteral("Oplevering"),
+                                                   QStringLiteral("2026-12-22"), QString()});
+        QCOMPARE(milestone.status, QStringLiteral("Mijlpaal"));
+        QCOMPARE(milestone.start, QStringLiteral("22-12"));
+        QVERIFY(milestone.end.isEmpty() && milestone.duration.isEmpty()
+                && milestone.progress.isEmpty());
+        QCOMPARE(milestone.dateLine, QStringLiteral("22-12"));
+
+        // A phase without tasks shows nothing in its cells and no date line.
+        const RowCells empty = phaseCells(std::nullopt);
+        QVERIFY(empty.start.isEmpty() && empty.dateLine.isEmpty() && empty.progress.isEmpty());
+        const RowCells phase =
+            phaseCells(PhaseSummary{QStringLiteral("2026-09-21"), QStringLiteral("2026-10-20"), 41});
+        QCOMPARE(phase.status, QString());
+        QCOMPARE(phase.duration, QStringLiteral("30 d"));
+        QCOMPARE(phase.progress, QStringLiteral("41%"));
+        QCOMPARE(phase.dateLine, QStringLiteral("21-09 \u2013 20-10"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPlannerText)
+#include "tst_plannertext.moc"
