@@ -417,15 +417,20 @@ double timeToViewport(const PlannerGeometry &g, const QScrollBar *horizontal, do
 
 } // namespace
 
+QRectF PlannerView::barBox(qsizetype row, int top, int height) const
+{
+    const BarSpan &bar = rowModel(row).bar;
+    return QRectF(timeToViewport(*m_geometry, horizontalScrollBar(), bar.x),
+                  rowRect(row).top() + top, bar.w, height);
+}
+
 QRectF PlannerView::barRect(const QString &taskId) const
 {
     const qsizetype row = rowOf(RowKind::Task, taskId);
     if (row < 0)
         return {};
     const BarMetrics &m = barMetrics(m_geometry->layout.mode);
-    const BarSpan &bar = m_model[row].bar;
-    return QRectF(timeToViewport(*m_geometry, horizontalScrollBar(), bar.x),
-                  rowRect(row).top() + m.barTop, bar.w, m.barHeight);
+    return barBox(row, m.barTop, m.barHeight);
 }
 
 QRectF PlannerView::phaseBarRect(const QString &phaseId) const
@@ -434,9 +439,7 @@ QRectF PlannerView::phaseBarRect(const QString &phaseId) const
     if (row < 0 || !rowModel(row).hasBar)
         return {};
     const BarMetrics &m = barMetrics(m_geometry->layout.mode);
-    const BarSpan &bar = m_model[row].bar;
-    return QRectF(timeToViewport(*m_geometry, horizontalScrollBar(), bar.x),
-                  rowRect(row).top() + m.phaseBarTop, bar.w, m.phaseBarHeight);
+    return barBox(row, m.phaseBarTop, m.phaseBarHeight);
 }
 
 QRectF PlannerView::milestoneRect(const QString &milestoneId) const

@@ -198,6 +198,8 @@ private:
     // The row's model with its phase summary brought up to date. Summaries are made when a row
     // is first shown, not for every phase of a big project on every rebuild.
     const RowModel &rowModel(qsizetype row) const;
+    // The box of a row's bar at a height inside the row, in viewport coordinates.
+    QRectF barBox(qsizetype row, int top, int height) const;
     void redrawDependencies(qsizetype taskRow);
     void showDragTip(const QPointF &windowPos, const QString &text);
 
