@@ -1,14 +1,41 @@
+#include "core/eventlog.h"
+#include "core/persistence.h"
+#include "planner/styletokens.h"
+#include "ui/application.h"
 #include "ui/mainwindow.h"
+#include "ui/widgethostui.h"
 
-#include <QApplication>
+#include <QCommandLineParser>
+#include <QFileInfo>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Wendra"));
-    QApplication::setOrganizationDomain(QStringLiteral("wendra.nl"));
+    wendra::Application app(argc, argv);
+    wendra::applyApplicationStyle(app);
 
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Wendra: planning van bouwprojecten."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("bestand"),
+                                 QStringLiteral("Een projectbestand (.wdproj) om te openen."),
+                                 QStringLiteral("[bestand]"));
+    parser.process(app);
+    std::optional<QString> startFile;
+    if (!parser.positionalArguments().isEmpty())
+        startFile = QFileInfo(parser.positionalArguments().constFirst()).absoluteFilePath();
+
+    wendra::EventLog &log = wendra::EventLog::instance();
+    wendra::AppState state(log);
     wendra::MainWindow window;
+    wendra::WidgetHostUi ui(window);
+    wendra::Persistence persistence(state, ui);
+    window.setCloseGuard([&persistence](std::function<void(bool)> answer) {
+        persistence.handleCloseRequest(std::move(answer));
+    });
     window.show();
-    return QApplication::exec();
+    persistence.bootApplication(startFile);
+
+    const int status = QApplication::exec();
+    wendra::Application::finishLogAppends(log, 3000);
+    return status;
 }

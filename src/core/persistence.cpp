@@ -70,27 +70,27 @@ void Persistence::bootApplication(const std::optional<QString> &startFile,
         logEvent(QStringLiteral("boot"));
         m_state.setChangeHook([this] { scheduleAutosave(); });
         m_state.setLoadHook([this] { invalidatePendingSaves(); });
-        m_unsubscribeTitle = m_state.subscribe(
-            [this](RenderScope) { m_ui.setWindowTitle(windowTitle(m_state)); });
+        m_unsubscribeTitle =
+            m_state.subscribe([this](RenderScope) { m_ui.setWindowTitle(windowTitle(m_state)); });
         if (setupChrome)
             setupChrome();
-        restoreStartupProject(startFile, [this, done = std::move(done)](
-                                             const StartupProject &project) {
-            try {
-                m_state.loadDocument(project.file, project.filePath, project.touched,
-                                     project.saveStatus);
-                if (!m_startupMessage.isEmpty()) {
-                    m_ui.showToast(m_startupMessage);
-                    m_startupMessage.clear();
-                }
-                m_closeGuardInstalled = true;
-            } catch (...) {
-                bootFailed(exceptionText(std::current_exception()));
-                return;
-            }
-            if (done)
-                done();
-        });
+        restoreStartupProject(startFile,
+                              [this, done = std::move(done)](const StartupProject &project) {
+                                  try {
+                                      m_state.loadDocument(project.file, project.filePath,
+                                                           project.touched, project.saveStatus);
+                                      if (!m_startupMessage.isEmpty()) {
+                                          m_ui.showToast(m_startupMessage);
+                                          m_startupMessage.clear();
+                                      }
+                                      m_closeGuardInstalled = true;
+                                  } catch (...) {
+                                      bootFailed(exceptionText(std::current_exception()));
+                                      return;
+                                  }
+                                  if (done)
+                                      done();
+                              });
     } catch (...) {
         bootFailed(exceptionText(std::current_exception()));
     }
@@ -119,16 +119,16 @@ void Persistence::restoreStartupProject(const std::optional<QString> &startFile,
         // A file handed over on the command line is opened as Open would, before anything
         // that the last run left behind.
         const QString path = *startFile;
-        readProject(path, [this, path, fallback,
-                           done](const std::optional<ProjectDocument> &document) {
-            if (!document) {
-                m_startupMessage = msg("invalidProject");
-                restoreFromSession(fallback, done);
-                return;
-            }
-            const StartupProject opened{*document, path, true, SaveStatus::Saved};
-            rememberFile(path, [done, opened] { done(opened); });
-        });
+        readProject(path,
+                    [this, path, fallback, done](const std::optional<ProjectDocument> &document) {
+                        if (!document) {
+                            m_startupMessage = msg("invalidProject");
+                            restoreFromSession(fallback, done);
+                            return;
+                        }
+                        const StartupProject opened{*document, path, true, SaveStatus::Saved};
+                        rememberFile(path, [done, opened] { done(opened); });
+                    });
     });
 }
 
@@ -308,19 +308,17 @@ void Persistence::performSave(bool force, Done done)
                           saveFailed(generation, written.error, done);
                           return;
                       }
-                      writeSession({path, !path.has_value()},
-                                   [this, generation, revision, target,
-                                    done](const HostResult &session) {
-                                       if (!session.ok)
-                                           sessionFailed(session.error);
-                                       finishSave(generation, revision, target, done);
-                                   });
+                      writeSession({path, !path.has_value()}, [this, generation, revision, target,
+                                                               done](const HostResult &session) {
+                          if (!session.ok)
+                              sessionFailed(session.error);
+                          finishSave(generation, revision, target, done);
+                      });
                   });
     });
 }
 
-void Persistence::finishSave(int generation, int revision, const QString &target,
-                             const Done &done)
+void Persistence::finishSave(int generation, int revision, const QString &target, const Done &done)
 {
     if (m_loadGeneration != generation) {
         logEvent(QStringLiteral("save-stale"),
@@ -369,8 +367,8 @@ void Persistence::saveProject(bool saveAs, Done done)
         m_state.saveStatus = SaveStatus::Unsaved;
         requestSave(true, [this, target, done](bool ok) {
             if (ok)
-                m_ui.showToast(savedLabel(isContentUri(target) ? msg("deviceFile")
-                                                                : baseName(target)));
+                m_ui.showToast(
+                    savedLabel(isContentUri(target) ? msg("deviceFile") : baseName(target)));
             finish(done, ok);
         });
     };
@@ -379,8 +377,7 @@ void Persistence::saveProject(bool saveAs, Done done)
         return;
     }
     m_ui.askSavePath(msg("saveAs"), safeFileName(m_state.file().project.name, projectExtension),
-                     projectFilters(),
-                     [this, save, done](const std::optional<QString> &chosen) {
+                     projectFilters(), [this, save, done](const std::optional<QString> &chosen) {
                          if (!chosen) {
                              finish(done, false);
                              return;
@@ -574,8 +571,7 @@ void Persistence::readProject(const QString &path,
     host(QStringLiteral("read_text_file"), {{QStringLiteral("path"), path}},
          [path, done = std::move(done)](const HostResult &read) {
              if (!read.ok) {
-                 qCWarning(lcPersistence).noquote()
-                     << "reading" << path << "failed:" << read.error;
+                 qCWarning(lcPersistence).noquote() << "reading" << path << "failed:" << read.error;
                  done(std::nullopt);
                  return;
              }
@@ -591,7 +587,8 @@ QJsonValue Persistence::taskList() const
 QString windowTitle(const AppState &state)
 {
     const QString &name = state.file().project.name;
-    QString title = msg("appName") + QStringLiteral(" — ") + (name.isEmpty() ? msg("unnamed") : name);
+    QString title =
+        msg("appName") + QStringLiteral(" — ") + (name.isEmpty() ? msg("unnamed") : name);
     if (state.saveStatus == SaveStatus::Unsaved || state.saveStatus == SaveStatus::Error)
         title += QStringLiteral(" •");
     return title;

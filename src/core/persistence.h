@@ -47,9 +47,9 @@ class Persistence : public QObject
     Q_OBJECT
 public:
     using Done = std::function<void(bool)>;
-    using HostCall = std::function<void(const QString &command, const QJsonObject &args,
-                                        QObject *context,
-                                        std::function<void(const HostResult &)> done)>;
+    using HostCall =
+        std::function<void(const QString &command, const QJsonObject &args, QObject *context,
+                           std::function<void(const HostResult &)> done)>;
 
     static constexpr int autosaveDelayMs = 800;
 
@@ -103,9 +103,9 @@ public:
     void handleCloseRequest(Done done);
 
     // The session record, none when there is none (or the paths are still unknown).
-    void readSession(std::function<void(const HostResult &failure,
-                                        const std::optional<SessionRecord> &session)>
-                         done);
+    void readSession(
+        std::function<void(const HostResult &failure, const std::optional<SessionRecord> &session)>
+            done);
     void writeSession(const SessionRecord &session, std::function<void(const HostResult &)> done);
 
     int editRevision() const { return m_editRevision; }

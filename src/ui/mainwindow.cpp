@@ -1,14 +1,90 @@
 #include "mainwindow.h"
 
+#include "modallayer.h"
+#include "toast.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
 namespace wendra {
 
-MainWindow::MainWindow(QWidget *parent)
-    : QMainWindow(parent)
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral("Wendra"));
-    setMinimumSize(1100, 700);
-    resize(1440, 900);
+    setMinimumSize(minimumContentSize);
+    resize(initialSize);
+
+    auto *column = new QWidget(this);
+    column->setObjectName(QStringLiteral("app-column"));
+    column->setAttribute(Qt::WA_StyledBackground);
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_toolbar = addRegion(layout, QStringLiteral("toolbar"), 0);
+    m_projectHeader = addRegion(layout, QStringLiteral("project-header"), 0);
+    m_planner = addRegion(layout, QStringLiteral("planner"), 1);
+    m_legend = addRegion(layout, QStringLiteral("legend"), 0);
+    m_legend->setMaximumHeight(legendMaximumHeight);
+    setCentralWidget(column);
+
+    // Above the column: the modal layer, and the toast above that.
+    m_modalLayer = new ModalLayer(this);
+    m_toast = new Toast(this);
+}
+
+QWidget *MainWindow::addRegion(QVBoxLayout *column, const QString &name, int stretch)
+{
+    auto *region = new QWidget;
+    region->setObjectName(name);
+    region->setAttribute(Qt::WA_StyledBackground);
+    auto *inner = new QVBoxLayout(region);
+    inner->setContentsMargins(0, 0, 0, 0);
+    inner->setSpacing(0);
+    column->addWidget(region, stretch);
+    return region;
+}
+
+void MainWindow::showToast(const QString &text)
+{
+    m_toast->showMessage(text);
+}
+
+void MainWindow::showFailure(const QString &message)
+{
+    auto *label = new QLabel(message);
+    label->setObjectName(QStringLiteral("boot-failure"));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setMargin(16);
+    setCentralWidget(label);
+    m_modalLayer->clear();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (!m_closeGuard || m_closeCleared) {
+        event->accept();
+        return;
+    }
+    // The guard may have to save first; the window stays until it agrees.
+    event->ignore();
+    if (m_closeAsked)
+        return;
+    m_closeAsked = true;
+    QPointer<MainWindow> self(this);
+    m_closeGuard([self](bool mayClose) {
+        if (!self)
+            return;
+        self->m_closeAsked = false;
+        if (!mayClose)
+            return;
+        self->m_closeCleared = true;
+        self->close();
+    });
 }
 
 } // namespace wendra

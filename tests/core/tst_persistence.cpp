@@ -48,8 +48,7 @@ public:
     int modalsClosed = 0;
     QString bootFailure;
 
-    void askOpenPath(const QString &title, const QList<FileFilter> &given,
-                     PathAnswer done) override
+    void askOpenPath(const QString &title, const QList<FileFilter> &given, PathAnswer done) override
     {
         openTitles.append(title);
         filters.append(given);
@@ -105,8 +104,7 @@ class EventWatch
 {
 public:
     EventWatch() : m_mark(EventLog::instance().ring().value(EventLog::instance().ring().size() - 1))
-    {
-    }
+    {}
     QStringList lines() const
     {
         const QStringList ring = EventLog::instance().ring();
@@ -232,34 +230,56 @@ private slots:
         QTest::addColumn<QString>("function");
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("extension appended") << "withExtension" << "Plan" << "Plan.wdproj";
-        QTest::newRow("extension in other case kept")
-            << "withExtension" << "Plan.WDPROJ" << "Plan.WDPROJ";
-        QTest::newRow("other extension gets ours")
-            << "withExtension" << "C:/Plannen/plan.v2" << "C:/Plannen/plan.v2.wdproj";
-        QTest::newRow("bare extension word is not an extension")
-            << "withExtension" << "wdproj" << "wdproj.wdproj";
-        QTest::newRow("content uri unchanged")
-            << "withExtension" << "content://docs/42" << "content://docs/42";
-        QTest::newRow("safe name joins words") << "safeFileName" << "Nieuw project"
+        QTest::newRow("extension appended") << "withExtension"
+                                            << "Plan"
+                                            << "Plan.wdproj";
+        QTest::newRow("extension in other case kept") << "withExtension"
+                                                      << "Plan.WDPROJ"
+                                                      << "Plan.WDPROJ";
+        QTest::newRow("other extension gets ours") << "withExtension"
+                                                   << "C:/Plannen/plan.v2"
+                                                   << "C:/Plannen/plan.v2.wdproj";
+        QTest::newRow("bare extension word is not an extension") << "withExtension"
+                                                                 << "wdproj"
+                                                                 << "wdproj.wdproj";
+        QTest::newRow("content uri unchanged") << "withExtension"
+                                               << "content://docs/42"
+                                               << "content://docs/42";
+        QTest::newRow("safe name joins words") << "safeFileName"
+                                               << "Nieuw project"
                                                << "Nieuw-project.wdproj";
-        QTest::newRow("only forbidden characters") << "safeFileName" << "???" << "Project.wdproj";
-        QTest::newRow("empty name") << "safeFileName" << "" << "Project.wdproj";
-        QTest::newRow("forbidden and control characters")
-            << "safeFileName" << "  Dak: fase\t1/2 \"A\"\x01 " << "Dak-fase-1-2-A.wdproj";
+        QTest::newRow("only forbidden characters") << "safeFileName"
+                                                   << "???"
+                                                   << "Project.wdproj";
+        QTest::newRow("empty name") << "safeFileName"
+                                    << ""
+                                    << "Project.wdproj";
+        QTest::newRow("forbidden and control characters") << "safeFileName"
+                                                          << "  Dak: fase\t1/2 \"A\"\x01 "
+                                                          << "Dak-fase-1-2-A.wdproj";
         QTest::newRow("non-breaking and wide spaces")
             << "safeFileName" << u"Villa\u00a0\u3000Zee"_s << "Villa-Zee.wdproj";
-        QTest::newRow("base name after backslash")
-            << "baseName" << "C:\\Plannen\\Dak.wdproj" << "Dak.wdproj";
-        QTest::newRow("base name after slash") << "baseName" << "/home/a/Dak.wdproj"
+        QTest::newRow("base name after backslash") << "baseName"
+                                                   << "C:\\Plannen\\Dak.wdproj"
+                                                   << "Dak.wdproj";
+        QTest::newRow("base name after slash") << "baseName"
+                                               << "/home/a/Dak.wdproj"
                                                << "Dak.wdproj";
-        QTest::newRow("mixed separators") << "baseName" << "C:/a\\b/c.wdproj" << "c.wdproj";
-        QTest::newRow("trailing separator gives the whole path")
-            << "baseName" << "/home/a/" << "/home/a/";
-        QTest::newRow("content prefix") << "isContentUri" << "content:x" << "true";
-        QTest::newRow("content prefix is case-sensitive")
-            << "isContentUri" << "Content://x" << "false";
-        QTest::newRow("ordinary path") << "isContentUri" << "/content:/x" << "false";
+        QTest::newRow("mixed separators") << "baseName"
+                                          << "C:/a\\b/c.wdproj"
+                                          << "c.wdproj";
+        QTest::newRow("trailing separator gives the whole path") << "baseName"
+                                                                 << "/home/a/"
+                                                                 << "/home/a/";
+        QTest::newRow("content prefix") << "isContentUri"
+                                        << "content:x"
+                                        << "true";
+        QTest::newRow("content prefix is case-sensitive") << "isContentUri"
+                                                          << "Content://x"
+                                                          << "false";
+        QTest::newRow("ordinary path") << "isContentUri"
+                                       << "/content:/x"
+                                       << "false";
     }
     void fileNameHelpers()
     {
@@ -285,9 +305,10 @@ private slots:
         QTest::addColumn<QString>("filePath"); // empty: none
         QTest::addColumn<bool>("useAutosave");
         QTest::addColumn<QString>("written"); // what sessionJson gives for the record read
-        QTest::newRow("file") << "{\"filePath\":\"C:\\\\P\\\\\\\"Dak\\\".wdproj\",\"useAutosave\":false}"
-                              << true << "C:\\P\\\"Dak\".wdproj" << false
-                              << "{\"filePath\":\"C:\\\\P\\\\\\\"Dak\\\".wdproj\",\"useAutosave\":false}";
+        QTest::newRow("file")
+            << "{\"filePath\":\"C:\\\\P\\\\\\\"Dak\\\".wdproj\",\"useAutosave\":false}" << true
+            << "C:\\P\\\"Dak\".wdproj" << false
+            << "{\"filePath\":\"C:\\\\P\\\\\\\"Dak\\\".wdproj\",\"useAutosave\":false}";
         QTest::newRow("autosave") << "{\"filePath\":null,\"useAutosave\":true}" << true << ""
                                   << true << "{\"filePath\":null,\"useAutosave\":true}";
         QTest::newRow("non-text path and truthy flag")
@@ -405,16 +426,15 @@ private slots:
         const QStringList none;
         const QStringList invalid{msg("invalidProject")};
 
-        QTest::newRow("session file") << fileSession << other << draft << "Dakrenovatie" << true
-                                      << SaveStatus::Saved << none;
-        QTest::newRow("deleted file, no message") << fileSession << QByteArray() << draft
-                                                  << sample << false << SaveStatus::Unsaved << none;
-        QTest::newRow("file is not a project")
-            << fileSession << QByteArray("{\"x\":1}") << draft << sample << false
-            << SaveStatus::Unsaved << invalid;
+        QTest::newRow("session file")
+            << fileSession << other << draft << "Dakrenovatie" << true << SaveStatus::Saved << none;
+        QTest::newRow("deleted file, no message") << fileSession << QByteArray() << draft << sample
+                                                  << false << SaveStatus::Unsaved << none;
+        QTest::newRow("file is not a project") << fileSession << QByteArray("{\"x\":1}") << draft
+                                               << sample << false << SaveStatus::Unsaved << invalid;
         QTest::newRow("bad file, autosave work still restored")
-            << u"{\"filePath\":\"%FILE%\",\"useAutosave\":true}"_s << QByteArray("nonsense") << draft
-            << "Concept" << false << SaveStatus::Saved << invalid;
+            << u"{\"filePath\":\"%FILE%\",\"useAutosave\":true}"_s << QByteArray("nonsense")
+            << draft << "Concept" << false << SaveStatus::Saved << invalid;
         QTest::newRow("autosave") << u"{\"filePath\":null,\"useAutosave\":true}"_s << QByteArray()
                                   << draft << "Concept" << false << SaveStatus::Saved << none;
         QTest::newRow("autosave left over after New")
@@ -423,11 +443,11 @@ private slots:
         QTest::newRow("autosave is not a project")
             << u"{\"filePath\":null,\"useAutosave\":true}"_s << QByteArray() << QByteArray("[1]")
             << sample << false << SaveStatus::Unsaved << invalid;
-        QTest::newRow("empty autosave") << u"{\"filePath\":null,\"useAutosave\":true}"_s
-                                        << QByteArray() << QByteArray() << sample << false
-                                        << SaveStatus::Unsaved << none;
-        QTest::newRow("session is not json") << u"{"_s << QByteArray() << draft << sample << false
-                                             << SaveStatus::Unsaved << none;
+        QTest::newRow("empty autosave")
+            << u"{\"filePath\":null,\"useAutosave\":true}"_s << QByteArray() << QByteArray()
+            << sample << false << SaveStatus::Unsaved << none;
+        QTest::newRow("session is not json")
+            << u"{"_s << QByteArray() << draft << sample << false << SaveStatus::Unsaved << none;
         QTest::newRow("content uri on the desktop")
             << u"{\"filePath\":\"content://x/1\",\"useAutosave\":true}"_s << QByteArray() << draft
             << "Concept" << false << SaveStatus::Saved << none;
@@ -467,8 +487,7 @@ private slots:
                                  << "Aanbouw" << QStringList();
         QTest::newRow("not a project")
             << QByteArray("<html/>") << "Concept" << QStringList{msg("invalidProject")};
-        QTest::newRow("missing") << QByteArray() << "Concept"
-                                 << QStringList{msg("invalidProject")};
+        QTest::newRow("missing") << QByteArray() << "Concept" << QStringList{msg("invalidProject")};
     }
     void startFileOpensInsteadOfTheRestoredProject()
     {
@@ -536,11 +555,17 @@ private slots:
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("suggested");
         QTest::addColumn<QString>("written");
-        QTest::newRow("extension added") << "Nieuw project" << "Plan" << "Nieuw-project.wdproj"
+        QTest::newRow("extension added") << "Nieuw project"
+                                         << "Plan"
+                                         << "Nieuw-project.wdproj"
                                          << "Plan.wdproj";
-        QTest::newRow("extension in capitals kept")
-            << "Dak" << "Plan.WDPROJ" << "Dak.wdproj" << "Plan.WDPROJ";
-        QTest::newRow("forbidden characters only") << "???" << "Plan.wdproj" << "Project.wdproj"
+        QTest::newRow("extension in capitals kept") << "Dak"
+                                                    << "Plan.WDPROJ"
+                                                    << "Dak.wdproj"
+                                                    << "Plan.WDPROJ";
+        QTest::newRow("forbidden characters only") << "???"
+                                                   << "Plan.wdproj"
+                                                   << "Project.wdproj"
                                                    << "Plan.wdproj";
     }
     void saveAsNamesTheFile()
@@ -571,10 +596,13 @@ private slots:
         QTest::addColumn<QString>("endDate");
         QTest::addColumn<int>("dialogs");
         QTest::addColumn<QStringList>("toasts");
-        QTest::newRow("dialog cancelled") << "Dak" << "" << 1 << QStringList();
-        QTest::newRow("empty name") << " " << "" << 0 << QStringList{msg("projectNameRequired")};
-        QTest::newRow("end before start") << "Dak" << "2000-01-01" << 0
-                                          << QStringList{msg("endBeforeStart")};
+        QTest::newRow("dialog cancelled") << "Dak"
+                                          << "" << 1 << QStringList();
+        QTest::newRow("empty name") << " "
+                                    << "" << 0 << QStringList{msg("projectNameRequired")};
+        QTest::newRow("end before start")
+            << "Dak"
+            << "2000-01-01" << 0 << QStringList{msg("endBeforeStart")};
     }
     void cancelledOrRefusedSaveChangesNothing()
     {
@@ -622,15 +650,15 @@ private slots:
 
         QStringList saveEvents = events.names();
         saveEvents.removeAll(u"commit"_s);
-        QCOMPARE(saveEvents, QStringList({u"save-start"_s, u"status"_s, u"save-newer-edit"_s,
-                                          u"save-ok"_s, u"save-start"_s, u"status"_s,
-                                          u"status"_s, u"save-ok"_s}));
+        QCOMPARE(saveEvents,
+                 QStringList({u"save-start"_s, u"status"_s, u"save-newer-edit"_s, u"save-ok"_s,
+                              u"save-start"_s, u"status"_s, u"status"_s, u"save-ok"_s}));
         QVERIFY(events.lines().contains(logEventText(
             u"save-newer-edit"_s,
             {{u"rev"_s, 1}, {u"revision"_s, 2}, {u"tasks"_s, tasksField(run.state)}})));
-        QCOMPARE(run.statuses, QList<SaveStatus>({SaveStatus::Unsaved, SaveStatus::Saving,
-                                                  SaveStatus::Unsaved, SaveStatus::Saving,
-                                                  SaveStatus::Saved}));
+        QCOMPARE(run.statuses,
+                 QList<SaveStatus>({SaveStatus::Unsaved, SaveStatus::Saving, SaveStatus::Unsaved,
+                                    SaveStatus::Saving, SaveStatus::Saved}));
     }
 
     void failedWriteKeepsTheWorkAndTheNextChangeRetries()

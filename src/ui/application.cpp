@@ -1,0 +1,41 @@
+#include "application.h"
+
+#include "core/eventlog.h"
+
+#include <QEventLoop>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTimer>
+#include <QTranslator>
+
+namespace wendra {
+
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("Wendra"));
+    setOrganizationDomain(QStringLiteral("wendra.nl"));
+    QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Netherlands));
+    auto *translator = new QTranslator(this);
+    m_qtTranslationLoaded =
+        translator->load(QLocale(QLocale::Dutch), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        installTranslator(translator);
+}
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    return dispatchReportingErrors(receiver, event,
+                                   [&] { return QApplication::notify(receiver, event); });
+}
+
+void Application::finishLogAppends(EventLog &log, int timeoutMs)
+{
+    if (!log.appendsPending())
+        return;
+    QEventLoop loop;
+    QObject::connect(&log, &EventLog::appendsSettled, &loop, &QEventLoop::quit);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace wendra

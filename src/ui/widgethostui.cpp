@@ -1,0 +1,88 @@
+#include "widgethostui.h"
+
+#include "mainwindow.h"
+#include "modallayer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace wendra {
+
+namespace {
+
+std::optional<QString> chosenPath(const QString &path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    return QDir::toNativeSeparators(path);
+}
+
+QString documentsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+} // namespace
+
+void WidgetHostUi::askOpenPath(const QString &title, const QList<FileFilter> &filters,
+                               PathAnswer done)
+{
+    done(chosenPath(QFileDialog::getOpenFileName(&m_window, title, documentsFolder(),
+                                                 filenames::qtFilterText(filters))));
+}
+
+void WidgetHostUi::askSavePath(const QString &title, const QString &suggestedName,
+                               const QList<FileFilter> &filters, PathAnswer done)
+{
+    const QString suggested = QDir(documentsFolder()).filePath(suggestedName);
+    done(chosenPath(QFileDialog::getSaveFileName(&m_window, title, suggested,
+                                                 filenames::qtFilterText(filters))));
+}
+
+void WidgetHostUi::confirm(const QString &question, std::function<void(bool)> done)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Wendra"), question,
+                    QMessageBox::NoButton, &m_window);
+    QPushButton *yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(QStringLiteral("Nee"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    done(box.clickedButton() == yes);
+}
+
+void WidgetHostUi::showToast(const QString &text)
+{
+    m_window.showToast(text);
+}
+
+void WidgetHostUi::setWindowTitle(const QString &title)
+{
+    m_window.setWindowTitle(title);
+}
+
+void WidgetHostUi::flushFocusedInput(std::function<void()> done)
+{
+    // Losing the focus makes a field commit its value (editingFinished) before a command reads
+    // the document; the next turn of the event loop lets queued reactions run first.
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
+    QTimer::singleShot(0, &m_window, std::move(done));
+}
+
+void WidgetHostUi::closeModal()
+{
+    m_window.modalLayer()->clear();
+}
+
+void WidgetHostUi::showBootFailure(const QString &message)
+{
+    m_window.showFailure(message);
+}
+
+} // namespace wendra

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/hostui.h"
+
+namespace wendra {
+
+class MainWindow;
+
+// The persistence code's window services on Qt Widgets: Qt's file dialogs, a Dutch yes/no
+// message box, the toast, the title and the modal layer of the main window.
+class WidgetHostUi : public HostUi
+{
+public:
+    explicit WidgetHostUi(MainWindow &window) : m_window(window) {}
+
+    void askOpenPath(const QString &title, const QList<FileFilter> &filters,
+                     PathAnswer done) override;
+    void askSavePath(const QString &title, const QString &suggestedName,
+                     const QList<FileFilter> &filters, PathAnswer done) override;
+    void confirm(const QString &question, std::function<void(bool)> done) override;
+    void showToast(const QString &text) override;
+    void setWindowTitle(const QString &title) override;
+    void flushFocusedInput(std::function<void()> done) override;
+    void closeModal() override;
+    void showBootFailure(const QString &message) override;
+
+private:
+    MainWindow &m_window;
+};
+
+} // namespace wendra
