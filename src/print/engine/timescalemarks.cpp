@@ -2,6 +2,7 @@
 
 #include "printmath.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace wendra {
