@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 namespace wendra {
 
@@ -18,6 +20,12 @@ void appendIndent(QString &out, qsizetype depth)
     for (qsizetype count = depth * 2; count > 0; count -= chunk)
         out += QLatin1StringView(spaces, std::min(count, chunk));
 }
+
+// The characters with a short escape, and the letter that follows the backslash.
+constexpr std::pair<char16_t, char> kShortEscapes[] = {
+    {u'"', '"'},  {u'\\', '\\'}, {u'\b', 'b'}, {u'\f', 'f'},
+    {u'\n', 'n'}, {u'\r', 'r'},  {u'\t', 't'},
+};
 
 } // namespace
 
@@ -117,32 +125,15 @@ void appendJsonString(QString &out, QStringView text)
             continue;
         out.append(run, p - run);
         run = p + 1;
-        switch (c) {
-        case u'"':
-            out += QLatin1String("\\\"");
-            break;
-        case u'\\':
-            out += QLatin1String("\\\\");
-            break;
-        case u'\b':
-            out += QLatin1String("\\b");
-            break;
-        case u'\f':
-            out += QLatin1String("\\f");
-            break;
-        case u'\n':
-            out += QLatin1String("\\n");
-            break;
-        case u'\r':
-            out += QLatin1String("\\r");
-            break;
-        case u'\t':
-            out += QLatin1String("\\t");
-            break;
-        default: {
+        const auto shortEscape = std::find_if(std::begin(kShortEscapes), std::end(kShortEscapes),
+                                              [c](const auto &entry) { return entry.first == c; });
+        const char letter = shortEscape == std::end(kShortEscapes) ? 0 : shortEscape->second;
+        if (letter) {
+            const char escape[] = {'\\', letter};
+            out += QLatin1StringView(escape, sizeof escape);
+        } else {
             const char escape[] = {'\\', 'u', '0', '0', hexDigits[c >> 4], hexDigits[c & 0xf]};
             out += QLatin1StringView(escape, sizeof escape);
-        }
         }
     }
     out.append(run, end - run);

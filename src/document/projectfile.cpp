@@ -354,6 +354,20 @@ void repairDocument(ProjectDocument &document)
 
 // ---- Writing ------------------------------------------------------------------------------
 
+// A member holding one object per record; writeMembers writes the members of one record.
+template<typename Record, typename WriteMembers>
+void writeList(JsonWriter &writer, QLatin1StringView key, const QList<Record> &records,
+               WriteMembers writeMembers)
+{
+    writer.beginArray(key);
+    for (const Record &record : records) {
+        writer.beginObject();
+        writeMembers(record);
+        writer.end();
+    }
+    writer.end();
+}
+
 void writeDocument(JsonWriter &writer, const ProjectDocument &document)
 {
     writer.beginObject();
@@ -371,33 +385,23 @@ void writeDocument(JsonWriter &writer, const ProjectDocument &document)
     writer.writeText("logo"_L1, info.logo);
     writer.end();
 
-    writer.beginArray("phases"_L1);
-    for (const Phase &phase : document.phases) {
-        writer.beginObject();
+    writeList(writer, "phases"_L1, document.phases, [&writer](const Phase &phase) {
         writer.writeText("id"_L1, phase.id);
         writer.writeText("name"_L1, phase.name);
         writer.writeNumber("order"_L1, phase.order);
         writer.writeBool("collapsed"_L1, phase.collapsed);
-        writer.end();
-    }
-    writer.end();
+    });
 
-    writer.beginArray("parties"_L1);
-    for (const Party &party : document.parties) {
-        writer.beginObject();
+    writeList(writer, "parties"_L1, document.parties, [&writer](const Party &party) {
         writer.writeText("id"_L1, party.id);
         writer.writeText("name"_L1, party.name);
         writer.writeText("company"_L1, party.company);
         writer.writeText("contact"_L1, party.contact);
         writer.writeText("phone"_L1, party.phone);
         writer.writeText("color"_L1, party.color);
-        writer.end();
-    }
-    writer.end();
+    });
 
-    writer.beginArray("tasks"_L1);
-    for (const Task &task : document.tasks) {
-        writer.beginObject();
+    writeList(writer, "tasks"_L1, document.tasks, [&writer](const Task &task) {
         writer.writeText("id"_L1, task.id);
         writer.writeText("phaseId"_L1, task.phaseId);
         writer.writeText("name"_L1, task.name);
@@ -409,30 +413,20 @@ void writeDocument(JsonWriter &writer, const ProjectDocument &document)
         writer.writeText("notes"_L1, task.notes);
         writer.writeNumber("order"_L1, task.order);
         writer.writeText("partyId"_L1, task.partyId);
-        writer.end();
-    }
-    writer.end();
+    });
 
-    writer.beginArray("milestones"_L1);
-    for (const Milestone &milestone : document.milestones) {
-        writer.beginObject();
+    writeList(writer, "milestones"_L1, document.milestones, [&writer](const Milestone &milestone) {
         writer.writeText("id"_L1, milestone.id);
         writer.writeText("name"_L1, milestone.name);
         writer.writeText("date"_L1, milestone.date);
         writer.writeText("notes"_L1, milestone.notes);
-        writer.end();
-    }
-    writer.end();
+    });
 
-    writer.beginArray("dependencies"_L1);
-    for (const Dependency &link : document.dependencies) {
-        writer.beginObject();
+    writeList(writer, "dependencies"_L1, document.dependencies, [&writer](const Dependency &link) {
         writer.writeText("id"_L1, link.id);
         writer.writeText("fromTaskId"_L1, link.fromTaskId);
         writer.writeText("toTaskId"_L1, link.toTaskId);
-        writer.end();
-    }
-    writer.end();
+    });
 
     const PrintSettings &print = document.print;
     writer.beginObject("print"_L1);

@@ -84,6 +84,24 @@ template<typename Record> QString describeAll(const QList<Record> &records)
     return lines.join(QStringLiteral(" / "));
 }
 
+// Reads a file whose member holds the list of the current row, among three tasks a, b and c,
+// and compares the records that survive with the row's expectation.
+void checkListRepairs(const QString &member)
+{
+    QFETCH(QString, list);
+    QFETCH(QString, expected);
+    const auto document =
+        parseProject(json("{'project':{},'tasks':[{'id':'a'},{'id':'b'},{'id':'c'}],'") + member +
+                     QStringLiteral("\":") + list + u'}');
+    QVERIFY(document.has_value());
+    const QString actual = member == QLatin1String("phases")    ? describeAll(document->phases)
+                           : member == QLatin1String("parties") ? describeAll(document->parties)
+                           : member == QLatin1String("milestones")
+                               ? describeAll(document->milestones)
+                               : describeAll(document->dependencies);
+    QCOMPARE(actual, expected);
+}
+
 // One member of a task as text, so one table can check any of them.
 QString taskField(const Task &task, const QString &field)
 {
@@ -420,7 +438,7 @@ void TestProjectFile::headerDates()
 
 void TestProjectFile::phaseRepairs_data()
 {
-    QTest::addColumn<QString>("phases");
+    QTest::addColumn<QString>("list");
     QTest::addColumn<QString>("expected");
     QTest::newRow("kept as written")
         << json("[{'id':'a','name':'Ruwbouw','order':2.5,'collapsed':true}]")
@@ -439,17 +457,13 @@ void TestProjectFile::phaseRepairs_data()
 
 void TestProjectFile::phaseRepairs()
 {
-    QFETCH(QString, phases);
-    QFETCH(QString, expected);
-    const auto document = parseProject(json("{'project':{},'phases':") + phases + u'}');
-    QVERIFY(document.has_value());
-    QCOMPARE(describeAll(document->phases), expected);
+    checkListRepairs(QStringLiteral("phases"));
 }
 
 void TestProjectFile::partyRepairs_data()
 {
     const QStringList &colours = partyColours();
-    QTest::addColumn<QString>("parties");
+    QTest::addColumn<QString>("list");
     QTest::addColumn<QString>("expected");
     QTest::newRow("trimmed, short colour expanded")
         << json("[{'id':'a','name':' Jan ','company':' BV ','contact':' Piet ','phone':' 06 ',"
@@ -483,11 +497,7 @@ void TestProjectFile::partyRepairs_data()
 
 void TestProjectFile::partyRepairs()
 {
-    QFETCH(QString, parties);
-    QFETCH(QString, expected);
-    const auto document = parseProject(json("{'project':{},'parties':") + parties + u'}');
-    QVERIFY(document.has_value());
-    QCOMPARE(describeAll(document->parties), expected);
+    checkListRepairs(QStringLiteral("parties"));
 }
 
 void TestProjectFile::taskRepairs_data()
@@ -563,7 +573,7 @@ void TestProjectFile::taskRepairs()
 
 void TestProjectFile::dependencyRepairs_data()
 {
-    QTest::addColumn<QString>("dependencies");
+    QTest::addColumn<QString>("list");
     QTest::addColumn<QString>("expected");
     QTest::newRow("kept") << json("[{'id':'d','fromTaskId':'a','toTaskId':'b'}]") << "d:a>b";
     QTest::newRow("first link into a task wins")
@@ -593,18 +603,12 @@ void TestProjectFile::dependencyRepairs_data()
 
 void TestProjectFile::dependencyRepairs()
 {
-    QFETCH(QString, dependencies);
-    QFETCH(QString, expected);
-    const auto document = parseProject(
-        json("{'project':{},'tasks':[{'id':'a'},{'id':'b'},{'id':'c'}],'dependencies':") +
-        dependencies + u'}');
-    QVERIFY(document.has_value());
-    QCOMPARE(describeAll(document->dependencies), expected);
+    checkListRepairs(QStringLiteral("dependencies"));
 }
 
 void TestProjectFile::milestoneRepairs_data()
 {
-    QTest::addColumn<QString>("milestones");
+    QTest::addColumn<QString>("list");
     QTest::addColumn<QString>("expected");
     QTest::newRow("kept, notes untrimmed")
         << json("[{'id':'m','name':' Oplevering ','date':'2026-12-22','notes':' klaar '}]")
@@ -618,11 +622,7 @@ void TestProjectFile::milestoneRepairs_data()
 
 void TestProjectFile::milestoneRepairs()
 {
-    QFETCH(QString, milestones);
-    QFETCH(QString, expected);
-    const auto document = parseProject(json("{'project':{},'milestones':") + milestones + u'}');
-    QVERIFY(document.has_value());
-    QCOMPARE(describeAll(document->milestones), expected);
+    checkListRepairs(QStringLiteral("milestones"));
 }
 
 void TestProjectFile::printSettings_data()
