@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <stdexcept>
+
 using namespace wendra;
 using namespace wendra::filenames;
 using namespace Qt::StringLiterals;
@@ -68,7 +70,13 @@ public:
         done(!confirmAnswers.isEmpty() && confirmAnswers.takeFirst());
     }
     void showToast(const QString &text) override { toasts.append(text); }
-    void setWindowTitle(const QString &title) override { titles.append(title); }
+    bool titleFails = false; // a broken window, for the start-up failure path
+    void setWindowTitle(const QString &title) override
+    {
+        if (titleFails)
+            throw std::runtime_error("venster weg");
+        titles.append(title);
+    }
     void flushFocusedInput(std::function<void()> done) override { done(); }
     void closeModal() override { ++modalsClosed; }
     void showBootFailure(const QString &message) override { bootFailure = message; }
@@ -146,7 +154,8 @@ struct Run
     {
         bool booted = false;
         persistence.bootApplication(startFile, {}, [&booted] { booted = true; });
-        return QTest::qWaitFor([&booted] { return booted; }, 10000);
+        return QTest::qWaitFor([&] { return booted || !ui.bootFailure.isEmpty(); }, 10000) &&
+               booted;
     }
 
     // Runs an asynchronous command and waits for its answer.
@@ -380,6 +389,16 @@ private slots:
         QVERIFY(!QFile::exists(autosavePath()));
         QVERIFY(!QFile::exists(sessionPath()));
         QVERIFY(!events.names().contains(u"save-start"_s));
+    }
+
+    void startUpFailureIsShownAndLogged()
+    {
+        const EventWatch events;
+        Run run;
+        run.ui.titleFails = true;
+        QVERIFY(!run.boot());
+        QCOMPARE(run.ui.bootFailure, u"venster weg"_s);
+        QVERIFY(events.lines().contains(u"boot-failed {\"message\":\"venster weg\"}"_s));
     }
 
     void editedSampleIsClosedIntoTheAutosaveAndRestored()

@@ -53,6 +53,16 @@ class TestMainWindow : public QObject
 
     // The log and the saves write into the app-data folder; never the user's own.
     QTemporaryDir m_appData;
+    std::unique_ptr<MainWindow> m_window;
+
+    MainWindow &shownWindow()
+    {
+        m_window = std::make_unique<MainWindow>();
+        m_window->show();
+        if (!QTest::qWaitForWindowExposed(m_window.get()))
+            qFatal("the main window never showed");
+        return *m_window;
+    }
 
 private slots:
     void initTestCase()
@@ -60,6 +70,7 @@ private slots:
         QVERIFY(m_appData.isValid());
         qputenv("WENDRA_APPDATA", QFile::encodeName(m_appData.path()));
     }
+    void cleanup() { m_window.reset(); }
     void cleanupTestCase()
     {
         QTRY_VERIFY_WITH_TIMEOUT(!EventLog::instance().appendsPending(), 10000);
@@ -106,9 +117,7 @@ private slots:
 
     void modalLayerHoldsOnePanel()
     {
-        MainWindow window;
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        MainWindow &window = shownWindow();
         ModalLayer *layer = window.modalLayer();
         QCOMPARE(layer->objectName(), u"modal-root"_s);
 
@@ -137,9 +146,7 @@ private slots:
 
     void toastReplacesAndHides()
     {
-        MainWindow window;
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        MainWindow &window = shownWindow();
         Toast *toast = window.toast();
         QCOMPARE(toast->objectName(), u"toast"_s);
 
@@ -163,9 +170,7 @@ private slots:
 
     void longToastWrapsWithinItsWidth()
     {
-        MainWindow window;
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        MainWindow &window = shownWindow();
         window.showToast(msg("copyFailed") + u' ' + msg("copyFailed"));
         Toast *toast = window.toast();
         QVERIFY(toast->width() <= 360 && toast->width() > 300);
@@ -185,9 +190,7 @@ private slots:
     {
         QFETCH(QString, answer);
         QFETCH(bool, confirmed);
-        MainWindow window;
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        MainWindow &window = shownWindow();
         WidgetHostUi ui(window);
 
         QStringList buttons;
@@ -245,14 +248,12 @@ private slots:
         const QString target = blocker + u"/Plan.wdproj"_s;
 
         AppState state(EventLog::instance());
-        MainWindow window;
+        MainWindow &window = shownWindow();
         WidgetHostUi ui(window);
         Persistence persistence(state, ui);
         window.setCloseGuard([&persistence](std::function<void(bool)> answer) {
             persistence.handleCloseRequest(std::move(answer));
         });
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
         bool booted = false;
         persistence.bootApplication({}, {}, [&booted] { booted = true; });
         QTRY_VERIFY(booted);
@@ -279,9 +280,7 @@ private slots:
 
     void screenshot()
     {
-        MainWindow window;
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        MainWindow &window = shownWindow();
         auto *panel = new QLabel(u"Een dialoog in de modale laag"_s);
         panel->setObjectName(u"dialog"_s);
         panel->setAlignment(Qt::AlignCenter);
