@@ -646,6 +646,14 @@ void PlannerView::resizeEvent(QResizeEvent *event)
     updateScrollBars();
 }
 
+void PlannerView::showEvent(QShowEvent *event)
+{
+    QAbstractScrollArea::showEvent(event);
+    // A view made after the document was loaded has had no notification yet.
+    if (!m_geometry)
+        refreshPlanner();
+}
+
 void PlannerView::scrollContentsBy(int, int)
 {
     // Scrolling only moves what is painted; nothing is rebuilt.
