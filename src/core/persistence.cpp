@@ -76,24 +76,29 @@ void Persistence::bootApplication(const std::optional<QString> &startFile,
             setupChrome();
         restoreStartupProject(startFile,
                               [this, done = std::move(done)](const StartupProject &project) {
-                                  try {
-                                      m_state.loadDocument(project.file, project.filePath,
-                                                           project.touched, project.saveStatus);
-                                      if (!m_startupMessage.isEmpty()) {
-                                          m_ui.showToast(m_startupMessage);
-                                          m_startupMessage.clear();
-                                      }
-                                      m_closeGuardInstalled = true;
-                                  } catch (...) {
-                                      bootFailed(exceptionText(std::current_exception()));
-                                      return;
-                                  }
-                                  if (done)
-                                      done();
+                                  showFirstDocument(project, done);
                               });
     } catch (...) {
         bootFailed(exceptionText(std::current_exception()));
     }
+}
+
+void Persistence::showFirstDocument(const StartupProject &project,
+                                    const std::function<void()> &done)
+{
+    try {
+        m_state.loadDocument(project.file, project.filePath, project.touched, project.saveStatus);
+        if (!m_startupMessage.isEmpty()) {
+            m_ui.showToast(m_startupMessage);
+            m_startupMessage.clear();
+        }
+        m_closeGuardInstalled = true;
+    } catch (...) {
+        bootFailed(exceptionText(std::current_exception()));
+        return;
+    }
+    if (done)
+        done();
 }
 
 void Persistence::bootFailed(const QString &message)
@@ -289,32 +294,37 @@ void Persistence::performSave(bool force, Done done)
             saveFailed(generation, paths.error, done);
             return;
         }
-        const QString target = path.value_or(m_cachedPaths->autosave);
-        if (m_loadGeneration != generation) {
-            // Another document was loaded before this one reached the disk: write the snapshot
-            // where it belongs, but leave the new document's status and session alone.
-            writeText(target, text, [this, generation, done](const HostResult &written) {
-                if (!written.ok) {
-                    saveFailed(generation, written.error, done);
-                    return;
-                }
-                done(true);
-            });
+        writeSnapshot(generation, revision, text, path, done);
+    });
+}
+
+void Persistence::writeSnapshot(int generation, int revision, const QString &text,
+                                const std::optional<QString> &path, const Done &done)
+{
+    const QString target = path.value_or(m_cachedPaths->autosave);
+    // A document loaded before the write started does not stop it: the snapshot still goes
+    // where it belongs, but nothing of the new document is touched and nothing is reported.
+    const bool replacedBefore = m_loadGeneration != generation;
+    writeText(target, text, [=, this](const HostResult &written) {
+        if (!written.ok) {
+            saveFailed(generation, written.error, done);
             return;
         }
-        writeText(target, text,
-                  [this, generation, revision, target, path, done](const HostResult &written) {
-                      if (!written.ok) {
-                          saveFailed(generation, written.error, done);
-                          return;
-                      }
-                      writeSession({path, !path.has_value()}, [this, generation, revision, target,
-                                                               done](const HostResult &session) {
-                          if (!session.ok)
-                              sessionFailed(session.error);
-                          finishSave(generation, revision, target, done);
-                      });
-                  });
+        if (replacedBefore) {
+            done(true);
+            return;
+        }
+        if (m_loadGeneration != generation) {
+            // Replaced during the write: the session record now names the new document and
+            // must keep doing so.
+            finishSave(generation, revision, target, done);
+            return;
+        }
+        writeSession({path, !path.has_value()}, [=, this](const HostResult &session) {
+            if (!session.ok)
+                sessionFailed(session.error);
+            finishSave(generation, revision, target, done);
+        });
     });
 }
 

@@ -138,12 +138,15 @@ private:
 
     void runNextSave();
     void performSave(bool force, Done done);
+    void writeSnapshot(int generation, int revision, const QString &text,
+                       const std::optional<QString> &path, const Done &done);
     void finishSave(int generation, int revision, const QString &target, const Done &done);
     void saveFailed(int generation, const QString &message, const Done &done);
     void openPath(const QString &path, const Done &done);
     // Points the session record at an opened file; a failure is only logged.
     void rememberFile(const QString &path, std::function<void()> then);
     void replaceAfterConfirm(const std::function<void(Done)> &replace, Done done);
+    void showFirstDocument(const StartupProject &project, const std::function<void()> &done);
     void bootFailed(const QString &message);
 
     QJsonValue taskList() const;

@@ -752,6 +752,34 @@ private slots:
         QCOMPARE(readFile(other), otherText);
     }
 
+    void openDuringAWriteLeavesTheNewDocumentAlone()
+    {
+        const QString other = filePath(u"Ander.wdproj"_s);
+        writeFile(other, serializeProject(namedProject(u"Ander"_s)).toUtf8());
+        Run run;
+        SlowWrites slow(autosavePath());
+        run.persistence.setHostCall(slow.hostCall());
+        QVERIFY(run.boot());
+        run.renameFirstTask(u"Concept"_s);
+        QTRY_COMPARE(slow.held(), 1);
+
+        run.ui.confirmAnswers = {true};
+        run.ui.openAnswers = {other};
+        QVERIFY(run.open());
+        QCOMPARE(run.ui.questions, QStringList{msg("confirmLeave")});
+        QTRY_COMPARE(readFile(sessionPath()), sessionJson({other, false}).toUtf8());
+
+        const EventWatch events;
+        slow.releaseOne();
+        QTRY_VERIFY(events.names().contains(u"save-stale"_s));
+        QVERIFY(readFile(autosavePath()).contains("Concept"));
+        QCOMPARE(run.state.saveStatus, SaveStatus::Saved);
+        QCOMPARE(run.state.file().project.name, u"Ander"_s);
+        // The next start reopens the file that was opened, not the older work.
+        QCOMPARE(readFile(sessionPath()), sessionJson({other, false}).toUtf8());
+        QVERIFY(!events.names().contains(u"status"_s));
+    }
+
     void openRefusesWhatIsNotAProject_data()
     {
         QTest::addColumn<QByteArray>("contents"); // empty: missing
