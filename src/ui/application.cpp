@@ -14,7 +14,6 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Wendra"));
     setOrganizationDomain(QStringLiteral("wendra.nl"));
-    QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Netherlands));
     auto *translator = new QTranslator(this);
     m_qtTranslationLoaded =
         translator->load(QLocale(QLocale::Dutch), QStringLiteral("qtbase"), QStringLiteral("_"),
