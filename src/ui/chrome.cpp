@@ -1,0 +1,116 @@
+#include "chrome.h"
+
+#include "core/appstate.h"
+#include "core/eventlog.h"
+#include "core/hostui.h"
+#include "core/persistence.h"
+#include "exportsaving.h"
+#include "logdialog.h"
+#include "mainwindow.h"
+#include "milestoneeditor.h"
+#include "planner/plannerview.h"
+#include "projectheader.h"
+#include "shortcuts.h"
+#include "taskeditor.h"
+#include "toolbar.h"
+
+#include <QLayout>
+
+namespace wendra {
+
+Chrome::Chrome(AppState &state, MainWindow &window, Persistence &persistence, HostUi &ui,
+               EventLog &log)
+    : m_state(state), m_window(window), m_persistence(persistence), m_ui(ui),
+      m_log(log), m_modal(window.modalLayer()), m_commands(state, m_modal, ui)
+{}
+
+Chrome::~Chrome()
+{
+    if (m_unsubscribe)
+        m_unsubscribe();
+}
+
+void Chrome::setupChrome()
+{
+    ToolbarActions actions;
+    actions.newProject = [this] { m_persistence.newProjectCommand(); };
+    actions.open = [this] { m_persistence.openProjectCommand(); };
+    actions.save = [this] { m_persistence.saveCommand(false); };
+    actions.saveAs = [this] { m_persistence.saveCommand(true); };
+    actions.addTask = [this] { m_commands.addTaskCommand(); };
+    actions.addPhase = [this] { m_commands.addPhaseCommand(); };
+    actions.addMilestone = [this] { m_commands.addMilestoneCommand(); };
+    actions.edit = [this] { m_commands.editSelectionCommand(); };
+    actions.zoom = [this](ZoomLevel zoom) { m_commands.setZoomCommand(zoom); };
+    actions.today = [this] {
+        if (m_planner)
+            m_planner->scrollToToday();
+    };
+    actions.exportCsv = [this] { exportCsvCommand(); };
+    actions.log = [this] { openLogDialog(); };
+
+    m_toolbar = new Toolbar(m_state, std::move(actions));
+    m_window.toolbarRegion()->layout()->addWidget(m_toolbar);
+    m_header = new ProjectHeader(m_state);
+    m_window.projectHeaderRegion()->layout()->addWidget(m_header);
+
+    // The chart follows the notifications itself; subscribing first keeps toolbar and header
+    // ahead of it.
+    m_unsubscribe = m_state.subscribe([this](RenderScope scope) {
+        if (scope == RenderScope::All) {
+            m_toolbar->renderToolbar();
+            m_header->renderProjectHeader();
+        } else {
+            m_toolbar->refreshSaveStatus();
+        }
+    });
+    m_planner = new PlannerView(m_state);
+    m_planner->setToastHandler([this](const QString &text) { showToast(text); });
+    m_window.plannerRegion()->layout()->addWidget(m_planner);
+    m_commands.setPlanner(m_planner);
+    connect(m_planner, &PlannerView::editRequested, this, [this](RowKind kind, const QString &id) {
+        if (kind == RowKind::Task)
+            openTaskEditor(m_state, m_modal, id);
+        else if (kind == RowKind::Milestone)
+            openMilestoneEditor(m_state, m_modal, id);
+    });
+
+    ShortcutActions keys;
+    keys.isModalOpen = [this] { return m_modal.isModalOpen(); };
+    keys.submitOpenDialog = [this] { return m_modal.submitOpenDialog(); };
+    keys.flushFocusedInput = [this](std::function<void()> done) {
+        m_ui.flushFocusedInput(std::move(done));
+    };
+    keys.save = [this](bool saveAs) { m_persistence.saveCommand(saveAs); };
+    keys.open = [this] { m_persistence.openProjectCommand(); };
+    keys.newProject = [this] { m_persistence.newProjectCommand(); };
+    keys.undo = [this] { m_state.undoEdit(); };
+    keys.redo = [this] { m_state.redoEdit(); };
+    keys.deleteSelection = [this] { m_commands.deleteSelectionCommand(); };
+    keys.editSelection = [this] { m_commands.editSelectionCommand(); };
+    m_shortcuts = std::make_unique<Shortcuts>(std::move(keys));
+
+    m_window.setProperty("shell", toText(shellMode(m_window.width())));
+    connect(m_planner, &PlannerView::layoutKeyChanged, this,
+            [this] { m_window.setProperty("shell", toText(shellMode(m_window.width()))); });
+
+    m_toolbar->renderToolbar();
+    m_header->renderProjectHeader();
+}
+
+void Chrome::showToast(const QString &text)
+{
+    m_ui.showToast(text);
+}
+
+void Chrome::openLogDialog()
+{
+    wendra::openLogDialog(m_modal, m_log, [this](const QString &text) { showToast(text); });
+}
+
+void Chrome::exportCsvCommand()
+{
+    wendra::exportCsvCommand(m_ui, this, m_state.file());
+}
+
+} // namespace wendra

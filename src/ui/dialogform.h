@@ -1,0 +1,105 @@
+#pragma once
+
+#include "document/isodate.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QList>
+#include <QPair>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QGridLayout;
+class QLabel;
+class QToolButton;
+
+namespace wendra {
+
+// A two-column form: a label beside each control, or one element across both columns (a hint,
+// the error line).
+class DialogForm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit DialogForm(QWidget *parent = nullptr);
+
+    // A label of a multi-line control (`top`) sits at the top of its row.
+    QLabel *addRow(const QString &label, QWidget *control, bool top = false);
+    void addSpanning(QWidget *widget);
+    QLabel *addHint(const QString &text);
+    // The line for validation messages: empty, but one line high.
+    QLabel *addErrorLine();
+
+private:
+    QGridLayout *m_grid;
+};
+
+// A date field that also accepts typing: it shows dates as 01-09-2026 and takes either that
+// form or 2026-09-01; a button beside it opens a calendar.
+class DateField : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit DateField(const IsoDate &value = {}, QWidget *parent = nullptr);
+
+    // The date as an IsoDate, or empty text while the input is incomplete or not a real day.
+    IsoDate value() const;
+    void setValue(const IsoDate &value);
+    QLineEdit *edit() const { return m_edit; }
+
+signals:
+    void changed();
+
+private:
+    void openCalendar();
+
+    QLineEdit *m_edit;
+    QToolButton *m_calendar;
+};
+
+// The day a typed date names: "01-09-2026", "1-9-2026", "01/09/2026" or "2026-09-01"; empty
+// text for anything else.
+IsoDate readTypedDate(const QString &text);
+
+// A whole-number field: typed text is kept as typed (the caller validates it); the arrow keys
+// step by one within the bounds.
+class NumberField : public QLineEdit
+{
+    Q_OBJECT
+public:
+    NumberField(int minimum, int maximum, const QString &text = {}, QWidget *parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    int m_minimum;
+    int m_maximum;
+};
+
+// A drop-down list of (value, label) pairs with `selected` chosen (the first entry when no
+// value matches). The chosen value is currentData().toString().
+QComboBox *choiceList(const QList<QPair<QString, QString>> &choices, const QString &selected);
+
+QLineEdit *textField(const QString &text);
+QPlainTextEdit *multiLineField(const QString &text);
+QLabel *readonlyText(const QString &text);
+
+// A button that never submits a form by itself; `classes` adds "primary", "danger", ... to
+// "btn".
+QPushButton *styledButton(const QString &text, const QString &classes = {},
+                          const QString &tooltip = {});
+
+// The action row of the record editors: "Verwijderen" at the left, "Annuleren" and "Opslaan" at
+// the right.
+QWidget *editorActions(const std::function<void()> &remove, const std::function<void()> &cancel,
+                       const std::function<void()> &save);
+
+// A right-aligned action row of the given buttons.
+QWidget *actionRow(const QList<QPushButton *> &buttons);
+
+} // namespace wendra

@@ -1,0 +1,146 @@
+#include "dropdownmenu.h"
+
+#include "modaldialog.h"
+#include "planner/styletokens.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace wendra {
+
+QPointer<DropDownMenu> DropDownMenu::s_open;
+
+namespace {
+constexpr int popupGap = 4; // between the toggle and the list
+} // namespace
+
+DropDownMenu::DropDownMenu(const QString &text, const QString &tooltip, QWidget *parent)
+    : QWidget(parent), m_toggle(new QPushButton(text)), m_popup(new QFrame)
+{
+    setStyleClasses(this, QStringLiteral("menu"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(m_toggle);
+    m_toggle->setToolTip(tooltip);
+    m_toggle->setAutoDefault(false);
+    m_toggle->setCursor(Qt::PointingHandCursor);
+    m_toggle->setProperty("aria-haspopup", true);
+    setStyleClasses(m_toggle, QStringLiteral("btn"));
+    setExpanded(false);
+    connect(m_toggle, &QPushButton::clicked, this, [this] {
+        const bool wasOpen = isOpen();
+        closeAll();
+        if (!wasOpen)
+            open();
+    });
+
+    m_popup->setObjectName(QStringLiteral("menu-pop"));
+    m_popup->setAttribute(Qt::WA_StyledBackground);
+    m_popup->setStyleSheet(
+        QStringLiteral("#menu-pop { background: %1; border: 1px solid %2; border-radius: 6px; }"
+                       "#menu-pop QPushButton { border: none; background: transparent;"
+                       " text-align: left; padding: 0 10px; }"
+                       "#menu-pop QPushButton:hover { background: %3; }")
+            .arg(styleColour(tokens::surface), styleColour(tokens::line),
+                 styleColour(tokens::controlHover)));
+    auto *list = new QVBoxLayout(m_popup);
+    list->setContentsMargins(4, 4, 4, 4);
+    list->setSpacing(0);
+    m_popup->setMinimumWidth(140);
+    m_popup->hide();
+}
+
+DropDownMenu::~DropDownMenu()
+{
+    // The list floats on the window, not inside the toolbar: it goes with its menu.
+    if (isOpen())
+        qApp->removeEventFilter(this);
+    delete m_popup;
+}
+
+QPushButton *DropDownMenu::addEntry(const QString &text, const QString &tooltip,
+                                    std::function<void()> action)
+{
+    auto *entry = new QPushButton(text, m_popup);
+    entry->setToolTip(tooltip);
+    entry->setAutoDefault(false);
+    entry->setCursor(Qt::PointingHandCursor);
+    entry->setEnabled(bool(action));
+    m_popup->layout()->addWidget(entry);
+    connect(entry, &QPushButton::clicked, this, [this, action = std::move(action)] {
+        close();
+        if (action)
+            action();
+    });
+    return entry;
+}
+
+void DropDownMenu::open()
+{
+    if (isOpen())
+        return;
+    closeAll();
+    m_popup->setParent(window());
+    m_popup->adjustSize();
+    place();
+    m_popup->show();
+    m_popup->raise();
+    s_open = this;
+    setStyleClasses(this, QStringLiteral("menu open"));
+    setExpanded(true);
+    qApp->installEventFilter(this);
+}
+
+void DropDownMenu::close()
+{
+    if (!isOpen())
+        return;
+    qApp->removeEventFilter(this);
+    s_open = nullptr;
+    m_popup->hide();
+    setStyleClasses(this, QStringLiteral("menu"));
+    setExpanded(false);
+}
+
+void DropDownMenu::closeAll()
+{
+    if (s_open)
+        s_open->close();
+}
+
+void DropDownMenu::place()
+{
+    QWidget *top = window();
+    const QPoint belowRight = m_toggle->mapTo(top, QPoint(m_toggle->width(), m_toggle->height()));
+    int left = belowRight.x() - m_popup->width();
+    left = qBound(0, left, qMax(0, top->width() - m_popup->width()));
+    m_popup->move(left, belowRight.y() + popupGap);
+}
+
+void DropDownMenu::setExpanded(bool expanded)
+{
+    m_toggle->setProperty("aria-expanded", expanded);
+    m_toggle->setAccessibleDescription(expanded ? QStringLiteral("expanded")
+                                                : QStringLiteral("collapsed"));
+}
+
+bool DropDownMenu::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        auto *widget = static_cast<QWidget *>(watched);
+        const bool inside = widget == m_popup || m_popup->isAncestorOf(widget) || widget == this ||
+                            isAncestorOf(widget);
+        if (!inside)
+            close();
+    } else if (event->type() == QEvent::KeyPress &&
+               static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        close();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace wendra

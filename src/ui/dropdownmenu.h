@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QFrame>
+#include <QList>
+#include <QPointer>
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+namespace wendra {
+
+// A toolbar drop-down: a toggle button and a list of entries that floats below it,
+// right-aligned. At most one is open in the whole application; a click on the toggle closes
+// any open one and opens this one if it was closed; an entry closes the menu before running;
+// a mouse button pressed anywhere outside the open menu closes it (and still reaches its
+// target). The container carries the class "open" and the toggle reports itself expanded
+// exactly while the menu is open.
+class DropDownMenu : public QWidget
+{
+    Q_OBJECT
+public:
+    DropDownMenu(const QString &text, const QString &tooltip, QWidget *parent = nullptr);
+    ~DropDownMenu() override;
+
+    // An entry; without an action it is shown but disabled.
+    QPushButton *addEntry(const QString &text, const QString &tooltip,
+                          std::function<void()> action);
+
+    QPushButton *toggleButton() const { return m_toggle; }
+    QFrame *popup() const { return m_popup; }
+    bool isOpen() const { return s_open == this; }
+    void open();
+    void close();
+
+    // Closes whichever menu is open.
+    static void closeAll();
+    static DropDownMenu *openMenu() { return s_open; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void place();
+    void setExpanded(bool expanded);
+
+    QPushButton *m_toggle;
+    QFrame *m_popup;
+    static QPointer<DropDownMenu> s_open;
+};
+
+} // namespace wendra

@@ -1,0 +1,72 @@
+#include "exportsaving.h"
+
+#include "core/filenames.h"
+#include "core/hostui.h"
+#include "document/vocabulary.h"
+#include "host/hostbridge.h"
+#include "print/engine/csvexport.h"
+
+#include <QDebug>
+#include <QJsonObject>
+#include <QPointer>
+
+namespace wendra {
+
+void saveExport(HostUi &ui, QObject *context, const QString &fileName, const QString &extension,
+                const QString &filterName, const ExportData &data,
+                std::function<void(const ExportResult &)> done)
+{
+    const QPointer<QObject> guard(context);
+    ui.askSavePath(msg("export"), fileName, filenames::dialogFilters(filterName, extension),
+                   [&ui, guard, extension, data, done](const std::optional<QString> &chosen) {
+                       if (!guard)
+                           return;
+                       if (!chosen || chosen->isEmpty()) {
+                           if (done)
+                               done({ExportResult::Outcome::Cancelled, {}, {}});
+                           return;
+                       }
+                       const QString path = filenames::withExtension(*chosen, extension);
+                       QString command;
+                       QJsonObject args{{QStringLiteral("path"), path}};
+                       if (const auto *text = std::get_if<QString>(&data)) {
+                           command = QStringLiteral("write_text_file");
+                           args.insert(QStringLiteral("contents"), *text);
+                       } else {
+                           command = QStringLiteral("write_base64_file");
+                           args.insert(QStringLiteral("data"),
+                                       QString::fromLatin1(std::get<QByteArray>(data).toBase64()));
+                       }
+                       callHost(command, args, guard, [&ui, path, done](const HostResult &result) {
+                           if (!result.ok) {
+                               if (done)
+                                   done({ExportResult::Outcome::Failed, path, result.error});
+                               return;
+                           }
+                           ui.showToast(
+                               savedLabel(filenames::isContentUri(path) ? msg("deviceFile") : filenames::baseName(path)));
+                           if (done)
+                               done({ExportResult::Outcome::Saved, path, {}});
+                       });
+                   });
+}
+
+QString exportFailureText(const QString &ownMessage)
+{
+    const QString detail = ownMessage.trimmed();
+    return detail.isEmpty() ? msg("fileWrite") : msg("fileWrite") + QLatin1Char(' ') + detail;
+}
+
+void exportCsvCommand(HostUi &ui, QObject *context, const ProjectDocument &document)
+{
+    saveExport(ui, context, filenames::safeFileName(document.project.name, QStringLiteral("csv")),
+               QStringLiteral("csv"), QStringLiteral("CSV"), csvText(document),
+               [&ui](const ExportResult &result) {
+                   if (result.outcome != ExportResult::Outcome::Failed)
+                       return;
+                   qWarning().noquote() << "CSV export failed:" << result.failure;
+                   ui.showToast(exportFailureText());
+               });
+}
+
+} // namespace wendra

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "document/project.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <variant>
+
+namespace wendra {
+
+class HostUi;
+
+// What an export hands over to be saved: a text (CSV) or bytes (PDF).
+using ExportData = std::variant<QString, QByteArray>;
+
+// How saving an export ended.
+struct ExportResult
+{
+    enum class Outcome { Saved, Cancelled, Failed };
+    Outcome outcome = Outcome::Cancelled;
+    QString path;    // where it was written (Saved)
+    QString failure; // the dialog's or host's failure text (Failed); for the console only
+};
+
+// Asks where to save (the native save dialog "Exporteren" with the one filter), gives the
+// chosen path the extension, writes the data through the host and confirms with the toast
+// "Opgeslagen: {name}". A cancelled dialog writes and shows nothing. A failure shows nothing
+// either: the caller reports it (exportFailureText).
+void saveExport(HostUi &ui, QObject *context, const QString &fileName, const QString &extension,
+                const QString &filterName, const ExportData &data,
+                std::function<void(const ExportResult &)> done = {});
+
+// The toast of a failed export: "Het projectbestand kon niet worden opgeslagen.", followed by
+// the message of a failure raised in our own code when it has one. Failure texts of the host
+// and of the dialogs stay out of it.
+QString exportFailureText(const QString &ownMessage = {});
+
+// The CSV export of the document, saved through saveExport; a failure goes to the console and
+// to a toast.
+void exportCsvCommand(HostUi &ui, QObject *context, const ProjectDocument &document);
+
+} // namespace wendra

@@ -1,0 +1,77 @@
+#include "logdialog.h"
+
+#include "core/eventlog.h"
+#include "dialogform.h"
+#include "document/vocabulary.h"
+#include "modaldialog.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace wendra {
+
+void openLogDialog(ModalDialog &modal, const EventLog &log,
+                   const std::function<void(const QString &)> &showToast)
+{
+    auto *panel = new DialogPanel;
+    setStyleClasses(panel, QStringLiteral("dialog log-dialog"));
+    panel->setProperty("preferredWidth", 720);
+    panel->setAccessibleName(msg("logTitle"));
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(18, 16, 18, 14);
+    column->setSpacing(0);
+
+    auto *heading = new QLabel(msg("logTitle"));
+    heading->setObjectName(QStringLiteral("dialog-title"));
+    column->addWidget(heading);
+    column->addSpacing(14);
+
+    auto *view = new QPlainTextEdit(msg("logEmpty"));
+    view->setObjectName(QStringLiteral("log-view"));
+    view->setReadOnly(true);
+    view->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    view->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // At most 60 % of the window's height, then it scrolls.
+    view->setMaximumHeight(qMax(120, modal.root()->height() * 6 / 10));
+    view->setMinimumHeight(qMin(240, view->maximumHeight()));
+    column->addWidget(view, 1);
+    column->addSpacing(14);
+
+    QPushButton *copy = styledButton(msg("logCopy"));
+    QPushButton *close = styledButton(msg("close"), QStringLiteral("primary"));
+    copy->setObjectName(QStringLiteral("log-copy"));
+    close->setObjectName(QStringLiteral("log-close"));
+    column->addWidget(actionRow({copy, close}));
+
+    QObject::connect(copy, &QPushButton::clicked, view, [view, showToast] {
+        const QString text = view->toPlainText();
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        clipboard->setText(text);
+        // The clipboard reports no failure itself: read it back.
+        if (clipboard->text() == text) {
+            showToast(msg("logCopied"));
+        } else {
+            view->setFocus(Qt::OtherFocusReason);
+            view->selectAll();
+        }
+    });
+    QObject::connect(close, &QPushButton::clicked, &modal, [&modal] { modal.closeModal(); });
+
+    modal.showPanel(panel);
+    const QPointer<QPlainTextEdit> target(view);
+    log.readLogText(view, [target](const QString &text) {
+        if (!target)
+            return;
+        const QString trimmed = text.trimmed();
+        target->setPlainText(trimmed.isEmpty() ? msg("logEmpty") : trimmed);
+        target->verticalScrollBar()->setValue(target->verticalScrollBar()->maximum());
+    });
+}
+
+} // namespace wendra

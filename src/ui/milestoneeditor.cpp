@@ -1,0 +1,75 @@
+#include "milestoneeditor.h"
+
+#include "core/appstate.h"
+#include "dialogform.h"
+#include "document/operations.h"
+#include "document/projectfile.h"
+#include "document/validation.h"
+#include "document/vocabulary.h"
+#include "modaldialog.h"
+
+#include <QLabel>
+
+#include <algorithm>
+
+namespace wendra {
+
+void openMilestoneEditor(AppState &state, ModalDialog &modal, const QString &milestoneId)
+{
+    const ProjectDocument &document = state.file();
+    const auto found = std::find_if(document.milestones.cbegin(), document.milestones.cend(),
+                                    [&](const Milestone &m) { return m.id == milestoneId; });
+    const Milestone *existing = found == document.milestones.cend() ? nullptr : &*found;
+    if (!milestoneId.isEmpty() && !existing)
+        return;
+
+    auto *form = new DialogForm;
+    QLineEdit *name = textField(existing ? existing->name : QString());
+    auto *date = new DateField(existing ? existing->date : defaultRecordDate(document));
+    QPlainTextEdit *notes = multiLineField(existing ? existing->notes : QString());
+    name->setObjectName(QStringLiteral("milestone-name"));
+    date->setObjectName(QStringLiteral("milestone-date"));
+    notes->setObjectName(QStringLiteral("milestone-notes"));
+    form->addRow(msg("milestone"), name);
+    form->addRow(msg("date"), date);
+    form->addRow(msg("notes"), notes, true);
+    QLabel *error = form->addErrorLine();
+
+    const std::optional<QString> editedId =
+        existing ? std::optional<QString>(existing->id) : std::nullopt;
+    const auto save = [&state, &modal, name, date, notes, error, editedId] {
+        const std::optional<QString> message = validateMilestone(name->text(), date->value());
+        error->setText(message.value_or(QString()));
+        if (message)
+            return false;
+        const QString id = editedId.value_or(newId());
+        state.selection = Selection{SelectionKind::Milestone, id};
+        Milestone values{id, name->text().trimmed(), date->value(), notes->toPlainText().trimmed()};
+        state.commit([values, isNew = !editedId](ProjectDocument &document) {
+            if (isNew) {
+                document.milestones.append(values);
+                return;
+            }
+            for (Milestone &milestone : document.milestones) {
+                if (milestone.id == values.id)
+                    milestone = values;
+            }
+        });
+        modal.closeModal();
+        return true;
+    };
+    const auto remove = [&state, &modal, editedId] {
+        modal.closeModal();
+        if (editedId) {
+            const QString id = *editedId;
+            state.commit([id](ProjectDocument &document) { removeMilestone(document, id); });
+        }
+    };
+
+    modal.openDialog(existing ? existing->name : msg("newMilestone"), form,
+                     editorActions(
+                         remove, [&modal] { modal.closeModal(); }, save),
+                     save);
+}
+
+} // namespace wendra

@@ -1,0 +1,271 @@
+#include "modaldialog.h"
+
+#include "modallayer.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QStyle>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace wendra {
+
+namespace {
+
+constexpr int sideGap = 32;   // the panel never comes closer to the window's sides
+constexpr int heightGap = 48; // nor to its top and bottom together
+
+bool isSingleLineField(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w))
+            return true;
+        if (qobject_cast<const QLineEdit *>(w))
+            return true;
+        if (w->isWindow())
+            break;
+    }
+    return false;
+}
+
+bool isField(const QWidget *widget)
+{
+    return qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QComboBox *>(widget) ||
+           qobject_cast<const QAbstractSpinBox *>(widget) ||
+           qobject_cast<const QPlainTextEdit *>(widget) || qobject_cast<const QTextEdit *>(widget);
+}
+
+// The controls inside `container` that take keyboard focus, in focus-chain order.
+QList<QWidget *> focusableIn(QWidget *container)
+{
+    QList<QWidget *> result;
+    for (QWidget *w = container->nextInFocusChain(); w && w != container;
+         w = w->nextInFocusChain()) {
+        if (container->isAncestorOf(w) && w->isVisibleTo(container) && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus) && !result.contains(w))
+            result.append(w);
+    }
+    return result;
+}
+
+} // namespace
+
+void setStyleClasses(QWidget *widget, const QString &classes)
+{
+    if (widget->property("class").toString() == classes)
+        return;
+    widget->setProperty("class", classes);
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+    widget->update();
+}
+
+QWidget *firstField(QWidget *container)
+{
+    for (QWidget *w : focusableIn(container)) {
+        if (isField(w))
+            return w;
+    }
+    return nullptr;
+}
+
+bool isTypingTarget(const QWidget *widget)
+{
+    if (!widget)
+        return false;
+    if (const auto *text = qobject_cast<const QPlainTextEdit *>(widget))
+        return !text->isReadOnly();
+    if (const auto *text = qobject_cast<const QTextEdit *>(widget))
+        return !text->isReadOnly();
+    return isSingleLineField(widget);
+}
+
+DialogPanel::DialogPanel(QWidget *parent) : QFrame(parent)
+{
+    setObjectName(QStringLiteral("dialog"));
+    setStyleClasses(this, QStringLiteral("dialog"));
+    setAttribute(Qt::WA_StyledBackground);
+    setAccessibleDescription(QStringLiteral("dialog"));
+}
+
+void DialogPanel::keyPressEvent(QKeyEvent *event)
+{
+    // Keys reach the panel only when the focused control left them alone: a multi-line field
+    // keeps Enter for its line break, an open drop-down keeps Escape for closing itself.
+    const bool plain =
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (event->key() == Qt::Key_Escape && plain && onEscape) {
+        event->accept();
+        onEscape();
+        return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && plain) {
+        QWidget *focus = QApplication::focusWidget();
+        if (auto *button = qobject_cast<QAbstractButton *>(focus); button && isAncestorOf(button)) {
+            event->accept();
+            button->click();
+            return;
+        }
+        if (onSubmit && focus && isAncestorOf(focus) && isSingleLineField(focus)) {
+            event->accept();
+            onSubmit();
+            return;
+        }
+    }
+    QFrame::keyPressEvent(event);
+}
+
+bool DialogPanel::focusNextPrevChild(bool next)
+{
+    const QList<QWidget *> chain = focusableIn(this);
+    if (chain.isEmpty())
+        return false;
+    qsizetype at = chain.indexOf(QApplication::focusWidget());
+    if (at < 0)
+        at = next ? -1 : 0;
+    const qsizetype count = chain.size();
+    QWidget *target = chain.at(((at + (next ? 1 : -1)) % count + count) % count);
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+ModalDialog::ModalDialog(ModalLayer *layer, QObject *parent) : QObject(parent), m_layer(layer)
+{
+    m_layer->installEventFilter(this);
+}
+
+DialogPanel *ModalDialog::panel() const
+{
+    return isModalOpen() ? m_panel.data() : nullptr;
+}
+
+QWidget *ModalDialog::root() const
+{
+    return m_layer;
+}
+
+int ModalDialog::panelWidth(int preferred) const
+{
+    return qMax(0, qMin(preferred, m_layer->width() - sideGap));
+}
+
+void ModalDialog::openDialog(const QString &title, QWidget *form, QWidget *actions,
+                             SaveFunction save)
+{
+    auto *panel = new DialogPanel;
+    panel->setAccessibleName(title);
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(18, 16, 18, 14);
+    column->setSpacing(0);
+
+    auto *heading = new QLabel(title);
+    heading->setObjectName(QStringLiteral("dialog-title"));
+    heading->setAccessibleDescription(QStringLiteral("heading level 2"));
+    column->addWidget(heading);
+    column->addSpacing(14);
+
+    // The form scrolls when the window is too low for the whole panel.
+    auto *scroller = new QScrollArea;
+    scroller->setObjectName(QStringLiteral("dialog-body"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setFocusPolicy(Qt::NoFocus);
+    scroller->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget "
+                                           "{ background: transparent; }"));
+    scroller->setWidget(form);
+    column->addWidget(scroller, 1);
+    column->addSpacing(14);
+    column->addWidget(actions);
+
+    panel->onEscape = [this] { closeModal(); };
+    panel->onSubmit = [this] { submitOpenDialog(); };
+    showPanel(panel);
+    m_save = std::move(save);
+    if (QWidget *field = firstField(form))
+        field->setFocus(Qt::OtherFocusReason);
+}
+
+void ModalDialog::showPanel(DialogPanel *panel)
+{
+    if (!isModalOpen())
+        m_focusBefore = QApplication::focusWidget();
+    m_save = {};
+    closeOwnPanel();
+    // The layer deletes what it replaces at once. Our panel sits inside a bare holder, so that
+    // only the holder goes then; the panel itself is deleted later, because the click or key
+    // that closes a dialog is usually still being handled inside it.
+    auto *holder = new QWidget;
+    holder->setObjectName(QStringLiteral("dialog-holder"));
+    auto *centre = new QVBoxLayout(holder);
+    centre->setContentsMargins(0, 0, 0, 0);
+    centre->addWidget(panel);
+    m_panel = panel;
+    m_layer->setPanel(holder);
+    fitPanel();
+    panel->setFocus(Qt::OtherFocusReason);
+}
+
+void ModalDialog::closeOwnPanel()
+{
+    if (!m_panel)
+        return;
+    m_panel->hide();
+    m_panel->setParent(nullptr);
+    m_panel->deleteLater();
+    m_panel = nullptr;
+}
+
+void ModalDialog::closeModal()
+{
+    m_save = {};
+    const bool wasOpen = isModalOpen();
+    closeOwnPanel();
+    if (!wasOpen)
+        return;
+    m_layer->clear();
+    if (m_focusBefore)
+        m_focusBefore->setFocus(Qt::OtherFocusReason);
+}
+
+bool ModalDialog::isModalOpen() const
+{
+    return m_layer->isOpen();
+}
+
+bool ModalDialog::submitOpenDialog()
+{
+    // The layer may have been emptied behind our back (New and Open close it directly).
+    if (!m_save || !m_panel || !isModalOpen())
+        return true;
+    // The save function may close the dialog, which drops it: run a copy.
+    const SaveFunction save = m_save;
+    return save();
+}
+
+bool ModalDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_layer && event->type() == QEvent::Resize)
+        fitPanel();
+    return QObject::eventFilter(watched, event);
+}
+
+void ModalDialog::fitPanel()
+{
+    if (!m_panel)
+        return;
+    const int preferred = m_panel->property("preferredWidth").isValid()
+                              ? m_panel->property("preferredWidth").toInt()
+                              : 560;
+    m_panel->setFixedWidth(panelWidth(preferred));
+    m_panel->setMaximumHeight(qMax(0, m_layer->height() - heightGap));
+}
+
+} // namespace wendra

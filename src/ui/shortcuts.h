@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class QKeyEvent;
+
+namespace wendra {
+
+// What the application-wide keys do.
+struct ShortcutActions
+{
+    std::function<bool()> isModalOpen;
+    std::function<bool()> submitOpenDialog;
+    // Lets a field being edited commit its value, then runs the callback.
+    std::function<void(std::function<void()>)> flushFocusedInput;
+    std::function<void(bool saveAs)> save;
+    std::function<void()> open;
+    std::function<void()> newProject;
+    std::function<void()> undo;
+    std::function<void()> redo;
+    std::function<void()> deleteSelection;
+    std::function<void()> editSelection;
+};
+
+// The keyboard commands of the whole window: Ctrl+S and Ctrl+Shift+S save (an open dialog
+// first), Ctrl+O opens, Ctrl+N starts a new project, Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z
+// redo, Delete deletes the selected row and Enter edits it. Undo, redo, Delete and Enter act
+// only when no dialog is open and the key did not go to a text field or a drop-down list,
+// which keep their own meaning of those keys.
+class Shortcuts : public QObject
+{
+    Q_OBJECT
+public:
+    // Watches every key event of the application.
+    explicit Shortcuts(ShortcutActions actions, QObject *parent = nullptr);
+    ~Shortcuts() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool handleKey(QObject *target, const QKeyEvent &key);
+
+    ShortcutActions m_actions;
+};
+
+} // namespace wendra

@@ -1,0 +1,253 @@
+#include "taskeditor.h"
+
+#include "core/appstate.h"
+#include "dialogform.h"
+#include "document/operations.h"
+#include "document/projectfile.h"
+#include "document/validation.h"
+#include "document/vocabulary.h"
+#include "modaldialog.h"
+
+#include <QLabel>
+
+#include <algorithm>
+#include <cmath>
+
+namespace wendra {
+
+namespace {
+
+template<typename Record> QList<Record> byOrder(QList<Record> records)
+{
+    std::stable_sort(records.begin(), records.end(),
+                     [](const Record &a, const Record &b) { return a.order < b.order; });
+    return records;
+}
+
+const Task *findTask(const ProjectDocument &document, const QString &id)
+{
+    const auto at = std::find_if(document.tasks.cbegin(), document.tasks.cend(),
+                                 [&id](const Task &task) { return task.id == id; });
+    return at == document.tasks.cend() ? nullptr : &*at;
+}
+
+QString durationText(const IsoDate &start, const IsoDate &end)
+{
+    if (!isValidIsoDate(start) || !isValidIsoDate(end) || end < start)
+        return QStringLiteral("—");
+    return formatDuration(inclusiveDays(start, end));
+}
+
+struct TaskControls
+{
+    QLineEdit *name;
+    QComboBox *phase;
+    QComboBox *party;
+    DateField *start;
+    DateField *end;
+    QLabel *duration;
+    QComboBox *status;
+    QComboBox *priority;
+    NumberField *progress;
+    QComboBox *predecessor;
+    QPlainTextEdit *notes;
+    QLabel *error;
+};
+
+TaskForm collectForm(const std::optional<QString> &id, const TaskControls &c)
+{
+    TaskForm form;
+    form.id = id;
+    form.name = c.name->text();
+    form.phaseId = c.phase->currentData().toString();
+    form.partyId = c.party->currentData().toString();
+    form.startDate = c.start->value();
+    form.endDate = c.end->value();
+    form.status = statusOrder().value(c.status->currentIndex(), TaskStatus::NotStarted);
+    form.priority = priorityOrder().value(c.priority->currentIndex(), TaskPriority::Normal);
+    form.progress = c.progress->text();
+    form.notes = c.notes->toPlainText();
+    form.predecessorId = c.predecessor->currentData().toString();
+    return form;
+}
+
+// Stores a validated form: updates the task with that id, or appends it as a new task.
+void storeTask(ProjectDocument &document, const QString &id, bool isNew, const TaskForm &form)
+{
+    // Halves upward: 99.5 becomes 100, 0.49 stays 0.
+    const int progress = int(std::floor(readProgress(form.progress).value_or(0) + 0.5));
+    const auto fill = [&](Task &task) {
+        task.name = form.name.trimmed();
+        task.phaseId = form.phaseId;
+        task.partyId = form.partyId;
+        task.startDate = form.startDate;
+        task.endDate = form.endDate;
+        task.status = form.status;
+        task.priority = form.priority;
+        task.progress = progress;
+        task.notes = form.notes.trimmed();
+    };
+    if (isNew) {
+        QList<Task> siblings;
+        for (const Task &task : std::as_const(document.tasks)) {
+            if (task.phaseId == form.phaseId)
+                siblings.append(task);
+        }
+        Task task;
+        task.id = id;
+        fill(task);
+        task.order = nextOrder(siblings);
+        document.tasks.append(task);
+    } else {
+        for (Task &task : document.tasks) {
+            if (task.id == id)
+                fill(task);
+        }
+    }
+    setPredecessor(document, id, form.predecessorId);
+    for (Phase &phase : document.phases) {
+        if (phase.id == form.phaseId && phase.collapsed)
+            phase.collapsed = false;
+    }
+}
+
+} // namespace
+
+QList<Phase> phasesInOrder(const ProjectDocument &document)
+{
+    return byOrder(document.phases);
+}
+
+QList<Task> tasksInOrder(const ProjectDocument &document, const QString &phaseId)
+{
+    QList<Task> tasks;
+    for (const Task &task : document.tasks) {
+        if (task.phaseId == phaseId)
+            tasks.append(task);
+    }
+    return byOrder(tasks);
+}
+
+void openTaskEditor(AppState &state, ModalDialog &modal, const QString &taskId,
+                    const QString &phaseId)
+{
+    const ProjectDocument &document = state.file();
+    const Task *existing = taskId.isEmpty() ? nullptr : findTask(document, taskId);
+    if (!taskId.isEmpty() && !existing)
+        return;
+    const QList<Phase> phases = phasesInOrder(document);
+    if (phases.isEmpty())
+        return;
+
+    Task initial;
+    QString predecessor;
+    if (existing) {
+        initial = *existing;
+        predecessor = predecessorOf(document, existing->id);
+    } else {
+        const IsoDate day = defaultRecordDate(document);
+        initial.phaseId = phaseId.isEmpty() ? phases.first().id : phaseId;
+        initial.startDate = day;
+        initial.endDate = addDays(day, 4);
+    }
+
+    QList<QPair<QString, QString>> phaseChoices;
+    for (const Phase &phase : phases)
+        phaseChoices.append({phase.id, phase.name});
+    QList<QPair<QString, QString>> partyChoices{{QString(), msg("none")}};
+    for (const Party &party : document.parties)
+        partyChoices.append({party.id, partyDisplayName(party)});
+    QList<QPair<QString, QString>> statusChoices;
+    for (TaskStatus status : statusOrder())
+        statusChoices.append({toText(status), statusLabel(status)});
+    QList<QPair<QString, QString>> priorityChoices;
+    for (TaskPriority priority : priorityOrder())
+        priorityChoices.append({toText(priority), priorityLabel(priority)});
+    QList<QPair<QString, QString>> predecessorChoices{{QString(), msg("none")}};
+    for (const Phase &phase : phases) {
+        for (const Task &task : tasksInOrder(document, phase.id)) {
+            if (!existing || task.id != existing->id)
+                predecessorChoices.append(
+                    {task.id, phase.name + QStringLiteral(" — ") + task.name});
+        }
+    }
+
+    auto *form = new DialogForm;
+    TaskControls c{};
+    c.name = textField(initial.name);
+    c.phase = choiceList(phaseChoices, initial.phaseId);
+    c.party = choiceList(partyChoices, initial.partyId);
+    c.start = new DateField(initial.startDate);
+    c.end = new DateField(initial.endDate);
+    c.duration = readonlyText(durationText(initial.startDate, initial.endDate));
+    c.status = choiceList(statusChoices, toText(initial.status));
+    c.priority = choiceList(priorityChoices, toText(initial.priority));
+    c.progress = new NumberField(0, 100, QString::number(initial.progress));
+    c.predecessor = choiceList(predecessorChoices, predecessor);
+    c.notes = multiLineField(initial.notes);
+    c.name->setObjectName(QStringLiteral("task-name"));
+    c.phase->setObjectName(QStringLiteral("task-phase"));
+    c.party->setObjectName(QStringLiteral("task-party"));
+    c.start->setObjectName(QStringLiteral("task-start"));
+    c.end->setObjectName(QStringLiteral("task-end"));
+    c.duration->setObjectName(QStringLiteral("task-duration"));
+    c.status->setObjectName(QStringLiteral("task-status"));
+    c.priority->setObjectName(QStringLiteral("task-priority"));
+    c.progress->setObjectName(QStringLiteral("task-progress"));
+    c.predecessor->setObjectName(QStringLiteral("task-predecessor"));
+    c.notes->setObjectName(QStringLiteral("task-notes"));
+
+    form->addRow(msg("task"), c.name);
+    form->addRow(msg("phase"), c.phase);
+    form->addRow(msg("party"), c.party);
+    form->addRow(msg("start"), c.start);
+    form->addRow(msg("end"), c.end);
+    form->addRow(msg("duration"), c.duration);
+    form->addRow(msg("status"), c.status);
+    form->addRow(msg("priority"), c.priority);
+    form->addRow(msg("progress"), c.progress);
+    form->addRow(msg("predecessor"), c.predecessor);
+    form->addHint(msg("predecessorHint"));
+    form->addRow(msg("notes"), c.notes, true);
+    c.error = form->addErrorLine();
+
+    const auto updateDuration = [c] {
+        c.duration->setText(durationText(c.start->value(), c.end->value()));
+    };
+    QObject::connect(c.start, &DateField::changed, c.duration, updateDuration);
+    QObject::connect(c.end, &DateField::changed, c.duration, updateDuration);
+
+    const std::optional<QString> editedId =
+        existing ? std::optional<QString>(existing->id) : std::nullopt;
+    const auto save = [&state, &modal, c, editedId] {
+        const TaskForm values = collectForm(editedId, c);
+        const std::optional<QString> message = validateTask(state.file(), values);
+        c.error->setText(message.value_or(QString()));
+        if (message)
+            return false;
+        const QString id = editedId.value_or(newId());
+        state.selection = Selection{SelectionKind::Task, id};
+        state.commit([id, isNew = !editedId, values](ProjectDocument &document) {
+            storeTask(document, id, isNew, values);
+        });
+        modal.closeModal();
+        return true;
+    };
+    const auto remove = [&state, &modal, editedId] {
+        modal.closeModal();
+        if (editedId) {
+            const QString id = *editedId;
+            state.commit([id](ProjectDocument &document) { removeTask(document, id); });
+        }
+    };
+
+    QString title = msg("newTask");
+    if (existing)
+        title = existing->name.isEmpty() ? msg("task") : existing->name;
+    modal.openDialog(title, form,
+                     editorActions(
+                         remove, [&modal] { modal.closeModal(); }, save),
+                     save);
+}
+
+} // namespace wendra

@@ -1,0 +1,240 @@
+#include "toolbar.h"
+
+#include "core/appstate.h"
+#include "core/filenames.h"
+#include "document/vocabulary.h"
+#include "dialogform.h"
+#include "dropdownmenu.h"
+#include "flowlayout.h"
+#include "modaldialog.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+namespace wendra {
+
+namespace {
+
+struct ZoomChoice
+{
+    ZoomLevel level;
+    const char *key;
+};
+constexpr ZoomChoice zoomChoices[] = {{ZoomLevel::Day, "zoomDay"},
+                                      {ZoomLevel::Week, "zoomWeek"},
+                                      {ZoomLevel::Month, "zoomMonth"},
+                                      {ZoomLevel::Quarter, "zoomQuarter"}};
+
+} // namespace
+
+QString saveStatusText(const AppState &state, bool full)
+{
+    switch (state.saveStatus) {
+    case SaveStatus::Saving:
+        return msg("saving");
+    case SaveStatus::Error:
+        return msg("saveFailed");
+    case SaveStatus::Unsaved:
+        return full ? msg("unsaved") : msg("dirty");
+    case SaveStatus::Saved:
+        break;
+    }
+    const QString separator = QStringLiteral(" · ");
+    if (state.filePath) {
+        const QString &path = *state.filePath;
+        if (filenames::isContentUri(path) || path.endsWith(QLatin1String("autosave.wdproj")))
+            return msg("saved");
+        return full ? msg("saved") + separator + filenames::baseName(path) : filenames::baseName(path);
+    }
+    if (state.touched)
+        return full ? msg("saved") + separator + msg("draft") : msg("draft");
+    return msg("unsaved");
+}
+
+Toolbar::Toolbar(AppState &state, ToolbarActions actions, QWidget *parent)
+    : QWidget(parent), m_state(state), m_actions(std::move(actions)), m_flow(new FlowLayout(this))
+{
+    setObjectName(QStringLiteral("toolbar-items"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+ShellMode Toolbar::shellMode() const
+{
+    return wendra::shellMode(window()->width());
+}
+
+void Toolbar::renderToolbar()
+{
+    const ShellMode mode = shellMode();
+    DropDownMenu::closeAll();
+    // The click that led here may still be running inside one of the old buttons.
+    while (QLayoutItem *item = m_flow->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    if (mode == ShellMode::Phone) {
+        m_flow->setContentsMargins(10, 8, 10, 8);
+        m_flow->setSpacing(6);
+    } else {
+        m_flow->setContentsMargins(12, 8, 12, 8);
+        m_flow->setSpacing(8);
+    }
+
+    const ToolbarActions &a = m_actions;
+    const auto fileEntries = [&a](DropDownMenu *menu) {
+        menu->addEntry(msg("newProject"), msg("newTitle"), a.newProject);
+        menu->addEntry(msg("open"), msg("openTitle"), a.open);
+        menu->addEntry(msg("save"), msg("saveTitle"), a.save);
+        menu->addEntry(msg("saveAs"), msg("saveAsTitle"), a.saveAs);
+        menu->addEntry(msg("settings"), msg("settingsTitle"), a.settings);
+        menu->addEntry(msg("parties"), msg("partiesTitle"), a.parties);
+    };
+    const auto recordButtons = [this, &a] {
+        addButton(msg("addTask"), msg("addTask"), a.addTask, QStringLiteral("primary"));
+        addButton(msg("addPhase"), msg("addPhase"), a.addPhase);
+        addButton(msg("addMilestone"), msg("addMilestone"), a.addMilestone);
+    };
+
+    if (mode == ShellMode::Phone) {
+        auto *menu = new DropDownMenu(msg("menu"), msg("menu"));
+        menu->setObjectName(QStringLiteral("phone-menu"));
+        fileEntries(menu);
+        menu->addEntry(msg("exportPdf"), msg("exportPdf"), a.exportPdf);
+        menu->addEntry(msg("exportCsv"), msg("exportCsv"), a.exportCsv);
+        menu->addEntry(msg("print"), msg("print"), a.print);
+        menu->addEntry(msg("log"), msg("logTitle"), a.log);
+        m_flow->addWidget(menu);
+        recordButtons();
+        addButton(msg("edit"), msg("editTitle"), a.edit);
+        addZoomGroup();
+        addButton(msg("today"), msg("today"), a.today);
+        addButton(msg("log"), msg("logTitle"), a.log);
+        addSpacer();
+        addStatus();
+        showItems();
+        return;
+    }
+
+    addButton(msg("newProject"), msg("newTitle"), a.newProject);
+    addButton(msg("open"), msg("openTitle"), a.open);
+    addButton(msg("save"), msg("saveTitle"), a.save);
+    addButton(msg("saveAs"), msg("saveAsTitle"), a.saveAs);
+    addSeparator();
+    addButton(msg("settings"), msg("settingsTitle"), a.settings);
+    addButton(msg("parties"), msg("partiesTitle"), a.parties);
+    addSeparator();
+    recordButtons();
+    if (mode == ShellMode::Tablet)
+        addButton(msg("edit"), msg("editTitle"), a.edit);
+    addSeparator();
+    addZoomGroup();
+    addButton(msg("today"), msg("today"), a.today);
+    addSpacer();
+    auto *exportMenu = new DropDownMenu(msg("export"), msg("export"));
+    exportMenu->setObjectName(QStringLiteral("export-menu"));
+    exportMenu->addEntry(msg("exportPdf"), msg("exportPdf"), a.exportPdf);
+    exportMenu->addEntry(msg("exportCsv"), msg("exportCsv"), a.exportCsv);
+    m_flow->addWidget(exportMenu);
+    addButton(msg("print"), msg("print"), a.print);
+    addButton(msg("log"), msg("logTitle"), a.log);
+    addStatus();
+    showItems();
+}
+
+void Toolbar::showItems()
+{
+    // Shown at once rather than on the next turn of the event loop, as the layout would: the
+    // new buttons are usable as soon as the rebuild returns.
+    for (int i = 0; i < m_flow->count(); ++i) {
+        if (QWidget *widget = m_flow->itemAt(i)->widget())
+            widget->show();
+    }
+}
+
+void Toolbar::refreshSaveStatus()
+{
+    if (!m_status)
+        return;
+    m_status->setText(saveStatusText(m_state, shellMode() == ShellMode::Desktop));
+    setStyleClasses(m_status, QStringLiteral("save-status ") + toText(m_state.saveStatus));
+}
+
+QPushButton *Toolbar::addButton(const QString &text, const QString &tooltip,
+                                const std::function<void()> &action, const QString &classes)
+{
+    QPushButton *button = styledButton(text, classes, tooltip);
+    button->setEnabled(bool(action));
+    if (action)
+        connect(button, &QPushButton::clicked, this, action);
+    m_flow->addWidget(button);
+    return button;
+}
+
+void Toolbar::addSeparator()
+{
+    auto *separator = new QWidget;
+    separator->setAttribute(Qt::WA_StyledBackground);
+    setStyleClasses(separator, QStringLiteral("sep"));
+    separator->setFixedSize(1, 20);
+    m_flow->addWidget(separator);
+}
+
+void Toolbar::addSpacer()
+{
+    auto *spacer = new QWidget;
+    setStyleClasses(spacer, QStringLiteral("spacer"));
+    spacer->setMinimumWidth(8);
+    spacer->setFixedHeight(1);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    spacer->resize(8, 1);
+    m_flow->addWidget(spacer);
+}
+
+void Toolbar::addZoomGroup()
+{
+    auto *group = new QWidget;
+    group->setObjectName(QStringLiteral("zoom"));
+    group->setAccessibleName(msg("planning"));
+    auto *row = new QHBoxLayout(group);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    const qsizetype count = std::size(zoomChoices);
+    for (qsizetype i = 0; i < count; ++i) {
+        const ZoomChoice choice = zoomChoices[i];
+        const bool active = m_state.zoom == choice.level;
+        QString classes = active ? QStringLiteral("active ") : QString();
+        classes +=
+            i == 0 ? QStringLiteral("zoom-first")
+                   : (i + 1 == count ? QStringLiteral("zoom-last") : QStringLiteral("zoom-middle"));
+        QPushButton *button = styledButton(msg(choice.key), classes, msg(choice.key));
+        button->setObjectName(QStringLiteral("zoom-") + QString::fromLatin1(choice.key).mid(4).toLower());
+        button->setProperty("aria-pressed", active);
+        button->setAccessibleDescription(active ? QStringLiteral("pressed")
+                                                : QStringLiteral("not pressed"));
+        if (m_actions.zoom) {
+            connect(button, &QPushButton::clicked, this,
+                    [zoom = m_actions.zoom, level = choice.level] { zoom(level); });
+        } else {
+            button->setEnabled(false);
+        }
+        row->addWidget(button);
+    }
+    m_flow->addWidget(group);
+}
+
+void Toolbar::addStatus()
+{
+    m_status = new QLabel;
+    m_status->setObjectName(QStringLiteral("save-status"));
+    m_status->setTextFormat(Qt::PlainText);
+    if (shellMode() == ShellMode::Phone) {
+        m_status->setMaximumWidth(window()->width() * 42 / 100);
+    }
+    m_flow->addWidget(m_status);
+    refreshSaveStatus();
+}
+
+} // namespace wendra
