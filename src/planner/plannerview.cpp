@@ -346,8 +346,12 @@ double visibleBottom(const QWidget *viewport)
 void PlannerView::keepSelectionVisible()
 {
     const QRectF box = selectedRowBox();
-    if (box.isNull())
-        return;
+    if (!box.isNull())
+        scrollIntoView(box);
+}
+
+void PlannerView::scrollIntoView(const QRectF &box)
+{
     QScrollBar *vertical = verticalScrollBar();
     const double bottom = visibleBottom(viewport());
     if (box.top() < headHeight)
@@ -1000,8 +1004,8 @@ void PlannerView::renamePhaseInline(const QString &phaseId)
     field->installEventFilter(this);
     m_renameField = field;
     m_renamePhaseId = phaseId;
+    scrollIntoView(rowRect(row));
     placeRenameField();
-    field->show();
     field->setFocus(Qt::OtherFocusReason);
     field->selectAll();
 }
@@ -1020,6 +1024,8 @@ void PlannerView::placeRenameField()
     const int height = m_renameField->sizeHint().height();
     m_renameField->setGeometry(int(name.left()), int(name.center().y() - height / 2.0),
                                int(name.width()), height);
+    // Scrolled under the sticky header, the field goes out of sight with its row.
+    m_renameField->setVisible(m_renameField->y() >= headHeight);
 }
 
 void PlannerView::finishRename(bool commit)

@@ -182,6 +182,9 @@ private:
     void updateScrollBars();
     double visibleTimeWidth() const;
     void scrollTimeTo(double offset);
+    // Scrolls vertically so that a row's box (viewport coordinates) is neither under the
+    // header nor below the visible bottom.
+    void scrollIntoView(const QRectF &box);
     std::optional<Selection> selectionOf(qsizetype row) const;
     QString tooltipAt(const QPoint &viewportPos) const;
     Qt::CursorShape cursorFor(const PlannerHit &hit) const;

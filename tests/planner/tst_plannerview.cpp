@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 using namespace wendra;
 
@@ -417,6 +418,21 @@ private slots:
         QCOMPARE(planner.state.undoSnapshots().size(), undoSteps); // finished once only
     }
 
+    void renameFromACommandShowsThePhase()
+    {
+        Planner planner(1440, 400);
+        planner.view.verticalScrollBar()->setValue(planner.view.verticalScrollBar()->maximum());
+        planner.view.renamePhaseInline(QStringLiteral("phase-prep"));
+        QLineEdit *field = planner.view.renameField();
+        QVERIFY(field && field->isVisible());
+        QCOMPARE(field->objectName(), QStringLiteral("phase-input"));
+        QCOMPARE(planner.view.verticalScrollBar()->value(), 0);
+        QVERIFY(field->y() >= 52);
+        saveShot(planner.view, QStringLiteral("planner-rename"));
+        planner.view.renamePhaseInline(QStringLiteral("no-such-phase"));
+        QCOMPARE(planner.view.renameField(), field); // nothing to rename: the field stays
+    }
+
     void chevronAndFoldButton()
     {
         Planner planner;
@@ -564,6 +580,62 @@ private slots:
         QCOMPARE(keys.first().first().toString(), QStringLiteral("tablet:420:true:false:false"));
         QCOMPARE(paintEvents().size(), paints + 1);
         QCOMPARE(planner.view.plannerGeometry()->layout.labelWidth, 420);
+    }
+
+    void tooltips_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("bar") << "bar:task-concrete"
+                             << "Beton storten \u00b7 12-10-2026 \u2013 20-10-2026 \u00b7 9 d \u00b7 0%";
+        QTest::newRow("label with notes")
+            << "label:task-survey"
+            << "Terrein uitzetten \u00b7 18-09-2026 \u2013 06-10-2026 \u00b7 19 d \u00b7 80%\n"
+               "Uitzetwerk loopt achter op de oorspronkelijke datum.";
+        QTest::newRow("priority dot") << "dot:task-concrete" << "Kritiek";
+        QTest::newRow("diamond") << "diamond:ms-foundation" << "Fundering gereed \u00b7 20-10-2026";
+        QTest::newRow("chevron") << "chevron:phase-build" << "Inklappen";
+        QTest::newRow("fold button") << "fold:" << "Status, start, einde, duur en % invouwen";
+        QTest::newRow("progress head") << "progress:" << "Voortgang";
+        QTest::newRow("today flag") << "today:" << "Vandaag";
+        QTest::newRow("empty time area") << "time:task-concrete" << "";
+    }
+
+    void tooltips()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, expected);
+        Planner planner;
+        const QString kind = target.section(u':', 0, 0);
+        const QString id = target.section(u':', 1);
+        PlannerView &view = planner.view;
+        const auto rowCentre = [&](RowKind rowKind) {
+            return int(view.rowRect(view.rowOf(rowKind, id)).center().y());
+        };
+        QPoint at;
+        if (kind == QLatin1String("bar"))
+            at = planner.barPoint(id, 0.5);
+        else if (kind == QLatin1String("label"))
+            at = QPoint(400, rowCentre(RowKind::Task));
+        else if (kind == QLatin1String("dot"))
+            at = QPoint(6 + 18 + 4, rowCentre(RowKind::Task));
+        else if (kind == QLatin1String("diamond")) {
+            view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+            at = view.milestoneRect(id).center().toPoint();
+        } else if (kind == QLatin1String("chevron"))
+            at = view.chevronRect(view.rowOf(RowKind::Phase, id)).center().toPoint();
+        else if (kind == QLatin1String("fold"))
+            at = view.foldButtonRect().center().toPoint();
+        else if (kind == QLatin1String("progress"))
+            at = QPoint(560 - 8 - 20, 26);
+        else if (kind == QLatin1String("today"))
+            at = QPoint(int(560 - view.horizontalScrollBar()->value() + 45 * 20 + 1), 2);
+        else
+            at = QPoint(view.viewport()->width() - 20, rowCentre(RowKind::Task));
+        QHelpEvent help(QEvent::ToolTip, at, view.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view.viewport(), &help);
+        QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), expected);
+        QToolTip::hideText();
     }
 
     void emptyPlan()
