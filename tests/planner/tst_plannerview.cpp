@@ -638,6 +638,38 @@ private slots:
         QToolTip::hideText();
     }
 
+    void partyMarkOnlyForExistingParties_data()
+    {
+        QTest::addColumn<QString>("partyId");
+        QTest::addColumn<int>("nameShift");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("existing party") << "party-mason" << 12 << "Hoekstra Metselwerk";
+        QTest::newRow("vanished party") << "party-gone" << 0 << "Hoog";
+    }
+
+    void partyMarkOnlyForExistingParties()
+    {
+        QFETCH(QString, partyId);
+        QFETCH(int, nameShift);
+        QFETCH(QString, tip);
+        Planner planner;
+        const qsizetype row = planner.view.rowOf(RowKind::Task, QStringLiteral("task-walls"));
+        const double left = planner.view.nameRect(row).left();
+        planner.state.commit([&partyId](ProjectDocument &document) {
+            document.parties.append({QStringLiteral("party-mason"),
+                                     QStringLiteral("Hoekstra Metselwerk"), {}, {}, {},
+                                     QStringLiteral("#2f7d57")});
+            document.tasks[7].partyId = partyId;
+        });
+        QCOMPARE(planner.view.nameRect(row).left(), left + nameShift);
+        // Where the party mark would be: the mark names the party, else the dot is there.
+        const QPoint mark(int(left + nameShift) - 6 - 4, int(planner.view.rowRect(row).center().y()));
+        QHelpEvent help(QEvent::ToolTip, mark, planner.view.viewport()->mapToGlobal(mark));
+        QApplication::sendEvent(planner.view.viewport(), &help);
+        QCOMPARE(QToolTip::text(), tip);
+        QToolTip::hideText();
+    }
+
     void emptyPlan()
     {
         Planner planner;
