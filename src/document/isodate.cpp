@@ -60,19 +60,61 @@ QString capitalised(const char *word)
 
 } // namespace
 
+// Canonical "YYYY-MM-DD" text, read digit by digit: the shape of every stored date, so the
+// common case needs no splitting or allocation.
+static bool readCanonical(const QString &text, qint64 &year, qint64 &month, qint64 &day)
+{
+    if (text.size() != 10 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-'))
+        return false;
+    qint64 fields[3] = {0, 0, 0};
+    int field = 0;
+    for (qsizetype i = 0; i < 10; ++i) {
+        if (i == 4 || i == 7) {
+            ++field;
+            continue;
+        }
+        const char16_t c = text.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        fields[field] = fields[field] * 10 + (c - u'0');
+    }
+    year = fields[0];
+    month = fields[1];
+    day = fields[2];
+    return true;
+}
+
+static constexpr bool isLeapYear(qint64 year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+static constexpr int daysInMonth(qint64 year, qint64 month)
+{
+    constexpr int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && isLeapYear(year) ? 29 : days[month - 1];
+}
+
 CalendarDate parseIsoDate(const QString &text)
 {
-    const QStringList pieces = text.split(QLatin1Char('-'));
-    const auto piece = [&](qsizetype index) -> qint64 {
-        return index < pieces.size() ? pieces.at(index).toLongLong() : 0;
-    };
-    const qint64 year = piece(0);
-    qint64 month = piece(1);
-    qint64 day = piece(2);
+    qint64 year = 0;
+    qint64 month = 0;
+    qint64 day = 0;
+    if (!readCanonical(text, year, month, day)) {
+        const QStringList pieces = text.split(QLatin1Char('-'));
+        const auto piece = [&](qsizetype index) -> qint64 {
+            return index < pieces.size() ? pieces.at(index).toLongLong() : 0;
+        };
+        year = piece(0);
+        month = piece(1);
+        day = piece(2);
+    }
     if (month == 0)
         month = 1;
     if (day == 0)
         day = 1;
+    if (month <= 12 && day <= 28)
+        return {int(year), int(month), int(day)};
     // Roll the month over into years first, then the day over into months.
     const qint64 monthIndex = year * 12 + (month - 1);
     const qint64 rolledYear = monthIndex >= 0 ? monthIndex / 12 : (monthIndex - 11) / 12;
@@ -88,16 +130,13 @@ IsoDate formatIsoDate(const CalendarDate &date)
 
 bool isValidIsoDate(const QString &text)
 {
-    if (text.size() != 10 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-'))
-        return false;
-    for (qsizetype i = 0; i < 10; ++i) {
-        if (i == 4 || i == 7)
-            continue;
-        const QChar c = text.at(i);
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
-    return formatIsoDate(parseIsoDate(text)) == text;
+    // Equivalent to "formatting the parsed text gives it back": a four-digit year needs no
+    // leading zero, and a month or day out of range would roll over into another text.
+    qint64 year = 0;
+    qint64 month = 0;
+    qint64 day = 0;
+    return readCanonical(text, year, month, day) && year >= 1000 && month >= 1 && month <= 12
+           && day >= 1 && day <= daysInMonth(year, month);
 }
 
 IsoDate todayIso()

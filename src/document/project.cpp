@@ -1,6 +1,7 @@
 #include "project.h"
 
 #include <array>
+#include <span>
 
 namespace wendra {
 
@@ -17,17 +18,16 @@ constexpr std::array kFitModeTexts = {"auto", "width", "height", "actual", "cust
 constexpr std::array kMarginTexts = {"small", "normal", "large"};
 constexpr std::array kMultiPageTexts = {"off", "auto", "manual"};
 
-template<typename Enum, size_t N>
-QString textOf(const std::array<const char *, N> &texts, Enum value)
+QString textOf(std::span<const char *const> texts, size_t index)
 {
-    return QString::fromLatin1(texts[size_t(value)]);
+    return QString::fromLatin1(texts[index]);
 }
 
-template<typename Enum, size_t N>
-std::optional<Enum> valueOf(const std::array<const char *, N> &texts, const QString &text)
+template<typename Enum>
+std::optional<Enum> valueOf(std::span<const char *const> texts, const QString &text)
 {
-    for (size_t i = 0; i < N; ++i) {
-        if (text == QLatin1String(texts[i]))
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (text == QLatin1StringView(texts[i]))
             return Enum(i);
     }
     return std::nullopt;
@@ -35,13 +35,13 @@ std::optional<Enum> valueOf(const std::array<const char *, N> &texts, const QStr
 
 } // namespace
 
-QString toText(TaskStatus value) { return textOf(kTaskStatusTexts, value); }
-QString toText(TaskPriority value) { return textOf(kTaskPriorityTexts, value); }
-QString toText(PaperSize value) { return textOf(kPaperSizeTexts, value); }
-QString toText(PrintOrientation value) { return textOf(kOrientationTexts, value); }
-QString toText(FitMode value) { return textOf(kFitModeTexts, value); }
-QString toText(MarginSize value) { return textOf(kMarginTexts, value); }
-QString toText(MultiPage value) { return textOf(kMultiPageTexts, value); }
+QString toText(TaskStatus value) { return textOf(kTaskStatusTexts, size_t(value)); }
+QString toText(TaskPriority value) { return textOf(kTaskPriorityTexts, size_t(value)); }
+QString toText(PaperSize value) { return textOf(kPaperSizeTexts, size_t(value)); }
+QString toText(PrintOrientation value) { return textOf(kOrientationTexts, size_t(value)); }
+QString toText(FitMode value) { return textOf(kFitModeTexts, size_t(value)); }
+QString toText(MarginSize value) { return textOf(kMarginTexts, size_t(value)); }
+QString toText(MultiPage value) { return textOf(kMultiPageTexts, size_t(value)); }
 
 std::optional<TaskStatus> taskStatusFromText(const QString &text)
 {

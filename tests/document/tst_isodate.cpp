@@ -35,6 +35,25 @@ private slots:
         QCOMPARE(isValidIsoDate(text), valid);
     }
 
+    void validityMeansRoundTrip()
+    {
+        // Every canonical text around the edges of years, months and days: a text is valid
+        // exactly when reading it and writing it again gives it back.
+        for (const int year : {998, 999, 1000, 1900, 2000, 2023, 2024, 9999}) {
+            for (int month = 0; month <= 13; ++month) {
+                for (int day = 0; day <= 32; ++day) {
+                    const QString text = QStringLiteral("%1-%2-%3")
+                                             .arg(year, 4, 10, QLatin1Char('0'))
+                                             .arg(month, 2, 10, QLatin1Char('0'))
+                                             .arg(day, 2, 10, QLatin1Char('0'));
+                    const bool roundTrips = formatIsoDate(parseIsoDate(text)) == text;
+                    if (isValidIsoDate(text) != roundTrips)
+                        QFAIL(qPrintable(text));
+                }
+            }
+        }
+    }
+
     void parseRollsOver_data()
     {
         QTest::addColumn<QString>("text");
