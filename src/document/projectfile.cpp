@@ -236,39 +236,17 @@ void repairPrintSettings(PrintSettings &print)
     print.horizontalPages = std::clamp(print.horizontalPages, 1, 24);
 }
 
-// isValidIsoDate with a memory: a project holds thousands of dates but only a few hundred
-// distinct ones, and checking one costs far more than looking it up.
-class DateValidity
-{
-public:
-    bool operator()(const QString &date)
-    {
-        if (date.size() != 10)
-            return false;
-        const auto known = m_known.constFind(date);
-        if (known != m_known.cend())
-            return *known;
-        const bool valid = isValidIsoDate(date);
-        m_known.insert(date, valid);
-        return valid;
-    }
-
-private:
-    QHash<QString, bool> m_known;
-};
-
 // Brings a document whose members already have the right types into normal form. Dates that
 // are not valid IsoDate text take their fallbacks, so raw member texts may be passed in.
 void repairDocument(ProjectDocument &document)
 {
     const IsoDate today = todayIso();
-    DateValidity isValidDate;
     document.version = 1;
 
     ProjectInfo &info = document.project;
-    if (!isValidDate(info.startDate))
+    if (!isValidIsoDate(info.startDate))
         info.startDate = today;
-    if (!isValidDate(info.endDate))
+    if (!isValidIsoDate(info.endDate))
         info.endDate = addDays(today, 90);
     if (info.endDate < info.startDate)
         info.endDate = info.startDate;
@@ -307,9 +285,9 @@ void repairDocument(ProjectDocument &document)
 
     QString lastValidPhaseId = fallbackPhaseId;
     repairList(document.tasks, [&](Task &task) {
-        if (!isValidDate(task.startDate))
+        if (!isValidIsoDate(task.startDate))
             task.startDate = today;
-        if (!isValidDate(task.endDate) || task.endDate < task.startDate)
+        if (!isValidIsoDate(task.endDate) || task.endDate < task.startDate)
             task.endDate = task.startDate;
         ensureId(task.id);
         // Tasks come grouped by phase, so most match the phase of the task before them.
@@ -343,7 +321,7 @@ void repairDocument(ProjectDocument &document)
 
     repairList(document.milestones, [&](Milestone &milestone) {
         trim(milestone.name);
-        if (milestone.name.isEmpty() || !isValidDate(milestone.date))
+        if (milestone.name.isEmpty() || !isValidIsoDate(milestone.date))
             return false;
         ensureId(milestone.id);
         return true;
