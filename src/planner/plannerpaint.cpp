@@ -272,9 +272,11 @@ void PlannerView::paintContents(QPainter &painter, const QRect &exposed) const
     painter.restore();
 
     if (g.rows.isEmpty()) {
+        // Kept in place rather than scrolled with the canvas: the opening scroll would
+        // otherwise carry the only text of an empty plan out of sight.
         painter.setPen(tokenColour(muted));
         painter.setFont(fonts.name);
-        painter.drawText(QPointF(emptyPlanPaddingLeft - scrollX,
+        painter.drawText(QPointF(emptyPlanPaddingLeft,
                                  headHeight + emptyPlanPaddingTop
                                      + painter.fontMetrics().ascent()),
                          msg("emptyPlan"));

@@ -682,6 +682,16 @@ private slots:
         QVERIFY(planner.view.plannerGeometry()->rows.isEmpty());
         QCOMPARE(planner.view.plannerGeometry()->bodyHeight, 0);
         QCOMPARE(planner.view.hitTest(QPoint(700, 100)).part, PlannerPart::None);
+        // The text stands 28 below the header and 16 from the left, also when the time area
+        // has been scrolled to today.
+        QVERIFY(planner.view.horizontalScrollBar()->value() > 0);
+        const QImage shot = planner.view.grab().toImage();
+        bool inked = false;
+        for (int y = 52 + 28; y < 52 + 28 + 16 && !inked; ++y) {
+            for (int x = 16; x < 200 && !inked; ++x)
+                inked = shot.pixelColor(x, y) == QColor(0x5c, 0x67, 0x72);
+        }
+        QVERIFY(inked);
         saveShot(planner.view, QStringLiteral("planner-empty"));
     }
 
