@@ -37,7 +37,7 @@ void ModalLayer::setPanel(QWidget *panel)
     m_panel = panel;
     m_layout->addWidget(panel, 0, 0, Qt::AlignCenter);
     fitToWindow();
-    raise();
+    // No raise(): the layer already lies above the window's column, and the toast above it.
     show();
     panel->show();
 }

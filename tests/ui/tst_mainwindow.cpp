@@ -285,8 +285,12 @@ private slots:
         panel->setObjectName(u"dialog"_s);
         panel->setAlignment(Qt::AlignCenter);
         panel->setFixedSize(560, 240);
-        window.modalLayer()->setPanel(panel);
         window.showToast(msg("invalidProject"));
+        window.modalLayer()->setPanel(panel);
+        // The toast stays above a dialog that opens after it.
+        const QObjectList layers = window.children();
+        QVERIFY(layers.indexOf(window.toast()) > layers.indexOf(window.modalLayer()));
+        QVERIFY(layers.indexOf(window.modalLayer()) > layers.indexOf(window.centralWidget()));
         saveScreenshot(window, u"mainwindow.png"_s);
     }
 };
