@@ -214,7 +214,7 @@ void PlannerView::paintContents(QPainter &painter, const QRect &exposed) const
                                  && (m_hover.part == PlannerPart::Bar
                                      || m_hover.part == PlannerPart::GripStart
                                      || m_hover.part == PlannerPart::GripEnd);
-            if (selectedRow || hovered || (m_drag && m_drag->id == row.id)) {
+            if (selectedRow || hovered || (m_drag && m_drag->row == r)) {
                 const double grip = std::min<double>(metrics.gripWidth, box.width() / 3);
                 QPainterPath outline;
                 outline.addRoundedRect(box, metrics.barRadius, metrics.barRadius);
@@ -314,6 +314,8 @@ void PlannerView::paintLabel(QPainter &painter, qsizetype r,
                          tokenColour(accent));
     painter.fillRect(QRectF(box.left(), box.bottom() - 1, box.width(), 1), tokenColour(lineSoft));
 
+    if (model.record < 0 && row.kind != RowKind::Section)
+        return;
     if (row.kind == RowKind::Section) {
         painter.setFont(fonts.sectionName);
         painter.setPen(tokenColour(muted));

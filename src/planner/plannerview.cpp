@@ -145,8 +145,15 @@ void PlannerView::rebuildModel()
     const auto recordRows = [&](const auto &records, RowKind kind,
                                 const std::function<void(qsizetype row, qsizetype record)> &found) {
         for (qsizetype i = 0; i < records.size(); ++i) {
-            const qsizetype row = rowOf(kind, records[i].id);
-            if (row >= 0 && m_model[row].record < 0) {
+            qsizetype row = rowOf(kind, records[i].id);
+            if (row < 0)
+                continue;
+            // A file may hold two records with one id; each gets a row of its own, in order.
+            while (row < g.rows.size()
+                   && (m_model[row].record >= 0 || g.rows[row].kind != kind
+                       || g.rows[row].id != records[i].id))
+                ++row;
+            if (row < g.rows.size()) {
                 m_model[row].record = i;
                 if (found)
                     found(row, i);
@@ -449,8 +456,11 @@ QRectF PlannerView::phaseBarRect(const QString &phaseId) const
 QRectF PlannerView::milestoneRect(const QString &milestoneId) const
 {
     const qsizetype row = rowOf(RowKind::Milestone, milestoneId);
-    if (row < 0)
-        return {};
+    return row < 0 ? QRectF() : milestoneBox(row);
+}
+
+QRectF PlannerView::milestoneBox(qsizetype row) const
+{
     const BarMetrics &m = barMetrics(m_geometry->layout.mode);
     const double centre = timeToViewport(*m_geometry, horizontalScrollBar(), m_model[row].bar.x);
     return QRectF(centre - m.milestoneWidth / 2.0, rowRect(row).top() + m.milestoneTop,
@@ -478,8 +488,9 @@ QRectF PlannerView::nameRect(qsizetype row) const
         left += barMetrics(m_geometry->layout.mode).chevronSize + nameGap;
         break;
     case RowKind::Task: {
-        const Task &task = m_state.file().tasks[m_model[row].record];
-        const bool party = findParty(m_state.file(), task.partyId) != nullptr;
+        const qsizetype record = m_model[row].record;
+        const bool party =
+            record >= 0 && findParty(m_state.file(), m_state.file().tasks[record].partyId);
         left += taskIndent + dotSize + (party ? marksGap + dotSize : 0) + nameGap;
         break;
     }
@@ -523,7 +534,8 @@ PlannerHit PlannerView::hitTest(const QPoint &pos) const
         return {PlannerPart::Label, row};
     }
     if (r.kind == RowKind::Task) {
-        const QRectF bar = barRect(r.id);
+        const BarMetrics &m = barMetrics(m_geometry->layout.mode);
+        const QRectF bar = barBox(row, m.barTop, m.barHeight);
         if (bar.contains(pos)) {
             // Short bars keep a middle third to move them by.
             const double grip = std::min<double>(barMetrics(m_geometry->layout.mode).gripWidth,
@@ -535,7 +547,7 @@ PlannerHit PlannerView::hitTest(const QPoint &pos) const
             return {PlannerPart::Bar, row};
         }
     }
-    if (r.kind == RowKind::Milestone && milestoneRect(r.id).contains(pos))
+    if (r.kind == RowKind::Milestone && milestoneBox(row).contains(pos))
         return {PlannerPart::Milestone, row};
     return {PlannerPart::Time, row};
 }
@@ -575,6 +587,8 @@ QString PlannerView::tooltipAt(const QPoint &pos) const
     }
     const PlannerRow &row = m_geometry->rows[hit.row];
     const qsizetype record = m_model[hit.row].record;
+    if (record < 0)
+        return {};
     switch (hit.part) {
     case PlannerPart::Chevron:
         return msg(document.phases[record].collapsed ? "expand" : "collapse");
@@ -838,7 +852,7 @@ void PlannerView::startDrag(QMouseEvent *event, qsizetype row, DragMode mode)
     const ProjectDocument &document = m_state.file();
     Drag drag;
     drag.kind = r.kind;
-    drag.id = r.id;
+    drag.row = row;
     drag.record = m_model[row].record;
     drag.mode = mode;
     drag.x0 = event->scenePosition().x();
@@ -867,7 +881,7 @@ void PlannerView::dragTo(const QPointF &windowPos)
     if (std::abs(dx) > moveThreshold)
         drag.moved = true;
     const qint64 delta = roundHalfUp(dx / m_geometry->px);
-    const qsizetype row = rowOf(drag.kind, drag.id);
+    const qsizetype row = drag.row;
 
     if (drag.kind == RowKind::Task) {
         const TaskSpan span = dragRange(drag.initialStart, drag.initialEnd, drag.mode, delta);
@@ -877,8 +891,7 @@ void PlannerView::dragTo(const QPointF &windowPos)
             task.startDate = span.start;
             task.endDate = span.end;
             drag.changed = true;
-            if (row >= 0)
-                liveUpdateTask(row);
+            liveUpdateTask(row);
         }
         showDragTip(windowPos, dragTipText(span.start, span.end));
         return;
@@ -887,8 +900,7 @@ void PlannerView::dragTo(const QPointF &windowPos)
     if (std::as_const(*document).milestones[drag.record].date != date) {
         document->milestones[drag.record].date = date;
         drag.changed = true;
-        if (row >= 0)
-            liveUpdateMilestone(row);
+        liveUpdateMilestone(row);
     }
     showDragTip(windowPos, dragTipText(date, date));
 }

@@ -165,7 +165,7 @@ private:
     struct Drag
     {
         RowKind kind = RowKind::Task;
-        QString id;
+        qsizetype row = -1; // rows stay as they are while a drag runs
         qsizetype record = -1;
         DragMode mode = DragMode::Move;
         double x0 = 0;
@@ -204,6 +204,7 @@ private:
     const RowModel &rowModel(qsizetype row) const;
     // The box of a row's bar at a height inside the row, in viewport coordinates.
     QRectF barBox(qsizetype row, int top, int height) const;
+    QRectF milestoneBox(qsizetype row) const;
     void redrawDependencies(qsizetype taskRow);
     void showDragTip(const QPointF &windowPos, const QString &text);
 

@@ -670,6 +670,32 @@ private slots:
         QToolTip::hideText();
     }
 
+    void duplicateIdsEachGetTheirRow()
+    {
+        Planner planner;
+        ProjectDocument document = sampleProject();
+        Task twin = document.tasks[6]; // Beton storten
+        twin.name = QStringLiteral("Beton storten (kopie)");
+        twin.startDate = QStringLiteral("2026-11-02");
+        twin.endDate = QStringLiteral("2026-11-04");
+        document.tasks.append(twin);
+        planner.state.loadDocument(document, std::nullopt, false, SaveStatus::Saved);
+        const PlannerGeometry &geometry = *planner.view.plannerGeometry();
+        QList<qsizetype> twins;
+        for (qsizetype row = 0; row < geometry.rows.size(); ++row) {
+            if (geometry.rows[row].kind == RowKind::Task && geometry.rows[row].id == twin.id)
+                twins.append(row);
+        }
+        QCOMPARE(twins.size(), 2);
+        // The second row shows the second record: its bar lies where the copy's dates are.
+        const int x = int(geometry.layout.labelWidth - planner.view.horizontalScrollBar()->value()
+                          + daysBetween(geometry.rangeStart, twin.startDate) * 20 + 30);
+        const int y = int(planner.view.rowRect(twins[1]).center().y());
+        QCOMPARE(planner.view.hitTest(QPoint(x, y)).part, PlannerPart::Bar);
+        QCOMPARE(planner.view.hitTest(QPoint(x, y)).row, twins[1]);
+        QVERIFY(!planner.view.grab().isNull());
+    }
+
     void emptyPlan()
     {
         Planner planner;
