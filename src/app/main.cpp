@@ -2,6 +2,7 @@
 #include "core/persistence.h"
 #include "planner/styletokens.h"
 #include "ui/application.h"
+#include "ui/chrome.h"
 #include "ui/mainwindow.h"
 #include "ui/widgethostui.h"
 
@@ -29,11 +30,12 @@ int main(int argc, char *argv[])
     wendra::MainWindow window;
     wendra::WidgetHostUi ui(window);
     wendra::Persistence persistence(state, ui);
+    wendra::Chrome chrome(state, window, persistence, ui, log);
     window.setCloseGuard([&persistence](std::function<void(bool)> answer) {
         persistence.handleCloseRequest(std::move(answer));
     });
     window.show();
-    persistence.bootApplication(startFile);
+    persistence.bootApplication(startFile, [&chrome] { chrome.setupChrome(); });
 
     const int status = QApplication::exec();
     wendra::Application::finishLogAppends(log, 3000);

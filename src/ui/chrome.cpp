@@ -96,6 +96,8 @@ void Chrome::setupChrome()
 
     m_toolbar->renderToolbar();
     m_header->renderProjectHeader();
+    // The keys for the selected row work from the start.
+    m_planner->setFocus(Qt::OtherFocusReason);
 }
 
 void Chrome::showToast(const QString &text)

@@ -43,9 +43,10 @@ DropDownMenu::DropDownMenu(const QString &text, const QString &tooltip, QWidget 
         QStringLiteral("#menu-pop { background: %1; border: 1px solid %2; border-radius: 6px; }"
                        "#menu-pop QPushButton { border: none; background: transparent;"
                        " text-align: left; padding: 0 10px; }"
-                       "#menu-pop QPushButton:hover { background: %3; }")
+                       "#menu-pop QPushButton:hover { background: %3; }"
+                       "#menu-pop QPushButton:disabled { color: %4; }")
             .arg(styleColour(tokens::surface), styleColour(tokens::line),
-                 styleColour(tokens::controlHover)));
+                 styleColour(tokens::controlHover), styleColour(tokens::muted)));
     auto *list = new QVBoxLayout(m_popup);
     list->setContentsMargins(4, 4, 4, 4);
     list->setSpacing(0);

@@ -13,7 +13,27 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace wendra {
+
+namespace {
+
+// As tall as the text wrapped at `width`, but at most `tallest`; then it scrolls.
+void fitToText(QPlainTextEdit *view, int width, int tallest)
+{
+    const QRect text = view->fontMetrics().boundingRect(
+        QRect(0, 0, qMax(1, width), std::numeric_limits<int>::max() / 2),
+        Qt::TextWordWrap | Qt::TextWrapAnywhere, view->toPlainText());
+    // Border and the style's padding (what the view takes around its viewport), the document's
+    // margin, and one line of slack for where the editor breaks a line differently.
+    const int around = qMax(2 * view->frameWidth(), view->height() - view->viewport()->height());
+    const int chrome = around + 2 * int(view->document()->documentMargin())
+                       + view->fontMetrics().lineSpacing();
+    view->setFixedHeight(qMin(text.height() + chrome, tallest));
+}
+
+} // namespace
 
 void openLogDialog(ModalDialog &modal, const EventLog &log,
                    const std::function<void(const QString &)> &showToast)
@@ -38,8 +58,9 @@ void openLogDialog(ModalDialog &modal, const EventLog &log,
     view->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     // At most 60 % of the window's height, then it scrolls.
-    view->setMaximumHeight(qMax(120, modal.root()->height() * 6 / 10));
-    view->setMinimumHeight(qMin(240, view->maximumHeight()));
+    const int tallest = qMax(120, modal.root()->height() * 6 / 10);
+    // The panel's width less its padding, the view's padding and border, and a scroll bar.
+    const int textWidth = modal.panelWidth(720) - 2 * 18 - 2 * 9 - 12;
     column->addWidget(view, 1);
     column->addSpacing(14);
 
@@ -64,12 +85,14 @@ void openLogDialog(ModalDialog &modal, const EventLog &log,
     QObject::connect(close, &QPushButton::clicked, &modal, [&modal] { modal.closeModal(); });
 
     modal.showPanel(panel);
+    fitToText(view, textWidth, tallest);
     const QPointer<QPlainTextEdit> target(view);
-    log.readLogText(view, [target](const QString &text) {
+    log.readLogText(view, [target, textWidth, tallest](const QString &text) {
         if (!target)
             return;
         const QString trimmed = text.trimmed();
         target->setPlainText(trimmed.isEmpty() ? msg("logEmpty") : trimmed);
+        fitToText(target, textWidth, tallest);
         target->verticalScrollBar()->setValue(target->verticalScrollBar()->maximum());
     });
 }

@@ -55,6 +55,18 @@ QList<QWidget *> focusableIn(QWidget *container)
     return result;
 }
 
+// The body of a dialog: as tall as its form wants, scrolling only when the panel's maximum
+// height (the window's) leaves less. A plain scroll area stops asking at about 24 lines.
+class DialogBody : public QScrollArea
+{
+public:
+    QSize sizeHint() const override
+    {
+        const int frame = 2 * frameWidth();
+        return widget() ? widget()->sizeHint() + QSize(frame, frame) : QScrollArea::sizeHint();
+    }
+};
+
 } // namespace
 
 void setStyleClasses(QWidget *widget, const QString &classes)
@@ -172,7 +184,7 @@ void ModalDialog::openDialog(const QString &title, QWidget *form, QWidget *actio
     column->addSpacing(14);
 
     // The form scrolls when the window is too low for the whole panel.
-    auto *scroller = new QScrollArea;
+    auto *scroller = new DialogBody;
     scroller->setObjectName(QStringLiteral("dialog-body"));
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(true);

@@ -5,6 +5,7 @@
 #include "document/projectfile.h"
 #include "document/vocabulary.h"
 #include "planner/plannerview.h"
+#include "planner/styletokens.h"
 #include "print/engine/csvexport.h"
 #include "ui/chrome.h"
 #include "ui/dialogform.h"
@@ -175,6 +176,7 @@ private slots:
     {
         QStandardPaths::setTestModeEnabled(true);
         qputenv("WENDRA_TODAY", "2026-10-01");
+        applyApplicationStyle(*qApp);
     }
 
     void addTaskThroughEditor()
@@ -715,6 +717,10 @@ private slots:
         QVERIFY(view);
         QTRY_VERIFY(view->toPlainText().contains(u" boot {}"_s));
         QTRY_COMPARE(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum());
+        // The view grows with its text and pushes the buttons down.
+        QWidget *panel = app.chrome.modal().panel();
+        QTRY_VERIFY(view->mapTo(panel, QPoint(0, view->height())).y()
+                    < app.button(msg("logCopy"))->mapTo(panel, QPoint()).y());
         app.screenshot(u"log-dialog"_s);
         app.click(msg("logCopy"));
         QCOMPARE(QApplication::clipboard()->text(), view->toPlainText());
