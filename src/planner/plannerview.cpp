@@ -8,7 +8,6 @@
 #include "document/vocabulary.h"
 #include "geometry/daynumber.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QKeyEvent>
