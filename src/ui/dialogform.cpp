@@ -1,5 +1,6 @@
 #include "dialogform.h"
 
+#include "core/appstate.h"
 #include "document/vocabulary.h"
 #include "modaldialog.h"
 
@@ -227,6 +228,17 @@ QWidget *actionRow(const QList<QPushButton *> &buttons)
         }
     }
     return row;
+}
+
+std::function<void()> closeThenRemove(AppState &state, ModalDialog &modal,
+                                      const std::optional<QString> &id,
+                                      void (*remove)(ProjectDocument &, const QString &))
+{
+    return [&state, &modal, id, remove] {
+        modal.closeModal();
+        if (id)
+            state.commit([id = *id, remove](ProjectDocument &document) { remove(document, id); });
+    };
 }
 
 QWidget *editorActions(const std::function<void()> &remove, const std::function<void()> &cancel,

@@ -12,12 +12,17 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QGridLayout;
 class QLabel;
 class QToolButton;
 
 namespace wendra {
+
+class AppState;
+class ModalDialog;
+struct ProjectDocument;
 
 // A two-column form: a label beside each control, or one element across both columns (a hint,
 // the error line).
@@ -98,6 +103,12 @@ QPushButton *styledButton(const QString &text, const QString &classes = {},
 // the right.
 QWidget *editorActions(const std::function<void()> &remove, const std::function<void()> &cancel,
                        const std::function<void()> &save);
+
+// "Verwijderen" of a record editor: closes the dialog and then, for an existing record (an id),
+// removes it in one commit. There is no question first.
+std::function<void()> closeThenRemove(AppState &state, ModalDialog &modal,
+                                      const std::optional<QString> &id,
+                                      void (*remove)(ProjectDocument &, const QString &));
 
 // A right-aligned action row of the given buttons.
 QWidget *actionRow(const QList<QPushButton *> &buttons);

@@ -58,13 +58,7 @@ void openMilestoneEditor(AppState &state, ModalDialog &modal, const QString &mil
         modal.closeModal();
         return true;
     };
-    const auto remove = [&state, &modal, editedId] {
-        modal.closeModal();
-        if (editedId) {
-            const QString id = *editedId;
-            state.commit([id](ProjectDocument &document) { removeMilestone(document, id); });
-        }
-    };
+    const auto remove = closeThenRemove(state, modal, editedId, &removeMilestone);
 
     modal.openDialog(existing ? existing->name : msg("newMilestone"), form,
                      editorActions(

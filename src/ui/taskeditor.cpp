@@ -233,13 +233,7 @@ void openTaskEditor(AppState &state, ModalDialog &modal, const QString &taskId,
         modal.closeModal();
         return true;
     };
-    const auto remove = [&state, &modal, editedId] {
-        modal.closeModal();
-        if (editedId) {
-            const QString id = *editedId;
-            state.commit([id](ProjectDocument &document) { removeTask(document, id); });
-        }
-    };
+    const auto remove = closeThenRemove(state, modal, editedId, &removeTask);
 
     QString title = msg("newTask");
     if (existing)
