@@ -9,11 +9,13 @@
 #include "mainwindow.h"
 #include "milestoneeditor.h"
 #include "planner/plannerview.h"
+#include "planner/styletokens.h"
 #include "projectheader.h"
 #include "shortcuts.h"
 #include "taskeditor.h"
 #include "toolbar.h"
 
+#include <QApplication>
 #include <QLayout>
 
 namespace wendra {
@@ -90,9 +92,19 @@ void Chrome::setupChrome()
     keys.editSelection = [this] { m_commands.editSelectionCommand(); };
     m_shortcuts = std::make_unique<Shortcuts>(std::move(keys));
 
-    m_window.setProperty("shell", toText(shellMode(m_window.width())));
-    connect(m_planner, &PlannerView::layoutKeyChanged, this,
-            [this] { m_window.setProperty("shell", toText(shellMode(m_window.width()))); });
+    m_shellMode = shellMode(m_window.width());
+    m_window.setProperty("shell", toText(m_shellMode));
+    // Narrow windows get larger touch targets and, on phones, a larger font. The chart asks for
+    // the rebuild of every view right after this.
+    connect(m_planner, &PlannerView::layoutKeyChanged, this, [this] {
+        const ShellMode mode = shellMode(m_window.width());
+        m_window.setProperty("shell", toText(mode));
+        if (mode == m_shellMode)
+            return;
+        m_shellMode = mode;
+        if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+            applyApplicationStyle(*app, mode);
+    });
 
     m_toolbar->renderToolbar();
     m_header->renderProjectHeader();

@@ -2,6 +2,7 @@
 
 #include "commands.h"
 #include "modaldialog.h"
+#include "planner/geometry/layoutmode.h"
 
 #include <QObject>
 #include <QString>
@@ -59,6 +60,7 @@ private:
     ProjectHeader *m_header = nullptr;
     PlannerView *m_planner = nullptr;
     std::unique_ptr<Shortcuts> m_shortcuts;
+    ShellMode m_shellMode = ShellMode::Desktop;
     std::function<void()> m_unsubscribe;
 };
 

@@ -77,6 +77,7 @@ struct App
     App()
     {
         qputenv("WENDRA_APPDATA", appData.path().toUtf8());
+        applyApplicationStyle(*qApp); // a narrow window of an earlier test changed it
         state.setHeaderCollapsed(false);
         bool booted = false;
         persistence.bootApplication(std::nullopt, [this] { chrome.setupChrome(); },
@@ -176,7 +177,6 @@ private slots:
     {
         QStandardPaths::setTestModeEnabled(true);
         qputenv("WENDRA_TODAY", "2026-10-01");
-        applyApplicationStyle(*qApp);
     }
 
     void addTaskThroughEditor()
@@ -771,6 +771,44 @@ private slots:
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), csvText(app.state.file()).toUtf8());
         }
+    }
+    void newProjectKeyClosesOpenDialog()
+    {
+        App app;
+        app.ui.answers = {true, true}; // replace the work, whatever is asked
+        app.chrome.commands().addMilestoneCommand();
+        QVERIFY(app.chrome.modal().isModalOpen());
+        app.key(Qt::Key_N, Qt::ControlModifier);
+        QTRY_VERIFY(!app.chrome.modal().isModalOpen());
+        QTRY_VERIFY(app.state.file().tasks.isEmpty());
+        // The editor's pending save went with it.
+        QVERIFY(app.chrome.modal().submitOpenDialog());
+        QVERIFY(app.state.file().milestones.isEmpty());
+    }
+
+    void phoneToolbar()
+    {
+        App app;
+        app.window.setMinimumSize(0, 0);
+        app.window.resize(640, 800);
+        QTRY_VERIFY(app.window.findChild<DropDownMenu *>(u"phone-menu"_s));
+        auto *menu = app.window.findChild<DropDownMenu *>(u"phone-menu"_s);
+        QStringList entries;
+        for (QPushButton *entry : menu->popup()->findChildren<QPushButton *>())
+            entries.append(entry->text());
+        QCOMPARE(entries, (QStringList{u"Nieuw project"_s, u"Openen"_s, u"Opslaan"_s,
+                                       u"Opslaan als"_s, u"Instellingen"_s, u"Betrokkenen"_s,
+                                       u"PDF"_s, u"CSV"_s, u"Afdrukken"_s, u"Log"_s}));
+        QVERIFY(app.button(msg("edit")));
+        QVERIFY(!app.button(msg("export")));
+        QCOMPARE(app.toolbarStatus(), msg("dirty"));
+        QTest::mouseClick(menu->toggleButton(), Qt::LeftButton);
+        QVERIFY(menu->isOpen());
+        app.screenshot(u"toolbar-phone"_s);
+        // An entry closes the menu before it acts.
+        QTest::mouseClick(menu->popup()->findChildren<QPushButton *>().last(), Qt::LeftButton);
+        QVERIFY(!menu->isOpen());
+        QCOMPARE(app.dialogTitle(), msg("logTitle"));
     }
 };
 
