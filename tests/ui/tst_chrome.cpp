@@ -18,6 +18,7 @@
 #include "ui/widgethostui.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -809,6 +810,79 @@ private slots:
         QTest::mouseClick(menu->popup()->findChildren<QPushButton *>().last(), Qt::LeftButton);
         QVERIFY(!menu->isOpen());
         QCOMPARE(app.dialogTitle(), msg("logTitle"));
+    }
+    void editingExistingTask()
+    {
+        App app;
+        app.state.commit([](ProjectDocument &d) { d.tasks[7].name.clear(); }); // Muren
+        app.select(SelectionKind::Task, u"task-walls"_s);
+        app.chrome.commands().editSelectionCommand();
+        QCOMPARE(app.dialogTitle(), msg("task"));
+        app.typeInto(app.field<QLineEdit>(u"task-name"_s), u"Binnenmuren"_s);
+        auto *phase = app.field<QComboBox>(u"task-phase"_s);
+        phase->setCurrentIndex(phase->findData(u"phase-roof"_s));
+        app.click(msg("saveAction"));
+        // It keeps its order value in the other phase, and one undo step brings all back.
+        const Task *moved = app.task(u"Binnenmuren"_s);
+        QVERIFY(moved);
+        QCOMPARE(moved->phaseId, u"phase-roof"_s);
+        QCOMPARE(moved->order, 1.0);
+        app.focusPlanner();
+        app.key(Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(!app.task(u"Binnenmuren"_s));
+    }
+
+    void readTypedDate_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("date");
+        QTest::newRow("iso") << u"2026-09-01"_s << u"2026-09-01"_s;
+        QTest::newRow("dutch") << u"01-09-2026"_s << u"2026-09-01"_s;
+        QTest::newRow("short parts") << u"1-9-2026"_s << u"2026-09-01"_s;
+        QTest::newRow("slashes, blanks") << u" 29/02/2028 "_s << u"2028-02-29"_s;
+        QTest::newRow("no such day") << u"29-02-2026"_s << QString();
+        QTest::newRow("month 13") << u"01-13-2026"_s << QString();
+        QTest::newRow("incomplete") << u"01-09-20"_s << QString();
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("text") << u"morgen"_s << QString();
+    }
+
+    void readTypedDate()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, date);
+        QCOMPARE(wendra::readTypedDate(typed), date);
+        DateField field;
+        field.edit()->setText(typed);
+        QCOMPARE(field.value(), date);
+    }
+
+    void logoImage_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QSize>("size");
+        QImage wide(400, 100, QImage::Format_RGB32);
+        wide.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        wide.save(&buffer, "PNG");
+        const QByteArray svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40">)"
+                               R"(<rect width="40" height="40" fill="#1f4e79"/></svg>)";
+        QTest::newRow("png, fitted to the width")
+            << u"data:image/png;base64,"_s + QString::fromLatin1(png.toBase64()) << QSize(132, 33);
+        QTest::newRow("svg, fitted to the height")
+            << u"data:image/svg+xml;base64,"_s + QString::fromLatin1(svg.toBase64()) << QSize(48, 48);
+        QTest::newRow("not a picture") << u"data:image/png;base64,AAAA"_s << QSize();
+        QTest::newRow("not a data url") << u"https://example.com/logo.png"_s << QSize();
+    }
+
+    void logoImage()
+    {
+        QFETCH(QString, url);
+        QFETCH(QSize, size);
+        const QImage image = wendra::logoImage(url, QSize(132, 48));
+        QCOMPARE(image.isNull() ? QSize() : image.size(), size);
     }
 };
 
