@@ -713,6 +713,8 @@ private slots:
     {
         App app;
         QApplication::clipboard()->clear();
+        // The dialog shows the log file once this run's lines have reached it.
+        QTRY_VERIFY(!EventLog::instance().appendsPending());
         app.click(msg("log"));
         auto *view = app.window.findChild<QPlainTextEdit *>(u"log-view"_s);
         QVERIFY(view);
