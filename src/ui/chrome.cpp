@@ -22,8 +22,8 @@ namespace wendra {
 
 Chrome::Chrome(AppState &state, MainWindow &window, Persistence &persistence, HostUi &ui,
                EventLog &log)
-    : m_state(state), m_window(window), m_persistence(persistence), m_ui(ui),
-      m_log(log), m_modal(window.modalLayer()), m_commands(state, m_modal, ui)
+    : m_state(state), m_window(window), m_persistence(persistence), m_ui(ui), m_log(log),
+      m_modal(window.modalLayer()), m_commands(state, m_modal, ui)
 {}
 
 Chrome::~Chrome()

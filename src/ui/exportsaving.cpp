@@ -43,8 +43,9 @@ void saveExport(HostUi &ui, QObject *context, const QString &fileName, const QSt
                                    done({ExportResult::Outcome::Failed, path, result.error});
                                return;
                            }
-                           ui.showToast(
-                               savedLabel(filenames::isContentUri(path) ? msg("deviceFile") : filenames::baseName(path)));
+                           ui.showToast(savedLabel(filenames::isContentUri(path)
+                                                       ? msg("deviceFile")
+                                                       : filenames::baseName(path)));
                            if (done)
                                done({ExportResult::Outcome::Saved, path, {}});
                        });

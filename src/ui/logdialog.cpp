@@ -28,8 +28,8 @@ void fitToText(QPlainTextEdit *view, int width, int tallest)
     // Border and the style's padding (what the view takes around its viewport), the document's
     // margin, and one line of slack for where the editor breaks a line differently.
     const int around = qMax(2 * view->frameWidth(), view->height() - view->viewport()->height());
-    const int chrome = around + 2 * int(view->document()->documentMargin())
-                       + view->fontMetrics().lineSpacing();
+    const int chrome =
+        around + 2 * int(view->document()->documentMargin()) + view->fontMetrics().lineSpacing();
     view->setFixedHeight(qMin(text.height() + chrome, tallest));
 }
 

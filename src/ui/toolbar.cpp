@@ -2,8 +2,8 @@
 
 #include "core/appstate.h"
 #include "core/filenames.h"
-#include "document/vocabulary.h"
 #include "dialogform.h"
+#include "document/vocabulary.h"
 #include "dropdownmenu.h"
 #include "flowlayout.h"
 #include "modaldialog.h"
@@ -44,7 +44,8 @@ QString saveStatusText(const AppState &state, bool full)
         const QString &path = *state.filePath;
         if (filenames::isContentUri(path) || path.endsWith(QLatin1String("autosave.wdproj")))
             return msg("saved");
-        return full ? msg("saved") + separator + filenames::baseName(path) : filenames::baseName(path);
+        return full ? msg("saved") + separator + filenames::baseName(path)
+                    : filenames::baseName(path);
     }
     if (state.touched)
         return full ? msg("saved") + separator + msg("draft") : msg("draft");
@@ -210,7 +211,8 @@ void Toolbar::addZoomGroup()
             i == 0 ? QStringLiteral("zoom-first")
                    : (i + 1 == count ? QStringLiteral("zoom-last") : QStringLiteral("zoom-middle"));
         QPushButton *button = styledButton(msg(choice.key), classes, msg(choice.key));
-        button->setObjectName(QStringLiteral("zoom-") + QString::fromLatin1(choice.key).mid(4).toLower());
+        button->setObjectName(QStringLiteral("zoom-") +
+                              QString::fromLatin1(choice.key).mid(4).toLower());
         button->setProperty("aria-pressed", active);
         button->setAccessibleDescription(active ? QStringLiteral("pressed")
                                                 : QStringLiteral("not pressed"));

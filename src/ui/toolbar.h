@@ -4,8 +4,8 @@
 #include "planner/geometry/layoutmode.h"
 
 #include <QLabel>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QString>
 #include <QWidget>
 

@@ -47,8 +47,8 @@ public:
     QStringList suggestedNames;
     QStringList questions;
 
-    void askSavePath(const QString &title, const QString &suggestedName,
-                     const QList<FileFilter> &, PathAnswer done) override
+    void askSavePath(const QString &title, const QString &suggestedName, const QList<FileFilter> &,
+                     PathAnswer done) override
     {
         saveTitles.append(title);
         suggestedNames.append(suggestedName);
@@ -81,8 +81,8 @@ struct App
         applyApplicationStyle(*qApp); // a narrow window of an earlier test changed it
         state.setHeaderCollapsed(false);
         bool booted = false;
-        persistence.bootApplication(std::nullopt, [this] { chrome.setupChrome(); },
-                                    [&booted] { booted = true; });
+        persistence.bootApplication(
+            std::nullopt, [this] { chrome.setupChrome(); }, [&booted] { booted = true; });
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_VERIFY(booted);
@@ -108,8 +108,7 @@ struct App
     }
     // The shown widget of that name: a rebuilt view leaves its old widgets hidden until they
     // are deleted on the next turn of the event loop.
-    template<typename T>
-    T *field(const QString &name) const
+    template<typename T> T *field(const QString &name) const
     {
         for (T *widget : window.findChildren<T *>(name)) {
             if (widget->isVisible())
@@ -136,7 +135,10 @@ struct App
         return nullptr;
     }
     QString toolbarStatus() const { return chrome.toolbar()->saveStatus()->text(); }
-    QString toast() const { return window.toast()->isVisible() ? window.toast()->text() : QString(); }
+    QString toast() const
+    {
+        return window.toast()->isVisible() ? window.toast()->text() : QString();
+    }
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
@@ -191,8 +193,7 @@ private slots:
         QCOMPARE(app.field<DateField>(u"task-start"_s)->value(), u"2026-10-01"_s);
         QCOMPARE(app.field<DateField>(u"task-end"_s)->value(), u"2026-10-05"_s);
         QCOMPARE(app.field<QLabel>(u"task-duration"_s)->text(), u"5 d"_s);
-        QCOMPARE(app.field<QComboBox>(u"task-phase"_s)->currentData().toString(),
-                 u"phase-build"_s);
+        QCOMPARE(app.field<QComboBox>(u"task-phase"_s)->currentData().toString(), u"phase-build"_s);
         QCOMPARE(QApplication::focusWidget(), app.field<QLineEdit>(u"task-name"_s));
 
         QTest::keyClicks(QApplication::focusWidget(), u"Steigers plaatsen"_s);
@@ -263,7 +264,8 @@ private slots:
     void predecessorLoopIsRefused()
     {
         App app;
-        app.state.commit([](ProjectDocument &d) { setPredecessor(d, u"task-permits"_s, u"task-planning"_s); });
+        app.state.commit(
+            [](ProjectDocument &d) { setPredecessor(d, u"task-permits"_s, u"task-planning"_s); });
         app.select(SelectionKind::Task, u"task-planning"_s);
         app.chrome.commands().editSelectionCommand();
         auto *predecessor = app.field<QComboBox>(u"task-predecessor"_s);
@@ -356,7 +358,8 @@ private slots:
         app.chrome.commands().editSelectionCommand();
         QCOMPARE(app.dialogTitle(), u"Sleuteloverdracht"_s);
         app.click(msg("delete"));
-        QVERIFY(std::none_of(app.state.file().milestones.cbegin(), app.state.file().milestones.cend(),
+        QVERIFY(std::none_of(app.state.file().milestones.cbegin(),
+                             app.state.file().milestones.cend(),
                              [&](const Milestone &m) { return m.name == "Sleuteloverdracht"_L1; }));
     }
 
@@ -416,7 +419,9 @@ private slots:
 
         App app;
         if (empty)
-            app.state.commit([](ProjectDocument &d) { d.tasks.removeIf([](const Task &t) { return t.phaseId == "phase-roof"_L1; }); });
+            app.state.commit([](ProjectDocument &d) {
+                d.tasks.removeIf([](const Task &t) { return t.phaseId == "phase-roof"_L1; });
+            });
         const ProjectDocument before = app.state.file();
         app.ui.answers.append(answer);
         app.select(SelectionKind::Phase, u"phase-roof"_s);
@@ -424,8 +429,9 @@ private slots:
         app.key(Qt::Key_Delete);
 
         QCOMPARE(app.ui.questions, asked ? QStringList{msg("deletePhase")} : QStringList());
-        const bool gone = std::none_of(app.state.file().phases.cbegin(), app.state.file().phases.cend(),
-                                       [](const Phase &p) { return p.id == "phase-roof"_L1; });
+        const bool gone =
+            std::none_of(app.state.file().phases.cbegin(), app.state.file().phases.cend(),
+                         [](const Phase &p) { return p.id == "phase-roof"_L1; });
         QCOMPARE(gone, deleted);
         if (deleted) {
             QVERIFY(!app.state.selection);
@@ -469,7 +475,11 @@ private slots:
     void addTaskWithoutPhasesMakesOne()
     {
         App app;
-        app.state.commit([](ProjectDocument &d) { d.phases.clear(); d.tasks.clear(); d.dependencies.clear(); });
+        app.state.commit([](ProjectDocument &d) {
+            d.phases.clear();
+            d.tasks.clear();
+            d.dependencies.clear();
+        });
         const qsizetype steps = app.state.undoSnapshots().size();
         app.click(msg("addTask"));
         QCOMPARE(app.state.file().phases.size(), 1);
@@ -492,7 +502,8 @@ private slots:
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("phase");
         QTest::newRow("phase") << int(SelectionKind::Phase) << u"phase-roof"_s << u"phase-roof"_s;
-        QTest::newRow("task") << int(SelectionKind::Task) << u"task-rebar"_s << u"phase-foundation"_s;
+        QTest::newRow("task") << int(SelectionKind::Task) << u"task-rebar"_s
+                              << u"phase-foundation"_s;
         QTest::newRow("gone task") << int(SelectionKind::Task) << u"task-x"_s << QString();
         QTest::newRow("milestone") << int(SelectionKind::Milestone) << u"x"_s << u"phase-prep"_s;
         QTest::newRow("nothing") << -1 << QString() << u"phase-prep"_s;
@@ -573,8 +584,8 @@ private slots:
         const int saved = int(SaveStatus::Saved);
         QTest::newRow("saving") << int(SaveStatus::Saving) << u"C:\\Plannen\\Dak.wdproj"_s << true
                                 << u"Opslaan..."_s << u"Opslaan..."_s;
-        QTest::newRow("error") << int(SaveStatus::Error) << QString() << true << u"Opslaan mislukt"_s
-                               << u"Opslaan mislukt"_s;
+        QTest::newRow("error") << int(SaveStatus::Error) << QString() << true
+                               << u"Opslaan mislukt"_s << u"Opslaan mislukt"_s;
         QTest::newRow("unsaved") << int(SaveStatus::Unsaved) << QString() << true
                                  << u"Niet-opgeslagen wijzigingen"_s << u"Gewijzigd"_s;
         QTest::newRow("file") << saved << u"C:\\Plannen\\Dak.wdproj"_s << true
@@ -587,9 +598,9 @@ private slots:
                                  << u"Opgeslagen"_s;
         QTest::newRow("draft") << saved << QString() << true << u"Opgeslagen · concept"_s
                                << u"concept"_s;
-        QTest::newRow("untouched") << saved << QString() << false
-                                   << u"Niet-opgeslagen wijzigingen"_s
-                                   << u"Niet-opgeslagen wijzigingen"_s;
+        QTest::newRow("untouched")
+            << saved << QString() << false << u"Niet-opgeslagen wijzigingen"_s
+            << u"Niet-opgeslagen wijzigingen"_s;
     }
 
     void saveStatusText()
@@ -664,11 +675,11 @@ private slots:
         QStringList texts;
         for (QPushButton *b : buttons)
             texts.append(b->text());
-        QCOMPARE(texts, (QStringList{u"Nieuw project"_s, u"Openen"_s, u"Opslaan"_s,
-                                     u"Opslaan als"_s, u"Instellingen"_s, u"Betrokkenen"_s,
-                                     u"Taak"_s, u"Fase"_s, u"Mijlpaal"_s, u"Dag"_s, u"Week"_s,
-                                     u"Maand"_s, u"Kwartaal"_s, u"Vandaag"_s, u"Exporteren"_s,
-                                     u"Afdrukken"_s, u"Log"_s}));
+        QCOMPARE(texts,
+                 (QStringList{u"Nieuw project"_s, u"Openen"_s, u"Opslaan"_s, u"Opslaan als"_s,
+                              u"Instellingen"_s, u"Betrokkenen"_s, u"Taak"_s, u"Fase"_s,
+                              u"Mijlpaal"_s, u"Dag"_s, u"Week"_s, u"Maand"_s, u"Kwartaal"_s,
+                              u"Vandaag"_s, u"Exporteren"_s, u"Afdrukken"_s, u"Log"_s}));
         QCOMPARE(app.button(u"Opslaan als"_s)->toolTip(), u"Opslaan als (Ctrl+Shift+S)"_s);
         QCOMPARE(app.button(u"Log"_s)->toolTip(), u"Logboek"_s);
         QVERIFY(!app.button(u"Instellingen"_s)->isEnabled());
@@ -690,8 +701,7 @@ private slots:
         QCOMPARE(title->text(), u"Voorbeeld bouwproject"_s);
         QCOMPARE(app.field<QLabel>(u"project-meta"_s)->text(),
                  u"Project: SB-2026-014 · Leeuwarden"_s);
-        QCOMPARE(app.field<QLabel>(u"project-dates"_s)->text(),
-                 u"01-09-2026 – 22-12-2026"_s);
+        QCOMPARE(app.field<QLabel>(u"project-dates"_s)->text(), u"01-09-2026 – 22-12-2026"_s);
         QVERIFY(app.field<QLabel>(u"project-logo"_s));
         app.screenshot(u"header-expanded"_s);
 
@@ -722,8 +732,8 @@ private slots:
         QTRY_COMPARE(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum());
         // The view grows with its text and pushes the buttons down.
         QWidget *panel = app.chrome.modal().panel();
-        QTRY_VERIFY(view->mapTo(panel, QPoint(0, view->height())).y()
-                    < app.button(msg("logCopy"))->mapTo(panel, QPoint()).y());
+        QTRY_VERIFY(view->mapTo(panel, QPoint(0, view->height())).y() <
+                    app.button(msg("logCopy"))->mapTo(panel, QPoint()).y());
         app.screenshot(u"log-dialog"_s);
         app.click(msg("logCopy"));
         QCOMPARE(QApplication::clipboard()->text(), view->toPlainText());
@@ -738,7 +748,8 @@ private slots:
         QTest::addColumn<QString>("written");
         QTest::addColumn<QString>("toast");
         QTest::newRow("extension added") << u"Plan"_s << u"Plan.csv"_s << u"Opgeslagen: Plan.csv"_s;
-        QTest::newRow("extension kept") << u"Plan.CSV"_s << u"Plan.CSV"_s << u"Opgeslagen: Plan.CSV"_s;
+        QTest::newRow("extension kept")
+            << u"Plan.CSV"_s << u"Plan.CSV"_s << u"Opgeslagen: Plan.CSV"_s;
         QTest::newRow("cancelled") << QString() << QString() << QString();
         QTest::newRow("write fails") << u"blocker/Plan"_s << QString() << msg("fileWrite");
     }
@@ -874,7 +885,8 @@ private slots:
         QTest::newRow("png, fitted to the width")
             << u"data:image/png;base64,"_s + QString::fromLatin1(png.toBase64()) << QSize(132, 33);
         QTest::newRow("svg, fitted to the height")
-            << u"data:image/svg+xml;base64,"_s + QString::fromLatin1(svg.toBase64()) << QSize(48, 48);
+            << u"data:image/svg+xml;base64,"_s + QString::fromLatin1(svg.toBase64())
+            << QSize(48, 48);
         QTest::newRow("not a picture") << u"data:image/png;base64,AAAA"_s << QSize();
         QTest::newRow("not a data url") << u"https://example.com/logo.png"_s << QSize();
     }
