@@ -6,7 +6,6 @@
 
 #include "core/eventlog.h"
 #include "document/vocabulary.h"
-#include "geometry/daynumber.h"
 
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -116,7 +115,7 @@ void PlannerView::renderPlanner()
     geometry.px = pixelsPerDay(m_state.zoom);
     geometry.rangeStart = range.start;
     geometry.rangeEnd = range.end;
-    geometry.rangeStartDay = quickDayNumber(range.start);
+    geometry.rangeStartDay = dayNumber(range.start);
     geometry.dayCount = range.dayCount;
     geometry.rows = layoutRows(buildRows(document), geometry.layout.dates);
     geometry.index = RowIndex(geometry.rows);
@@ -162,13 +161,13 @@ void PlannerView::rebuildModel()
     recordRows(document.phases, RowKind::Phase, {});
     recordRows(document.tasks, RowKind::Task, [&](qsizetype row, qsizetype record) {
         const Task &task = document.tasks[record];
-        m_model[row].bar = barGeometry(g.rangeStartDay, quickDayNumber(task.startDate),
-                                       quickDayNumber(task.endDate), g.px);
+        m_model[row].bar = barGeometry(g.rangeStartDay, dayNumber(task.startDate),
+                                       dayNumber(task.endDate), g.px);
         m_model[row].hasBar = true;
     });
     recordRows(document.milestones, RowKind::Milestone, [&](qsizetype row, qsizetype record) {
         m_model[row].bar.x = milestoneCentre(
-            g.rangeStartDay, quickDayNumber(document.milestones[record].date), g.px);
+            g.rangeStartDay, dayNumber(document.milestones[record].date), g.px);
         m_model[row].hasBar = true;
     });
     // A phase's summary covers all its tasks, also those hidden by folding it.
@@ -195,7 +194,7 @@ void PlannerView::rebuildModel()
         m_monthStarts = monthStarts(range, g.px);
         m_bandsKey = std::move(bandsKey);
     }
-    const qint64 todayIndex = quickDayNumber(today) - g.rangeStartDay;
+    const qint64 todayIndex = dayNumber(today) - g.rangeStartDay;
     m_todayIndex = todayIndex >= 0 && todayIndex < g.dayCount ? std::optional<int>(int(todayIndex))
                                                               : std::nullopt;
 
@@ -939,8 +938,8 @@ void PlannerView::liveUpdateTask(qsizetype taskRow)
     const ProjectDocument &document = m_state.file();
     RowModel &model = m_model[taskRow];
     const Task &task = document.tasks[model.record];
-    model.bar = barGeometry(m_geometry->rangeStartDay, quickDayNumber(task.startDate),
-                            quickDayNumber(task.endDate), m_geometry->px);
+    model.bar = barGeometry(m_geometry->rangeStartDay, dayNumber(task.startDate),
+                            dayNumber(task.endDate), m_geometry->px);
     liveUpdatePhase(task.phaseId);
     redrawDependencies(taskRow);
     viewport()->update();
@@ -950,7 +949,7 @@ void PlannerView::liveUpdateMilestone(qsizetype milestoneRow)
 {
     RowModel &model = m_model[milestoneRow];
     model.bar.x = milestoneCentre(m_geometry->rangeStartDay,
-                                  quickDayNumber(m_state.file().milestones[model.record].date),
+                                  dayNumber(m_state.file().milestones[model.record].date),
                                   m_geometry->px);
     viewport()->update();
 }
@@ -976,8 +975,8 @@ const PlannerView::RowModel &PlannerView::rowModel(qsizetype row) const
     model.summary = phaseSummary(tasks);
     model.hasBar = model.summary.has_value();
     if (model.summary) {
-        model.bar = barGeometry(m_geometry->rangeStartDay, quickDayNumber(model.summary->start),
-                                quickDayNumber(model.summary->end), m_geometry->px);
+        model.bar = barGeometry(m_geometry->rangeStartDay, dayNumber(model.summary->start),
+                                dayNumber(model.summary->end), m_geometry->px);
     }
     return model;
 }

@@ -1,6 +1,5 @@
 #include "dependencyarrows.h"
 
-#include "daynumber.h"
 
 #include <QHash>
 
@@ -19,8 +18,8 @@ std::optional<DependencyEnds> endsBetween(const RowIndex &rows, qint64 rangeStar
         return std::nullopt;
     const auto middle = [](const PlannerRow *row) { return row->top + row->height / 2.0; };
     return DependencyEnds{
-        double(quickDayNumber(predecessor->endDate) + 1 - rangeStartDay) * px, middle(from),
-        double(quickDayNumber(successor->startDate) - rangeStartDay) * px, middle(to)};
+        double(dayNumber(predecessor->endDate) + 1 - rangeStartDay) * px, middle(from),
+        double(dayNumber(successor->startDate) - rangeStartDay) * px, middle(to)};
 }
 
 QString coordinate(double value)
@@ -36,7 +35,7 @@ std::optional<DependencyEnds> dependencyEnds(const RowIndex &rows, const IsoDate
                                              double px, const Task *predecessor,
                                              const Task *successor)
 {
-    return endsBetween(rows, quickDayNumber(rangeStart), px, predecessor, successor);
+    return endsBetween(rows, dayNumber(rangeStart), px, predecessor, successor);
 }
 
 QList<QPointF> dependencyRoute(const DependencyEnds &e)
@@ -72,7 +71,7 @@ QList<DependencyLine> dependencyLines(const ProjectDocument &document, const Row
         if (!tasks.contains(task.id))
             tasks.insert(task.id, &task);
     }
-    const qint64 rangeStartDay = quickDayNumber(rangeStart);
+    const qint64 rangeStartDay = dayNumber(rangeStart);
     QList<DependencyLine> lines;
     lines.reserve(document.dependencies.size());
     for (const Dependency &dependency : document.dependencies) {

@@ -1,6 +1,5 @@
 #include "timelinegeometry.h"
 
-#include "daynumber.h"
 
 #include <algorithm>
 
@@ -27,7 +26,7 @@ QString dayOfMonthLabel(const IsoDate &date)
 
 QList<IsoDate> datesOf(const TimelineRange &range)
 {
-    const qint64 first = quickDayNumber(range.start);
+    const qint64 first = dayNumber(range.start);
     QList<IsoDate> dates;
     dates.reserve(range.dayCount);
     for (int i = 0; i < range.dayCount; ++i)
@@ -59,11 +58,11 @@ TimelineRange visibleRange(const ProjectDocument &document)
 
 TimelineRange visibleRange(const ProjectDocument &document, const IsoDate &today)
 {
-    qint64 start = quickDayNumber(document.project.startDate) - 2;
-    qint64 end = quickDayNumber(document.project.endDate) + 5;
+    qint64 start = dayNumber(document.project.startDate) - 2;
+    qint64 end = dayNumber(document.project.endDate) + 5;
     // Today is brought in only when it is close; a plan far in the past or future is shown
     // as planned rather than stretched to a width where its bars become slivers.
-    const qint64 now = quickDayNumber(today);
+    const qint64 now = dayNumber(today);
     if (now >= start - 14 && now <= end + 14) {
         if (now < start)
             start = now - 1;
@@ -79,8 +78,8 @@ TimelineRange visibleRange(const ProjectDocument &document, const IsoDate &today
 BarSpan barGeometry(const IsoDate &rangeStart, const IsoDate &spanStart, const IsoDate &spanEnd,
                     double px)
 {
-    return barGeometry(quickDayNumber(rangeStart), quickDayNumber(spanStart),
-                       quickDayNumber(spanEnd), px);
+    return barGeometry(dayNumber(rangeStart), dayNumber(spanStart),
+                       dayNumber(spanEnd), px);
 }
 
 BarSpan barGeometry(qint64 rangeStartDay, qint64 spanStartDay, qint64 spanEndDay, double px)
@@ -92,7 +91,7 @@ BarSpan barGeometry(qint64 rangeStartDay, qint64 spanStartDay, qint64 spanEndDay
 
 double milestoneCentre(const IsoDate &rangeStart, const IsoDate &date, double px)
 {
-    return milestoneCentre(quickDayNumber(rangeStart), quickDayNumber(date), px);
+    return milestoneCentre(dayNumber(rangeStart), dayNumber(date), px);
 }
 
 double milestoneCentre(qint64 rangeStartDay, qint64 dateDay, double px)
@@ -102,7 +101,7 @@ double milestoneCentre(qint64 rangeStartDay, qint64 dateDay, double px)
 
 QList<BarSpan> weekendRuns(const TimelineRange &range, double px)
 {
-    const qint64 first = quickDayNumber(range.start);
+    const qint64 first = dayNumber(range.start);
     QList<BarSpan> runs;
     int runStart = -1;
     for (int i = 0; i <= range.dayCount; ++i) {
@@ -119,7 +118,7 @@ QList<BarSpan> weekendRuns(const TimelineRange &range, double px)
 
 QList<double> monthStarts(const TimelineRange &range, double px)
 {
-    const qint64 first = quickDayNumber(range.start);
+    const qint64 first = dayNumber(range.start);
     QList<double> starts;
     for (int i = 0; i < range.dayCount; ++i) {
         if (calendarDateFromDayNumber(first + i).day == 1)
@@ -143,7 +142,7 @@ QList<HeaderCell> groupRuns(const QList<IsoDate> &dates, double px, const DateTe
         cell.x = double(a) * px;
         cell.width = double(b - a) * px;
         cell.iso = dates.at(a);
-        cell.weekStart = a == 0 || weekdayOfDay(quickDayNumber(dates.at(a))) == 1;
+        cell.weekStart = a == 0 || weekdayOfDay(dayNumber(dates.at(a))) == 1;
         cells.append(cell);
         a = b;
     }
@@ -163,8 +162,8 @@ HeaderBands headerBands(const TimelineRange &range, double px, ZoomLevel zoom, c
     case ZoomLevel::Day:
     case ZoomLevel::Week: {
         bands.top = groupRuns(dates, px, monthKey, monthYearLabel);
-        const qint64 first = quickDayNumber(range.start);
-        const qint64 now = quickDayNumber(today);
+        const qint64 first = dayNumber(range.start);
+        const qint64 now = dayNumber(today);
         bands.bottom.reserve(dates.size());
         for (int i = 0; i < dates.size(); ++i) {
             const qint64 day = first + i;
@@ -201,12 +200,12 @@ TaskSpan dragRange(const IsoDate &start, const IsoDate &end, DragMode mode, qint
     case DragMode::Move:
         return {addDays(start, delta), addDays(end, delta)};
     case DragMode::Start: {
-        const qint64 last = quickDayNumber(end);
-        return {isoDateFromDayNumber(std::min(quickDayNumber(start) + delta, last)), end};
+        const qint64 last = dayNumber(end);
+        return {isoDateFromDayNumber(std::min(dayNumber(start) + delta, last)), end};
     }
     case DragMode::End: {
-        const qint64 first = quickDayNumber(start);
-        return {start, isoDateFromDayNumber(std::max(quickDayNumber(end) + delta, first))};
+        const qint64 first = dayNumber(start);
+        return {start, isoDateFromDayNumber(std::max(dayNumber(end) + delta, first))};
     }
     }
     return {start, end};
