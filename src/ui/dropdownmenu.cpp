@@ -4,6 +4,7 @@
 #include "planner/styletokens.h"
 
 #include <QApplication>
+#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -51,6 +52,7 @@ DropDownMenu::DropDownMenu(const QString &text, const QString &tooltip, QWidget 
     list->setContentsMargins(4, 4, 4, 4);
     list->setSpacing(0);
     m_popup->setMinimumWidth(140);
+    m_popup->setGraphicsEffect(dropShadow(m_popup, 8, 24, 0x1f));
     m_popup->hide();
 }
 

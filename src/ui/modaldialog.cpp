@@ -1,11 +1,13 @@
 #include "modaldialog.h"
 
 #include "modallayer.h"
+#include "planner/styletokens.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,6 +71,17 @@ public:
 
 } // namespace
 
+QGraphicsDropShadowEffect *dropShadow(QWidget *owner, int offset, int blur, int alpha)
+{
+    auto *shadow = new QGraphicsDropShadowEffect(owner);
+    shadow->setOffset(0, offset);
+    shadow->setBlurRadius(blur);
+    QColor colour = tokenColour(tokens::ink);
+    colour.setAlpha(alpha);
+    shadow->setColor(colour);
+    return shadow;
+}
+
 void setStyleClasses(QWidget *widget, const QString &classes)
 {
     if (widget->property("class").toString() == classes)
@@ -105,6 +118,7 @@ DialogPanel::DialogPanel(QWidget *parent) : QFrame(parent)
     setStyleClasses(this, QStringLiteral("dialog"));
     setAttribute(Qt::WA_StyledBackground);
     setAccessibleDescription(QStringLiteral("dialog"));
+    setGraphicsEffect(dropShadow(this, 16, 40, 0x2e));
 }
 
 void DialogPanel::keyPressEvent(QKeyEvent *event)

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QGraphicsDropShadowEffect;
+
 namespace wendra {
 
 // A dialog panel in the window's modal area. It keeps keyboard focus inside itself (Tab
@@ -79,6 +81,10 @@ QWidget *firstField(QWidget *container);
 // Whether keys sent to `widget` are typing: it is a text field, a multi-line text field, a
 // drop-down list or another editable text control.
 bool isTypingTarget(const QWidget *widget);
+
+// The soft shadow under a floating panel: `offset` down, `blur` wide, in the ink colour at
+// `alpha`.
+QGraphicsDropShadowEffect *dropShadow(QWidget *owner, int offset, int blur, int alpha);
 
 // Sets the style classes ("btn primary") and makes the style sheet apply them at once.
 void setStyleClasses(QWidget *widget, const QString &classes);
