@@ -406,17 +406,7 @@ void writeDocument(JsonWriter &writer, const ProjectDocument &document)
         writer.writeText("toTaskId"_L1, link.toTaskId);
     });
 
-    const PrintSettings &print = document.print;
-    writer.beginObject("print"_L1);
-    writer.writeText("paperSize"_L1, toText(print.paperSize));
-    writer.writeText("orientation"_L1, toText(print.orientation));
-    writer.writeText("fitMode"_L1, toText(print.fitMode));
-    writer.writeText("margins"_L1, toText(print.margins));
-    writer.writeText("multiPage"_L1, toText(print.multiPage));
-    writer.writeNumber("customScale"_L1, print.customScale);
-    writer.writeBool("fullPage"_L1, print.fullPage);
-    writer.writeNumber("horizontalPages"_L1, print.horizontalPages);
-    writer.end();
+    writePrintSettings(writer, "print"_L1, document.print);
 
     writer.end();
 }
@@ -494,6 +484,20 @@ ProjectDocument normalizeDocument(const ProjectDocument &document)
     ProjectDocument normal = document;
     repairDocument(normal);
     return normal;
+}
+
+void writePrintSettings(JsonWriter &writer, QLatin1StringView key, const PrintSettings &print)
+{
+    writer.beginObject(key);
+    writer.writeText("paperSize"_L1, toText(print.paperSize));
+    writer.writeText("orientation"_L1, toText(print.orientation));
+    writer.writeText("fitMode"_L1, toText(print.fitMode));
+    writer.writeText("margins"_L1, toText(print.margins));
+    writer.writeText("multiPage"_L1, toText(print.multiPage));
+    writer.writeNumber("customScale"_L1, print.customScale);
+    writer.writeBool("fullPage"_L1, print.fullPage);
+    writer.writeNumber("horizontalPages"_L1, print.horizontalPages);
+    writer.end();
 }
 
 QString serializeProject(const ProjectDocument &document)

@@ -3,6 +3,7 @@
 #include "project.h"
 
 #include <QJsonValue>
+#include <QLatin1StringView>
 #include <QString>
 
 #include <optional>
@@ -25,6 +26,11 @@ ProjectDocument normalizeDocument(const ProjectDocument &document);
 
 // The file text of the normalised document: two-space layout, final line feed.
 QString serializeProject(const ProjectDocument &document);
+
+class JsonWriter;
+// The print settings as one object member `key` in the file's layout; shared by the project
+// file and the command line's layout report, which echoes the settings it used.
+void writePrintSettings(JsonWriter &writer, QLatin1StringView key, const PrintSettings &print);
 
 ProjectDocument newProject();
 ProjectDocument sampleProject();

@@ -1,6 +1,7 @@
 #include "printlayoutjson.h"
 
 #include "document/jsonwriter.h"
+#include "document/projectfile.h"
 
 #include <utility>
 
@@ -9,24 +10,6 @@ namespace wendra {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-void writeSettings(JsonWriter &writer, const PrintSettings &settings)
-{
-    const std::pair<QLatin1StringView, QString> choices[] = {
-        {"paperSize"_L1, toText(settings.paperSize)},
-        {"orientation"_L1, toText(settings.orientation)},
-        {"fitMode"_L1, toText(settings.fitMode)},
-        {"margins"_L1, toText(settings.margins)},
-        {"multiPage"_L1, toText(settings.multiPage)},
-    };
-    writer.beginObject("settings"_L1);
-    for (const auto &[key, value] : choices)
-        writer.writeText(key, value);
-    writer.writeNumber("customScale"_L1, settings.customScale);
-    writer.writeBool("fullPage"_L1, settings.fullPage);
-    writer.writeNumber("horizontalPages"_L1, settings.horizontalPages);
-    writer.end();
-}
 
 void writePage(JsonWriter &writer, const PrintPage &page)
 {
@@ -87,7 +70,7 @@ QString printLayoutJson(const PrintLayout &layout)
     };
     for (const auto &[key, value] : counts)
         writer.writeNumber(key, value);
-    writeSettings(writer, layout.settings);
+    writePrintSettings(writer, "settings"_L1, layout.settings);
     writer.beginObject("recommendation"_L1);
     writer.writeText("paperSize"_L1, toText(layout.recommendation.paperSize));
     writer.writeText("orientation"_L1, toText(layout.recommendation.orientation));
