@@ -71,7 +71,7 @@ QMainWindow, #app-root { background: @rootBackground@; }
 #toolbar { background: @header@; border: none; border-bottom: 1px solid @line@; }
 #project-header { background: @surface@; border: none; border-bottom: 1px solid @line@; min-height: 68px; }
 #planner { background: @surface@; border: none; }
-#legend { background: @surface@; border: none; border-top: 1px solid @line@; max-height: 120px; }
+#legend { background: @surface@; border: none; border-top: 1px solid @line@; }
 #save-status { color: @muted@; font-size: 12px; }
 #save-status[class~="saved"] { color: @success@; }
 #save-status[class~="unsaved"], #save-status[class~="error"] { color: @warning@; }
