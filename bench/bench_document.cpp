@@ -1,7 +1,7 @@
 // Reading and writing project files of 100, 1 000 and 10 000 tasks. The bare JSON parse is
 // the yardstick: normalising should cost less than it, and writing no more than reading.
 
-#include "projectgenerator.h"
+#include "textoutputbench.h"
 
 #include "document/projectfile.h"
 
@@ -51,14 +51,8 @@ void BM_ParseProject(benchmark::State &state)
 
 void BM_SerializeProject(benchmark::State &state)
 {
-    const ProjectDocument document = generateProject(int(state.range(0)));
-    qsizetype size = 0;
-    for (auto _ : state) {
-        const QString text = serializeProject(document);
-        size = text.size();
-        benchmark::DoNotOptimize(text);
-    }
-    setBytes(state, size);
+    benchmarkTextOutput(state,
+                        [](const ProjectDocument &document) { return serializeProject(document); });
 }
 
 void BM_NormalizeDocument(benchmark::State &state)

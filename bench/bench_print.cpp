@@ -2,7 +2,7 @@
 // export dialog recomputes the whole layout (up to seven page layouts) on every change of a
 // setting, so computePrintLayout has to stay well below a frame on the largest project.
 
-#include "projectgenerator.h"
+#include "textoutputbench.h"
 
 #include "print/engine/csvexport.h"
 #include "print/engine/printlayout.h"
@@ -40,14 +40,7 @@ void BM_PrintLayoutJson(benchmark::State &state)
 
 void BM_CsvText(benchmark::State &state)
 {
-    const ProjectDocument document = generateProject(int(state.range(0)));
-    qsizetype size = 0;
-    for (auto _ : state) {
-        const QString text = csvText(document);
-        size = text.size();
-        benchmark::DoNotOptimize(text);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * size);
+    benchmarkTextOutput(state, [](const ProjectDocument &document) { return csvText(document); });
 }
 
 constexpr auto kUnit = benchmark::kMillisecond;
