@@ -165,8 +165,9 @@ private:
     struct Drag
     {
         RowKind kind = RowKind::Task;
+        QString id;         // of the dragged task or milestone
         qsizetype row = -1; // rows stay as they are while a drag runs
-        qsizetype record = -1;
+        qsizetype record = -1; // where the record with that id lies in the document's list
         DragMode mode = DragMode::Move;
         double x0 = 0;
         IsoDate initialStart;
@@ -194,6 +195,7 @@ private:
     QRectF selectedRowBox() const;
 
     void startDrag(QMouseEvent *event, qsizetype row, DragMode mode);
+    static bool holdsDraggedRecord(const ProjectDocument &document, const Drag &drag);
     void dragTo(const QPointF &windowPos);
     void finishDrag();
     void liveUpdateTask(qsizetype taskRow);

@@ -4,6 +4,7 @@
 
 #include "core/appstate.h"
 #include "core/eventlog.h"
+#include "document/operations.h"
 #include "document/projectfile.h"
 #include "document/vocabulary.h"
 
@@ -336,6 +337,71 @@ private slots:
         QCOMPARE(planner.state.undoSnapshots().size(), 1);
         QCOMPARE(planner.state.selection,
                  std::optional<Selection>(Selection{SelectionKind::Milestone, milestone.id}));
+    }
+
+    void editDuringDragEndsTheDragFirst_data()
+    {
+        QTest::addColumn<QString>("taskId");
+        QTest::addColumn<QString>("edit");
+        // The first and the last record of the list: a drag that held list positions wrote into
+        // the next task, or past the end of the list.
+        QTest::newRow("first task removed") << "task-planning"
+                                            << "remove";
+        QTest::newRow("last task removed") << "task-clean"
+                                           << "remove";
+        QTest::newRow("other task renamed") << "task-clean"
+                                            << "rename";
+        QTest::newRow("document loaded") << "task-planning"
+                                         << "load";
+    }
+
+    void editDuringDragEndsTheDragFirst()
+    {
+        QFETCH(QString, taskId);
+        QFETCH(QString, edit);
+        Planner planner;
+        const ProjectDocument original = planner.state.file();
+        const qsizetype row = planner.view.rowOf(RowKind::Task, taskId);
+        planner.view.scrollToDate(planner.task(taskId).startDate);
+        planner.view.verticalScrollBar()->setValue(planner.view.plannerGeometry()->rows[row].top);
+        const QPoint from = planner.barPoint(taskId, 0.5);
+        press(planner, from);
+        moveTo(planner, from + QPoint(60, 0)); // three days later
+        const ProjectDocument dragged = planner.state.file();
+        QVERIFY(dragged != original);
+
+        ProjectDocument loaded = sampleProject();
+        loaded.project.name = QStringLiteral("Geladen");
+        if (edit == QLatin1String("remove")) {
+            planner.state.commit([taskId](ProjectDocument &d) { removeTask(d, taskId); });
+        } else if (edit == QLatin1String("rename")) {
+            planner.state.commit([](ProjectDocument &d) { d.tasks[0].name = QStringLiteral("X"); });
+        } else {
+            planner.state.loadDocument(loaded, std::nullopt, false, SaveStatus::Saved);
+        }
+        QVERIFY(!planner.state.dragging());
+        QVERIFY(!planner.view.dragTip()->isVisible());
+        const ProjectDocument afterEdit = planner.state.file();
+
+        // The pointer goes on and lets go: the drag is over, nothing else moves.
+        moveTo(planner, from + QPoint(200, 0));
+        release(planner, from + QPoint(200, 0));
+        QCOMPARE(planner.state.file(), afterEdit);
+        QVERIFY(!planner.state.dragging());
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        QVERIFY(!planner.view.grab().isNull()); // paints what is there, nothing that is gone
+
+        if (edit == QLatin1String("load")) {
+            QCOMPARE(planner.state.file(), loaded);
+            QVERIFY(planner.state.undoSnapshots().isEmpty());
+            return;
+        }
+        // The drag is its own step, the edit the next.
+        QCOMPARE(planner.state.undoSnapshots().size(), 2);
+        planner.state.undoEdit();
+        QCOMPARE(planner.state.file(), dragged);
+        planner.state.undoEdit();
+        QCOMPARE(planner.state.file(), original);
     }
 
     void doubleClicks()
