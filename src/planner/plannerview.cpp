@@ -705,6 +705,10 @@ void PlannerView::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton || !m_geometry || m_drag)
         return;
+    // A rename being typed is its own step: settled now, before whatever the press starts takes
+    // its snapshot, not a turn later when the focus change would commit it.
+    if (m_renameField)
+        finishRename(true);
     const PlannerHit hit = hitTest(event->position().toPoint());
     switch (hit.part) {
     case PlannerPart::None: return;

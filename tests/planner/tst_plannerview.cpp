@@ -404,6 +404,35 @@ private slots:
         QCOMPARE(planner.state.file(), original);
     }
 
+    void renameBeingTypedIsItsOwnStepBeforeADrag()
+    {
+        Planner planner;
+        planner.view.activateWindow();
+        const qsizetype row = planner.view.rowOf(RowKind::Phase, QStringLiteral("phase-build"));
+        QTest::mouseDClick(viewport(planner), Qt::LeftButton, {},
+                           planner.view.nameRect(row).center().toPoint());
+        QVERIFY(planner.view.renameField());
+        QTest::keyClicks(planner.view.renameField(), QStringLiteral("Ruwbouw"));
+
+        const QString id = QStringLiteral("task-concrete");
+        const QPoint from = planner.barPoint(id, 0.5);
+        press(planner, from);
+        QCoreApplication::processEvents(); // the event loop runs while the pointer moves
+        moveTo(planner, from + QPoint(60, 0));
+        QCoreApplication::processEvents();
+        release(planner, from + QPoint(60, 0));
+        QTest::qWait(0);
+
+        QCOMPARE(planner.state.file().phases[2].name, QStringLiteral("Ruwbouw"));
+        QCOMPARE(planner.task(id).startDate, QStringLiteral("2026-10-15"));
+        QCOMPARE(planner.state.undoSnapshots().size(), 2);
+        planner.state.undoEdit(); // the drag only
+        QCOMPARE(planner.task(id).startDate, QStringLiteral("2026-10-12"));
+        QCOMPARE(planner.state.file().phases[2].name, QStringLiteral("Ruwbouw"));
+        planner.state.undoEdit();
+        QCOMPARE(planner.state.file().phases[2].name, QStringLiteral("Bouw"));
+    }
+
     void doubleClicks()
     {
         Planner planner;
