@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QToolTip>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -754,6 +755,26 @@ void PlannerView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (m_drag && event->button() == Qt::LeftButton)
         finishDrag();
+}
+
+void PlannerView::wheelEvent(QWheelEvent *event)
+{
+    if (!(event->modifiers() & Qt::ShiftModifier)) {
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    // Shift turns the wheel sideways, through time. The scroll bar would take Shift as a request
+    // for whole pages; some systems already turn the wheel themselves and send it sideways.
+    const bool vertical = std::abs(event->angleDelta().y()) > std::abs(event->angleDelta().x());
+    const auto sideways = [vertical](QPoint delta) {
+        return vertical ? delta.transposed() : delta;
+    };
+    QWheelEvent turned(event->position(), event->globalPosition(), sideways(event->pixelDelta()),
+                       sideways(event->angleDelta()), event->buttons(),
+                       event->modifiers() & ~Qt::ShiftModifier, event->phase(), event->inverted(),
+                       event->source(), event->pointingDevice());
+    QCoreApplication::sendEvent(horizontalScrollBar(), &turned);
+    event->setAccepted(turned.isAccepted());
 }
 
 void PlannerView::mouseDoubleClickEvent(QMouseEvent *event)

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
+#include <QWheelEvent>
 
 using namespace wendra;
 
@@ -431,6 +432,50 @@ private slots:
         QCOMPARE(planner.state.file().phases[2].name, QStringLiteral("Ruwbouw"));
         planner.state.undoEdit();
         QCOMPARE(planner.state.file().phases[2].name, QStringLiteral("Bouw"));
+    }
+
+    void wheelScrolls_data()
+    {
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QPoint>("angle");
+        QTest::addColumn<QPoint>("pixels");
+        QTest::addColumn<int>("days"); // horizontal movement, in days at week zoom (20 px)
+        QTest::addColumn<int>("rows"); // vertical movement, in steps of 36 px
+        const int lines = QApplication::wheelScrollLines();
+        QTest::newRow("wheel down scrolls down")
+            << Qt::KeyboardModifiers() << QPoint(0, -120) << QPoint() << 0 << lines;
+        QTest::newRow("shift + wheel down scrolls to later days")
+            << Qt::KeyboardModifiers(Qt::ShiftModifier) << QPoint(0, -120) << QPoint() << lines
+            << 0;
+        QTest::newRow("shift + wheel up scrolls to earlier days")
+            << Qt::KeyboardModifiers(Qt::ShiftModifier) << QPoint(0, 120) << QPoint() << -lines
+            << 0;
+        QTest::newRow("shift + a wheel the system already turned sideways")
+            << Qt::KeyboardModifiers(Qt::ShiftModifier) << QPoint(-120, 0) << QPoint() << lines
+            << 0;
+        QTest::newRow("shift + touchpad, which also reports pixels")
+            << Qt::KeyboardModifiers(Qt::ShiftModifier) << QPoint(0, -120) << QPoint(0, -40)
+            << lines << 0;
+    }
+
+    void wheelScrolls()
+    {
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QPoint, angle);
+        QFETCH(QPoint, pixels);
+        QFETCH(int, days);
+        QFETCH(int, rows);
+        Planner planner(1440, 400);
+        QScrollBar *horizontal = planner.view.horizontalScrollBar();
+        QScrollBar *vertical = planner.view.verticalScrollBar();
+        horizontal->setValue(400);
+        vertical->setValue(200);
+        const QPointF at(800, 200);
+        QWheelEvent wheel(at, planner.view.viewport()->mapToGlobal(at), pixels, angle, Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(planner.view.viewport(), &wheel);
+        QCOMPARE(horizontal->value(), 400 + days * 20);
+        QCOMPARE(vertical->value(), 200 + rows * 36);
     }
 
     void doubleClicks()
