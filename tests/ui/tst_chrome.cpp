@@ -23,12 +23,14 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace wendra;
 using namespace Qt::StringLiterals;
@@ -46,6 +48,7 @@ public:
     QStringList saveTitles;
     QStringList suggestedNames;
     QStringList questions;
+    bool askInBox = false; // put the questions to the user in the real message box
 
     void askSavePath(const QString &title, const QString &suggestedName, const QList<FileFilter> &,
                      PathAnswer done) override
@@ -61,8 +64,42 @@ public:
     void confirm(const QString &question, std::function<void(bool)> done) override
     {
         questions.append(question);
-        done(!answers.isEmpty() && answers.takeFirst());
+        if (askInBox)
+            WidgetHostUi::confirm(question, std::move(done));
+        else
+            done(!answers.isEmpty() && answers.takeFirst());
     }
+};
+
+// Answers every question box that opens by pressing keys in it, as a user at the keyboard
+// would: the given keys in turn, then Escape.
+class KeyboardAnswers : public QObject
+{
+public:
+    explicit KeyboardAnswers(QList<int> keys) : m_keys(std::move(keys)) { poll(); }
+
+private:
+    void poll()
+    {
+        // Scheduled first: a box that the key below opens runs its own event loop inside it.
+        QTimer::singleShot(20, this, &KeyboardAnswers::poll);
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        // Keys go where the focus is, once the box has it, as under a window manager.
+        if (QApplication::activeWindow() != box) {
+            box->activateWindow();
+            return;
+        }
+        QWidget *focus = QApplication::focusWidget();
+        QWidget *target = focus && box->isAncestorOf(focus) ? focus : box;
+        const QKeyCombination key = m_keys.isEmpty()
+                                        ? QKeyCombination(Qt::Key_Escape)
+                                        : QKeyCombination::fromCombined(m_keys.takeFirst());
+        QTest::keyClick(target, key.key(), key.keyboardModifiers());
+    }
+
+    QList<int> m_keys;
 };
 
 // One booted application window on its own app-data folder, with the sample project.
@@ -453,6 +490,96 @@ private slots:
         QCOMPARE(app.dialogTitle(), msg("logTitle"));
         app.key(Qt::Key_Escape); // the log closes only through its button
         QVERIFY(app.chrome.modal().isModalOpen());
+    }
+
+    void keysWaitWhileABarIsDragged_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Delete") << int(Qt::Key_Delete);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Ctrl+Z") << (Qt::ControlModifier | Qt::Key_Z).toCombined();
+        QTest::newRow("Ctrl+N") << (Qt::ControlModifier | Qt::Key_N).toCombined();
+        QTest::newRow("Ctrl+S") << (Qt::ControlModifier | Qt::Key_S).toCombined();
+    }
+
+    void keysWaitWhileABarIsDragged()
+    {
+        QFETCH(int, key);
+        App app;
+        app.ui.savePaths.append(app.appData.filePath(u"Plan"_s));
+        app.state.commit([](ProjectDocument &d) { d.project.name = u"Eerst"_s; });
+        const ProjectDocument before = app.state.file();
+        PlannerView *planner = app.chrome.planner();
+        const QString id = u"task-planning"_s; // the first task of the list
+        planner->scrollToDate(app.task(u"Planning"_s)->startDate);
+        planner->verticalScrollBar()->setValue(0);
+        const QRectF bar = planner->barRect(id);
+        const QPoint from = bar.center().toPoint();
+        QTest::mousePress(planner->viewport(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(planner->viewport(), from + QPoint(60, 0));
+        const QKeyCombination pressed = QKeyCombination::fromCombined(key);
+        app.key(pressed.key(), pressed.keyboardModifiers());
+        QTest::qWait(50); // what a key starts may take a turn of the event loop
+        QTest::mouseMove(planner->viewport(), from + QPoint(160, 0));
+        QTest::mouseRelease(planner->viewport(), Qt::LeftButton, {}, from + QPoint(160, 0));
+        QTest::qWait(50);
+
+        // Only the drag happened: eight days later, one step, nothing asked, opened or saved.
+        ProjectDocument expected = before;
+        expected.tasks[0].startDate = addDays(before.tasks[0].startDate, 8);
+        expected.tasks[0].endDate = addDays(before.tasks[0].endDate, 8);
+        QCOMPARE(app.state.file(), expected);
+        QCOMPARE(app.state.undoSnapshots().size(), 2);
+        QVERIFY(!app.chrome.modal().isModalOpen());
+        QVERIFY(app.ui.questions.isEmpty());
+        QVERIFY(app.ui.saveTitles.isEmpty());
+    }
+
+    void questionBoxKeepsItsKeys_data()
+    {
+        QTest::addColumn<QString>("selected");  // a phase or task id
+        QTest::addColumn<int>("command");       // the key that asks the question
+        QTest::addColumn<QList<int>>("answer"); // keys pressed in the box
+        const int del = int(Qt::Key_Delete);
+        const int enter = int(Qt::Key_Return);
+        const int undo = (Qt::ControlModifier | Qt::Key_Z).toCombined();
+        const int newProject = (Qt::ControlModifier | Qt::Key_N).toCombined();
+        QTest::newRow("Enter answers the delete question")
+            << u"phase-roof"_s << del << QList<int>{enter};
+        QTest::newRow("Delete inside the delete question")
+            << u"phase-roof"_s << del << QList<int>{del};
+        QTest::newRow("Ctrl+Z inside the delete question")
+            << u"phase-roof"_s << del << QList<int>{undo};
+        QTest::newRow("Enter answers the new-project question")
+            << u"task-walls"_s << newProject << QList<int>{enter};
+    }
+
+    void questionBoxKeepsItsKeys()
+    {
+        QFETCH(QString, selected);
+        QFETCH(int, command);
+        QFETCH(QList<int>, answer);
+        App app;
+        app.ui.askInBox = true;
+        app.state.commit([](ProjectDocument &d) { d.project.name = u"Eerst"_s; });
+        const ProjectDocument before = app.state.file();
+        app.select(selected.startsWith("phase"_L1) ? SelectionKind::Phase : SelectionKind::Task,
+                   selected);
+        app.focusPlanner();
+
+        KeyboardAnswers answers(answer);
+        const QKeyCombination key = QKeyCombination::fromCombined(command);
+        app.key(key.key(), key.keyboardModifiers());
+        QTRY_VERIFY(!app.ui.questions.isEmpty());
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QTest::qWait(50);
+
+        // One question, answered "Nee"; the window behind it did nothing.
+        QCOMPARE(app.ui.questions.size(), 1);
+        QCOMPARE(app.state.file(), before);
+        QCOMPARE(app.state.undoSnapshots().size(), 1);
+        QVERIFY(!app.chrome.modal().isModalOpen());
+        QVERIFY(!app.chrome.planner()->renameField());
     }
 
     void addPhaseAndRenameInline()
