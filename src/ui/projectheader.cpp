@@ -1,5 +1,6 @@
 #include "projectheader.h"
 
+#include "barrebuild.h"
 #include "core/appstate.h"
 #include "document/vocabulary.h"
 #include "modaldialog.h"
@@ -80,6 +81,7 @@ ProjectHeader::ProjectHeader(AppState &state, QWidget *parent)
 
 void ProjectHeader::renderProjectHeader()
 {
+    const BarRebuild rebuild(this);
     // The fold button that triggered this rebuild is still handling its click.
     while (QLayoutItem *item = m_row->takeAt(0)) {
         if (QWidget *widget = item->widget()) {

@@ -1,5 +1,6 @@
 #include "toolbar.h"
 
+#include "barrebuild.h"
 #include "core/appstate.h"
 #include "core/filenames.h"
 #include "dialogform.h"
@@ -67,6 +68,7 @@ ShellMode Toolbar::shellMode() const
 void Toolbar::renderToolbar()
 {
     const ShellMode mode = shellMode();
+    const BarRebuild rebuild(this);
     DropDownMenu::closeAll();
     // The click that led here may still be running inside one of the old buttons.
     while (QLayoutItem *item = m_flow->takeAt(0)) {
