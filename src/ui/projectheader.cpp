@@ -110,6 +110,7 @@ void ProjectHeader::renderProjectHeader()
     fold->setObjectName(QStringLiteral("chrome-fold"));
     fold->setCursor(Qt::PointingHandCursor);
     fold->setAutoDefault(false);
+    keyboardFocusOnly(fold);
     const QString foldText = collapsed ? msg("showHeader") : msg("hideHeader");
     fold->setToolTip(foldText);
     fold->setAccessibleName(foldText);

@@ -169,6 +169,7 @@ QPushButton *Toolbar::addButton(const QString &text, const QString &tooltip,
                                 const std::function<void()> &action, const QString &classes)
 {
     QPushButton *button = styledButton(text, classes, tooltip);
+    keyboardFocusOnly(button);
     button->setEnabled(bool(action));
     if (action)
         connect(button, &QPushButton::clicked, this, action);
@@ -213,6 +214,7 @@ void Toolbar::addZoomGroup()
             i == 0 ? QStringLiteral("zoom-first")
                    : (i + 1 == count ? QStringLiteral("zoom-last") : QStringLiteral("zoom-middle"));
         QPushButton *button = styledButton(msg(choice.key), classes, msg(choice.key));
+        keyboardFocusOnly(button);
         button->setObjectName(QStringLiteral("zoom-") +
                               QString::fromLatin1(choice.key).mid(4).toLower());
         button->setProperty("aria-pressed", active);

@@ -206,6 +206,12 @@ struct App
     }
 };
 
+// The colour just inside a button's left edge: the focus ring's second pixel, else the face.
+QColor ringColour(QPushButton *button)
+{
+    return button->grab().toImage().pixelColor(1, button->height() / 2);
+}
+
 } // namespace
 
 class TestChrome : public QObject
@@ -633,6 +639,71 @@ private slots:
         QCOMPARE(app.chrome.toolbar()->height(), toolbarHeight);
         QCOMPARE(horizontal->value(), left);
         QCOMPARE(vertical->value(), top);
+    }
+
+    void toolbarClickLeavesFocusOnTheChart_data()
+    {
+        QTest::addColumn<QString>("control"); // a button text, or an object name after '#'
+        QTest::newRow("zoom") << msg("zoomDay");
+        QTest::newRow("today") << msg("today");
+        QTest::newRow("export menu") << msg("export");
+        QTest::newRow("header fold") << u"#chrome-fold"_s;
+    }
+
+    void toolbarClickLeavesFocusOnTheChart()
+    {
+        QFETCH(QString, control);
+        App app;
+        app.focusPlanner();
+        QPushButton *button =
+            control.startsWith(u'#') ? app.field<QPushButton>(control.mid(1)) : app.button(control);
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::qWait(0);
+        QCOMPARE(QApplication::focusWidget(), app.chrome.planner());
+
+        // Space belongs to the chart now, not to a button that happened to get the focus.
+        DropDownMenu::closeAll();
+        const ProjectDocument before = app.state.file();
+        app.key(Qt::Key_Space);
+        QTest::qWait(50);
+        QCOMPARE(app.state.file(), before);
+        QVERIFY(!app.chrome.modal().isModalOpen());
+    }
+
+    void keyboardFocusSurvivesTheRebuild()
+    {
+        App app;
+        // Tab from the chart into the toolbar, up to the day zoom button.
+        app.focusPlanner();
+        for (int i = 0; i < 40 && QApplication::focusWidget() &&
+                        QApplication::focusWidget()->property("text") != msg("zoomDay");
+             ++i)
+            app.key(Qt::Key_Tab);
+        QPushButton *day = app.button(msg("zoomDay"));
+        QCOMPARE(QApplication::focusWidget(), day);
+        app.key(Qt::Key_Space);
+        QCOMPARE(app.state.zoom, ZoomLevel::Day);
+        QTest::qWait(0);
+        QPushButton *rebuilt = app.button(msg("zoomDay"));
+        QVERIFY(rebuilt != day);
+        QCOMPARE(QApplication::focusWidget(), rebuilt);
+        QCOMPARE(ringColour(rebuilt), tokenColour(tokens::accent));
+    }
+
+    void focusRingOnlyForKeyboardFocus()
+    {
+        App app;
+        app.chrome.openLogDialog();
+        QPushButton *copy = app.button(msg("logCopy"));
+        QTest::mouseClick(copy, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), copy);
+        QVERIFY(ringColour(copy) != tokenColour(tokens::accent));
+        app.key(Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != copy);
+        app.key(Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), copy);
+        QCOMPARE(ringColour(copy), tokenColour(tokens::accent));
     }
 
     void addPhaseAndRenameInline()
