@@ -15,6 +15,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+constexpr int dotsPerMeter96Dpi = 3780;
+
 LogoImport refused(const char *key)
 {
     return {QString(), msg(key)};
@@ -48,6 +50,10 @@ LogoImport importRaster(const QByteArray &content, LogoPicture::Format format)
     QImage canvas(size, jpeg ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     if (decoded.isNull() || canvas.isNull())
         return refused("logoRead");
+    // A fresh image takes its resolution from the screen, if there is one; a fixed 96 dpi
+    // keeps the stored bytes the same in the app and on the command line.
+    canvas.setDotsPerMeterX(dotsPerMeter96Dpi);
+    canvas.setDotsPerMeterY(dotsPerMeter96Dpi);
     canvas.fill(jpeg ? Qt::white : Qt::transparent);
     QPainter painter(&canvas);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
