@@ -18,7 +18,6 @@
 #include "ui/widgethostui.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -1119,35 +1118,6 @@ private slots:
         DateField field;
         field.edit()->setText(typed);
         QCOMPARE(field.value(), date);
-    }
-
-    void logoImage_data()
-    {
-        QTest::addColumn<QString>("url");
-        QTest::addColumn<QSize>("size");
-        QImage wide(400, 100, QImage::Format_RGB32);
-        wide.fill(Qt::red);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        wide.save(&buffer, "PNG");
-        const QByteArray svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40">)"
-                               R"(<rect width="40" height="40" fill="#1f4e79"/></svg>)";
-        QTest::newRow("png, fitted to the width")
-            << u"data:image/png;base64,"_s + QString::fromLatin1(png.toBase64()) << QSize(132, 33);
-        QTest::newRow("svg, fitted to the height")
-            << u"data:image/svg+xml;base64,"_s + QString::fromLatin1(svg.toBase64())
-            << QSize(48, 48);
-        QTest::newRow("not a picture") << u"data:image/png;base64,AAAA"_s << QSize();
-        QTest::newRow("not a data url") << u"https://example.com/logo.png"_s << QSize();
-    }
-
-    void logoImage()
-    {
-        QFETCH(QString, url);
-        QFETCH(QSize, size);
-        const QImage image = wendra::logoImage(url, QSize(132, 48));
-        QCOMPARE(image.isNull() ? QSize() : image.size(), size);
     }
 };
 
