@@ -24,7 +24,9 @@ std::optional<SessionRecord> parseSession(const QString &text)
     const QJsonObject object = json.object();
     SessionRecord session;
     const QJsonValue path = object.value(QLatin1String("filePath"));
-    if (path.isString())
+    // A path holding U+0000 names no file the host could open; it is refused like a
+    // non-text one rather than cut short at that character.
+    if (path.isString() && !path.toString().contains(QChar(u'\0')))
         session.filePath = path.toString();
     session.useAutosave = object.value(QLatin1String("useAutosave")) == QJsonValue(true);
     return session;
