@@ -2,6 +2,8 @@
 
 #include "compactjson.h"
 
+#include "document/jsonreader.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -18,7 +20,7 @@ QString sessionJson(const SessionRecord &session)
 
 std::optional<SessionRecord> parseSession(const QString &text)
 {
-    const QJsonDocument json = QJsonDocument::fromJson(text.toUtf8());
+    const QJsonDocument json = readJson(text);
     if (!json.isObject())
         return std::nullopt;
     const QJsonObject object = json.object();

@@ -327,6 +327,10 @@ private slots:
             << "{\"filePath\":\"/home/zoë/Café.wdproj\",\"useAutosave\":false}" << true
             << u"/home/zoë/Café.wdproj"_s << false
             << u"{\"filePath\":\"/home/zoë/Café.wdproj\",\"useAutosave\":false}"_s;
+        QTest::newRow("path starting with a byte order mark")
+            << u"{\"filePath\":\"\uFEFFplan.wdproj\",\"useAutosave\":false}"_s << true
+            << u"\uFEFFplan.wdproj"_s << false
+            << u"{\"filePath\":\"\uFEFFplan.wdproj\",\"useAutosave\":false}"_s;
         QTest::newRow("path with a nul character is no path")
             << "{\"filePath\":\"/tmp/keep\\u0000.bak\",\"useAutosave\":true}" << true << "" << true
             << "{\"filePath\":null,\"useAutosave\":true}";
