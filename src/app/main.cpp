@@ -34,7 +34,7 @@ int main(int argc, char *argv[])
     window.setCloseGuard([&persistence](std::function<void(bool)> answer) {
         persistence.handleCloseRequest(std::move(answer));
     });
-    window.show();
+    // The window appears once its first document is loaded (or start-up failed).
     persistence.bootApplication(startFile, [&chrome] { chrome.setupChrome(); });
 
     const int status = QApplication::exec();

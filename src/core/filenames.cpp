@@ -28,9 +28,22 @@ QString safeFileName(const QString &name, const QString &ext)
     static const QRegularExpression whiteSpace(QStringLiteral("\\s+"),
                                                QRegularExpression::UseUnicodePropertiesOption);
     cleaned = cleaned.trimmed().replace(whiteSpace, QStringLiteral("-"));
+    if (cleaned.size() > safeFileNameLimit) {
+        cleaned = leftWholeCharacters(cleaned, safeFileNameLimit);
+        while (cleaned.endsWith(u'-'))
+            cleaned.chop(1);
+    }
     if (cleaned.isEmpty())
         cleaned = QStringLiteral("Project");
     return cleaned + u'.' + ext;
+}
+
+QString leftWholeCharacters(const QString &text, qsizetype limit)
+{
+    if (text.size() <= limit)
+        return text;
+    const qsizetype cut = limit > 0 && text.at(limit - 1).isHighSurrogate() ? limit - 1 : limit;
+    return text.left(cut);
 }
 
 QString baseName(const QString &path)

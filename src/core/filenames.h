@@ -28,8 +28,15 @@ bool isContentUri(const QString &path);
 QString withExtension(const QString &path, const QString &ext);
 
 // A file name made from a free text (a project name): characters that file systems refuse
-// become spaces, white-space runs become one "-", and an empty result becomes "Project".
+// become spaces, white-space runs become one "-", and an empty result becomes "Project". The
+// name before the extension is cut to safeFileNameLimit characters, so that even in UTF-8
+// the whole name stays within the 255 bytes that file systems allow.
+inline constexpr qsizetype safeFileNameLimit = 80;
 QString safeFileName(const QString &name, const QString &ext);
+
+// At most `limit` UTF-16 units of the start of `text`, one fewer rather than half a
+// surrogate pair.
+QString leftWholeCharacters(const QString &text, qsizetype limit);
 
 // The part after the last "/" or "\"; the whole path when that part is empty.
 QString baseName(const QString &path);

@@ -34,6 +34,9 @@ public:
     virtual void flushFocusedInput(std::function<void()> done) = 0;
     // Closes the dialog of the in-window modal layer, if one is open.
     virtual void closeModal() = 0;
+    // Shows the window. Called once its first document is loaded, so that no other document
+    // is ever painted in it.
+    virtual void showWindow() = 0;
     // Start-up failed beyond recovery: the window shows only this text.
     virtual void showBootFailure(const QString &message) = 0;
 };

@@ -12,10 +12,9 @@ namespace wendra {
 
 using namespace filenames;
 
-namespace {
-
-// The diagnostic console for failures that the user sees only as a catalogue message.
 Q_LOGGING_CATEGORY(lcPersistence, "wendra.persistence")
+
+namespace {
 
 const QString projectExtension = QStringLiteral("wdproj");
 
@@ -41,6 +40,10 @@ void finish(const Persistence::Done &done, bool result)
         done(result);
 }
 
+// The project name in the window title is cut to this many characters: the window system
+// refuses a title of many megabytes outright, and nobody reads more of it in a title bar.
+constexpr qsizetype titleNameLimit = 100;
+
 } // namespace
 
 Persistence::Persistence(AppState &state, HostUi &ui, QObject *parent)
@@ -58,154 +61,6 @@ Persistence::~Persistence()
         m_unsubscribeTitle();
     m_state.setChangeHook({});
     m_state.setLoadHook({});
-}
-
-// --- start-up ---------------------------------------------------------------------------------
-
-void Persistence::bootApplication(const std::optional<QString> &startFile,
-                                  const std::function<void()> &setupChrome,
-                                  std::function<void()> done)
-{
-    try {
-        logEvent(QStringLiteral("boot"));
-        m_state.setChangeHook([this] { scheduleAutosave(); });
-        m_state.setLoadHook([this] { invalidatePendingSaves(); });
-        m_unsubscribeTitle =
-            m_state.subscribe([this](RenderScope) { m_ui.setWindowTitle(windowTitle(m_state)); });
-        if (setupChrome)
-            setupChrome();
-        restoreStartupProject(startFile,
-                              [this, done = std::move(done)](const StartupProject &project) {
-                                  showFirstDocument(project, done);
-                              });
-    } catch (...) {
-        bootFailed(exceptionText(std::current_exception()));
-    }
-}
-
-void Persistence::showFirstDocument(const StartupProject &project,
-                                    const std::function<void()> &done)
-{
-    try {
-        m_state.loadDocument(project.file, project.filePath, project.touched, project.saveStatus);
-        if (!m_startupMessage.isEmpty()) {
-            m_ui.showToast(m_startupMessage);
-            m_startupMessage.clear();
-        }
-        m_closeGuardInstalled = true;
-    } catch (...) {
-        bootFailed(exceptionText(std::current_exception()));
-        return;
-    }
-    if (done)
-        done();
-}
-
-void Persistence::bootFailed(const QString &message)
-{
-    qCCritical(lcPersistence).noquote() << "start-up failed:" << message;
-    logEvent(QStringLiteral("boot-failed"), {{QStringLiteral("message"), message}});
-    m_ui.showBootFailure(message);
-}
-
-void Persistence::restoreStartupProject(const std::optional<QString> &startFile,
-                                        std::function<void(const StartupProject &)> done)
-{
-    const StartupProject fallback{sampleProject(), std::nullopt, false, SaveStatus::Unsaved};
-    ensurePaths([this, startFile, fallback, done = std::move(done)](const HostResult &paths) {
-        if (!paths.ok) {
-            restoreFailed(paths.error, fallback, done);
-            return;
-        }
-        if (!startFile) {
-            restoreFromSession(fallback, done);
-            return;
-        }
-        // A file handed over on the command line is opened as Open would, before anything
-        // that the last run left behind.
-        const QString path = *startFile;
-        readProject(path,
-                    [this, path, fallback, done](const std::optional<ProjectDocument> &document) {
-                        if (!document) {
-                            m_startupMessage = msg("invalidProject");
-                            restoreFromSession(fallback, done);
-                            return;
-                        }
-                        const StartupProject opened{*document, path, true, SaveStatus::Saved};
-                        rememberFile(path, [done, opened] { done(opened); });
-                    });
-    });
-}
-
-void Persistence::restoreFromSession(const StartupProject &fallback,
-                                     std::function<void(const StartupProject &)> done)
-{
-    readSession([this, fallback, done = std::move(done)](
-                    const HostResult &failure, const std::optional<SessionRecord> &session) {
-        if (!failure.ok) {
-            restoreFailed(failure.error, fallback, done);
-            return;
-        }
-        const SessionRecord record = session.value_or(SessionRecord{});
-        // Storage-provider documents belong to a mobile host; on the desktop they cannot be
-        // read, so the start goes on as if the session named no file.
-        if (!record.filePath || isContentUri(*record.filePath)) {
-            restoreFromAutosave(record, fallback, done);
-            return;
-        }
-        const QString path = *record.filePath;
-        readIfExists(path, [this, path, record, fallback, done](const HostResult &read) {
-            if (!read.ok) {
-                qCWarning(lcPersistence).noquote() << "reading" << path << "failed:" << read.error;
-                m_startupMessage = msg("fileRead");
-            } else if (read.value.isString()) {
-                if (const auto document = parseProject(read.value.toString())) {
-                    done({*document, path, true, SaveStatus::Saved});
-                    return;
-                }
-                m_startupMessage = msg("invalidProject");
-            }
-            // A file that has been deleted since is passed over without a word.
-            restoreFromAutosave(record, fallback, done);
-        });
-    });
-}
-
-void Persistence::restoreFromAutosave(const SessionRecord &session, const StartupProject &fallback,
-                                      std::function<void(const StartupProject &)> done)
-{
-    // The autosave copy is only reopened when the session says the work lives there: after New
-    // or a save to a file it is an outdated leftover.
-    if (!session.useAutosave) {
-        done(fallback);
-        return;
-    }
-    readIfExists(m_cachedPaths->autosave, [this, fallback, done](const HostResult &read) {
-        if (!read.ok) {
-            restoreFailed(read.error, fallback, done);
-            return;
-        }
-        const QString text = read.value.toString();
-        if (text.isEmpty()) {
-            done(fallback);
-            return;
-        }
-        if (const auto document = parseProject(text)) {
-            done({*document, std::nullopt, true, SaveStatus::Saved});
-            return;
-        }
-        qCWarning(lcPersistence) << "the autosave file is not a project";
-        m_startupMessage = msg("invalidProject");
-        done(fallback);
-    });
-}
-
-void Persistence::restoreFailed(const QString &failure, const StartupProject &fallback,
-                                const std::function<void(const StartupProject &)> &done)
-{
-    qCWarning(lcPersistence).noquote() << "restoring the last project failed:" << failure;
-    m_startupMessage = msg("fileRead");
-    done(fallback);
 }
 
 // --- the session record -----------------------------------------------------------------------
@@ -371,6 +226,7 @@ void Persistence::saveFailed(int generation, const QString &message, const Done 
 
 void Persistence::saveProject(bool saveAs, Done done)
 {
+    const bool autosaveWasPending = m_autosaveTimer.isActive();
     m_autosaveTimer.stop();
     const auto save = [this, done](const QString &target) {
         m_state.touched = true;
@@ -387,8 +243,13 @@ void Persistence::saveProject(bool saveAs, Done done)
         return;
     }
     m_ui.askSavePath(msg("saveAs"), safeFileName(m_state.file().project.name, projectExtension),
-                     projectFilters(), [this, save, done](const std::optional<QString> &chosen) {
+                     projectFilters(),
+                     [this, save, done, autosaveWasPending](const std::optional<QString> &chosen) {
                          if (!chosen) {
+                             // Nothing was saved: the change that was waiting for its autosave
+                             // still gets it.
+                             if (autosaveWasPending)
+                                 m_autosaveTimer.start();
                              finish(done, false);
                              return;
                          }
@@ -411,8 +272,7 @@ void Persistence::saveCommand(bool saveAs, Done done)
 
 void Persistence::confirmReplaceProject(Done done)
 {
-    if (m_state.touched && !m_state.filePath) {
-        // The work lives only in the autosave file or in memory: saving it would not keep it.
+    if (livesOnlyInAutosave(m_state.touched, m_state.filePath)) {
         m_ui.confirm(msg("confirmLeave"), std::move(done));
         return;
     }
@@ -527,11 +387,20 @@ void Persistence::rememberFile(const QString &path, std::function<void()> then)
 
 void Persistence::handleCloseRequest(Done done)
 {
-    if (!m_closeGuardInstalled || m_state.saveStatus == SaveStatus::Saved) {
+    if (!m_closeGuardInstalled || !m_state.touched || m_state.saveStatus == SaveStatus::Saved) {
         done(true);
         return;
     }
-    requestSave(true, std::move(done));
+    requestSave(true, [this, done = std::move(done)](bool ok) {
+        if (!ok) {
+            // The window must not become impossible to close while the disk refuses every
+            // write; the user decides, with "Nee" as the safe default.
+            m_ui.confirm(msg("closeUnsaved"), done);
+            return;
+        }
+        // An edit made while this save ran is not on disk yet: save again before closing.
+        handleCloseRequest(done);
+    });
 }
 
 // --- host access ------------------------------------------------------------------------------
@@ -596,9 +465,12 @@ QJsonValue Persistence::taskList() const
 
 QString windowTitle(const AppState &state)
 {
-    const QString &name = state.file().project.name;
-    QString title =
-        msg("appName") + QStringLiteral(" — ") + (name.isEmpty() ? msg("unnamed") : name);
+    QString name = state.file().project.name;
+    if (name.isEmpty())
+        name = msg("unnamed");
+    else if (name.size() > titleNameLimit)
+        name = leftWholeCharacters(name, titleNameLimit - 1) + QChar(0x2026);
+    QString title = msg("appName") + QStringLiteral(" — ") + name;
     if (state.saveStatus == SaveStatus::Unsaved || state.saveStatus == SaveStatus::Error)
         title += QStringLiteral(" •");
     return title;

@@ -8,6 +8,7 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QLoggingCategory>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -16,6 +17,9 @@
 #include <optional>
 
 namespace wendra {
+
+// The diagnostic console for failures that the user sees only as a catalogue message.
+Q_DECLARE_LOGGING_CATEGORY(lcPersistence)
 
 // The two fixed files of the app-data folder, as app_paths names them.
 struct AppPaths
@@ -66,17 +70,18 @@ public:
     }
 
     // The start-up sequence: the boot event, the state hooks, the title, `setupChrome`, the
-    // restored (or `startFile`'s) document, a start-up message, and the close guard. `done`
-    // runs once the first document is loaded. A failure replaces the window's content by its
-    // message.
+    // restored document, a start-up message, and the close guard. A readable `startFile`
+    // then replaces the restored document as Open would (asking first when that would leave
+    // work behind that lives only in the autosave copy). The window is shown once its first
+    // document is loaded; `done` runs when the start-up has settled. A failure replaces the
+    // window's content by its message.
     void bootApplication(const std::optional<QString> &startFile = {},
                          const std::function<void()> &setupChrome = {},
                          std::function<void()> done = {});
-    // The first document: `startFile` when given and readable, else the file of the session
-    // record, else the autosave copy when the session says the work lives there, else the
-    // sample project. Never fails; a bad file leaves a message for startupMessage().
-    void restoreStartupProject(const std::optional<QString> &startFile,
-                               std::function<void(const StartupProject &)> done);
+    // The document the last run left: the file of the session record, else the autosave copy
+    // when the session says the work lives there, else the sample project. Never fails; a bad
+    // file leaves a message for startupMessage().
+    void restoreStartupProject(std::function<void(const StartupProject &)> done);
     QString startupMessage() const { return m_startupMessage; }
 
     // The change hook: every edit postpones the autosave to 800 ms after it.
@@ -99,7 +104,8 @@ public:
     void newProjectCommand(Done done = {});
     void openProjectCommand(Done done = {});
     // The close guard: `done` gets true when the window may close. A document that is not
-    // saved is saved first, and a failed save keeps the window open.
+    // saved is saved first (again, when it was edited during the save); when saving fails
+    // the user is asked whether to close anyway.
     void handleCloseRequest(Done done);
 
     // The session record, none when there is none (or the paths are still unknown).
@@ -118,6 +124,13 @@ private:
         Done done;
     };
     using HostDone = std::function<void(const HostResult &)>;
+
+    // Work that was changed but never saved to a file lives only in the autosave copy (or in
+    // memory): saving it again would not keep it once another document replaces it.
+    static bool livesOnlyInAutosave(bool touched, const std::optional<QString> &filePath)
+    {
+        return touched && !filePath;
+    }
 
     void host(const QString &command, const QJsonObject &args, HostDone done);
     // Completes at once when the paths are known; otherwise asks the host and keeps them.
@@ -146,6 +159,8 @@ private:
     // Points the session record at an opened file; a failure is only logged.
     void rememberFile(const QString &path, std::function<void()> then);
     void replaceAfterConfirm(const std::function<void(Done)> &replace, Done done);
+    void openStartFile(const QString &path, const StartupProject &restored,
+                       const std::function<void()> &done);
     void showFirstDocument(const StartupProject &project, const std::function<void()> &done);
     void bootFailed(const QString &message);
 
@@ -166,7 +181,8 @@ private:
     bool m_closeGuardInstalled = false;
 };
 
-// "Wendra — {project name or "Naamloos project"}", with " •" while changes are not on disk.
+// "Wendra — {project name or "Naamloos project"}", with " •" while changes are not on disk. A
+// very long name is cut short with "…".
 QString windowTitle(const AppState &state);
 
 } // namespace wendra

@@ -2,6 +2,8 @@
 
 #include "compactjson.h"
 
+#include "document/jsonreader.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -18,13 +20,15 @@ QString sessionJson(const SessionRecord &session)
 
 std::optional<SessionRecord> parseSession(const QString &text)
 {
-    const QJsonDocument json = QJsonDocument::fromJson(text.toUtf8());
+    const QJsonDocument json = readJson(text);
     if (!json.isObject())
         return std::nullopt;
     const QJsonObject object = json.object();
     SessionRecord session;
     const QJsonValue path = object.value(QLatin1String("filePath"));
-    if (path.isString())
+    // A path holding U+0000 names no file the host could open; it is refused like a
+    // non-text one rather than cut short at that character.
+    if (path.isString() && !path.toString().contains(QChar(u'\0')))
         session.filePath = path.toString();
     session.useAutosave = object.value(QLatin1String("useAutosave")) == QJsonValue(true);
     return session;

@@ -18,9 +18,9 @@ struct SessionRecord
 // Compact JSON with the members filePath and useAutosave, in that order.
 QString sessionJson(const SessionRecord &session);
 
-// Reads what sessionJson writes, leniently: a filePath that is not text counts as none, and
-// useAutosave holds only when it is exactly true. Text that is not a JSON object (an empty
-// file included) is no record at all.
+// Reads what sessionJson writes, leniently: a filePath that is not text (or holds U+0000)
+// counts as none, and useAutosave holds only when it is exactly true. Text that is not a JSON
+// object (an empty file included) is no record at all.
 std::optional<SessionRecord> parseSession(const QString &text);
 
 } // namespace wendra

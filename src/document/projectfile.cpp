@@ -1,6 +1,7 @@
 #include "projectfile.h"
 
 #include "isodate.h"
+#include "jsonreader.h"
 #include "jsonwriter.h"
 #include "vocabulary.h"
 
@@ -452,7 +453,7 @@ std::optional<ProjectDocument> parseProject(const QString &text)
 {
     QJsonParseError error;
     // The reader refuses nesting deeper than 1024 levels instead of recursing without bound.
-    const QJsonDocument json = QJsonDocument::fromJson(text.toUtf8(), &error);
+    const QJsonDocument json = readJson(text, &error);
     if (error.error != QJsonParseError::NoError)
         return std::nullopt;
     return normalizeProject(json.isArray() ? QJsonValue(json.array()) : QJsonValue(json.object()));

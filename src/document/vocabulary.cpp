@@ -97,6 +97,7 @@ constexpr CatalogueEntry catalogue[] = {
     {"hideHeader", "Projectgegevens invouwen"},
     {"showHeader", "Projectgegevens tonen"},
     {"confirmLeave", "Het huidige project is nog niet als bestand opgeslagen. Niet-opgeslagen werk gaat verloren. Doorgaan?"},
+    {"closeUnsaved", "Wijzigingen konden niet worden opgeslagen. Toch afsluiten? Niet-opgeslagen werk gaat verloren."},
     {"log", "Log"},
     {"logTitle", "Logboek"},
     {"logEmpty", "Nog geen logregels."},

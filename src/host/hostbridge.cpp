@@ -4,6 +4,7 @@
 
 #include <QFutureWatcher>
 #include <QThread>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
@@ -38,6 +39,42 @@ const std::vector<CommandEntry> &commandTable()
     return table;
 }
 
+// The one thread that runs host commands. Commands run one at a time in the order they were
+// issued: a save and the session record of New may name the same file, and two writes side by
+// side would share its temporary file. The thread is kept for the life of the process.
+class HostWorker : public QThreadPool
+{
+public:
+    HostWorker()
+    {
+        setMaxThreadCount(1);
+        setExpiryTimeout(-1);
+    }
+};
+
+QThreadPool &hostWorker()
+{
+    static HostWorker worker;
+    return worker;
+}
+
+// Hands the finished command's result to `done` on the context's thread.
+void deliver(const QFuture<HostResult> &future, QObject *context,
+             std::function<void(const HostResult &)> done)
+{
+    // The watcher is a child of the context, so destroying the context disconnects the result
+    // safely even while the worker is still running; the worker never touches the context.
+    auto *watcher = new QFutureWatcher<HostResult>(context);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
+                     [watcher, done = std::move(done)] {
+                         const HostResult result = watcher->result();
+                         watcher->deleteLater();
+                         if (done)
+                             done(result);
+                     });
+    watcher->setFuture(future);
+}
+
 } // namespace
 
 HostResult runHostCommand(const QString &command, const QJsonObject &args)
@@ -68,28 +105,21 @@ HostResult runHostCommand(const QString &command, const QJsonObject &args)
 void callHost(const QString &command, const QJsonObject &args, QObject *context,
               std::function<void(const HostResult &)> done)
 {
-    if (QThread::currentThread() != context->thread()) {
-        // The watcher must live on the context's thread; start the call from there.
-        QMetaObject::invokeMethod(
-            context,
-            [command, args, context, done = std::move(done)]() mutable {
-                callHost(command, args, context, std::move(done));
-            },
-            Qt::QueuedConnection);
+    // Queued at once, from whichever thread calls, so that the order of the calls is the order
+    // of the commands; only the answer travels to the context's thread.
+    const QFuture<HostResult> future =
+        QtConcurrent::run(&hostWorker(), [command, args] { return runHostCommand(command, args); });
+    if (QThread::currentThread() == context->thread()) {
+        deliver(future, context, std::move(done));
         return;
     }
-    // The watcher is a child of the context, so destroying the context disconnects the result
-    // safely even while the worker is still running; the worker never touches the context.
-    auto *watcher = new QFutureWatcher<HostResult>(context);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
-                     [watcher, done = std::move(done)] {
-                         const HostResult result = watcher->result();
-                         watcher->deleteLater();
-                         if (done)
-                             done(result);
-                     });
-    watcher->setFuture(
-        QtConcurrent::run([command, args] { return runHostCommand(command, args); }));
+    // The watcher must live on the context's thread.
+    QMetaObject::invokeMethod(
+        context,
+        [future, context, done = std::move(done)]() mutable {
+            deliver(future, context, std::move(done));
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace wendra

@@ -25,10 +25,11 @@ struct HostResult
 // anything. Used by callHost's worker and by the command-line tool.
 HostResult runHostCommand(const QString &command, const QJsonObject &args);
 
-// Runs a host command on a worker thread and hands the result to `done` on the thread that
-// owns `context` (the user-interface thread). `done` is not called if `context` is destroyed
-// first; the caller keeps `context` alive for the duration of this call itself, from whichever
-// thread it calls. Every file access of the user interface goes through here.
+// Runs a host command on the host's one worker thread, after every command issued before it,
+// and hands the result to `done` on the thread that owns `context` (the user-interface
+// thread). `done` is not called if `context` is destroyed first; the caller keeps `context`
+// alive for the duration of this call itself, from whichever thread it calls. Every file
+// access of the user interface goes through here.
 void callHost(const QString &command, const QJsonObject &args, QObject *context,
               std::function<void(const HostResult &)> done);
 

@@ -24,6 +24,16 @@ QString contentUriWriteText()
     return QStringLiteral("Een content-URI kan alleen op Android worden geschreven.");
 }
 
+// The operating system's paths end at the first U+0000, so such a path would reach a shorter
+// path than the one asked for (a write would truncate another file in place). Every command
+// that takes a path refuses it before anything else.
+std::optional<QString> refusedPath(const QString &path)
+{
+    if (!path.contains(QChar(u'\0')))
+        return std::nullopt;
+    return QStringLiteral("Het pad bevat een nulteken (U+0000) en wordt daarom geweigerd.");
+}
+
 HostResult fromWrite(const std::optional<QString> &failure)
 {
     return failure ? HostResult::failure(*failure) : HostResult::success();
@@ -72,6 +82,8 @@ bool isContentUri(const QString &path)
 
 HostResult readTextFile(const QString &path)
 {
+    if (auto refused = refusedPath(path))
+        return HostResult::failure(*refused);
     if (isContentUri(path))
         return HostResult::failure(contentUriReadText());
     HostResult result = readUtf8File(path);
@@ -82,6 +94,8 @@ HostResult readTextFile(const QString &path)
 
 HostResult writeTextFile(const QString &path, const QString &contents)
 {
+    if (auto refused = refusedPath(path))
+        return HostResult::failure(*refused);
     if (isContentUri(path))
         return HostResult::failure(contentUriWriteText());
     return fromWrite(writeViaTemporary(path, contents.toUtf8()));
@@ -89,6 +103,8 @@ HostResult writeTextFile(const QString &path, const QString &contents)
 
 HostResult writeBase64File(const QString &path, const QString &data)
 {
+    if (auto refused = refusedPath(path))
+        return HostResult::failure(*refused);
     const QStringView trimmed = trimUnicodeWhiteSpace(data);
     if (isContentUri(path))
         return HostResult::failure(contentUriWriteText());
@@ -100,6 +116,8 @@ HostResult writeBase64File(const QString &path, const QString &data)
 
 HostResult fileExists(const QString &path)
 {
+    if (auto refused = refusedPath(path))
+        return HostResult::failure(*refused);
     return HostResult::success(!isContentUri(path) && isRegularFile(path));
 }
 

@@ -80,9 +80,15 @@ void WidgetHostUi::closeModal()
     m_window.modalLayer()->clear();
 }
 
+void WidgetHostUi::showWindow()
+{
+    m_window.show();
+}
+
 void WidgetHostUi::showBootFailure(const QString &message)
 {
     m_window.showFailure(message);
+    m_window.show();
 }
 
 } // namespace wendra

@@ -22,6 +22,7 @@ public:
     void setWindowTitle(const QString &title) override;
     void flushFocusedInput(std::function<void()> done) override;
     void closeModal() override;
+    void showWindow() override;
     void showBootFailure(const QString &message) override;
 
 private:

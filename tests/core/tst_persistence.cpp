@@ -79,6 +79,12 @@ public:
     }
     void flushFocusedInput(std::function<void()> done) override { done(); }
     void closeModal() override { ++modalsClosed; }
+    std::function<void()> whenShown; // called as the window appears
+    void showWindow() override
+    {
+        if (whenShown)
+            whenShown();
+    }
     void showBootFailure(const QString &message) override { bootFailure = message; }
 };
 
@@ -141,9 +147,11 @@ struct Run
     ScriptedUi ui;
     Persistence persistence{state, ui};
     QList<SaveStatus> statuses; // at every notification, in order
+    QStringList shown;          // the project on screen each time the window was shown
 
     Run()
     {
+        ui.whenShown = [this] { shown.append(state.file().project.name); };
         state.subscribe([this](RenderScope) {
             if (statuses.isEmpty() || statuses.constLast() != state.saveStatus)
                 statuses.append(state.saveStatus);
@@ -268,6 +276,10 @@ private slots:
                                                           << "Dak-fase-1-2-A.wdproj";
         QTest::newRow("non-breaking and wide spaces")
             << "safeFileName" << u"Villa\u00a0\u3000Zee"_s << "Villa-Zee.wdproj";
+        QTest::newRow("very long name cut to a length file systems take")
+            << "safeFileName" << QString(300, u'x') << QString(80, u'x') + u".wdproj"_s;
+        QTest::newRow("cut drops a dangling hyphen")
+            << "safeFileName" << QString(79, u'x') + u" yyy"_s << QString(79, u'x') + u".wdproj"_s;
         QTest::newRow("base name after backslash") << "baseName"
                                                    << "C:\\Plannen\\Dak.wdproj"
                                                    << "Dak.wdproj";
@@ -327,6 +339,13 @@ private slots:
             << "{\"filePath\":\"/home/zoë/Café.wdproj\",\"useAutosave\":false}" << true
             << u"/home/zoë/Café.wdproj"_s << false
             << u"{\"filePath\":\"/home/zoë/Café.wdproj\",\"useAutosave\":false}"_s;
+        QTest::newRow("path starting with a byte order mark")
+            << u"{\"filePath\":\"\uFEFFplan.wdproj\",\"useAutosave\":false}"_s << true
+            << u"\uFEFFplan.wdproj"_s << false
+            << u"{\"filePath\":\"\uFEFFplan.wdproj\",\"useAutosave\":false}"_s;
+        QTest::newRow("path with a nul character is no path")
+            << "{\"filePath\":\"/tmp/keep\\u0000.bak\",\"useAutosave\":true}" << true << "" << true
+            << "{\"filePath\":null,\"useAutosave\":true}";
         QTest::newRow("not json") << "{filePath:" << false << "" << false << "";
         QTest::newRow("empty") << "" << false << "" << false << "";
     }
@@ -357,6 +376,15 @@ private slots:
         QTest::newRow("saving") << "Dak" << SaveStatus::Saving << u"Wendra — Dak"_s;
         QTest::newRow("saved") << "Dak" << SaveStatus::Saved << u"Wendra — Dak"_s;
         QTest::newRow("no name") << "" << SaveStatus::Saved << u"Wendra — Naamloos project"_s;
+        QTest::newRow("name of exactly the limit")
+            << QString(100, u'A') << SaveStatus::Saved << u"Wendra — "_s + QString(100, u'A');
+        // A name of megabytes would be refused by the window system and end the application.
+        QTest::newRow("very long name cut short")
+            << QString(16 * 1024 * 1024, u'A') << SaveStatus::Unsaved
+            << u"Wendra — "_s + QString(99, u'A') + u"… •"_s;
+        QTest::newRow("cut never splits a character")
+            << QString(98, u'A') + u"😀😀"_s << SaveStatus::Saved
+            << u"Wendra — "_s + QString(98, u'A') + u"…"_s;
     }
     void windowTitleRule()
     {
@@ -500,37 +528,101 @@ private slots:
     void startFileOpensInsteadOfTheRestoredProject_data()
     {
         QTest::addColumn<QByteArray>("contents"); // empty: no such file
+        QTest::addColumn<bool>("restoredFile");   // else the sample project is restored
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("toasts");
-        QTest::newRow("project") << serializeProject(namedProject(u"Aanbouw"_s)).toUtf8()
-                                 << "Aanbouw" << QStringList();
-        QTest::newRow("not a project")
-            << QByteArray("<html/>") << "Concept" << QStringList{msg("invalidProject")};
-        QTest::newRow("missing") << QByteArray() << "Concept" << QStringList{msg("invalidProject")};
+        const QByteArray project = serializeProject(namedProject(u"Aanbouw"_s)).toUtf8();
+        const QString sample = sampleProject().project.name;
+        const QStringList invalid{msg("invalidProject")};
+        QTest::newRow("project over a saved file") << project << true << "Aanbouw" << QStringList();
+        QTest::newRow("project over the sample") << project << false << "Aanbouw" << QStringList();
+        QTest::newRow("not a project") << QByteArray("<html/>") << true << "Concept" << invalid;
+        QTest::newRow("missing") << QByteArray() << true << "Concept" << invalid;
+        QTest::newRow("missing, over the sample") << QByteArray() << false << sample << invalid;
     }
     void startFileOpensInsteadOfTheRestoredProject()
     {
         QFETCH(QByteArray, contents);
+        QFETCH(bool, restoredFile);
         QFETCH(QString, name);
         QFETCH(QStringList, toasts);
-        writeFile(sessionPath(), "{\"filePath\":null,\"useAutosave\":true}");
-        writeFile(autosavePath(), serializeProject(namedProject(u"Concept"_s)).toUtf8());
+        const QString dak = filePath(u"Dak.wdproj"_s);
+        const QByteArray session = sessionJson({dak, false}).toUtf8();
+        if (restoredFile) {
+            writeFile(dak, serializeProject(namedProject(u"Concept"_s)).toUtf8());
+            writeFile(sessionPath(), session);
+        }
         const QString path = filePath(u"Aanbouw.wdproj"_s);
         if (!contents.isEmpty())
             writeFile(path, contents);
 
+        const EventWatch events;
         Run run;
         QVERIFY(run.boot(path));
         QCOMPARE(run.state.file().project.name, name);
         QCOMPARE(run.ui.toasts, toasts);
+        QVERIFY(run.ui.questions.isEmpty()); // nothing would be lost
         const bool opened = toasts.isEmpty();
-        QCOMPARE(run.state.filePath, opened ? std::optional(path) : std::nullopt);
-        QCOMPARE(run.state.saveStatus, SaveStatus::Saved);
+        const std::optional<QString> restoredPath =
+            restoredFile ? std::optional(dak) : std::nullopt;
+        QCOMPARE(run.state.filePath, opened ? std::optional(path) : restoredPath);
+        QCOMPARE(run.state.saveStatus,
+                 opened || restoredFile ? SaveStatus::Saved : SaveStatus::Unsaved);
+        // The window appears once, with the document it keeps; nothing else is painted first.
+        QCOMPARE(run.shown, QStringList{name});
+        QCOMPARE(events.names().count(u"load"_s), 1);
         // An opened file becomes the one the next start reopens; a bad one changes nothing.
-        const QByteArray expectedSession =
-            opened ? sessionJson({path, false}).toUtf8()
-                   : QByteArray("{\"filePath\":null,\"useAutosave\":true}");
-        QCOMPARE(readFile(sessionPath()), expectedSession);
+        if (opened)
+            QCOMPARE(readFile(sessionPath()), sessionJson({path, false}).toUtf8());
+        else
+            QCOMPARE(readFile(sessionPath()), restoredFile ? session : QByteArray());
+    }
+
+    void startFileAsksBeforeLeavingAutosaveWork_data()
+    {
+        QTest::addColumn<bool>("leave");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+    void startFileAsksBeforeLeavingAutosaveWork()
+    {
+        QFETCH(bool, leave);
+        const QByteArray session("{\"filePath\":null,\"useAutosave\":true}");
+        const QByteArray draft = serializeProject(namedProject(u"Concept"_s)).toUtf8();
+        writeFile(sessionPath(), session);
+        writeFile(autosavePath(), draft);
+        const QString path = filePath(u"Aanbouw.wdproj"_s);
+        writeFile(path, serializeProject(namedProject(u"Aanbouw"_s)).toUtf8());
+
+        Run run;
+        run.ui.confirmAnswers = {leave};
+        QVERIFY(run.boot(path));
+        QCOMPARE(run.ui.questions, QStringList{msg("confirmLeave")});
+        // The work was on screen while the question was asked.
+        QCOMPARE(run.shown.value(0), u"Concept"_s);
+        QCOMPARE(run.state.file().project.name, leave ? u"Aanbouw"_s : u"Concept"_s);
+        QCOMPARE(run.state.filePath, leave ? std::optional(path) : std::nullopt);
+        QCOMPARE(run.state.saveStatus, SaveStatus::Saved);
+        QCOMPARE(readFile(sessionPath()), leave ? sessionJson({path, false}).toUtf8() : session);
+        QCOMPARE(readFile(autosavePath()), draft);
+    }
+
+    void startFileIsRecordedOnlyOnceShown()
+    {
+        const QString path = filePath(u"Aanbouw.wdproj"_s);
+        writeFile(path, serializeProject(namedProject(u"Aanbouw"_s)).toUtf8());
+        {
+            Run run;
+            run.ui.titleFails = true; // the window cannot show this document
+            QVERIFY(!run.boot(path));
+            QVERIFY(!run.ui.bootFailure.isEmpty());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!EventLog::instance().appendsPending(), 10000);
+        QVERIFY(!QFile::exists(sessionPath()));
+        // So a plain start afterwards does not run into the same file again.
+        Run next;
+        QVERIFY(next.boot());
+        QCOMPARE(next.state.file(), sampleProject());
     }
 
     // --- saving --------------------------------------------------------------------------------
@@ -702,9 +794,11 @@ private slots:
         QVERIFY(events.names().contains(u"save-failed"_s));
         QVERIFY(!QFile::exists(sessionPath()));
 
-        // The close guard keeps the window open while the work cannot be written.
+        // The close guard keeps the window open while the work cannot be written, unless the
+        // user agrees to leave it.
         QVERIFY(!run.close());
         QCOMPARE(run.ui.toasts.size(), 2);
+        QCOMPARE(run.ui.questions, QStringList{msg("closeUnsaved")});
 
         // Once the disk cooperates again, the next change brings the work to the same file.
         QVERIFY(QFile::remove(blocker));
@@ -714,6 +808,69 @@ private slots:
         QTRY_COMPARE(run.state.saveStatus, SaveStatus::Saved);
         QVERIFY(readFile(target).contains("Toch bewaard"));
         QVERIFY(run.close());
+    }
+
+    void cancelledSaveAsStillAutosaves()
+    {
+        Run run;
+        QVERIFY(run.boot());
+        run.renameFirstTask(u"Niet vergeten"_s);
+        run.ui.saveAnswers = {std::nullopt};
+        QVERIFY(!run.save(true));
+        QCOMPARE(run.ui.saveTitles, QStringList{u"Opslaan als"_s});
+        QTRY_COMPARE(run.state.saveStatus, SaveStatus::Saved);
+        QVERIFY(readFile(autosavePath()).contains("Niet vergeten"));
+        QCOMPARE(readFile(sessionPath()), "{\"filePath\":null,\"useAutosave\":true}");
+    }
+
+    void closeWaitsUntilTheLastEditIsSaved()
+    {
+        Run run;
+        SlowWrites slow(autosavePath());
+        run.persistence.setHostCall(slow.hostCall());
+        QVERIFY(run.boot());
+        run.renameFirstTask(u"Eerste"_s);
+        std::optional<bool> closed;
+        run.persistence.handleCloseRequest([&closed](bool mayClose) { closed = mayClose; });
+        QTRY_COMPARE(slow.held(), 1); // the closing save is writing
+        run.renameFirstTask(u"Tweede"_s);
+        slow.releaseOne();
+
+        // The edit made during the closing save is written before the window may close.
+        QTRY_COMPARE(slow.held(), 1);
+        QCOMPARE(closed, std::nullopt);
+        slow.releaseOne();
+        QTRY_VERIFY(closed.has_value());
+        QVERIFY(*closed);
+        QCOMPARE(run.state.saveStatus, SaveStatus::Saved);
+        QVERIFY(readFile(autosavePath()).contains("Tweede"));
+        QVERIFY(run.ui.questions.isEmpty());
+    }
+
+    void closeAsksWhenTheWorkCannotBeSaved_data()
+    {
+        QTest::addColumn<bool>("closeAnyway");
+        QTest::newRow("yes closes") << true;
+        QTest::newRow("no keeps the window") << false;
+    }
+    void closeAsksWhenTheWorkCannotBeSaved()
+    {
+        QFETCH(bool, closeAnyway);
+        // A file where the target's folder should be makes every write fail.
+        const QString blocker = filePath(u"map"_s);
+        writeFile(blocker, "geen map");
+
+        Run run;
+        QVERIFY(run.boot());
+        run.renameFirstTask(u"Onbewaard"_s);
+        run.state.filePath = blocker + u"/Plan.wdproj"_s;
+        run.ui.confirmAnswers = {closeAnyway};
+        QCOMPARE(run.close(), closeAnyway);
+        QCOMPARE(run.ui.questions, QStringList{msg("closeUnsaved")});
+        QCOMPARE(msg("closeUnsaved"), u"Wijzigingen konden niet worden opgeslagen. Toch afsluiten? "
+                                      u"Niet-opgeslagen werk gaat verloren."_s);
+        QCOMPARE(run.state.saveStatus, SaveStatus::Error);
+        QCOMPARE(run.firstTaskName(), u"Onbewaard"_s);
     }
 
     // --- replacing the document ----------------------------------------------------------------

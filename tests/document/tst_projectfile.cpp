@@ -303,6 +303,8 @@ private slots:
     void printSettings();
 
     void writerGoldenText();
+    void byteOrderMarksInTextKept_data();
+    void byteOrderMarksInTextKept();
     void stringEscapes_data();
     void stringEscapes();
     void numbers_data();
@@ -673,6 +675,38 @@ void TestProjectFile::printSettings()
 void TestProjectFile::writerGoldenText()
 {
     QCOMPARE(serializeProject(fixtureDocument()), QString::fromUtf8(kFixtureText));
+}
+
+void TestProjectFile::byteOrderMarksInTextKept_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("before"); // what precedes the file text
+    const QChar mark(0xFEFF);
+    QTest::newRow("at the start of a name") << QString(mark + QStringLiteral("Bouw")) << QString();
+    QTest::newRow("the whole name") << QString(mark) << QString();
+    QTest::newRow("two at the start") << QString(mark + mark + QStringLiteral("Bouw")) << QString();
+    QTest::newRow("inside a name") << QStringLiteral("Bo\uFEFFuw") << QString();
+    QTest::newRow("after an escape")
+        << QString(QStringLiteral("\"") + mark + QStringLiteral("Bouw\"")) << QString();
+    QTest::newRow("file with a byte order mark of its own")
+        << QString(mark + QStringLiteral("Bouw")) << QString(mark);
+}
+
+void TestProjectFile::byteOrderMarksInTextKept()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, before);
+    ProjectDocument document = sampleProject();
+    document.tasks[0].name = name;
+    document.project.company = name;
+    const QString text = serializeProject(document);
+    // Written as the character itself, the form that the reader used to lose.
+    QVERIFY(!text.contains(QLatin1String("\\ufeff"), Qt::CaseInsensitive));
+    const std::optional<ProjectDocument> read = parseProject(before + text);
+    QVERIFY(read);
+    QCOMPARE(read->tasks.at(0).name, name);
+    QCOMPARE(read->project.company, name);
+    QCOMPARE(serializeProject(*read), text);
 }
 
 void TestProjectFile::stringEscapes_data()

@@ -25,7 +25,7 @@ const char *const expectedKeys[] = {
     "newProject", "open", "save", "saveAs", "settings", "parties", "addTask", "addPhase",
     "addMilestone", "export", "exportPdf", "exportCsv", "print", "zoomDay", "zoomWeek",
     "zoomMonth", "zoomQuarter", "newTitle", "openTitle", "saveTitle", "saveAsTitle", "editTitle",
-    "deleteTitle", "hideHeader", "showHeader", "confirmLeave", "log", "logTitle", "logEmpty",
+    "deleteTitle", "hideHeader", "showHeader", "confirmLeave", "closeUnsaved", "log", "logTitle", "logEmpty",
     "logCopy", "logCopied",
     // planner view
     "hideColumns", "showColumns", "collapse", "expand", "emptyPlan", "todayOutside",
@@ -72,7 +72,7 @@ private slots:
         QSet<QByteArray> expected;
         for (const char *key : expectedKeys)
             expected.insert(QByteArray(key));
-        QCOMPARE(expected.size(), 143);
+        QCOMPARE(expected.size(), 144);
 
         QSet<QByteArray> actual;
         for (const char *key : messageKeys())

@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
-#include <QThreadPool>
 
 #include <memory>
 
@@ -27,12 +26,16 @@ private slots:
     void deliversFailures();
     void dropsResultForDestroyedContext();
     void acceptsCallsFromOtherThreads();
+    void runsCommandsOneAtATimeInOrder();
     void commandLine_data();
     void commandLine();
     void compactJson_data();
     void compactJson();
 
 private:
+    // Waits until every command issued so far has run: they run in order, so a last one
+    // answering means all the earlier ones have finished.
+    void finishHostCommands();
     QString path(const char *name) const { return m_dir->filePath(QLatin1String(name)); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -45,9 +48,18 @@ void TestHostBridge::init()
     qputenv("WENDRA_APPDATA", path("appdata").toUtf8());
 }
 
+void TestHostBridge::finishHostCommands()
+{
+    QObject context;
+    bool answered = false;
+    callHost(QStringLiteral("file_exists"), {{QStringLiteral("path"), path("none")}}, &context,
+             [&answered](const HostResult &) { answered = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 20000);
+}
+
 void TestHostBridge::cleanup()
 {
-    QThreadPool::globalInstance()->waitForDone();
+    finishHostCommands();
     qunsetenv("WENDRA_APPDATA");
     m_dir.reset();
 }
@@ -166,7 +178,7 @@ void TestHostBridge::dropsResultForDestroyedContext()
     callHost(QStringLiteral("append_log"), {{QStringLiteral("line"), QStringLiteral("x")}},
              context.get(), [&](const HostResult &) { called = true; });
     context.reset();
-    QThreadPool::globalInstance()->waitForDone();
+    finishHostCommands();
     QTest::qWait(50);
     QVERIFY(!called);
     // The command itself still ran to completion.
@@ -189,6 +201,44 @@ void TestHostBridge::acceptsCallsFromOtherThreads()
     QVERIFY(caller->wait(5000));
     QTRY_VERIFY(deliveredOn != nullptr);
     QCOMPARE(deliveredOn, QThread::currentThread());
+}
+
+void TestHostBridge::runsCommandsOneAtATimeInOrder()
+{
+    // Two large writes to one target with a read after each, issued back to back. Side by side
+    // the writes would share the target's temporary file (one failing, or a mix of both
+    // landing), and a read could see the target before, during or after either write.
+    const QString target = path("plan.wdproj");
+    const QString first(4 * 1024 * 1024, QLatin1Char('a'));
+    const QString second(4 * 1024 * 1024, QLatin1Char('b'));
+    const QString p = QStringLiteral("path");
+    const QString contents = QStringLiteral("contents");
+    const QList<std::pair<QString, QJsonObject>> calls = {
+        {QStringLiteral("write_text_file"), {{p, target}, {contents, first}}},
+        {QStringLiteral("read_text_file"), {{p, target}}},
+        {QStringLiteral("write_text_file"), {{p, target}, {contents, second}}},
+        {QStringLiteral("read_text_file"), {{p, target}}},
+    };
+
+    QObject context;
+    QList<std::pair<int, HostResult>> answers;
+    for (int i = 0; i < calls.size(); ++i) {
+        callHost(calls.at(i).first, calls.at(i).second, &context,
+                 [&answers, i](const HostResult &result) {
+                     answers.append({i, result});
+                 });
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(answers.size(), calls.size(), 20000);
+    for (int i = 0; i < calls.size(); ++i) {
+        QCOMPARE(answers.at(i).first, i);
+        QVERIFY2(answers.at(i).second.ok, qPrintable(answers.at(i).second.error));
+    }
+    QVERIFY(answers.at(1).second.value.toString() == first);
+    QVERIFY(answers.at(3).second.value.toString() == second);
+    QFile written(target);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.readAll() == second.toUtf8());
+    QVERIFY(!QFile::exists(target + QStringLiteral(".tmp")));
 }
 
 void TestHostBridge::commandLine_data()

@@ -92,6 +92,8 @@ private slots:
     void contentUris();
     void fileExists_data();
     void fileExists();
+    void refusesPathsWithNul_data();
+    void refusesPathsWithNul();
     void appendsLog_data();
     void appendsLog();
     void trimsOversizedLog_data();
@@ -467,6 +469,45 @@ void TestHostCommands::fileExists()
         run("file_exists", {{QStringLiteral("path"), name.isEmpty() ? name : path(name)}});
     QVERIFY(result.ok);
     QCOMPARE(result.value, QJsonValue(exists));
+}
+
+void TestHostCommands::refusesPathsWithNul_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("extra");  // the second argument's name, if any
+    QTest::addColumn<QString>("suffix"); // what follows the NUL in the path
+
+    QTest::newRow("write text") << QStringLiteral("write_text_file") << QStringLiteral("contents")
+                                << QStringLiteral(".bak");
+    QTest::newRow("write base64") << QStringLiteral("write_base64_file") << QStringLiteral("data")
+                                  << QStringLiteral(".bak");
+    QTest::newRow("read") << QStringLiteral("read_text_file") << QString()
+                          << QStringLiteral(".bak");
+    QTest::newRow("exists") << QStringLiteral("file_exists") << QString() << QStringLiteral(".bak");
+    QTest::newRow("nul at the end")
+        << QStringLiteral("write_text_file") << QStringLiteral("contents") << QString();
+}
+
+void TestHostCommands::refusesPathsWithNul()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, extra);
+    QFETCH(QString, suffix);
+
+    // The path up to the NUL names an existing file, which the command must not reach.
+    const QString keep = path(QStringLiteral("keep"));
+    writeBytes(keep, "oud");
+    QJsonObject args{{QStringLiteral("path"), QString(keep + QChar(u'\0') + suffix)}};
+    if (!extra.isEmpty())
+        args.insert(extra, QStringLiteral("QQ=="));
+
+    const HostResult result = runHostCommand(command, args);
+    QVERIFY(!result.ok);
+    QCOMPARE(result.error,
+             QStringLiteral("Het pad bevat een nulteken (U+0000) en wordt daarom geweigerd."));
+    QCOMPARE(readBytes(keep), QByteArray("oud"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+             QStringList{QStringLiteral("keep")});
 }
 
 void TestHostCommands::appendsLog_data()

@@ -261,8 +261,25 @@ private slots:
 
         state.commit([](ProjectDocument &document) { document.tasks[0].name = u"Bewaren"_s; });
         state.filePath = target;
+        // The failed save asks whether to close anyway; Enter takes the default, "Nee".
+        QString question;
+        QString defaultAnswer;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            poll.stop();
+            question = box->text();
+            defaultAnswer = box->defaultButton() ? box->defaultButton()->text() : QString();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        poll.start();
         window.close();
-        QTRY_COMPARE(state.saveStatus, SaveStatus::Error);
+        QTRY_COMPARE(question, msg("closeUnsaved"));
+        QCOMPARE(defaultAnswer, u"Nee"_s);
+        QCOMPARE(state.saveStatus, SaveStatus::Error);
         QVERIFY(window.isVisible());
         QVERIFY(window.toast()->isVisible());
         QCOMPARE(window.toast()->text(), msg("fileWrite"));

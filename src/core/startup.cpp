@@ -1,0 +1,182 @@
+#include "persistence.h"
+
+#include "eventlog.h"
+
+#include "document/projectfile.h"
+#include "document/vocabulary.h"
+
+// The start-up half of Persistence: which document the window shows first.
+
+namespace wendra {
+
+using namespace filenames;
+
+void Persistence::bootApplication(const std::optional<QString> &startFile,
+                                  const std::function<void()> &setupChrome,
+                                  std::function<void()> done)
+{
+    try {
+        logEvent(QStringLiteral("boot"));
+        m_state.setChangeHook([this] { scheduleAutosave(); });
+        m_state.setLoadHook([this] { invalidatePendingSaves(); });
+        m_unsubscribeTitle =
+            m_state.subscribe([this](RenderScope) { m_ui.setWindowTitle(windowTitle(m_state)); });
+        if (setupChrome)
+            setupChrome();
+        restoreStartupProject(
+            [this, startFile, done = std::move(done)](const StartupProject &restored) {
+                if (startFile)
+                    openStartFile(*startFile, restored, done);
+                else
+                    showFirstDocument(restored, done);
+            });
+    } catch (...) {
+        bootFailed(exceptionText(std::current_exception()));
+    }
+}
+
+void Persistence::openStartFile(const QString &path, const StartupProject &restored,
+                                const std::function<void()> &done)
+{
+    // The file is read before anything is shown or asked: one that cannot be opened leaves
+    // the restored document as it is, with a message.
+    readProject(path, [this, path, restored, done](const std::optional<ProjectDocument> &document) {
+        if (!document) {
+            m_startupMessage = msg("invalidProject");
+            showFirstDocument(restored, done);
+            return;
+        }
+        const StartupProject opened{*document, path, true, SaveStatus::Saved};
+        // The file is recorded as the one to reopen only once it is on screen: a file that
+        // cannot be shown must not be reopened at every later start.
+        const auto showOpened = [this, path, opened, done] {
+            showFirstDocument(opened, [this, path, done] { rememberFile(path, done); });
+        };
+        if (!livesOnlyInAutosave(restored.touched, restored.filePath)) {
+            // Nothing would be lost: the restored document is never painted.
+            showOpened();
+            return;
+        }
+        // Work that lives only in the autosave copy is shown first, and the user decides
+        // whether to leave it, as Open asks; on "Nee" it stays, and so does the session.
+        showFirstDocument(restored, [this, showOpened, done] {
+            confirmReplaceProject([showOpened, done](bool confirmed) {
+                if (confirmed)
+                    showOpened();
+                else if (done)
+                    done();
+            });
+        });
+    });
+}
+
+void Persistence::showFirstDocument(const StartupProject &project,
+                                    const std::function<void()> &done)
+{
+    try {
+        m_state.loadDocument(project.file, project.filePath, project.touched, project.saveStatus);
+        m_ui.showWindow();
+        if (!m_startupMessage.isEmpty()) {
+            m_ui.showToast(m_startupMessage);
+            m_startupMessage.clear();
+        }
+        m_closeGuardInstalled = true;
+    } catch (...) {
+        bootFailed(exceptionText(std::current_exception()));
+        return;
+    }
+    if (done)
+        done();
+}
+
+void Persistence::bootFailed(const QString &message)
+{
+    qCCritical(lcPersistence).noquote() << "start-up failed:" << message;
+    logEvent(QStringLiteral("boot-failed"), {{QStringLiteral("message"), message}});
+    m_ui.showBootFailure(message);
+}
+
+void Persistence::restoreStartupProject(std::function<void(const StartupProject &)> done)
+{
+    const StartupProject fallback{sampleProject(), std::nullopt, false, SaveStatus::Unsaved};
+    ensurePaths([this, fallback, done = std::move(done)](const HostResult &paths) {
+        if (!paths.ok) {
+            restoreFailed(paths.error, fallback, done);
+            return;
+        }
+        restoreFromSession(fallback, done);
+    });
+}
+
+void Persistence::restoreFromSession(const StartupProject &fallback,
+                                     std::function<void(const StartupProject &)> done)
+{
+    readSession([this, fallback, done = std::move(done)](
+                    const HostResult &failure, const std::optional<SessionRecord> &session) {
+        if (!failure.ok) {
+            restoreFailed(failure.error, fallback, done);
+            return;
+        }
+        const SessionRecord record = session.value_or(SessionRecord{});
+        // Storage-provider documents belong to a mobile host; on the desktop they cannot be
+        // read, so the start goes on as if the session named no file.
+        if (!record.filePath || isContentUri(*record.filePath)) {
+            restoreFromAutosave(record, fallback, done);
+            return;
+        }
+        const QString path = *record.filePath;
+        readIfExists(path, [this, path, record, fallback, done](const HostResult &read) {
+            if (!read.ok) {
+                qCWarning(lcPersistence).noquote() << "reading" << path << "failed:" << read.error;
+                m_startupMessage = msg("fileRead");
+            } else if (read.value.isString()) {
+                if (const auto document = parseProject(read.value.toString())) {
+                    done({*document, path, true, SaveStatus::Saved});
+                    return;
+                }
+                m_startupMessage = msg("invalidProject");
+            }
+            // A file that has been deleted since is passed over without a word.
+            restoreFromAutosave(record, fallback, done);
+        });
+    });
+}
+
+void Persistence::restoreFromAutosave(const SessionRecord &session, const StartupProject &fallback,
+                                      std::function<void(const StartupProject &)> done)
+{
+    // The autosave copy is only reopened when the session says the work lives there: after New
+    // or a save to a file it is an outdated leftover.
+    if (!session.useAutosave) {
+        done(fallback);
+        return;
+    }
+    readIfExists(m_cachedPaths->autosave, [this, fallback, done](const HostResult &read) {
+        if (!read.ok) {
+            restoreFailed(read.error, fallback, done);
+            return;
+        }
+        const QString text = read.value.toString();
+        if (text.isEmpty()) {
+            done(fallback);
+            return;
+        }
+        if (const auto document = parseProject(text)) {
+            done({*document, std::nullopt, true, SaveStatus::Saved});
+            return;
+        }
+        qCWarning(lcPersistence) << "the autosave file is not a project";
+        m_startupMessage = msg("invalidProject");
+        done(fallback);
+    });
+}
+
+void Persistence::restoreFailed(const QString &failure, const StartupProject &fallback,
+                                const std::function<void(const StartupProject &)> &done)
+{
+    qCWarning(lcPersistence).noquote() << "restoring the last project failed:" << failure;
+    m_startupMessage = msg("fileRead");
+    done(fallback);
+}
+
+} // namespace wendra
