@@ -9,7 +9,7 @@ packages=(
     libgl-dev
     libhpdf-dev
     libbenchmark-dev
-    fonts-dejavu-core fonts-urw-base35
+    fonts-dejavu-core fonts-urw-base35 fonts-crosextra-carlito
     xvfb xauth
 )
 

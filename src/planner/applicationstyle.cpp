@@ -19,12 +19,23 @@ QString styleColour(QRgb rgba)
         .arg(colour.alpha());
 }
 
+QStringList uiFontFamilies()
+{
+    // Segoe UI is the Windows interface font. Where it is missing, Carlito (Debian's
+    // fonts-crosextra-carlito), a humanist sans a little narrower than it, stands in: wider
+    // fonts such as DejaVu Sans wrap the desktop toolbar at the opening width and clip the
+    // day labels of the time header.
+    return {QStringLiteral("Segoe UI"), QStringLiteral("Carlito")};
+}
+
 QString uiFontFamily()
 {
     static const QString family = [] {
-        const QString preferred = QStringLiteral("Segoe UI");
-        if (QFontDatabase::families().contains(preferred))
-            return preferred;
+        const QStringList installed = QFontDatabase::families();
+        for (const QString &preferred : uiFontFamilies()) {
+            if (installed.contains(preferred))
+                return preferred;
+        }
         return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     }();
     return family;
@@ -65,7 +76,7 @@ QString fillTokens(QString sheet)
 }
 
 const char *const baseSheet = R"(
-* { font-family: "@family@"; font-size: @base@px; color: @text@; }
+* { font-family: @families@; font-size: @base@px; color: @text@; }
 QMainWindow, #app-root { background: @rootBackground@; }
 #app-column { background: @surface@; }
 #toolbar { background: @header@; border: none; border-bottom: 1px solid @line@; }
@@ -157,7 +168,13 @@ QString applicationStyleSheet(ShellMode mode)
     const bool phone = mode == ShellMode::Phone;
     // Heights in the sheet are of the content box: the 1 px border counts on top of it.
     QString sheet = fillTokens(QString::fromUtf8(baseSheet));
-    sheet.replace(QLatin1String("@family@"), uiFontFamily());
+    // Qt tries only the first family of a list and then the application font, which
+    // applyApplicationStyle sets to the family actually installed.
+    QStringList families;
+    for (const QString &family : uiFontFamilies())
+        families.append(QLatin1Char('"') + family + QLatin1Char('"'));
+    families.append(QStringLiteral("sans-serif"));
+    sheet.replace(QLatin1String("@families@"), families.join(QStringLiteral(", ")));
     sheet.replace(QLatin1String("@base@"), QString::number(phone ? phoneFontPx : baseFontPx));
     sheet.replace(QLatin1String("@field@"), QString::number(phone ? 16 : baseFontPx));
     sheet.replace(QLatin1String("@buttonInner@"), QString::number(narrow ? 38 : 26));
