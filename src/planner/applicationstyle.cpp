@@ -3,6 +3,13 @@
 #include <QApplication>
 #include <QFontDatabase>
 
+// The style's icons live in this static library, whose resource the linker would otherwise
+// drop: nothing refers to it by name.
+static void loadStyleResources()
+{
+    Q_INIT_RESOURCE(style);
+}
+
 namespace wendra {
 
 using namespace tokens;
@@ -125,6 +132,42 @@ QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDate
 QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QComboBox:focus, QSpinBox:focus,
 QDoubleSpinBox:focus, QDateEdit:focus { border: 2px solid @accent@; padding: 5px 7px; }
 QPlainTextEdit, QTextEdit { min-height: 72px; }
+QComboBox { combobox-popup: 0; }
+QComboBox::drop-down {
+    subcontrol-origin: padding; subcontrol-position: center right; width: 24px;
+    border: none; background: transparent;
+}
+QComboBox::down-arrow {
+    image: url(:/style/chevron-down.svg); width: 10px; height: 6px;
+}
+QComboBox QAbstractItemView {
+    background: @surface@; border: 1px solid @line@; padding: 4px; outline: none;
+}
+QComboBox QAbstractItemView::item {
+    min-height: @menuItem@px; padding: 0 8px; border: none; border-radius: 4px; color: @text@;
+}
+QComboBox QAbstractItemView::item:hover, QComboBox QAbstractItemView::item:selected {
+    background: @controlHover@; color: @text@;
+}
+#calendar-pop { background: @surface@; border: 1px solid @line@; border-radius: 6px; }
+#calendar-pop #qt_calendar_navigationbar { background: @surface@; }
+#calendar-pop QToolButton {
+    border: none; background: transparent; border-radius: 4px; padding: 0 6px; font-weight: 650;
+}
+#calendar-pop QToolButton:hover { background: @controlHover@; }
+#calendar-pop QToolButton::menu-indicator { image: none; width: 0; }
+#calendar-pop #qt_calendar_prevmonth {
+    qproperty-icon: url(:/style/chevron-left.svg); qproperty-iconSize: 12px 12px;
+    min-width: 26px; max-width: 26px; padding: 0;
+}
+#calendar-pop #qt_calendar_nextmonth {
+    qproperty-icon: url(:/style/chevron-right.svg); qproperty-iconSize: 12px 12px;
+    min-width: 26px; max-width: 26px; padding: 0;
+}
+#calendar-pop QAbstractItemView {
+    background: @surface@; border: none; outline: none;
+    selection-background-color: @accent@; selection-color: @surface@;
+}
 #phase-input {
     border: 1px solid @accent@; border-radius: 3px; padding: 2px 4px; font-weight: 650;
     background: @surface@; font-size: 12px;
@@ -158,6 +201,7 @@ QScrollBar::handle:vertical { min-height: 24px; }
 QScrollBar::handle:hover { background: @muted@; }
 QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
 QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
+QAbstractScrollArea::corner { background: transparent; border: none; }
 )";
 
 } // namespace
@@ -167,6 +211,7 @@ QString applicationStyleSheet(ShellMode mode)
     const bool narrow = mode != ShellMode::Desktop;
     const bool phone = mode == ShellMode::Phone;
     // Heights in the sheet are of the content box: the 1 px border counts on top of it.
+    loadStyleResources();
     QString sheet = fillTokens(QString::fromUtf8(baseSheet));
     // Qt tries only the first family of a list and then the application font, which
     // applyApplicationStyle sets to the family actually installed.
