@@ -11,7 +11,7 @@ packages=(
     libgl-dev
     libhpdf-dev
     libbenchmark-dev
-    fonts-dejavu-core fonts-urw-base35
+    fonts-dejavu-core fonts-urw-base35 fonts-crosextra-carlito
     xvfb xauth
     # The tests of the installed files: their validators, bash completion to drive, and what
     # CPack needs to build the package (file for dpkg-shlibdeps).

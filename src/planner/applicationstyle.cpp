@@ -6,6 +6,13 @@
 #include <QFontDatabase>
 #include <QStyle>
 
+// The style's icons live in this static library, whose resource the linker would otherwise
+// drop: nothing refers to it by name.
+static void loadStyleResources()
+{
+    Q_INIT_RESOURCE(style);
+}
+
 namespace wendra {
 
 using namespace tokens;
@@ -22,12 +29,23 @@ QString styleColour(QRgb rgba)
         .arg(colour.alpha());
 }
 
+QStringList uiFontFamilies()
+{
+    // Segoe UI is the Windows interface font. Where it is missing, Carlito (Debian's
+    // fonts-crosextra-carlito), a humanist sans a little narrower than it, stands in: wider
+    // fonts such as DejaVu Sans wrap the desktop toolbar at the opening width and clip the
+    // day labels of the time header.
+    return {QStringLiteral("Segoe UI"), QStringLiteral("Carlito")};
+}
+
 QString uiFontFamily()
 {
     static const QString family = [] {
-        const QString preferred = QStringLiteral("Segoe UI");
-        if (QFontDatabase::families().contains(preferred))
-            return preferred;
+        const QStringList installed = QFontDatabase::families();
+        for (const QString &preferred : uiFontFamilies()) {
+            if (installed.contains(preferred))
+                return preferred;
+        }
         return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     }();
     return family;
@@ -68,7 +86,7 @@ QString fillTokens(QString sheet)
 }
 
 const char *const baseSheet = R"(
-* { font-family: "@family@"; font-size: @base@px; color: @text@; }
+* { font-family: @families@; font-size: @base@px; color: @text@; }
 QMainWindow, #app-root { background: @rootBackground@; }
 #app-column { background: @surface@; }
 #toolbar { background: @header@; border: none; border-bottom: 1px solid @line@; }
@@ -117,6 +135,42 @@ QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDate
 QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QComboBox:focus, QSpinBox:focus,
 QDoubleSpinBox:focus, QDateEdit:focus { border: 2px solid @accent@; padding: 5px 7px; }
 QPlainTextEdit, QTextEdit { min-height: 72px; }
+QComboBox { combobox-popup: 0; }
+QComboBox::drop-down {
+    subcontrol-origin: padding; subcontrol-position: center right; width: 24px;
+    border: none; background: transparent;
+}
+QComboBox::down-arrow {
+    image: url(:/style/chevron-down.svg); width: 10px; height: 6px;
+}
+QComboBox QAbstractItemView {
+    background: @surface@; border: 1px solid @line@; padding: 4px; outline: none;
+}
+QComboBox QAbstractItemView::item {
+    min-height: @menuItem@px; padding: 0 8px; border: none; border-radius: 4px; color: @text@;
+}
+QComboBox QAbstractItemView::item:hover, QComboBox QAbstractItemView::item:selected {
+    background: @controlHover@; color: @text@;
+}
+#calendar-pop { background: @surface@; border: 1px solid @line@; border-radius: 6px; }
+#calendar-pop #qt_calendar_navigationbar { background: @surface@; }
+#calendar-pop QToolButton {
+    border: none; background: transparent; border-radius: 4px; padding: 0 6px; font-weight: 650;
+}
+#calendar-pop QToolButton:hover { background: @controlHover@; }
+#calendar-pop QToolButton::menu-indicator { image: none; width: 0; }
+#calendar-pop #qt_calendar_prevmonth {
+    qproperty-icon: url(:/style/chevron-left.svg); qproperty-iconSize: 12px 12px;
+    min-width: 26px; max-width: 26px; padding: 0;
+}
+#calendar-pop #qt_calendar_nextmonth {
+    qproperty-icon: url(:/style/chevron-right.svg); qproperty-iconSize: 12px 12px;
+    min-width: 26px; max-width: 26px; padding: 0;
+}
+#calendar-pop QAbstractItemView {
+    background: @surface@; border: none; outline: none;
+    selection-background-color: @accent@; selection-color: @surface@;
+}
 #phase-input {
     border: 1px solid @accent@; border-radius: 3px; padding: 2px 4px; font-weight: 650;
     background: @surface@; font-size: 12px;
@@ -150,6 +204,7 @@ QScrollBar::handle:vertical { min-height: 24px; }
 QScrollBar::handle:hover { background: @muted@; }
 QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
 QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
+QAbstractScrollArea::corner { background: transparent; border: none; }
 )";
 
 // Buttons show their focus ring only when the keyboard took the focus there: someone who
@@ -198,8 +253,15 @@ QString applicationStyleSheet(ShellMode mode)
     const bool narrow = mode != ShellMode::Desktop;
     const bool phone = mode == ShellMode::Phone;
     // Heights in the sheet are of the content box: the 1 px border counts on top of it.
+    loadStyleResources();
     QString sheet = fillTokens(QString::fromUtf8(baseSheet));
-    sheet.replace(QLatin1String("@family@"), uiFontFamily());
+    // Qt tries only the first family of a list and then the application font, which
+    // applyApplicationStyle sets to the family actually installed.
+    QStringList families;
+    for (const QString &family : uiFontFamilies())
+        families.append(QLatin1Char('"') + family + QLatin1Char('"'));
+    families.append(QStringLiteral("sans-serif"));
+    sheet.replace(QLatin1String("@families@"), families.join(QStringLiteral(", ")));
     sheet.replace(QLatin1String("@base@"), QString::number(phone ? phoneFontPx : baseFontPx));
     sheet.replace(QLatin1String("@field@"), QString::number(phone ? 16 : baseFontPx));
     sheet.replace(QLatin1String("@buttonInner@"), QString::number(narrow ? 38 : 26));

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QRgb>
 #include <QString>
+#include <QStringList>
 
 class QApplication;
 
@@ -143,7 +144,9 @@ inline QColor tokenColour(QRgb rgba)
 // "#rrggbb", or "#aarrggbb" when the colour is translucent (the style-sheet notation).
 QString styleColour(QRgb rgba);
 
-// "Segoe UI" where installed, else the system's sans-serif family.
+// The interface font families in order of preference, "Segoe UI" first.
+QStringList uiFontFamilies();
+// The first of them that is installed, else the system's sans-serif family.
 QString uiFontFamily();
 // The interface font at a pixel size and a weight of 400..700.
 QFont uiFont(double pixelSize, int weight = tokens::weightRegular);

@@ -3,22 +3,125 @@
 #include "core/appstate.h"
 #include "document/vocabulary.h"
 #include "modaldialog.h"
+#include "planner/styletokens.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QStyledItemDelegate>
+#include <QTextCharFormat>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace wendra {
 
 namespace {
+
 constexpr int labelWidth = 140;
 constexpr int topLabelOffset = 6;
+constexpr int multiLineMinimum = 72;
+constexpr int multiLineInitial = 84;
+
+// The grip in the lower right corner of a multi-line field: dragging it makes the field taller
+// or shorter, never lower than its minimum. The width stays with the form.
+class HeightGrip : public QWidget
+{
+public:
+    explicit HeightGrip(QPlainTextEdit *field) : QWidget(field), m_field(field)
+    {
+        setObjectName(QStringLiteral("resize-grip"));
+        setCursor(Qt::SizeVerCursor);
+        setFixedSize(size, size);
+        field->installEventFilter(this);
+        place();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_field && event->type() == QEvent::Resize)
+            place();
+        return QWidget::eventFilter(watched, event);
+    }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        m_pressY = event->globalPosition().y();
+        m_startHeight = m_field->height();
+        event->accept();
+    }
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        if (!(event->buttons() & Qt::LeftButton))
+            return;
+        const int moved = qRound(event->globalPosition().y() - m_pressY);
+        m_field->setFixedHeight(qMax(multiLineMinimum, m_startHeight + moved));
+        event->accept();
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(tokenColour(tokens::muted), 1));
+        const double end = size - 1.5;
+        for (const double length : {8.0, 4.0})
+            painter.drawLine(QPointF(end - length, end), QPointF(end, end - length));
+    }
+
+private:
+    void place()
+    {
+        // Inside the field's border, clear of its rounded corner.
+        move(m_field->width() - size - 2, m_field->height() - size - 2);
+        raise();
+    }
+
+    static constexpr int size = 12;
+    QPlainTextEdit *m_field;
+    double m_pressY = 0;
+    int m_startHeight = 0;
+};
+
+constexpr int popupGap = 2; // between a field and the list or calendar it opens
+
+// Keeps a pop-up on the screen of `owner`, clear of the screen's edges where it can.
+QPoint keptOnScreen(const QWidget *owner, QPoint at, QSize size)
+{
+    if (const QScreen *screen = owner->screen()) {
+        const QRect room = screen->availableGeometry();
+        at.setX(qBound(room.left(), at.x(), qMax(room.left(), room.right() + 1 - size.width())));
+        at.setY(qBound(room.top(), at.y(), qMax(room.top(), room.bottom() + 1 - size.height())));
+    }
+    return at;
+}
+
+// A drop-down whose list opens flush with the field's left edge, just below it (or above it,
+// where Qt found no room below). Qt's own placement lets the list cover the field's bottom
+// border.
+class ChoiceList : public QComboBox
+{
+public:
+    void showPopup() override
+    {
+        QComboBox::showPopup();
+        QWidget *popup = view()->window();
+        if (popup == window() || !popup->isVisible())
+            return;
+        const QPoint field = mapToGlobal(QPoint());
+        const bool above = popup->geometry().center().y() < field.y();
+        const int top =
+            above ? field.y() - popupGap - popup->height() : field.y() + height() + popupGap;
+        popup->move(keptOnScreen(this, QPoint(field.x(), top), popup->size()));
+    }
+};
+
 } // namespace
 
 DialogForm::DialogForm(QWidget *parent) : QWidget(parent), m_grid(new QGridLayout(this))
@@ -98,7 +201,8 @@ DateField::DateField(const IsoDate &value, QWidget *parent)
     row->setSpacing(6);
     m_edit->setPlaceholderText(QStringLiteral("dd-mm-jjjj"));
     row->addWidget(m_edit, 1);
-    m_calendar->setText(QStringLiteral("▾"));
+    m_calendar->setObjectName(QStringLiteral("date-button"));
+    m_calendar->setIcon(QIcon(QStringLiteral(":/style/chevron-down.svg")));
     m_calendar->setToolTip(QStringLiteral("Kalender"));
     m_calendar->setAccessibleName(QStringLiteral("Kalender"));
     m_calendar->setFocusPolicy(Qt::NoFocus);
@@ -122,23 +226,52 @@ void DateField::setValue(const IsoDate &value)
 
 void DateField::openCalendar()
 {
-    auto *popup = new QCalendarWidget;
-    popup->setWindowFlags(Qt::Popup);
+    // A framed pop-up around the calendar: a bare calendar window has no border to set it off
+    // from the dialog behind it.
+    auto *popup = new QFrame(this, Qt::Popup);
+    popup->setObjectName(QStringLiteral("calendar-pop"));
     popup->setAttribute(Qt::WA_DeleteOnClose);
-    popup->setLocale(QLocale(QLocale::Dutch, QLocale::Netherlands));
-    popup->setFirstDayOfWeek(Qt::Monday);
-    popup->setGridVisible(false);
+    popup->setAttribute(Qt::WA_StyledBackground);
+    auto *frame = new QVBoxLayout(popup);
+    frame->setContentsMargins(6, 6, 6, 6);
+    auto *calendar = new QCalendarWidget;
+    calendar->setObjectName(QStringLiteral("calendar"));
+    calendar->setLocale(QLocale(QLocale::Dutch, QLocale::Netherlands));
+    calendar->setFirstDayOfWeek(Qt::Monday);
+    calendar->setGridVisible(false);
+    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    // Weekends in the muted text colour rather than the default red, like the time header.
+    QTextCharFormat weekend;
+    weekend.setForeground(tokenColour(tokens::muted));
+    calendar->setWeekdayTextFormat(Qt::Saturday, weekend);
+    calendar->setWeekdayTextFormat(Qt::Sunday, weekend);
+    QTextCharFormat head;
+    head.setForeground(tokenColour(tokens::muted));
+    head.setFontWeight(tokens::weightSemiBold);
+    head.setBackground(tokenColour(tokens::header));
+    calendar->setHeaderTextFormat(head);
+    frame->addWidget(calendar);
     const IsoDate current = value();
     if (!current.isEmpty())
-        popup->setSelectedDate(QDate::fromString(current, Qt::ISODate));
-    connect(popup, &QCalendarWidget::clicked, this, [this, popup](QDate date) {
+        calendar->setSelectedDate(QDate::fromString(current, Qt::ISODate));
+    // A click on a day or Enter on the highlighted day picks it.
+    const auto pick = [this, popup](QDate date) {
         setValue(date.toString(Qt::ISODate));
         popup->close();
         m_edit->setFocus(Qt::PopupFocusReason);
-    });
+    };
+    connect(calendar, &QCalendarWidget::clicked, popup, pick);
+    connect(calendar, &QCalendarWidget::activated, popup, pick);
     popup->adjustSize();
-    popup->move(mapToGlobal(QPoint(width() - popup->width(), height() + 2)));
+    // Right-aligned below the field, or above it where the screen ends below.
+    QPoint at = mapToGlobal(QPoint(width() - popup->width(), height() + popupGap));
+    if (const QScreen *shown = screen();
+        shown && at.y() + popup->height() > shown->availableGeometry().bottom() + 1)
+        at.setY(mapToGlobal(QPoint()).y() - popupGap - popup->height());
+    at = keptOnScreen(this, at, popup->size());
+    popup->move(at);
     popup->show();
+    calendar->setFocus(Qt::PopupFocusReason);
 }
 
 NumberField::NumberField(int minimum, int maximum, const QString &text, QWidget *parent)
@@ -164,13 +297,18 @@ void NumberField::keyPressEvent(QKeyEvent *event)
 
 QComboBox *choiceList(const QList<QPair<QString, QString>> &choices, const QString &selected)
 {
-    auto *list = new QComboBox;
+    auto *list = new ChoiceList;
     for (const auto &[value, label] : choices)
         list->addItem(label, value);
     const int index = list->findData(selected);
     list->setCurrentIndex(index >= 0 ? index : 0);
     list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     list->setMinimumContentsLength(12);
+    // Every entry shows when the screen has room; the screen alone limits a long list.
+    list->setMaxVisibleItems(qMax(1, list->count()));
+    // The styled delegate draws the entries with the style sheet's rows; the default one
+    // ignores them.
+    list->setItemDelegate(new QStyledItemDelegate(list));
     return list;
 }
 
@@ -183,8 +321,8 @@ QPlainTextEdit *multiLineField(const QString &text)
 {
     auto *field = new QPlainTextEdit(text);
     field->setTabChangesFocus(true);
-    field->setMinimumHeight(72);
-    field->setFixedHeight(84);
+    field->setFixedHeight(multiLineInitial);
+    new HeightGrip(field);
     return field;
 }
 

@@ -67,6 +67,16 @@ public:
         const int frame = 2 * frameWidth();
         return widget() ? widget()->sizeHint() + QSize(frame, frame) : QScrollArea::sizeHint();
     }
+
+protected:
+    // A form that changes its height (a multi-line field pulled taller) asks its parent for a
+    // new layout; the panel grows with it, up to the window's limit.
+    bool viewportEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::viewportEvent(event);
+    }
 };
 
 } // namespace

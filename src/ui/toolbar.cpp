@@ -7,9 +7,9 @@
 #include "document/vocabulary.h"
 #include "dropdownmenu.h"
 #include "flowlayout.h"
+#include "joinedrowlayout.h"
 #include "modaldialog.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
 
 namespace wendra {
@@ -202,9 +202,8 @@ void Toolbar::addZoomGroup()
     auto *group = new QWidget;
     group->setObjectName(QStringLiteral("zoom"));
     group->setAccessibleName(msg("planning"));
-    auto *row = new QHBoxLayout(group);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    auto *row = new JoinedRowLayout(group);
+    QPushButton *current = nullptr;
     const qsizetype count = std::size(zoomChoices);
     for (qsizetype i = 0; i < count; ++i) {
         const ZoomChoice choice = zoomChoices[i];
@@ -227,7 +226,12 @@ void Toolbar::addZoomGroup()
             button->setEnabled(false);
         }
         row->addWidget(button);
+        if (active)
+            current = button;
     }
+    // The current zoom's accent border shows whole, over its neighbours' grey ones.
+    if (current)
+        current->raise();
     m_flow->addWidget(group);
 }
 
