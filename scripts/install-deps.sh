@@ -11,6 +11,7 @@ packages=(
     libbenchmark-dev
     fonts-dejavu-core fonts-urw-base35
     xvfb xauth
+    qpdf poppler-utils
 )
 
 missing=()
