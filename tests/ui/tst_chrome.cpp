@@ -7,6 +7,7 @@
 #include "planner/plannerview.h"
 #include "planner/styletokens.h"
 #include "print/engine/csvexport.h"
+#include "print/pdfexport.h"
 #include "ui/chrome.h"
 #include "ui/dialogform.h"
 #include "ui/dropdownmenu.h"
@@ -649,11 +650,10 @@ private slots:
         QVERIFY(!exportMenu->isOpen());
         QVERIFY(!exportMenu->toggleButton()->property("aria-expanded").toBool());
         QCOMPARE(app.state.zoom, ZoomLevel::Day);
-        // Entries without a target yet are shown disabled.
         const QList<QPushButton *> entries = exportMenu->popup()->findChildren<QPushButton *>();
         QCOMPARE(entries.size(), 2);
         QCOMPARE(entries[0]->text(), u"PDF"_s);
-        QVERIFY(!entries[0]->isEnabled());
+        QVERIFY(entries[0]->isEnabled());
         QCOMPARE(entries[1]->text(), u"CSV"_s);
         QVERIFY(entries[1]->isEnabled());
     }
@@ -786,6 +786,48 @@ private slots:
             QCOMPARE(file.readAll(), csvText(app.state.file()).toUtf8());
         }
     }
+    void pdfExport_data()
+    {
+        QTest::addColumn<QString>("chosen"); // relative to the app-data folder; empty: cancel
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("extension added") << u"Plan"_s << u"Plan.pdf"_s << u"Opgeslagen: Plan.pdf"_s;
+        QTest::newRow("cancelled") << QString() << QString() << QString();
+        QTest::newRow("write fails") << u"blocker/Plan"_s << QString() << msg("fileWrite");
+    }
+
+    void pdfExport()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, written);
+        QFETCH(QString, toast);
+        App app;
+        QFile blocker(app.appData.filePath(u"blocker"_s));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        app.ui.savePaths.append(chosen.isEmpty() ? std::nullopt
+                                                 : std::optional(app.appData.filePath(chosen)));
+        app.window.toast()->hide();
+
+        auto *exportMenu = app.window.findChild<DropDownMenu *>(u"export-menu"_s);
+        QTest::mouseClick(exportMenu->toggleButton(), Qt::LeftButton);
+        QTest::mouseClick(exportMenu->popup()->findChildren<QPushButton *>().at(0), Qt::LeftButton);
+        QCOMPARE(app.ui.saveTitles, QStringList{msg("export")});
+        QCOMPARE(app.ui.suggestedNames, QStringList{u"Voorbeeld-bouwproject.pdf"_s});
+
+        if (toast.isEmpty()) {
+            QTest::qWait(100);
+            QCOMPARE(app.toast(), QString());
+        } else {
+            QTRY_COMPARE(app.toast(), toast);
+        }
+        if (!written.isEmpty()) {
+            QFile file(app.appData.filePath(written));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), buildPdf(app.state.file()).bytes);
+        }
+    }
+
     void newProjectKeyClosesOpenDialog()
     {
         App app;
