@@ -7,6 +7,7 @@
 #include "print/engine/csvexport.h"
 #include "print/engine/printlayout.h"
 #include "print/engine/printlayoutjson.h"
+#include "print/pdfexport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,11 +44,50 @@ void BM_CsvText(benchmark::State &state)
     benchmarkTextOutput(state, [](const ProjectDocument &document) { return csvText(document); });
 }
 
+// The whole PDF as the export writes it, logo conversion included, reporting the pages drawn
+// per second and the file's size.
+void benchmarkPdf(benchmark::State &state, const ProjectDocument &document,
+                  const PrintSettings &settings)
+{
+    const qsizetype pages = computePrintLayout(document, settings).pages.size();
+    qsizetype size = 0;
+    for (auto _ : state) {
+        const PdfResult pdf = buildPdf(document, settings);
+        if (!pdf.ok()) {
+            state.SkipWithError(qPrintable(pdf.failure));
+            return;
+        }
+        size = pdf.bytes.size();
+    }
+    state.counters["pages"] = double(pages);
+    state.counters["pagesPerSecond"] =
+        benchmark::Counter(double(pages), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["megabytes"] = double(size) / 1e6;
+}
+
+// At the project's own (default) print settings on A4.
+void BM_BuildPdf(benchmark::State &state)
+{
+    const ProjectDocument document = generateProject(int(state.range(0)));
+    benchmarkPdf(state, document, document.print);
+}
+
+// On A1, where the legend of the large projects' many parties leaves room for the rows.
+void BM_BuildPdfA1(benchmark::State &state)
+{
+    const ProjectDocument document = generateProject(int(state.range(0)));
+    PrintSettings settings = document.print;
+    settings.paperSize = PaperSize::A1;
+    benchmarkPdf(state, document, settings);
+}
+
 constexpr auto kUnit = benchmark::kMillisecond;
 
 BENCHMARK(BM_ComputePrintLayout)->Arg(100)->Arg(1000)->Arg(10000)->Unit(kUnit);
 BENCHMARK(BM_LayoutPages)->Arg(100)->Arg(1000)->Arg(10000)->Unit(kUnit);
 BENCHMARK(BM_PrintLayoutJson)->Arg(100)->Arg(1000)->Arg(10000)->Unit(kUnit);
+BENCHMARK(BM_BuildPdf)->Arg(100)->Arg(1000)->Unit(kUnit);
+BENCHMARK(BM_BuildPdfA1)->Arg(1000)->Arg(10000)->Unit(kUnit);
 BENCHMARK(BM_CsvText)->Arg(100)->Arg(1000)->Arg(10000)->Unit(kUnit);
 
 } // namespace

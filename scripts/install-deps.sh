@@ -16,6 +16,7 @@ packages=(
     # The tests of the installed files: their validators, bash completion to drive, and what
     # CPack needs to build the package (file for dpkg-shlibdeps).
     desktop-file-utils appstream bash-completion file dpkg-dev
+    qpdf poppler-utils
 )
 if [ "${1:-}" = packaging ]; then
     # lintian judges the package; xdg-utils with the MIME lookup it recommends shows how a

@@ -11,10 +11,13 @@
 #include "print/engine/printlayout.h"
 #include "print/engine/printlayoutjson.h"
 #include "print/engine/printsettingsentry.h"
+#include "print/pdfexport.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringList>
 #include <QTextStream>
@@ -23,7 +26,9 @@
 #include <fcntl.h>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
+#include <variant>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -63,8 +68,8 @@ const std::map<QString, CliCommand> &commands();
 int writeUtf8(const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
-    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size())
-        || std::fflush(stdout) != 0) {
+    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size()) ||
+        std::fflush(stdout) != 0) {
         err() << "wendra-cli: de uitvoer kon niet worden geschreven.\n";
         return 1;
     }
@@ -238,25 +243,56 @@ const std::map<QString, LayoutOption> &layoutOptions()
     return options;
 }
 
-int printLayout(const QStringList &args)
+// What `layout` and `pdf` print: the project with its stored print settings, overridden by the
+// options, and for `pdf` the file to write.
+struct PrintJob
 {
+    wendra::ProjectDocument document;
+    wendra::PrintSettings settings;
+    QString output;
+};
+
+struct PrintCommand
+{
+    const char *name;
+    const char *usage;
+    bool writesFile; // takes "-o UITVOER", which it requires
+    int usageStatus; // exit status of a malformed command line
+};
+
+// The print job of the arguments, or the exit status after a message on standard error.
+// Every option is checked before the file is read, so that a typo is reported first.
+std::variant<PrintJob, int> readPrintJob(const QStringList &args, const PrintCommand &command)
+{
+    const auto usage = [&command] {
+        err() << "Gebruik: wendra-cli " << command.name << ' ' << command.usage
+              << "; zie wendra-cli --help.\n";
+        return command.usageStatus;
+    };
     QString path;
+    std::optional<QString> output;
     std::map<QString, QString> given; // the last value of an option wins
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args.at(i);
-        if (!arg.startsWith(QLatin1String("--"))) {
-            if (!path.isEmpty()) {
-                err() << "Gebruik: wendra-cli layout BESTAND [OPTIES]; zie wendra-cli --help.\n";
-                return kUsageError;
+        if (command.writesFile && arg == QLatin1String("-o")) {
+            if (i + 1 >= args.size()) {
+                err() << "wendra-cli: -o verwacht een waarde.\n";
+                return kOptionError;
             }
+            output = args.at(++i);
+            continue;
+        }
+        if (!arg.startsWith(QLatin1String("--"))) {
+            if (!path.isEmpty())
+                return usage();
             path = arg;
             continue;
         }
         const qsizetype equals = arg.indexOf(QLatin1Char('='));
         const QString name = equals < 0 ? arg : arg.left(equals);
         if (!layoutOptions().count(name)) {
-            err() << "wendra-cli: onbekende optie '" << name << "' voor layout.\n";
-            return kUsageError;
+            err() << "wendra-cli: onbekende optie '" << name << "' voor " << command.name << ".\n";
+            return command.usageStatus;
         }
         if (equals < 0 && i + 1 >= args.size()) {
             err() << "wendra-cli: " << name << " verwacht een waarde.\n";
@@ -264,12 +300,9 @@ int printLayout(const QStringList &args)
         }
         given[name] = equals < 0 ? args.at(++i) : arg.mid(equals + 1);
     }
-    if (path.isEmpty()) {
-        err() << "Gebruik: wendra-cli layout BESTAND [OPTIES]; zie wendra-cli --help.\n";
-        return kUsageError;
-    }
+    if (path.isEmpty() || (command.writesFile && (!output || output->isEmpty())))
+        return usage();
 
-    // Check every option before reading the file, so that a typo is reported first.
     wendra::PrintSettings overrides;
     for (const auto &[name, value] : given) {
         const LayoutOption &option = layoutOptions().at(name);
@@ -279,13 +312,50 @@ int printLayout(const QStringList &args)
             return kOptionError;
         }
     }
-    const std::optional<wendra::ProjectDocument> document = readProjectFile(path);
+    std::optional<wendra::ProjectDocument> document = readProjectFile(path);
     if (!document)
         return kInputError;
-    wendra::PrintSettings settings = document->print;
+    PrintJob job{std::move(*document), {}, output.value_or(QString())};
+    job.settings = job.document.print;
     for (const auto &[name, value] : given)
-        layoutOptions().at(name).apply(settings, value);
-    return writeUtf8(wendra::printLayoutJson(wendra::computePrintLayout(*document, settings)));
+        layoutOptions().at(name).apply(job.settings, value);
+    return job;
+}
+
+int printLayout(const QStringList &args)
+{
+    const std::variant<PrintJob, int> job =
+        readPrintJob(args, {"layout", "BESTAND [OPTIES]", false, kUsageError});
+    if (const int *status = std::get_if<int>(&job))
+        return *status;
+    const PrintJob &print = std::get<PrintJob>(job);
+    return writeUtf8(
+        wendra::printLayoutJson(wendra::computePrintLayout(print.document, print.settings)));
+}
+
+// A wrong call, a bad option or a file that is not a project gives status 2; a PDF that cannot
+// be built or written gives 1, so that scripts can tell a wrong call from a full disk.
+int exportPdf(const QStringList &args)
+{
+    const std::variant<PrintJob, int> job =
+        readPrintJob(args, {"pdf", "BESTAND -o UITVOER [OPTIES]", true, kOptionError});
+    if (const int *status = std::get_if<int>(&job))
+        return *status;
+    const PrintJob &print = std::get<PrintJob>(job);
+    const wendra::PdfResult pdf = wendra::buildPdf(print.document, print.settings);
+    if (!pdf.ok()) {
+        err() << "wendra-cli: " << pdf.failure << '\n';
+        return 1;
+    }
+    // The file appears only once it is complete: a failed write leaves the target as it was.
+    QSaveFile file(print.output);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf.bytes) != pdf.bytes.size() ||
+        !file.commit()) {
+        err() << "wendra-cli: het bestand '" << print.output
+              << "' kon niet worden geschreven: " << file.errorString() << '\n';
+        return 1;
+    }
+    return 0;
 }
 
 // Image decoders report on standard error themselves (libpng writes there directly, below
@@ -388,9 +458,11 @@ int printHelp(const QStringList &)
 const std::map<QString, CliCommand> &commands()
 {
     static const std::map<QString, CliCommand> table = {
-        {QStringLiteral("--help"), {QStringLiteral("--help                 deze hulptekst"), printHelp}},
+        {QStringLiteral("--help"),
+         {QStringLiteral("--help                 deze hulptekst"), printHelp}},
         {QStringLiteral("normalize"),
-         {QStringLiteral("normalize BESTAND      projectbestand hersteld en opnieuw opgemaakt tonen"),
+         {QStringLiteral(
+              "normalize BESTAND      projectbestand hersteld en opnieuw opgemaakt tonen"),
           normalizeFile}},
         {QStringLiteral("sample"),
          {QStringLiteral("sample                 het voorbeeldproject als projectbestand tonen"),
@@ -414,6 +486,9 @@ const std::map<QString, CliCommand> &commands()
                          "                         zoals Projectinstellingen dat doet en de "
                          "data-URL tonen"),
           importLogoFile}},
+        {QStringLiteral("pdf"),
+         {QStringLiteral("pdf BESTAND -o UIT [OPTIES] de planning als PDF; opties als bij layout"),
+          exportPdf}},
         {QStringLiteral("host"),
          {QStringLiteral("host OPDRACHT [JSON]   één hostopdracht uitvoeren"),
           [](const QStringList &args) { return wendra::runHostCommandLine(args, out(), err()); }}},
@@ -421,11 +496,31 @@ const std::map<QString, CliCommand> &commands()
     return table;
 }
 
+// Qt's own notes about a machine without a display (no runtime folder, no screen) are no
+// business of the tool's standard error; its critical messages still go there.
+QtMessageHandler qtDefaultHandler = nullptr;
+
+void quietQtNotes(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        qtDefaultHandler(type, context, message);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Drawing an SVG logo into a PDF needs fonts, and fonts need a GUI application; without a
+    // display the offscreen platform provides them. Every other command stays display-free.
+    std::unique_ptr<QCoreApplication> app;
+    if (argc > 1 && qstrcmp(argv[1], "pdf") == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        qtDefaultHandler = qInstallMessageHandler(quietQtNotes);
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty()) {
         printHelp({});

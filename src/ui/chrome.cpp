@@ -48,6 +48,7 @@ void Chrome::setupChrome()
         if (m_planner)
             m_planner->scrollToToday();
     };
+    actions.exportPdf = [this] { exportPdfCommand(); };
     actions.exportCsv = [this] { exportCsvCommand(); };
     actions.log = [this] { openLogDialog(); };
 
@@ -126,6 +127,11 @@ void Chrome::openLogDialog()
 void Chrome::exportCsvCommand()
 {
     wendra::exportCsvCommand(m_ui, this, m_state.file());
+}
+
+void Chrome::exportPdfCommand()
+{
+    wendra::exportPdfCommand(m_ui, this, m_state.file());
 }
 
 } // namespace wendra

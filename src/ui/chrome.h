@@ -41,6 +41,7 @@ public:
     void showToast(const QString &text);
     void openLogDialog();
     void exportCsvCommand();
+    void exportPdfCommand();
 
     ModalDialog &modal() { return m_modal; }
     Commands &commands() { return m_commands; }

@@ -5,6 +5,7 @@
 #include "document/vocabulary.h"
 #include "host/hostbridge.h"
 #include "print/engine/csvexport.h"
+#include "print/pdfexport.h"
 
 #include <QDebug>
 #include <QJsonObject>
@@ -66,6 +67,24 @@ void exportCsvCommand(HostUi &ui, QObject *context, const ProjectDocument &docum
                    if (result.outcome != ExportResult::Outcome::Failed)
                        return;
                    qWarning().noquote() << "CSV export failed:" << result.failure;
+                   ui.showToast(exportFailureText());
+               });
+}
+
+void exportPdfCommand(HostUi &ui, QObject *context, const ProjectDocument &document)
+{
+    const PdfResult pdf = buildPdf(document);
+    if (!pdf.ok()) {
+        qWarning().noquote() << "PDF export failed:" << pdf.failure;
+        ui.showToast(exportFailureText(pdf.failure));
+        return;
+    }
+    saveExport(ui, context, filenames::safeFileName(document.project.name, QStringLiteral("pdf")),
+               QStringLiteral("pdf"), QStringLiteral("PDF"), pdf.bytes,
+               [&ui](const ExportResult &result) {
+                   if (result.outcome != ExportResult::Outcome::Failed)
+                       return;
+                   qWarning().noquote() << "PDF export failed:" << result.failure;
                    ui.showToast(exportFailureText());
                });
 }

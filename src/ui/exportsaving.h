@@ -42,4 +42,8 @@ QString exportFailureText(const QString &ownMessage = {});
 // to a toast.
 void exportCsvCommand(HostUi &ui, QObject *context, const ProjectDocument &document);
 
+// The PDF of the document with its stored print settings, saved through saveExport; a PDF
+// that cannot be built or saved goes to the console and to a toast.
+void exportPdfCommand(HostUi &ui, QObject *context, const ProjectDocument &document);
+
 } // namespace wendra

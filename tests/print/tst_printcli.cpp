@@ -1,16 +1,21 @@
 #include "document/projectfile.h"
+#include "pdfreader.h"
 #include "print/engine/csvexport.h"
 #include "print/engine/printlayout.h"
 #include "print/engine/printlayoutjson.h"
 #include "print/engine/printsettingsentry.h"
 #include "printfixtures.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cmath>
+#include <map>
 
 using namespace wendra;
 using wendra::testing::planFixture;
@@ -94,6 +99,10 @@ private slots:
     void csvToStandardOutputAndFile();
     void settingsEntries_data();
     void settingsEntries();
+    void pdfWithStoredAndGivenSettings_data();
+    void pdfWithStoredAndGivenSettings();
+    void pdfRefusals_data();
+    void pdfRefusals();
 
 private:
     QTemporaryDir m_dir;
@@ -343,6 +352,121 @@ void TestPrintCli::settingsEntries()
     QFETCH(int, pages);
     QCOMPARE(customScaleFromEntry(numberEntry(text)), scale);
     QCOMPARE(horizontalPagesFromEntry(numberEntry(text)), pages);
+}
+
+void TestPrintCli::pdfWithStoredAndGivenSettings_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("expected"); // settings on top of the stored ones
+
+    QTest::newRow("stored settings") << QStringList{} << "";
+    QTest::newRow("A3 portrait") << QStringList{"--paper", "A3", "--orientation=portrait"}
+                                 << "paper=A3 orientation=portrait";
+    QTest::newRow("manual split") << QStringList{"--split", "manual", "--pages", "3"}
+                                  << "split=manual pages=3";
+}
+
+void TestPrintCli::pdfWithStoredAndGivenSettings()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, expected);
+    const QString target = m_dir.filePath(QStringLiteral("plan.pdf"));
+    QFile::remove(target);
+    const Run run =
+        runCli(QStringList{QStringLiteral("pdf"), m_plan, QStringLiteral("-o"), target} + options);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(run.status, 0);
+    QVERIFY(testing::passesQpdfCheck(target));
+
+    PrintSettings stored;
+    stored.margins = MarginSize::Large;
+    QFile file(m_plan);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const ProjectDocument document = parseProject(QString::fromUtf8(file.readAll())).value();
+    const PrintLayout layout = computePrintLayout(document, settingsFrom(expected, stored));
+    const QList<QSizeF> sizes = testing::pdfPageSizes(target);
+    QCOMPARE(sizes.size(), layout.pages.size());
+    QVERIFY(std::abs(sizes.first().width() - layout.paperWidth * testing::pointsPerMm) < 0.01);
+    QVERIFY(std::abs(sizes.first().height() - layout.paperHeight * testing::pointsPerMm) < 0.01);
+    QCOMPARE(testing::pdfInfo(target, QStringLiteral("Title")), QStringLiteral("Proef"));
+    // WENDRA_TODAY is the print date of the footer.
+    QVERIFY(testing::pdfText(target, 1).contains(QStringLiteral("01-01-2000")));
+}
+
+void TestPrintCli::pdfRefusals_data()
+{
+    QTest::addColumn<QStringList>("args"); // PLAN, OUT and FOLDER stand for the paths
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message"); // the start of standard error
+
+    QTest::newRow("bad value") << QStringList{"PLAN", "-o", "OUT", "--paper", "A5"} << 2
+                               << "wendra-cli: ongeldige waarde 'A5' voor --paper; kies A4, A3, "
+                                  "A2 of A1.\n";
+    QTest::newRow("unknown option") << QStringList{"PLAN", "-o", "OUT", "--kleur", "rood"} << 2
+                                    << "wendra-cli: onbekende optie '--kleur' voor pdf.\n";
+    QTest::newRow("option without value") << QStringList{"PLAN", "-o", "OUT", "--fit"} << 2
+                                          << "wendra-cli: --fit verwacht een waarde.\n";
+    QTest::newRow("no output") << QStringList{"PLAN"} << 2
+                               << "Gebruik: wendra-cli pdf BESTAND -o UITVOER [OPTIES]; zie "
+                                  "wendra-cli --help.\n";
+    QTest::newRow("-o without a path")
+        << QStringList{"PLAN", "-o"} << 2 << "wendra-cli: -o verwacht een waarde.\n";
+    QTest::newRow("not a project")
+        << QStringList{"LIST", "-o", "OUT"} << 2 << "Dit bestand is geen geldig Wendra-project.\n";
+    QTest::newRow("missing file") << QStringList{"NOWHERE", "-o", "OUT"} << 2
+                                  << "wendra-cli: het bestand '";
+    QTest::newRow("target is a folder")
+        << QStringList{"PLAN", "-o", "FOLDER"} << 1 << "wendra-cli: het bestand '";
+    QTest::newRow("target folder missing")
+        << QStringList{"PLAN", "-o", "MISSING"} << 1 << "wendra-cli: het bestand '";
+}
+
+void TestPrintCli::pdfRefusals()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString list = dir.filePath(QStringLiteral("list.wdproj"));
+    QFile listFile(list);
+    QVERIFY(listFile.open(QIODevice::WriteOnly));
+    listFile.write("[1, 2, 3]");
+    listFile.close();
+    const QString folder = dir.filePath(QStringLiteral("folder"));
+    QVERIFY(QDir().mkdir(folder));
+    // An earlier PDF stays as it was when the new one cannot be made.
+    const QString out = dir.filePath(QStringLiteral("plan.pdf"));
+    QFile earlier(out);
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier");
+    earlier.close();
+
+    const std::map<QString, QString> paths = {
+        {QStringLiteral("PLAN"), m_plan},
+        {QStringLiteral("LIST"), list},
+        {QStringLiteral("NOWHERE"), dir.filePath(QStringLiteral("nergens.wdproj"))},
+        {QStringLiteral("OUT"), out},
+        {QStringLiteral("FOLDER"), folder},
+        {QStringLiteral("MISSING"), dir.filePath(QStringLiteral("geen/map/plan.pdf"))}};
+    QStringList resolved{QStringLiteral("pdf")};
+    for (const QString &arg : args)
+        resolved.append(paths.count(arg) ? paths.at(arg) : arg);
+    const Run run = runCli(resolved);
+    QCOMPARE(run.status, status);
+    QVERIFY2(QString::fromUtf8(run.err).startsWith(message), run.err.constData());
+    QCOMPARE(run.out, QByteArray());
+
+    QFile kept(out);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("earlier"));
+    QVERIFY(QFileInfo(folder).isDir());
+    // Nothing half-written is left anywhere.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{QStringLiteral("list.wdproj"), QStringLiteral("plan.pdf")}));
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestPrintCli)

@@ -7,6 +7,7 @@
 #include "planner/plannerview.h"
 #include "planner/styletokens.h"
 #include "print/engine/csvexport.h"
+#include "print/pdfexport.h"
 #include "ui/chrome.h"
 #include "ui/dialogform.h"
 #include "ui/dropdownmenu.h"
@@ -209,6 +210,55 @@ struct App
 QColor ringColour(QPushButton *button)
 {
     return button->grab().toImage().pixelColor(1, button->height() / 2);
+}
+
+// The rows of an export test: what the save dialog answers (relative to the app-data folder;
+// empty: cancel), the file that is then written and the toast.
+void addExportRows(const QString &extension)
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("extension added")
+        << u"Plan"_s << u"Plan."_s + extension << u"Opgeslagen: Plan."_s + extension;
+    QTest::newRow("cancelled") << QString() << QString() << QString();
+    QTest::newRow("write fails") << u"blocker/Plan"_s << QString() << msg("fileWrite");
+}
+
+// Chooses an entry of the Export menu with a click and checks the save dialog, the toast and
+// the bytes written, against the rows of addExportRows.
+void exportFromMenu(int entry, const QString &suggestedName,
+                    const std::function<QByteArray(const ProjectDocument &)> &expected)
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    QFETCH(QString, toast);
+    App app;
+    // A plain file where a folder should be makes the write fail.
+    QFile blocker(app.appData.filePath(u"blocker"_s));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    app.ui.savePaths.append(chosen.isEmpty() ? std::nullopt
+                                             : std::optional(app.appData.filePath(chosen)));
+    app.window.toast()->hide();
+
+    auto *exportMenu = app.window.findChild<DropDownMenu *>(u"export-menu"_s);
+    QTest::mouseClick(exportMenu->toggleButton(), Qt::LeftButton);
+    QTest::mouseClick(exportMenu->popup()->findChildren<QPushButton *>().at(entry), Qt::LeftButton);
+    QCOMPARE(app.ui.saveTitles, QStringList{msg("export")});
+    QCOMPARE(app.ui.suggestedNames, QStringList{suggestedName});
+
+    if (toast.isEmpty()) {
+        QTest::qWait(100);
+        QCOMPARE(app.toast(), QString());
+    } else {
+        QTRY_COMPARE(app.toast(), toast);
+    }
+    if (!written.isEmpty()) {
+        QFile file(app.appData.filePath(written));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), expected(app.state.file()));
+    }
 }
 
 } // namespace
@@ -899,11 +949,10 @@ private slots:
         QVERIFY(!exportMenu->isOpen());
         QVERIFY(!exportMenu->toggleButton()->property("aria-expanded").toBool());
         QCOMPARE(app.state.zoom, ZoomLevel::Day);
-        // Entries without a target yet are shown disabled.
         const QList<QPushButton *> entries = exportMenu->popup()->findChildren<QPushButton *>();
         QCOMPARE(entries.size(), 2);
         QCOMPARE(entries[0]->text(), u"PDF"_s);
-        QVERIFY(!entries[0]->isEnabled());
+        QVERIFY(entries[0]->isEnabled());
         QCOMPARE(entries[1]->text(), u"CSV"_s);
         QVERIFY(entries[1]->isEnabled());
     }
@@ -994,48 +1043,25 @@ private slots:
 
     void csvExport_data()
     {
-        QTest::addColumn<QString>("chosen"); // relative to the app-data folder; empty: cancel
-        QTest::addColumn<QString>("written");
-        QTest::addColumn<QString>("toast");
-        QTest::newRow("extension added") << u"Plan"_s << u"Plan.csv"_s << u"Opgeslagen: Plan.csv"_s;
+        addExportRows(u"csv"_s);
         QTest::newRow("extension kept")
             << u"Plan.CSV"_s << u"Plan.CSV"_s << u"Opgeslagen: Plan.CSV"_s;
-        QTest::newRow("cancelled") << QString() << QString() << QString();
-        QTest::newRow("write fails") << u"blocker/Plan"_s << QString() << msg("fileWrite");
     }
 
     void csvExport()
     {
-        QFETCH(QString, chosen);
-        QFETCH(QString, written);
-        QFETCH(QString, toast);
-        App app;
-        // A plain file where a folder should be makes the write fail.
-        QFile blocker(app.appData.filePath(u"blocker"_s));
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
-        app.ui.savePaths.append(chosen.isEmpty() ? std::nullopt
-                                                 : std::optional(app.appData.filePath(chosen)));
-        app.window.toast()->hide();
-
-        auto *exportMenu = app.window.findChild<DropDownMenu *>(u"export-menu"_s);
-        QTest::mouseClick(exportMenu->toggleButton(), Qt::LeftButton);
-        QTest::mouseClick(exportMenu->popup()->findChildren<QPushButton *>().at(1), Qt::LeftButton);
-        QCOMPARE(app.ui.saveTitles, QStringList{msg("export")});
-        QCOMPARE(app.ui.suggestedNames, QStringList{u"Voorbeeld-bouwproject.csv"_s});
-
-        if (toast.isEmpty()) {
-            QTest::qWait(100);
-            QCOMPARE(app.toast(), QString());
-        } else {
-            QTRY_COMPARE(app.toast(), toast);
-        }
-        if (!written.isEmpty()) {
-            QFile file(app.appData.filePath(written));
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            QCOMPARE(file.readAll(), csvText(app.state.file()).toUtf8());
-        }
+        exportFromMenu(1, u"Voorbeeld-bouwproject.csv"_s,
+                       [](const ProjectDocument &document) { return csvText(document).toUtf8(); });
     }
+
+    void pdfExport_data() { addExportRows(u"pdf"_s); }
+
+    void pdfExport()
+    {
+        exportFromMenu(0, u"Voorbeeld-bouwproject.pdf"_s,
+                       [](const ProjectDocument &document) { return buildPdf(document).bytes; });
+    }
+
     void newProjectKeyClosesOpenDialog()
     {
         App app;

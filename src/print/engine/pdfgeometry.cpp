@@ -1,0 +1,52 @@
+#include "pdfgeometry.h"
+
+#include <algorithm>
+
+namespace wendra {
+
+RgbColour parseHexColour(const QString &colour)
+{
+    bool ok = false;
+    const uint value = colour.size() == 7 && colour.startsWith(QLatin1Char('#'))
+                           ? colour.mid(1).toUInt(&ok, 16)
+                           : 0;
+    if (!ok)
+        return {};
+    return {int(value >> 16) & 0xff, int(value >> 8) & 0xff, int(value) & 0xff};
+}
+
+std::optional<BarSpan> pdfSpan(const PrintPage &page, const IsoDate &start, const IsoDate &end,
+                               double minimumWidth)
+{
+    const std::optional<DateSpan> s =
+        clipToSlice(page.rangeStart, page.dayStart, page.dayCount, start, end);
+    if (!s)
+        return std::nullopt;
+    const double right = page.chartLeft + page.chartWidth;
+    const double x =
+        page.chartLeft + double(daysBetween(page.sliceStart, s->start)) * page.dayWidth;
+    const double w = std::min(
+        std::max(minimumWidth, double(inclusiveDays(s->start, s->end)) * page.dayWidth), right - x);
+    if (w <= 0 || x >= right)
+        return std::nullopt;
+    return BarSpan{x, w};
+}
+
+std::array<QPointF, 4> clampedDependencyRoute(const PrintPage &page, const PageBody &body,
+                                              const DateSpan &predecessor, double predecessorY,
+                                              const DateSpan &successor, double successorY)
+{
+    const double left = page.chartLeft;
+    const double right = page.chartLeft + page.chartWidth;
+    const double x1 =
+        left + double(daysBetween(page.sliceStart, predecessor.end) + 1) * page.dayWidth;
+    const double x2 = left + double(daysBetween(page.sliceStart, successor.start)) * page.dayWidth;
+    const double mid = (x1 + x2) / 2;
+    const auto point = [&](double x, double y) {
+        return QPointF(std::clamp(x, left, right), std::clamp(y, body.top, body.bottom));
+    };
+    return {point(x1, predecessorY), point(mid, predecessorY), point(mid, successorY),
+            point(x2, successorY)};
+}
+
+} // namespace wendra
