@@ -39,7 +39,7 @@ foreach(entry ${entries})
 endforeach()
 
 execute_process(COMMAND dpkg-deb -f ${packages} Depends OUTPUT_VARIABLE depends)
-foreach(needed libqt6widgets6 libqt6svg6 fonts-dejavu-core qt6-translations-l10n)
+foreach(needed libqt6widgets6 libqt6svg6 fonts-crosextra-carlito fonts-dejavu-core qt6-translations-l10n)
     if(NOT depends MATCHES "(^|, )${needed}( |,|$)")
         message(FATAL_ERROR "Depends lacks ${needed}: ${depends}")
     endif()
