@@ -147,6 +147,11 @@ QScrollBar::handle:vertical { min-height: 24px; }
 QScrollBar::handle:hover { background: @muted@; }
 QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
 QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
+
+[class~="party-chip"], [class~="legend-item"] { min-height: 0; }
+#legend[class~="is-collapsed"] [class~="legend-name"] { font-size: 12px; font-weight: 600; }
+#color-picker { background: @surface@; border: 1px solid @control@; border-radius: 0; padding: 0; min-height: 0; }
+#color-picker:focus { border: 2px solid @accent@; }
 )";
 
 } // namespace

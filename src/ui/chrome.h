@@ -14,6 +14,7 @@ namespace wendra {
 class AppState;
 class EventLog;
 class HostUi;
+class Legend;
 class MainWindow;
 class Persistence;
 class PlannerView;
@@ -33,13 +34,15 @@ public:
     ~Chrome() override;
 
     // Fills the window's regions and subscribes the views, in the order in which they are
-    // rebuilt on every change: toolbar, project header, planner. Then installs the keyboard
+    // rebuilt on every change: toolbar, project header, planner, legend. Then installs the keyboard
     // shortcuts and follows the window's shell mode. Runs once, before the first document is
     // loaded.
     void setupChrome();
 
     void showToast(const QString &text);
     void openLogDialog();
+    // The parties dialog on `partyId`, else on the first party.
+    void openPartiesDialog(const QString &partyId = {});
     void exportCsvCommand();
 
     ModalDialog &modal() { return m_modal; }
@@ -47,6 +50,7 @@ public:
     Toolbar *toolbar() const { return m_toolbar; }
     ProjectHeader *projectHeader() const { return m_header; }
     PlannerView *planner() const { return m_planner; }
+    Legend *legend() const { return m_legend; }
 
 private:
     AppState &m_state;
@@ -59,9 +63,11 @@ private:
     Toolbar *m_toolbar = nullptr;
     ProjectHeader *m_header = nullptr;
     PlannerView *m_planner = nullptr;
+    Legend *m_legend = nullptr;
     std::unique_ptr<Shortcuts> m_shortcuts;
     ShellMode m_shellMode = ShellMode::Desktop;
     std::function<void()> m_unsubscribe;
+    std::function<void()> m_legendUnsubscribe;
 };
 
 } // namespace wendra
