@@ -44,7 +44,10 @@ void Chrome::setupChrome()
     actions.open = [this] { m_persistence.openProjectCommand(); };
     actions.save = [this] { m_persistence.saveCommand(false); };
     actions.saveAs = [this] { m_persistence.saveCommand(true); };
+    actions.settings = [this] { openProjectSettings(); };
     actions.parties = [this] { openPartiesDialog(); };
+    m_persistence.setProjectSettingsOpener(
+        [this](const QString &message) { openProjectSettings(message); });
     actions.addTask = [this] { m_commands.addTaskCommand(); };
     actions.addPhase = [this] { m_commands.addPhaseCommand(); };
     actions.addMilestone = [this] { m_commands.addMilestoneCommand(); };
@@ -135,6 +138,11 @@ void Chrome::showToast(const QString &text)
 void Chrome::openLogDialog()
 {
     wendra::openLogDialog(m_modal, m_log, [this](const QString &text) { showToast(text); });
+}
+
+void Chrome::openProjectSettings(const QString &message)
+{
+    wendra::openProjectSettings(m_state, m_modal, m_ui, m_importLogo, message);
 }
 
 void Chrome::openPartiesDialog(const QString &partyId)

@@ -3,6 +3,7 @@
 #include "commands.h"
 #include "modaldialog.h"
 #include "planner/geometry/layoutmode.h"
+#include "projectsettings.h"
 
 #include <QObject>
 #include <QString>
@@ -41,6 +42,10 @@ public:
 
     void showToast(const QString &text);
     void openLogDialog();
+    // The project settings dialog with `message` in its error line.
+    void openProjectSettings(const QString &message = {});
+    // What turns a chosen file into a logo; without one the settings dialog cannot upload.
+    void setLogoImporter(ImportLogo importLogo) { m_importLogo = std::move(importLogo); }
     // The parties dialog on `partyId`, else on the first party.
     void openPartiesDialog(const QString &partyId = {});
     void exportCsvCommand();
@@ -64,6 +69,7 @@ private:
     ProjectHeader *m_header = nullptr;
     PlannerView *m_planner = nullptr;
     Legend *m_legend = nullptr;
+    ImportLogo m_importLogo;
     std::unique_ptr<Shortcuts> m_shortcuts;
     ShellMode m_shellMode = ShellMode::Desktop;
     std::function<void()> m_unsubscribe;

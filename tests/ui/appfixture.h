@@ -33,6 +33,8 @@ public:
     using WidgetHostUi::WidgetHostUi;
 
     QList<std::optional<QString>> savePaths;
+    QList<std::optional<QString>> openPaths;
+    QList<QList<FileFilter>> openFilters;
     QList<bool> answers;
     QStringList saveTitles;
     QStringList suggestedNames;
@@ -45,9 +47,10 @@ public:
         suggestedNames.append(suggestedName);
         done(savePaths.isEmpty() ? std::nullopt : savePaths.takeFirst());
     }
-    void askOpenPath(const QString &, const QList<FileFilter> &, PathAnswer done) override
+    void askOpenPath(const QString &, const QList<FileFilter> &filters, PathAnswer done) override
     {
-        done(std::nullopt);
+        openFilters.append(filters);
+        done(openPaths.isEmpty() ? std::nullopt : openPaths.takeFirst());
     }
     void confirm(const QString &question, std::function<void(bool)> done) override
     {

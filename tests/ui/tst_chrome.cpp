@@ -545,7 +545,8 @@ private slots:
                               u"Vandaag"_s, u"Exporteren"_s, u"Afdrukken"_s, u"Log"_s}));
         QCOMPARE(app.button(u"Opslaan als"_s)->toolTip(), u"Opslaan als (Ctrl+Shift+S)"_s);
         QCOMPARE(app.button(u"Log"_s)->toolTip(), u"Logboek"_s);
-        QVERIFY(!app.button(u"Instellingen"_s)->isEnabled());
+        QVERIFY(app.button(u"Instellingen"_s)->isEnabled());
+        QVERIFY(app.button(u"Betrokkenen"_s)->isEnabled());
         app.screenshot(u"toolbar-desktop"_s);
 
         app.window.setMinimumSize(0, 0); // the desktop window stops at 1100
