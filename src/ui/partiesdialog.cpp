@@ -94,16 +94,7 @@ void buildDialog(AppState &state, ModalDialog &modal, HostUi &ui, const QString 
     const QString editedId = edited ? edited->id : QString();
 
     auto *panel = new DialogPanel;
-    panel->setAccessibleName(msg("partiesTitle"));
-    auto *column = new QVBoxLayout(panel);
-    column->setContentsMargins(18, 16, 18, 14);
-    column->setSpacing(0);
-
-    auto *heading = new QLabel(msg("partiesTitle"));
-    heading->setObjectName(QStringLiteral("dialog-title"));
-    heading->setAccessibleDescription(QStringLiteral("heading level 2"));
-    column->addWidget(heading);
-    column->addSpacing(14);
+    QVBoxLayout *column = panel->headedColumn(msg("partiesTitle"));
 
     auto *list = new QWidget;
     list->setObjectName(QStringLiteral("party-list"));
@@ -171,8 +162,10 @@ void buildDialog(AppState &state, ModalDialog &modal, HostUi &ui, const QString 
                          });
     }
     QObject::connect(picker, &QPushButton::clicked, picker, [colour, showColour, picker] {
-        const QColor chosen =
-            QColorDialog::getColor(QColor(*colour), picker->window(), msg("color"));
+        // Qt's own dialog: it speaks Dutch with the application's translations, a platform
+        // dialog need not.
+        const QColor chosen = QColorDialog::getColor(
+            QColor(*colour), picker->window(), msg("color"), QColorDialog::DontUseNativeDialog);
         if (!chosen.isValid())
             return;
         *colour = chosen.name(QColor::HexRgb).toLower();
