@@ -5,6 +5,7 @@
 #include "flowlayout.h"
 #include "modaldialog.h"
 #include "partywidgets.h"
+#include "projectheader.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -77,14 +78,7 @@ void Legend::renderLegend()
         m_scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     }
 
-    auto *fold = new QPushButton(collapsed ? QStringLiteral("▸") : QStringLiteral("▾"));
-    fold->setObjectName(QStringLiteral("chrome-fold"));
-    fold->setCursor(Qt::PointingHandCursor);
-    fold->setAutoDefault(false);
-    const QString foldText = collapsed ? msg("showLegend") : msg("hideLegend");
-    fold->setToolTip(foldText);
-    fold->setAccessibleName(foldText);
-    fold->setProperty("aria-expanded", !collapsed);
+    QPushButton *fold = chromeFoldButton(collapsed, msg("showLegend"), msg("hideLegend"));
     connect(fold, &QPushButton::clicked, this, [this] {
         m_state.setLegendCollapsed(!m_state.legendCollapsed());
         m_state.refresh();

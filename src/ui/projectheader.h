@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QHBoxLayout;
+class QPushButton;
 
 namespace wendra {
 
@@ -14,6 +15,10 @@ class AppState;
 // A logo data URL ("data:image/png;base64,...", JPEG or SVG) drawn to fit within `box` at the
 // device pixel ratio; a null image when the URL holds no readable picture.
 QImage logoImage(const QString &dataUrl, QSize box, qreal devicePixelRatio = 1.0);
+
+// The small button that folds a band of the window (the project header, the legend): "▸" with
+// `showText` while folded, "▾" with `hideText` while open, as tooltip and accessible name.
+QPushButton *chromeFoldButton(bool collapsed, const QString &showText, const QString &hideText);
 
 // The band above the planner: fold button, logo, project name, company, number and address,
 // and the project period. Folded, only the fold button and a smaller name remain.
