@@ -4,6 +4,7 @@
 #include "ui/legend.h"
 #include "ui/partywidgets.h"
 
+#include <QColorDialog>
 #include <QComboBox>
 #include <QFile>
 #include <QLayout>
@@ -11,6 +12,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace {
 
@@ -214,6 +216,26 @@ private slots:
         for (int i = 0; i < choice->count(); ++i)
             offered.append(choice->itemText(i));
         QCOMPARE(offered, (QStringList{msg("none"), u"Piet"_s, u"Jan"_s}));
+    }
+
+    void freeColourPicker()
+    {
+        App app;
+        app.click(u"Betrokkenen"_s);
+        app.typeInto(app.field<QLineEdit>(u"party-name"_s), u"Vrij"_s);
+        // The colour dialog is modal: answer it once it shows.
+        QTimer::singleShot(0, [] {
+            auto *dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->setCurrentColor(QColor(u"#A0B1C2"_s));
+            dialog->accept();
+        });
+        QTest::mouseClick(app.field<QPushButton>(u"color-picker"_s), Qt::LeftButton);
+        QCOMPARE(selectedSwatch(app.window.modalLayer()), QString());
+        QCOMPARE(app.field<QPushButton>(u"color-picker"_s)->toolTip(), u"#a0b1c2"_s);
+        app.click(msg("saveAction"));
+        QCOMPARE(app.state.file().parties.first().color, u"#a0b1c2"_s);
+        QCOMPARE(selectedSwatch(app.window.modalLayer()), QString());
     }
 
     void colourOfNewParty_data()
