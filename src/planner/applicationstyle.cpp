@@ -205,6 +205,11 @@ QScrollBar::handle:hover { background: @muted@; }
 QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
 QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
 QAbstractScrollArea::corner { background: transparent; border: none; }
+
+[class~="party-chip"], [class~="legend-item"] { min-height: 0; }
+#legend[class~="is-collapsed"] [class~="legend-name"] { font-size: 12px; font-weight: 600; }
+#color-picker { background: @surface@; border: 1px solid @control@; border-radius: 0; padding: 0; min-height: 0; }
+#color-picker:focus { border: 2px solid @accent@; }
 )";
 
 // Buttons show their focus ring only when the keyboard took the focus there: someone who

@@ -4,10 +4,13 @@
 #include "core/eventlog.h"
 #include "core/hostui.h"
 #include "core/persistence.h"
+#include "document/vocabulary.h"
 #include "exportsaving.h"
+#include "legend.h"
 #include "logdialog.h"
 #include "mainwindow.h"
 #include "milestoneeditor.h"
+#include "partiesdialog.h"
 #include "planner/plannerview.h"
 #include "planner/styletokens.h"
 #include "projectheader.h"
@@ -28,6 +31,8 @@ Chrome::Chrome(AppState &state, MainWindow &window, Persistence &persistence, Ho
 
 Chrome::~Chrome()
 {
+    if (m_legendUnsubscribe)
+        m_legendUnsubscribe();
     if (m_unsubscribe)
         m_unsubscribe();
 }
@@ -39,6 +44,10 @@ void Chrome::setupChrome()
     actions.open = [this] { m_persistence.openProjectCommand(); };
     actions.save = [this] { m_persistence.saveCommand(false); };
     actions.saveAs = [this] { m_persistence.saveCommand(true); };
+    actions.settings = [this] { openProjectSettings(); };
+    actions.parties = [this] { openPartiesDialog(); };
+    m_persistence.setProjectSettingsOpener(
+        [this](const QString &message) { openProjectSettings(message); });
     actions.addTask = [this] { m_commands.addTaskCommand(); };
     actions.addPhase = [this] { m_commands.addPhaseCommand(); };
     actions.addMilestone = [this] { m_commands.addMilestoneCommand(); };
@@ -71,6 +80,14 @@ void Chrome::setupChrome()
     m_planner->setToastHandler([this](const QString &text) { showToast(text); });
     m_window.plannerRegion()->layout()->addWidget(m_planner);
     m_commands.setPlanner(m_planner);
+    // The planner subscribed itself above; the legend comes after it.
+    m_legend = new Legend(m_state, [this](const QString &id) { openPartiesDialog(id); });
+    m_window.legendRegion()->layout()->addWidget(m_legend);
+    m_window.legendRegion()->setAccessibleName(msg("parties"));
+    m_legendUnsubscribe = m_state.subscribe([this](RenderScope scope) {
+        if (scope == RenderScope::All)
+            m_legend->renderLegend();
+    });
     connect(m_planner, &PlannerView::editRequested, this, [this](RowKind kind, const QString &id) {
         if (kind == RowKind::Task)
             openTaskEditor(m_state, m_modal, id);
@@ -110,6 +127,7 @@ void Chrome::setupChrome()
 
     m_toolbar->renderToolbar();
     m_header->renderProjectHeader();
+    m_legend->renderLegend();
     // The keys for the selected row work from the start.
     m_planner->setFocus(Qt::OtherFocusReason);
 }
@@ -122,6 +140,16 @@ void Chrome::showToast(const QString &text)
 void Chrome::openLogDialog()
 {
     wendra::openLogDialog(m_modal, m_log, [this](const QString &text) { showToast(text); });
+}
+
+void Chrome::openProjectSettings(const QString &message)
+{
+    wendra::openProjectSettings(m_state, m_modal, m_ui, m_importLogo, message);
+}
+
+void Chrome::openPartiesDialog(const QString &partyId)
+{
+    wendra::openPartiesDialog(m_state, m_modal, m_ui, partyId);
 }
 
 void Chrome::exportCsvCommand()

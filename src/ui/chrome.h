@@ -3,6 +3,7 @@
 #include "commands.h"
 #include "modaldialog.h"
 #include "planner/geometry/layoutmode.h"
+#include "projectsettings.h"
 
 #include <QObject>
 #include <QString>
@@ -14,6 +15,7 @@ namespace wendra {
 class AppState;
 class EventLog;
 class HostUi;
+class Legend;
 class MainWindow;
 class Persistence;
 class PlannerView;
@@ -33,13 +35,19 @@ public:
     ~Chrome() override;
 
     // Fills the window's regions and subscribes the views, in the order in which they are
-    // rebuilt on every change: toolbar, project header, planner. Then installs the keyboard
+    // rebuilt on every change: toolbar, project header, planner, legend. Then installs the keyboard
     // shortcuts and follows the window's shell mode. Runs once, before the first document is
     // loaded.
     void setupChrome();
 
     void showToast(const QString &text);
     void openLogDialog();
+    // The project settings dialog with `message` in its error line.
+    void openProjectSettings(const QString &message = {});
+    // What turns a chosen file into a logo; without one the settings dialog cannot upload.
+    void setLogoImporter(ImportLogo importLogo) { m_importLogo = std::move(importLogo); }
+    // The parties dialog on `partyId`, else on the first party.
+    void openPartiesDialog(const QString &partyId = {});
     void exportCsvCommand();
     void exportPdfCommand();
 
@@ -48,6 +56,7 @@ public:
     Toolbar *toolbar() const { return m_toolbar; }
     ProjectHeader *projectHeader() const { return m_header; }
     PlannerView *planner() const { return m_planner; }
+    Legend *legend() const { return m_legend; }
 
 private:
     AppState &m_state;
@@ -60,9 +69,12 @@ private:
     Toolbar *m_toolbar = nullptr;
     ProjectHeader *m_header = nullptr;
     PlannerView *m_planner = nullptr;
+    Legend *m_legend = nullptr;
+    ImportLogo m_importLogo;
     std::unique_ptr<Shortcuts> m_shortcuts;
     ShellMode m_shellMode = ShellMode::Desktop;
     std::function<void()> m_unsubscribe;
+    std::function<void()> m_legendUnsubscribe;
 };
 
 } // namespace wendra

@@ -65,6 +65,7 @@ int FlowLayout::arrange(const QRect &rect, bool apply) const
 {
     const QRect area = rect.marginsRemoved(contentsMargins());
     const int gap = spacing();
+    const int lineGap = m_lineSpacing < 0 ? gap : m_lineSpacing;
     int top = area.y();
     qsizetype first = 0;
     while (first < m_items.size()) {
@@ -110,7 +111,7 @@ int FlowLayout::arrange(const QRect &rect, bool apply) const
         top += lineHeight;
         first = last;
         if (first < m_items.size())
-            top += gap;
+            top += lineGap;
     }
     return top - rect.y() + contentsMargins().bottom();
 }

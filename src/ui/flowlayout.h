@@ -14,6 +14,9 @@ public:
     explicit FlowLayout(QWidget *parent = nullptr, int spacing = 8);
     ~FlowLayout() override;
 
+    // The gap between two lines; the spacing (between items of a line) when never set.
+    void setLineSpacing(int spacing) { m_lineSpacing = spacing; }
+
     void addItem(QLayoutItem *item) override;
     int count() const override { return int(m_items.size()); }
     QLayoutItem *itemAt(int index) const override { return m_items.value(index); }
@@ -30,6 +33,7 @@ private:
     int arrange(const QRect &rect, bool apply) const;
 
     QList<QLayoutItem *> m_items;
+    int m_lineSpacing = -1;
 };
 
 } // namespace wendra

@@ -7,7 +7,6 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
@@ -41,15 +40,7 @@ void openLogDialog(ModalDialog &modal, const EventLog &log,
     auto *panel = new DialogPanel;
     setStyleClasses(panel, QStringLiteral("dialog log-dialog"));
     panel->setProperty("preferredWidth", 720);
-    panel->setAccessibleName(msg("logTitle"));
-    auto *column = new QVBoxLayout(panel);
-    column->setContentsMargins(18, 16, 18, 14);
-    column->setSpacing(0);
-
-    auto *heading = new QLabel(msg("logTitle"));
-    heading->setObjectName(QStringLiteral("dialog-title"));
-    column->addWidget(heading);
-    column->addSpacing(14);
+    QVBoxLayout *column = panel->headedColumn(msg("logTitle"));
 
     auto *view = new QPlainTextEdit(msg("logEmpty"));
     view->setObjectName(QStringLiteral("log-view"));

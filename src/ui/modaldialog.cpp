@@ -131,6 +131,20 @@ DialogPanel::DialogPanel(QWidget *parent) : QFrame(parent)
     setGraphicsEffect(dropShadow(this, 16, 40, 0x2e));
 }
 
+QVBoxLayout *DialogPanel::headedColumn(const QString &title)
+{
+    setAccessibleName(title);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(18, 16, 18, 14);
+    column->setSpacing(0);
+    auto *heading = new QLabel(title);
+    heading->setObjectName(QStringLiteral("dialog-title"));
+    heading->setAccessibleDescription(QStringLiteral("heading level 2"));
+    column->addWidget(heading);
+    column->addSpacing(14);
+    return column;
+}
+
 void DialogPanel::keyPressEvent(QKeyEvent *event)
 {
     // Keys reach the panel only when the focused control left them alone: a multi-line field
@@ -196,16 +210,7 @@ void ModalDialog::openDialog(const QString &title, QWidget *form, QWidget *actio
                              SaveFunction save)
 {
     auto *panel = new DialogPanel;
-    panel->setAccessibleName(title);
-    auto *column = new QVBoxLayout(panel);
-    column->setContentsMargins(18, 16, 18, 14);
-    column->setSpacing(0);
-
-    auto *heading = new QLabel(title);
-    heading->setObjectName(QStringLiteral("dialog-title"));
-    heading->setAccessibleDescription(QStringLiteral("heading level 2"));
-    column->addWidget(heading);
-    column->addSpacing(14);
+    QVBoxLayout *column = panel->headedColumn(title);
 
     // The form scrolls when the window is too low for the whole panel.
     auto *scroller = new DialogBody;

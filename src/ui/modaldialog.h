@@ -8,6 +8,7 @@
 #include <functional>
 
 class QGraphicsDropShadowEffect;
+class QVBoxLayout;
 
 namespace wendra {
 
@@ -19,6 +20,10 @@ class DialogPanel : public QFrame
     Q_OBJECT
 public:
     explicit DialogPanel(QWidget *parent = nullptr);
+
+    // The panel's column with its level-2 heading `title` already in place; the panel is
+    // named after it for assistive technology.
+    QVBoxLayout *headedColumn(const QString &title);
 
     // Called on Escape and on Enter; unset handlers leave the key alone.
     std::function<void()> onEscape;

@@ -30,6 +30,20 @@ QLabel *textLine(const QString &text, const QString &name)
 
 } // namespace
 
+QPushButton *chromeFoldButton(bool collapsed, const QString &showText, const QString &hideText)
+{
+    auto *fold = new QPushButton(collapsed ? QStringLiteral("▸") : QStringLiteral("▾"));
+    fold->setObjectName(QStringLiteral("chrome-fold"));
+    fold->setCursor(Qt::PointingHandCursor);
+    fold->setAutoDefault(false);
+    keyboardFocusOnly(fold);
+    const QString text = collapsed ? showText : hideText;
+    fold->setToolTip(text);
+    fold->setAccessibleName(text);
+    fold->setProperty("aria-expanded", !collapsed);
+    return fold;
+}
+
 ProjectHeader::ProjectHeader(AppState &state, QWidget *parent)
     : QWidget(parent), m_state(state), m_row(new QHBoxLayout(this))
 {
@@ -63,15 +77,7 @@ void ProjectHeader::renderProjectHeader()
         m_row->setSpacing(phone ? 6 : 14);
     }
 
-    auto *fold = new QPushButton(collapsed ? QStringLiteral("▸") : QStringLiteral("▾"));
-    fold->setObjectName(QStringLiteral("chrome-fold"));
-    fold->setCursor(Qt::PointingHandCursor);
-    fold->setAutoDefault(false);
-    keyboardFocusOnly(fold);
-    const QString foldText = collapsed ? msg("showHeader") : msg("hideHeader");
-    fold->setToolTip(foldText);
-    fold->setAccessibleName(foldText);
-    fold->setProperty("aria-expanded", !collapsed);
+    QPushButton *fold = chromeFoldButton(collapsed, msg("showHeader"), msg("hideHeader"));
     connect(fold, &QPushButton::clicked, this, [this] {
         m_state.setHeaderCollapsed(!m_state.headerCollapsed());
         m_state.refresh();

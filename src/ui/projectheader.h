@@ -3,10 +3,15 @@
 #include <QWidget>
 
 class QHBoxLayout;
+class QPushButton;
 
 namespace wendra {
 
 class AppState;
+
+// The small button that folds a band of the window (the project header, the legend): "▸" with
+// `showText` while folded, "▾" with `hideText` while open, as tooltip and accessible name.
+QPushButton *chromeFoldButton(bool collapsed, const QString &showText, const QString &hideText);
 
 // The band above the planner: fold button, logo, project name, company, number and address,
 // and the project period. Folded, only the fold button and a smaller name remain.

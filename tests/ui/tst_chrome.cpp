@@ -1,3 +1,4 @@
+#include "appfixture.h"
 #include "core/appstate.h"
 #include "core/eventlog.h"
 #include "core/persistence.h"
@@ -37,40 +38,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The real window services, except that the native dialogs answer from a script.
-class ScriptedDialogs : public WidgetHostUi
-{
-public:
-    using WidgetHostUi::WidgetHostUi;
-
-    QList<std::optional<QString>> savePaths;
-    QList<bool> answers;
-    QStringList saveTitles;
-    QStringList suggestedNames;
-    QStringList questions;
-    bool askInBox = false; // put the questions to the user in the real message box
-
-    void askSavePath(const QString &title, const QString &suggestedName, const QList<FileFilter> &,
-                     PathAnswer done) override
-    {
-        saveTitles.append(title);
-        suggestedNames.append(suggestedName);
-        done(savePaths.isEmpty() ? std::nullopt : savePaths.takeFirst());
-    }
-    void askOpenPath(const QString &, const QList<FileFilter> &, PathAnswer done) override
-    {
-        done(std::nullopt);
-    }
-    void confirm(const QString &question, std::function<void(bool)> done) override
-    {
-        questions.append(question);
-        if (askInBox)
-            WidgetHostUi::confirm(question, std::move(done));
-        else
-            done(!answers.isEmpty() && answers.takeFirst());
-    }
-};
-
 // Answers every question box that opens by pressing keys in it, as a user at the keyboard
 // would: the given keys in turn, then Escape.
 class KeyboardAnswers : public QObject
@@ -100,110 +67,6 @@ private:
     }
 
     QList<int> m_keys;
-};
-
-// One booted application window on its own app-data folder, with the sample project.
-struct App
-{
-    QTemporaryDir appData;
-    MainWindow window;
-    AppState state{EventLog::instance()};
-    ScriptedDialogs ui{window};
-    Persistence persistence{state, ui};
-    Chrome chrome{state, window, persistence, ui, EventLog::instance()};
-
-    App()
-    {
-        qputenv("WENDRA_APPDATA", appData.path().toUtf8());
-        applyApplicationStyle(*qApp); // a narrow window of an earlier test changed it
-        state.setHeaderCollapsed(false);
-        bool booted = false;
-        persistence.bootApplication(
-            std::nullopt, [this] { chrome.setupChrome(); }, [&booted] { booted = true; });
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTRY_VERIFY(booted);
-    }
-
-    // A button of the open dialog, else of the window.
-    QPushButton *button(const QString &text) const
-    {
-        QWidget *scope = window.modalLayer()->isOpen() ? window.modalLayer()
-                                                       : static_cast<QWidget *>(chrome.toolbar());
-        const auto buttons = scope->findChildren<QPushButton *>();
-        for (QPushButton *b : buttons) {
-            if (b->text() == text && b->isVisible())
-                return b;
-        }
-        return nullptr;
-    }
-    void click(const QString &text)
-    {
-        QPushButton *b = button(text);
-        QVERIFY2(b, qPrintable(text));
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
-    // The shown widget of that name: a rebuilt view leaves its old widgets hidden until they
-    // are deleted on the next turn of the event loop.
-    template<typename T> T *field(const QString &name) const
-    {
-        for (T *widget : window.findChildren<T *>(name)) {
-            if (widget->isVisible())
-                return widget;
-        }
-        return nullptr;
-    }
-    QString dialogTitle() const
-    {
-        auto *title = window.modalLayer()->findChild<QLabel *>(u"dialog-title"_s);
-        return title ? title->text() : QString();
-    }
-    QString errorLine() const
-    {
-        auto *error = window.modalLayer()->findChild<QLabel *>(u"form-error"_s);
-        return error ? error->text() : QString();
-    }
-    const Task *task(const QString &name) const
-    {
-        for (const Task &t : state.file().tasks) {
-            if (t.name == name)
-                return &t;
-        }
-        return nullptr;
-    }
-    QString toolbarStatus() const { return chrome.toolbar()->saveStatus()->text(); }
-    QString toast() const
-    {
-        return window.toast()->isVisible() ? window.toast()->text() : QString();
-    }
-    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
-        QTest::keyClick(target, Qt::Key(key), modifiers);
-    }
-    void focusPlanner()
-    {
-        chrome.planner()->setFocus();
-        QTRY_VERIFY(chrome.planner()->hasFocus());
-    }
-    void select(SelectionKind kind, const QString &id)
-    {
-        state.selection = Selection{kind, id};
-        chrome.planner()->selectRow(*state.selection);
-    }
-    void typeInto(QWidget *widget, const QString &text)
-    {
-        widget->setFocus();
-        if (auto *line = qobject_cast<QLineEdit *>(widget))
-            line->selectAll();
-        QTest::keyClicks(widget, text);
-    }
-    void screenshot(const QString &name)
-    {
-        QApplication::processEvents();
-        QDir().mkpath(QStringLiteral(WENDRA_TEST_OUTPUT));
-        QVERIFY(window.grab().save(QStringLiteral(WENDRA_TEST_OUTPUT "/") + name + u".png"_s));
-    }
 };
 
 // The colour just inside a button's left edge: the focus ring's second pixel, else the face.
@@ -981,7 +844,8 @@ private slots:
                               u"Vandaag"_s, u"Exporteren"_s, u"Afdrukken"_s, u"Log"_s}));
         QCOMPARE(app.button(u"Opslaan als"_s)->toolTip(), u"Opslaan als (Ctrl+Shift+S)"_s);
         QCOMPARE(app.button(u"Log"_s)->toolTip(), u"Logboek"_s);
-        QVERIFY(!app.button(u"Instellingen"_s)->isEnabled());
+        QVERIFY(app.button(u"Instellingen"_s)->isEnabled());
+        QVERIFY(app.button(u"Betrokkenen"_s)->isEnabled());
         app.screenshot(u"toolbar-desktop"_s);
 
         app.window.setMinimumSize(0, 0); // the desktop window stops at 1100

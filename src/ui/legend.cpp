@@ -1,0 +1,137 @@
+#include "legend.h"
+
+#include "core/appstate.h"
+#include "document/vocabulary.h"
+#include "flowlayout.h"
+#include "modaldialog.h"
+#include "partywidgets.h"
+#include "projectheader.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace wendra {
+
+namespace {
+
+// The region draws its one-pixel top rule inside this widget's area.
+constexpr int topRule = 1;
+
+} // namespace
+
+Legend::Legend(AppState &state, OpenParty openParty, QWidget *parent)
+    : QWidget(parent), m_state(state), m_openParty(std::move(openParty)),
+      m_scroller(new QScrollArea)
+{
+    setObjectName(QStringLiteral("legend-body"));
+    // No layout of its own: a layout would answer for this widget's height, and a scroll area
+    // has none that follows the width.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    m_scroller->setParent(this);
+    m_scroller->setFrameShape(QFrame::NoFrame);
+    m_scroller->setWidgetResizable(true);
+    m_scroller->setFocusPolicy(Qt::NoFocus);
+    m_scroller->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget "
+                                             "{ background: transparent; }"));
+}
+
+void Legend::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_scroller->setGeometry(0, topRule, width(), qMax(0, height() - topRule));
+}
+
+void Legend::renderLegend()
+{
+    // The fold button that asked for this rebuild is still handling its click.
+    if (QWidget *old = m_scroller->takeWidget()) {
+        old->hide();
+        old->deleteLater();
+    }
+
+    const bool collapsed = m_state.legendCollapsed();
+    QWidget *region = parentWidget() ? parentWidget() : this;
+    setStyleClasses(region, collapsed ? QStringLiteral("is-collapsed") : QString());
+
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("legend-items"));
+    QLayout *items = nullptr;
+    if (collapsed) {
+        auto *line = new QHBoxLayout(content);
+        line->setContentsMargins(14, 4, 14, 4);
+        line->setSpacing(8);
+        items = line;
+        m_scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        m_scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    } else {
+        auto *flow = new FlowLayout(content, 16);
+        flow->setLineSpacing(8);
+        flow->setContentsMargins(14, 8, 14, 8);
+        items = flow;
+        m_scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+
+    QPushButton *fold = chromeFoldButton(collapsed, msg("showLegend"), msg("hideLegend"));
+    connect(fold, &QPushButton::clicked, this, [this] {
+        m_state.setLegendCollapsed(!m_state.legendCollapsed());
+        m_state.refresh();
+    });
+    items->addWidget(fold);
+
+    const QList<Party> &parties = m_state.file().parties;
+    if (parties.isEmpty() && !collapsed) {
+        auto *empty = new QLabel(msg("partiesEmpty"));
+        empty->setObjectName(QStringLiteral("legend-empty"));
+        empty->setTextFormat(Qt::PlainText);
+        items->addWidget(empty);
+    }
+    for (const Party &party : parties) {
+        ChipButton *item = legendItem(party, !collapsed);
+        connect(item, &QPushButton::clicked, this, [this, id = party.id] { m_openParty(id); });
+        items->addWidget(item);
+    }
+    if (collapsed)
+        static_cast<QHBoxLayout *>(items)->addStretch(1);
+
+    m_scroller->setWidget(content);
+    // The items settle their sizes once polished; the footer's height follows them.
+    content->installEventFilter(this);
+    updateGeometry();
+}
+
+bool Legend::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_scroller->widget() && event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QWidget::eventFilter(watched, event);
+}
+
+int Legend::heightForWidth(int width) const
+{
+    const QWidget *content = m_scroller->widget();
+    if (!content || !content->layout())
+        return topRule;
+    if (m_state.legendCollapsed()) {
+        // One line, plus the sideways scroll bar when the line is wider than the footer.
+        const QSize line = content->layout()->minimumSize();
+        const int bar =
+            line.width() > width ? m_scroller->horizontalScrollBar()->sizeHint().height() : 0;
+        return topRule + line.height() + bar;
+    }
+    return topRule + content->layout()->heightForWidth(width);
+}
+
+QSize Legend::sizeHint() const
+{
+    const int width = this->width() > 0 ? this->width() : 800;
+    return {width, heightForWidth(width)};
+}
+
+} // namespace wendra

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QScrollArea;
+
+namespace wendra {
+
+class AppState;
+
+// The window's footer listing every party with its colour. Expanded, its items wrap over lines
+// up to the region's height limit and scroll beyond it; folded, they form one line that
+// scrolls sideways. A click on an item opens the parties dialog on that party.
+class Legend : public QWidget
+{
+    Q_OBJECT
+public:
+    using OpenParty = std::function<void(const QString &partyId)>;
+
+    Legend(AppState &state, OpenParty openParty, QWidget *parent = nullptr);
+
+    // Rebuilds the footer from the document and the folded flag.
+    void renderLegend();
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    AppState &m_state;
+    OpenParty m_openParty;
+    QScrollArea *m_scroller;
+};
+
+} // namespace wendra

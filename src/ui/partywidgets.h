@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QPushButton>
+#include <QWidget>
+
+class QBoxLayout;
+
+namespace wendra {
+
+struct Party;
+
+// A rounded square filled with a party's colour.
+class ColourSquare : public QWidget
+{
+    Q_OBJECT
+public:
+    ColourSquare(const QColor &colour, int side, int radius, QWidget *parent = nullptr);
+    QColor colour() const { return m_colour; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_colour;
+    int m_radius;
+};
+
+// A flat button whose content is a row of child widgets (a colour square and text), sized by
+// that content: the party chips of the parties dialog and the items of the legend.
+class ChipButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    // `classes`: "party-chip", "party-chip selected" or "legend-item".
+    explicit ChipButton(const QString &classes, QWidget *parent = nullptr);
+
+    QBoxLayout *row() const { return m_row; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+private:
+    QBoxLayout *m_row;
+};
+
+// A chip of the parties dialog: the party's colour square and display name.
+ChipButton *partyChip(const Party &party, const QString &classes);
+// An item of the legend: the colour square beside the display name and, `withMeta`, the detail
+// line below it. The tooltip holds both.
+ChipButton *legendItem(const Party &party, bool withMeta);
+
+// One of the twelve colour choices of the parties dialog: a 22 px square with a white border
+// inside a thin grey ring, or the accent ring when it is the current colour.
+class SwatchButton : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    explicit SwatchButton(const QString &colour, QWidget *parent = nullptr);
+
+    QString colour() const { return m_colour; }
+    void setSelected(bool selected);
+    bool isSelected() const { return m_selected; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_colour;
+    bool m_selected = false;
+};
+
+} // namespace wendra

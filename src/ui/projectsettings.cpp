@@ -1,0 +1,193 @@
+#include "projectsettings.h"
+
+#include "core/appstate.h"
+#include "core/hostui.h"
+#include "dialogform.h"
+#include "document/validation.h"
+#include "document/vocabulary.h"
+#include "flowlayout.h"
+#include "modaldialog.h"
+#include "projectheader.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace wendra {
+
+namespace {
+
+constexpr QSize previewSize{180, 72};
+constexpr QSize previewImageBox{168, 64};
+
+// The file chooser's filter: the three image kinds the import takes, in either letter case.
+QList<FileFilter> logoFilters()
+{
+    QStringList extensions;
+    for (const char *ext : {"png", "jpg", "jpeg", "svg"}) {
+        extensions.append(QLatin1String(ext));
+        extensions.append(QString::fromLatin1(ext).toUpper());
+    }
+    return {FileFilter{QStringLiteral("Afbeeldingen"), extensions}};
+}
+
+struct SettingsControls
+{
+    QLineEdit *name;
+    QLineEdit *company;
+    QLineEdit *projectNumber;
+    QLineEdit *address;
+    QPlainTextEdit *description;
+    DateField *start;
+    DateField *end;
+    QLabel *preview;
+    QLabel *error;
+};
+
+// Shows `logo` in the preview, or "Geen logo".
+void showLogo(QLabel *preview, const QString &logo, const QString &altText)
+{
+    const QImage image =
+        logo.isEmpty() ? QImage() : logoImage(logo, previewImageBox, preview->devicePixelRatioF());
+    if (image.isNull()) {
+        preview->setPixmap({});
+        preview->setText(msg("noLogo"));
+        setStyleClasses(preview, QStringLiteral("muted"));
+        preview->setAccessibleName(msg("noLogo"));
+        return;
+    }
+    preview->setText({});
+    preview->setPixmap(QPixmap::fromImage(image));
+    setStyleClasses(preview, QString());
+    preview->setAccessibleName(altText);
+}
+
+} // namespace
+
+void openProjectSettings(AppState &state, ModalDialog &modal, HostUi &ui,
+                         const ImportLogo &importLogo, const QString &message)
+{
+    const ProjectInfo &project = state.file().project;
+    // The logo is the one field held outside the controls until the dialog is saved.
+    auto logo = std::make_shared<QString>(project.logo);
+    const QString altText = project.company.isEmpty() ? msg("logo") : project.company;
+
+    auto *form = new DialogForm;
+    SettingsControls c{};
+    c.name = textField(project.name);
+    c.company = textField(project.company);
+    c.projectNumber = textField(project.projectNumber);
+    c.address = textField(project.address);
+    c.description = multiLineField(project.description);
+    c.start = new DateField(project.startDate);
+    c.end = new DateField(project.endDate);
+    c.name->setObjectName(QStringLiteral("project-name"));
+    c.company->setObjectName(QStringLiteral("project-company-field"));
+    c.projectNumber->setObjectName(QStringLiteral("project-number"));
+    c.address->setObjectName(QStringLiteral("project-address"));
+    c.description->setObjectName(QStringLiteral("project-description"));
+    c.start->setObjectName(QStringLiteral("project-start"));
+    c.end->setObjectName(QStringLiteral("project-end"));
+
+    auto *block = new QWidget;
+    block->setObjectName(QStringLiteral("logo-block"));
+    auto *blockColumn = new QVBoxLayout(block);
+    blockColumn->setContentsMargins(0, 0, 0, 0);
+    blockColumn->setSpacing(8);
+    c.preview = new QLabel;
+    c.preview->setObjectName(QStringLiteral("logo-preview"));
+    c.preview->setFixedSize(previewSize);
+    c.preview->setAlignment(Qt::AlignCenter);
+    blockColumn->addWidget(c.preview);
+    auto *logoActions = new QWidget;
+    logoActions->setObjectName(QStringLiteral("logo-actions"));
+    auto *actionLine = new FlowLayout(logoActions, 8);
+    actionLine->setContentsMargins(0, 0, 0, 0);
+    actionLine->setSpacing(8);
+    QPushButton *upload = styledButton(msg("uploadLogo"));
+    QPushButton *replace = styledButton(msg("replaceLogo"));
+    QPushButton *remove = styledButton(msg("removeLogo"));
+    upload->setObjectName(QStringLiteral("logo-upload"));
+    replace->setObjectName(QStringLiteral("logo-replace"));
+    remove->setObjectName(QStringLiteral("logo-remove"));
+    actionLine->addWidget(upload);
+    actionLine->addWidget(replace);
+    actionLine->addWidget(remove);
+    blockColumn->addWidget(logoActions);
+    showLogo(c.preview, *logo, altText);
+
+    form->addRow(msg("projectName"), c.name);
+    form->addRow(msg("company"), c.company);
+    form->addRow(msg("projectNumber"), c.projectNumber);
+    form->addRow(msg("address"), c.address);
+    form->addRow(msg("description"), c.description, true);
+    form->addRow(msg("start"), c.start);
+    form->addRow(msg("end"), c.end);
+    form->addRow(msg("logo"), block, true);
+    c.error = form->addErrorLine();
+    c.error->setText(message);
+
+    // Uploading and replacing are one action: choose a file, import it, show it.
+    upload->setEnabled(bool(importLogo));
+    replace->setEnabled(bool(importLogo));
+    const QPointer<QLabel> preview(c.preview);
+    const QPointer<QLabel> error(c.error);
+    const auto chooseLogo = [&ui, importLogo, logo, preview, error, altText] {
+        ui.askOpenPath(msg("logo"), logoFilters(),
+                       [importLogo, logo, preview, error, altText](const auto &path) {
+                           // The dialog may have closed while the chooser was open.
+                           if (!path || !preview || !error)
+                               return;
+                           const LogoImport result = importLogo(*path);
+                           if (!result.error.isEmpty()) {
+                               error->setText(result.error);
+                               return;
+                           }
+                           *logo = result.dataUrl;
+                           error->clear();
+                           showLogo(preview, *logo, altText);
+                       });
+    };
+    QObject::connect(upload, &QPushButton::clicked, upload, chooseLogo);
+    QObject::connect(replace, &QPushButton::clicked, replace, chooseLogo);
+    QObject::connect(remove, &QPushButton::clicked, remove, [logo, preview, altText] {
+        logo->clear();
+        showLogo(preview, *logo, altText);
+    });
+
+    const auto save = [&state, &modal, c, logo] {
+        ProjectInfo next;
+        next.name = c.name->text().trimmed();
+        next.company = c.company->text().trimmed();
+        next.projectNumber = c.projectNumber->text().trimmed();
+        next.address = c.address->text().trimmed();
+        next.description = c.description->toPlainText().trimmed();
+        next.startDate = c.start->value();
+        next.endDate = c.end->value();
+        next.logo = *logo;
+        const std::optional<QString> problem = validateProject(next);
+        c.error->setText(problem.value_or(QString()));
+        if (problem)
+            return false;
+        const ProjectInfo &current = state.file().project;
+        // Only a new period moves the chart: it then opens at the project's start.
+        if (next.startDate != current.startDate || next.endDate != current.endDate)
+            state.pendingScroll = ScrollRequest::Opening;
+        state.commit([next](ProjectDocument &document) { document.project = next; });
+        modal.closeModal();
+        return true;
+    };
+
+    QPushButton *cancel = styledButton(msg("cancel"));
+    QPushButton *saveButton = styledButton(msg("saveAction"), QStringLiteral("primary"));
+    cancel->setObjectName(QStringLiteral("cancel"));
+    saveButton->setObjectName(QStringLiteral("save"));
+    QObject::connect(cancel, &QPushButton::clicked, cancel, [&modal] { modal.closeModal(); });
+    QObject::connect(saveButton, &QPushButton::clicked, saveButton, save);
+    modal.openDialog(msg("settingsTitle"), form, actionRow({cancel, saveButton}), save);
+}
+
+} // namespace wendra

@@ -1,0 +1,168 @@
+#pragma once
+
+// A booted application window for widget tests: the real chrome on its own app-data folder,
+// with the native dialogs answering from a script.
+
+#include "core/appstate.h"
+#include "core/eventlog.h"
+#include "core/persistence.h"
+#include "planner/plannerview.h"
+#include "planner/styletokens.h"
+#include "ui/chrome.h"
+#include "ui/mainwindow.h"
+#include "ui/modallayer.h"
+#include "ui/toast.h"
+#include "ui/toolbar.h"
+#include "ui/widgethostui.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace wendra;
+using namespace Qt::StringLiterals;
+
+// The real window services, except that the native dialogs answer from a script.
+class ScriptedDialogs : public WidgetHostUi
+{
+public:
+    using WidgetHostUi::WidgetHostUi;
+
+    QList<std::optional<QString>> savePaths;
+    QList<std::optional<QString>> openPaths;
+    QList<QList<FileFilter>> openFilters;
+    QList<bool> answers;
+    QStringList saveTitles;
+    QStringList suggestedNames;
+    QStringList questions;
+    bool askInBox = false; // put the questions to the user in the real message box
+
+    void askSavePath(const QString &title, const QString &suggestedName, const QList<FileFilter> &,
+                     PathAnswer done) override
+    {
+        saveTitles.append(title);
+        suggestedNames.append(suggestedName);
+        done(savePaths.isEmpty() ? std::nullopt : savePaths.takeFirst());
+    }
+    void askOpenPath(const QString &, const QList<FileFilter> &filters, PathAnswer done) override
+    {
+        openFilters.append(filters);
+        done(openPaths.isEmpty() ? std::nullopt : openPaths.takeFirst());
+    }
+    void confirm(const QString &question, std::function<void(bool)> done) override
+    {
+        questions.append(question);
+        if (askInBox)
+            WidgetHostUi::confirm(question, std::move(done));
+        else
+            done(!answers.isEmpty() && answers.takeFirst());
+    }
+};
+
+// One booted application window on its own app-data folder, with the sample project.
+struct App
+{
+    QTemporaryDir appData;
+    MainWindow window;
+    AppState state{EventLog::instance()};
+    ScriptedDialogs ui{window};
+    Persistence persistence{state, ui};
+    Chrome chrome{state, window, persistence, ui, EventLog::instance()};
+
+    App()
+    {
+        qputenv("WENDRA_APPDATA", appData.path().toUtf8());
+        applyApplicationStyle(*qApp); // a narrow window of an earlier test changed it
+        state.setHeaderCollapsed(false);
+        bool booted = false;
+        persistence.bootApplication(
+            std::nullopt, [this] { chrome.setupChrome(); }, [&booted] { booted = true; });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(booted);
+    }
+
+    // A button of the open dialog, else of the window.
+    QPushButton *button(const QString &text) const
+    {
+        QWidget *scope = window.modalLayer()->isOpen() ? window.modalLayer()
+                                                       : static_cast<QWidget *>(chrome.toolbar());
+        const auto buttons = scope->findChildren<QPushButton *>();
+        for (QPushButton *b : buttons) {
+            if (b->text() == text && b->isVisible())
+                return b;
+        }
+        return nullptr;
+    }
+    void click(const QString &text)
+    {
+        QPushButton *b = button(text);
+        QVERIFY2(b, qPrintable(text));
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    // The shown widget of that name: a rebuilt view leaves its old widgets hidden until they
+    // are deleted on the next turn of the event loop.
+    template<typename T> T *field(const QString &name) const
+    {
+        for (T *widget : window.findChildren<T *>(name)) {
+            if (widget->isVisible())
+                return widget;
+        }
+        return nullptr;
+    }
+    QString dialogTitle() const
+    {
+        auto *title = window.modalLayer()->findChild<QLabel *>(u"dialog-title"_s);
+        return title ? title->text() : QString();
+    }
+    QString errorLine() const
+    {
+        auto *error = window.modalLayer()->findChild<QLabel *>(u"form-error"_s);
+        return error ? error->text() : QString();
+    }
+    const Task *task(const QString &name) const
+    {
+        for (const Task &t : state.file().tasks) {
+            if (t.name == name)
+                return &t;
+        }
+        return nullptr;
+    }
+    QString toolbarStatus() const { return chrome.toolbar()->saveStatus()->text(); }
+    QString toast() const
+    {
+        return window.toast()->isVisible() ? window.toast()->text() : QString();
+    }
+    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
+        QTest::keyClick(target, Qt::Key(key), modifiers);
+    }
+    void focusPlanner()
+    {
+        chrome.planner()->setFocus();
+        QTRY_VERIFY(chrome.planner()->hasFocus());
+    }
+    void select(SelectionKind kind, const QString &id)
+    {
+        state.selection = Selection{kind, id};
+        chrome.planner()->selectRow(*state.selection);
+    }
+    void typeInto(QWidget *widget, const QString &text)
+    {
+        widget->setFocus();
+        if (auto *line = qobject_cast<QLineEdit *>(widget))
+            line->selectAll();
+        QTest::keyClicks(widget, text);
+    }
+    void screenshot(const QString &name)
+    {
+        QApplication::processEvents();
+        QDir().mkpath(QStringLiteral(WENDRA_TEST_OUTPUT));
+        QVERIFY(window.grab().save(QStringLiteral(WENDRA_TEST_OUTPUT "/") + name + u".png"_s));
+    }
+};
