@@ -44,7 +44,8 @@ public:
     void openLogDialog();
     // The project settings dialog with `message` in its error line.
     void openProjectSettings(const QString &message = {});
-    // What turns a chosen file into a logo; without one the settings dialog cannot upload.
+    // What turns a chosen file into a logo (the import from the file system unless replaced);
+    // without one the settings dialog cannot upload.
     void setLogoImporter(ImportLogo importLogo) { m_importLogo = std::move(importLogo); }
     // The parties dialog on `partyId`, else on the first party.
     void openPartiesDialog(const QString &partyId = {});
@@ -70,7 +71,7 @@ private:
     ProjectHeader *m_header = nullptr;
     PlannerView *m_planner = nullptr;
     Legend *m_legend = nullptr;
-    ImportLogo m_importLogo;
+    ImportLogo m_importLogo = [](const QString &path) { return importLogoFile(path); };
     std::unique_ptr<Shortcuts> m_shortcuts;
     ShellMode m_shellMode = ShellMode::Desktop;
     std::function<void()> m_unsubscribe;

@@ -6,8 +6,8 @@
 #include "document/validation.h"
 #include "document/vocabulary.h"
 #include "flowlayout.h"
+#include "logo/logopicture.h"
 #include "modaldialog.h"
-#include "projectheader.h"
 
 #include <QLabel>
 #include <QPixmap>

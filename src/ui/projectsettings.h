@@ -1,5 +1,7 @@
 #pragma once
 
+#include "logo/logoimport.h"
+
 #include <QString>
 
 #include <functional>
@@ -9,14 +11,6 @@ namespace wendra {
 class AppState;
 class HostUi;
 class ModalDialog;
-
-// The outcome of importing a chosen logo file: the data URL to store, or the Dutch text that
-// says why the file was refused.
-struct LogoImport
-{
-    QString dataUrl;
-    QString error;
-};
 
 // Turns the file at a path into a logo. The settings dialog offers uploading only when it has
 // one.
