@@ -10,10 +10,13 @@
 #include "print/engine/printlayout.h"
 #include "print/engine/printlayoutjson.h"
 #include "print/engine/printsettingsentry.h"
+#include "print/pagepainter.h"
 
-#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageWriter>
 #include <QStringDecoder>
 #include <QStringList>
 #include <QTextStream>
@@ -21,6 +24,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -30,6 +34,11 @@ constexpr int kInputError = 2; // unreadable file or not a project
 
 // An option without a value or with one that is not allowed.
 constexpr int kOptionError = 2;
+
+// Page pictures between a thumbnail and a sharp print (an A1 sheet at 600 dpi is 280 million
+// pixels already).
+constexpr int kMinPageDpi = 10;
+constexpr int kMaxPageDpi = 600;
 
 struct CliCommand
 {
@@ -55,8 +64,8 @@ const std::map<QString, CliCommand> &commands();
 int writeUtf8(const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
-    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size())
-        || std::fflush(stdout) != 0) {
+    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size()) ||
+        std::fflush(stdout) != 0) {
         err() << "wendra-cli: de uitvoer kon niet worden geschreven.\n";
         return 1;
     }
@@ -230,36 +239,43 @@ const std::map<QString, LayoutOption> &layoutOptions()
     return options;
 }
 
-int printLayout(const QStringList &args)
+// The project and print settings of a command that lays out pages: the file named in `args`
+// with its print settings, replaced option by option by those given. Nothing, after a message
+// and with `status` set, when an argument, an option or the file is wrong.
+std::optional<std::pair<wendra::ProjectDocument, wendra::PrintSettings>>
+readPrintRequest(const QStringList &args, const char *command, int &status)
 {
+    const auto usage = [&] {
+        err() << "Gebruik: wendra-cli " << command << " BESTAND [OPTIES]; zie wendra-cli --help.\n";
+        status = kUsageError;
+        return std::nullopt;
+    };
     QString path;
     std::map<QString, QString> given; // the last value of an option wins
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args.at(i);
         if (!arg.startsWith(QLatin1String("--"))) {
-            if (!path.isEmpty()) {
-                err() << "Gebruik: wendra-cli layout BESTAND [OPTIES]; zie wendra-cli --help.\n";
-                return kUsageError;
-            }
+            if (!path.isEmpty())
+                return usage();
             path = arg;
             continue;
         }
         const qsizetype equals = arg.indexOf(QLatin1Char('='));
         const QString name = equals < 0 ? arg : arg.left(equals);
         if (!layoutOptions().count(name)) {
-            err() << "wendra-cli: onbekende optie '" << name << "' voor layout.\n";
-            return kUsageError;
+            err() << "wendra-cli: onbekende optie '" << name << "' voor " << command << ".\n";
+            status = kUsageError;
+            return std::nullopt;
         }
         if (equals < 0 && i + 1 >= args.size()) {
             err() << "wendra-cli: " << name << " verwacht een waarde.\n";
-            return kOptionError;
+            status = kOptionError;
+            return std::nullopt;
         }
         given[name] = equals < 0 ? args.at(++i) : arg.mid(equals + 1);
     }
-    if (path.isEmpty()) {
-        err() << "Gebruik: wendra-cli layout BESTAND [OPTIES]; zie wendra-cli --help.\n";
-        return kUsageError;
-    }
+    if (path.isEmpty())
+        return usage();
 
     // Check every option before reading the file, so that a typo is reported first.
     wendra::PrintSettings overrides;
@@ -268,16 +284,107 @@ int printLayout(const QStringList &args)
         if (!option.apply(overrides, value)) {
             err() << "wendra-cli: ongeldige waarde '" << value << "' voor " << name << "; kies "
                   << option.accepted << ".\n";
-            return kOptionError;
+            status = kOptionError;
+            return std::nullopt;
         }
     }
-    const std::optional<wendra::ProjectDocument> document = readProjectFile(path);
-    if (!document)
-        return kInputError;
+    std::optional<wendra::ProjectDocument> document = readProjectFile(path);
+    if (!document) {
+        status = kInputError;
+        return std::nullopt;
+    }
     wendra::PrintSettings settings = document->print;
     for (const auto &[name, value] : given)
         layoutOptions().at(name).apply(settings, value);
-    return writeUtf8(wendra::printLayoutJson(wendra::computePrintLayout(*document, settings)));
+    return std::make_pair(std::move(*document), settings);
+}
+
+int printLayout(const QStringList &args)
+{
+    int status = 0;
+    const auto request = readPrintRequest(args, "layout", status);
+    if (!request)
+        return status;
+    return writeUtf8(
+        wendra::printLayoutJson(wendra::computePrintLayout(request->first, request->second)));
+}
+
+// Paints every printed page of the layout into DIR/page-001.png, page-002.png, ... at the
+// given resolution. The pages are written under temporary names first and renamed only when
+// all of them are written, so a failure leaves no partial set behind.
+int renderPages(const QStringList &args)
+{
+    QStringList rest;
+    QString directory;
+    QString dpiText = QStringLiteral("96");
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        const bool dpi = arg == QLatin1String("--dpi");
+        if (arg == QLatin1String("-o") || dpi) {
+            if (i + 1 >= args.size()) {
+                err() << "wendra-cli: " << arg << " verwacht een waarde.\n";
+                return kOptionError;
+            }
+            (dpi ? dpiText : directory) = args.at(++i);
+        } else if (arg.startsWith(QLatin1String("--dpi="))) {
+            dpiText = arg.mid(6);
+        } else {
+            rest.append(arg);
+        }
+    }
+    if (directory.isEmpty()) {
+        err() << "Gebruik: wendra-cli pages BESTAND -o MAP [--dpi N] [OPTIES]; zie wendra-cli "
+                 "--help.\n";
+        return kUsageError;
+    }
+    bool dpiOk = false;
+    const int dpi = dpiText.toInt(&dpiOk);
+    if (!dpiOk || dpi < kMinPageDpi || dpi > kMaxPageDpi) {
+        err() << "wendra-cli: ongeldige waarde '" << dpiText << "' voor --dpi; kies een getal van "
+              << kMinPageDpi << " tot " << kMaxPageDpi << ".\n";
+        return kOptionError;
+    }
+    int status = 0;
+    const auto request = readPrintRequest(rest, "pages", status);
+    if (!request)
+        return status;
+
+    const QDir target(directory);
+    if (!QDir().mkpath(directory)) {
+        err() << "wendra-cli: de map '" << directory << "' kon niet worden gemaakt.\n";
+        return 1;
+    }
+    const wendra::PrintLayout layout = wendra::computePrintLayout(request->first, request->second);
+    const wendra::PagePainter painter(request->first);
+    QStringList written;
+    const auto discard = [&written] {
+        for (const QString &path : std::as_const(written))
+            QFile::remove(path);
+    };
+    for (const wendra::PrintPage &page : layout.pages) {
+        const QString path = target.filePath(
+            QStringLiteral("page-%1.png.tmp").arg(page.number, 3, 10, QLatin1Char('0')));
+        const QImage image = wendra::renderPageImage(painter, page, dpi);
+        QImageWriter writer(path, "png");
+        if (image.isNull() || !writer.write(image)) {
+            err() << "wendra-cli: het bestand '" << path.chopped(4)
+                  << "' kon niet worden geschreven: " << writer.errorString() << '\n';
+            QFile::remove(path);
+            discard();
+            return 1;
+        }
+        written.append(path);
+    }
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        const QString final = written.at(i).chopped(4);
+        QFile::remove(final);
+        if (!QFile::rename(written.at(i), final)) {
+            err() << "wendra-cli: het bestand '" << final << "' kon niet worden geschreven.\n";
+            discard();
+            return 1;
+        }
+    }
+    return 0;
 }
 
 int printHelp(const QStringList &)
@@ -292,9 +399,11 @@ int printHelp(const QStringList &)
 const std::map<QString, CliCommand> &commands()
 {
     static const std::map<QString, CliCommand> table = {
-        {QStringLiteral("--help"), {QStringLiteral("--help                 deze hulptekst"), printHelp}},
+        {QStringLiteral("--help"),
+         {QStringLiteral("--help                 deze hulptekst"), printHelp}},
         {QStringLiteral("normalize"),
-         {QStringLiteral("normalize BESTAND      projectbestand hersteld en opnieuw opgemaakt tonen"),
+         {QStringLiteral(
+              "normalize BESTAND      projectbestand hersteld en opnieuw opgemaakt tonen"),
           normalizeFile}},
         {QStringLiteral("sample"),
          {QStringLiteral("sample                 het voorbeeldproject als projectbestand tonen"),
@@ -313,6 +422,12 @@ const std::map<QString, CliCommand> &commands()
                          "      --split off|auto|manual  --scale N  --pages N  --full-page "
                          "on|off"),
           printLayout}},
+        {QStringLiteral("pages"),
+         {QStringLiteral("pages BESTAND -o MAP [--dpi N] [OPTIES]\n"
+                         "                         elke afgedrukte pagina als PNG-afbeelding "
+                         "(standaard 96 dpi);\n"
+                         "                         dezelfde opties als layout"),
+          renderPages}},
         {QStringLiteral("host"),
          {QStringLiteral("host OPDRACHT [JSON]   één hostopdracht uitvoeren"),
           [](const QStringList &args) { return wendra::runHostCommandLine(args, out(), err()); }}},
@@ -320,11 +435,25 @@ const std::map<QString, CliCommand> &commands()
     return table;
 }
 
+// Commands that paint text need a GUI application (fonts); the others keep to a console one so
+// that they behave the same with or without a display.
+bool commandPaints(const char *name)
+{
+    return qstrcmp(name, "pages") == 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> app;
+    if (argc > 1 && commandPaints(argv[1])) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty()) {
         printHelp({});
