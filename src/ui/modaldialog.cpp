@@ -287,6 +287,13 @@ void ModalDialog::fitPanel()
 {
     if (!m_panel)
         return;
+    if (m_panel->sizeFor) {
+        // Such a panel keeps its own distance from the window's edges.
+        if (QWidget *holder = m_layer->panel())
+            holder->setMaximumSize(m_layer->size());
+        m_panel->setFixedSize(m_panel->sizeFor(m_layer->size()));
+        return;
+    }
     const int preferred = m_panel->property("preferredWidth").isValid()
                               ? m_panel->property("preferredWidth").toInt()
                               : 560;

@@ -23,6 +23,9 @@ public:
     // Called on Escape and on Enter; unset handlers leave the key alone.
     std::function<void()> onEscape;
     std::function<void()> onSubmit;
+    // A panel that sizes itself against the window (the export dialog) sets this: it gets the
+    // window's size on opening and on every resize and returns its own size.
+    std::function<QSize(QSize window)> sizeFor;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
