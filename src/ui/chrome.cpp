@@ -4,6 +4,7 @@
 #include "core/eventlog.h"
 #include "core/hostui.h"
 #include "core/persistence.h"
+#include "exportdialog.h"
 #include "exportsaving.h"
 #include "logdialog.h"
 #include "mainwindow.h"
@@ -49,6 +50,8 @@ void Chrome::setupChrome()
             m_planner->scrollToToday();
     };
     actions.exportCsv = [this] { exportCsvCommand(); };
+    actions.exportPdf = [this] { openExportDialog(); };
+    actions.print = [this] { openExportDialog(); };
     actions.log = [this] { openLogDialog(); };
 
     m_toolbar = new Toolbar(m_state, std::move(actions));
@@ -120,6 +123,11 @@ void Chrome::showToast(const QString &text)
 void Chrome::openLogDialog()
 {
     wendra::openLogDialog(m_modal, m_log, [this](const QString &text) { showToast(text); });
+}
+
+void Chrome::openExportDialog()
+{
+    wendra::openExportDialog(m_state, m_modal, m_ui, systemPrintDialog(&m_window));
 }
 
 void Chrome::exportCsvCommand()

@@ -41,6 +41,8 @@ public:
     void showToast(const QString &text);
     void openLogDialog();
     void exportCsvCommand();
+    // "PDF en afdrukken", behind the Print button and the Export menu's PDF entry.
+    void openExportDialog();
 
     ModalDialog &modal() { return m_modal; }
     Commands &commands() { return m_commands; }

@@ -649,13 +649,30 @@ private slots:
         QVERIFY(!exportMenu->isOpen());
         QVERIFY(!exportMenu->toggleButton()->property("aria-expanded").toBool());
         QCOMPARE(app.state.zoom, ZoomLevel::Day);
-        // Entries without a target yet are shown disabled.
         const QList<QPushButton *> entries = exportMenu->popup()->findChildren<QPushButton *>();
         QCOMPARE(entries.size(), 2);
         QCOMPARE(entries[0]->text(), u"PDF"_s);
-        QVERIFY(!entries[0]->isEnabled());
+        QVERIFY(entries[0]->isEnabled());
         QCOMPARE(entries[1]->text(), u"CSV"_s);
         QVERIFY(entries[1]->isEnabled());
+    }
+
+    void printAndPdfOpenTheExportDialog()
+    {
+        App app;
+        app.click(msg("print"));
+        QCOMPARE(app.dialogTitle(), msg("exportSettings"));
+        app.click(msg("close"));
+        QVERIFY(!app.chrome.modal().isModalOpen());
+
+        auto *exportMenu = app.window.findChild<DropDownMenu *>(u"export-menu"_s);
+        QTest::mouseClick(exportMenu->toggleButton(), Qt::LeftButton);
+        QPushButton *pdf = exportMenu->popup()->findChildren<QPushButton *>().first();
+        QTest::mouseClick(pdf, Qt::LeftButton);
+        // The PDF entry no longer saves at once: it opens the dialog.
+        QCOMPARE(app.dialogTitle(), msg("exportSettings"));
+        QVERIFY(app.ui.saveTitles.isEmpty());
+        QCOMPARE(app.state.undoSnapshots().size(), 0);
     }
 
     void toolbarOrder()
