@@ -56,18 +56,6 @@ void select(QComboBox *list, const QString &value)
     list->setCurrentIndex(index >= 0 ? index : 0);
 }
 
-QWidget *transparentScroller(QScrollArea *scroller, QWidget *content)
-{
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setWidgetResizable(true);
-    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroller->setFocusPolicy(Qt::NoFocus);
-    scroller->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget "
-                                           "{ background: transparent; }"));
-    scroller->setWidget(content);
-    return scroller;
-}
-
 } // namespace
 
 ExportDialog::ExportDialog(AppState &state, ModalDialog &modal, HostUi &ui,
@@ -86,10 +74,7 @@ ExportDialog::ExportDialog(AppState &state, ModalDialog &modal, HostUi &ui,
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 14, 16, 12);
     column->setSpacing(0);
-    auto *heading = new QLabel(msg("exportSettings"));
-    heading->setObjectName(QStringLiteral("dialog-title"));
-    heading->setAccessibleDescription(QStringLiteral("heading level 2"));
-    column->addWidget(heading);
+    column->addWidget(dialogHeading(msg("exportSettings")));
     column->addSpacing(14);
 
     // Side by side; in a narrow window one column that scrolls as a whole.
@@ -103,7 +88,7 @@ ExportDialog::ExportDialog(AppState &state, ModalDialog &modal, HostUi &ui,
     m_fields->setObjectName(QStringLiteral("export-fields"));
     buildFields(m_fields);
     m_fieldsScroll = new QScrollArea;
-    m_columns->addWidget(transparentScroller(m_fieldsScroll, m_fields));
+    m_columns->addWidget(plainScroller(m_fieldsScroll, m_fields));
 
     auto *previewWrap = new QWidget;
     previewWrap->setObjectName(QStringLiteral("export-preview-wrap"));
@@ -119,7 +104,7 @@ ExportDialog::ExportDialog(AppState &state, ModalDialog &modal, HostUi &ui,
 
     auto *bodyScroll = new QScrollArea;
     bodyScroll->setObjectName(QStringLiteral("export-body"));
-    column->addWidget(transparentScroller(bodyScroll, body), 1);
+    column->addWidget(plainScroller(bodyScroll, body), 1);
     column->addSpacing(14);
 
     QPushButton *closeButton = styledButton(msg("close"));
@@ -239,13 +224,7 @@ void ExportDialog::buildFields(QWidget *column)
     layout->addSpacing(10);
     layout->addWidget(checkRow);
 
-    auto *error = new QLabel;
-    setStyleClasses(error, QStringLiteral("form-error"));
-    error->setObjectName(QStringLiteral("form-error"));
-    error->setWordWrap(true);
-    error->setMinimumHeight(error->fontMetrics().height());
-    error->setAccessibleDescription(QStringLiteral("alert"));
-    m_error = error;
+    m_error = errorLine();
     layout->addSpacing(8);
     layout->addWidget(m_error);
     layout->addStretch(1);

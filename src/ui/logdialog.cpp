@@ -46,9 +46,7 @@ void openLogDialog(ModalDialog &modal, const EventLog &log,
     column->setContentsMargins(18, 16, 18, 14);
     column->setSpacing(0);
 
-    auto *heading = new QLabel(msg("logTitle"));
-    heading->setObjectName(QStringLiteral("dialog-title"));
-    column->addWidget(heading);
+    column->addWidget(dialogHeading(msg("logTitle")));
     column->addSpacing(14);
 
     auto *view = new QPlainTextEdit(msg("logEmpty"));

@@ -82,6 +82,26 @@ QGraphicsDropShadowEffect *dropShadow(QWidget *owner, int offset, int blur, int 
     return shadow;
 }
 
+QLabel *dialogHeading(const QString &title)
+{
+    auto *heading = new QLabel(title);
+    heading->setObjectName(QStringLiteral("dialog-title"));
+    heading->setAccessibleDescription(QStringLiteral("heading level 2"));
+    return heading;
+}
+
+QScrollArea *plainScroller(QScrollArea *scroller, QWidget *content)
+{
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setFocusPolicy(Qt::NoFocus);
+    scroller->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget "
+                                           "{ background: transparent; }"));
+    scroller->setWidget(content);
+    return scroller;
+}
+
 void setStyleClasses(QWidget *widget, const QString &classes)
 {
     if (widget->property("class").toString() == classes)
@@ -191,23 +211,13 @@ void ModalDialog::openDialog(const QString &title, QWidget *form, QWidget *actio
     column->setContentsMargins(18, 16, 18, 14);
     column->setSpacing(0);
 
-    auto *heading = new QLabel(title);
-    heading->setObjectName(QStringLiteral("dialog-title"));
-    heading->setAccessibleDescription(QStringLiteral("heading level 2"));
-    column->addWidget(heading);
+    column->addWidget(dialogHeading(title));
     column->addSpacing(14);
 
     // The form scrolls when the window is too low for the whole panel.
     auto *scroller = new DialogBody;
     scroller->setObjectName(QStringLiteral("dialog-body"));
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setWidgetResizable(true);
-    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroller->setFocusPolicy(Qt::NoFocus);
-    scroller->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget "
-                                           "{ background: transparent; }"));
-    scroller->setWidget(form);
-    column->addWidget(scroller, 1);
+    column->addWidget(plainScroller(scroller, form), 1);
     column->addSpacing(14);
     column->addWidget(actions);
 

@@ -8,6 +8,8 @@
 #include <functional>
 
 class QGraphicsDropShadowEffect;
+class QLabel;
+class QScrollArea;
 
 namespace wendra {
 
@@ -88,6 +90,12 @@ bool isTypingTarget(const QWidget *widget);
 // The soft shadow under a floating panel: `offset` down, `blur` wide, in the ink colour at
 // `alpha`.
 QGraphicsDropShadowEffect *dropShadow(QWidget *owner, int offset, int blur, int alpha);
+
+// A dialog's heading, "dialog-title".
+QLabel *dialogHeading(const QString &title);
+
+// Lets `scroller` scroll `content` vertically only, without a frame or a background of its own.
+QScrollArea *plainScroller(QScrollArea *scroller, QWidget *content);
 
 // Sets the style classes ("btn primary") and makes the style sheet apply them at once.
 void setStyleClasses(QWidget *widget, const QString &classes);
