@@ -341,7 +341,9 @@ void ExportDialog::exportPdf()
     if (!validateFirst())
         return;
     storeSettings();
-    exportPdfCommand(m_ui, this, m_state.file());
+    // The window's modal area outlives the dialog: an export finishes even when the dialog
+    // is closed while the save dialog or the write is still under way.
+    exportPdfCommand(m_ui, m_modal.root(), m_state.file());
 }
 
 void ExportDialog::close()
