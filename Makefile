@@ -2,7 +2,7 @@
 PRESET ?= default
 BUILD_DIR = build/$(PRESET)
 
-.PHONY: all deps configure build run test bench asan clean
+.PHONY: all deps configure build run test bench asan install package clean
 
 all: build
 
@@ -27,6 +27,21 @@ bench: build
 # Qt keeps a few process-lifetime allocations; leaks are not what this run looks for.
 asan:
 	@ASAN_OPTIONS=detect_leaks=0 $(MAKE) --no-print-directory test PRESET=asan
+
+# `make install PREFIX=~/.local` for one user; the default needs root.
+PREFIX ?= /usr/local
+install: build
+	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# A release build of its own (no tests, hardened as Debian builds its packages), turned into
+# build/package/wendra_<version>_<arch>.deb and judged by lintian: errors fail the target,
+# what else it says is printed.
+package:
+	@bash scripts/install-deps.sh packaging
+	@cmake --preset package > /dev/null
+	@cmake --build --preset package
+	@cd build/package && cpack -G DEB
+	@lintian --fail-on error --info build/package/wendra_*.deb
 
 clean:
 	rm -rf build

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, testing, benchmarking and running Wendra need.
 # Quick when everything is there: it asks dpkg first and only calls apt when something is missing.
+#   install-deps.sh             what `make build`, `make test` and `make run` need
+#   install-deps.sh packaging   also the tools that `make package` checks the package with
 set -euo pipefail
 
 packages=(
@@ -11,7 +13,15 @@ packages=(
     libbenchmark-dev
     fonts-dejavu-core fonts-urw-base35
     xvfb xauth
+    # The tests of the installed files: their validators, bash completion to drive, and what
+    # CPack needs to build the package (file for dpkg-shlibdeps).
+    desktop-file-utils appstream bash-completion file dpkg-dev
 )
+if [ "${1:-}" = packaging ]; then
+    # lintian judges the package; xdg-utils with the MIME lookup it recommends shows how a
+    # desktop sees the installed file type.
+    packages+=(lintian xdg-utils libfile-mimeinfo-perl shared-mime-info)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -6,6 +6,7 @@
 #include "document/vocabulary.h"
 #include "host/hostcli.h"
 #include "host/hostcommands.h"
+#include "logo/logoimport.h"
 #include "print/engine/csvexport.h"
 #include "print/engine/printlayout.h"
 #include "print/engine/printlayoutjson.h"
@@ -22,10 +23,17 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -387,6 +395,94 @@ int renderPages(const QStringList &args)
     return 0;
 }
 
+// Image decoders report on standard error themselves (libpng writes there directly, below
+// Qt's message handler), which would spoil the one-line message that scripts read; they are
+// silenced while a logo is read.
+class SilencedStandardError
+{
+public:
+    SilencedStandardError()
+    {
+        std::fflush(stderr);
+#ifdef Q_OS_WIN
+        m_saved = _dup(_fileno(stderr));
+        const int sink = _open("NUL", _O_WRONLY);
+        if (m_saved >= 0 && sink >= 0)
+            _dup2(sink, _fileno(stderr));
+        if (sink >= 0)
+            _close(sink);
+#else
+        m_saved = ::dup(fileno(stderr));
+        const int sink = ::open("/dev/null", O_WRONLY);
+        if (m_saved >= 0 && sink >= 0)
+            ::dup2(sink, fileno(stderr));
+        if (sink >= 0)
+            ::close(sink);
+#endif
+    }
+    ~SilencedStandardError()
+    {
+        std::fflush(stderr);
+        if (m_saved < 0)
+            return;
+#ifdef Q_OS_WIN
+        _dup2(m_saved, _fileno(stderr));
+        _close(m_saved);
+#else
+        ::dup2(m_saved, fileno(stderr));
+        ::close(m_saved);
+#endif
+    }
+    SilencedStandardError(const SilencedStandardError &) = delete;
+    SilencedStandardError &operator=(const SilencedStandardError &) = delete;
+
+private:
+    int m_saved = -1;
+};
+
+// The logo import of the settings dialog on a file: the data URL it would store, or its
+// refusal in Dutch.
+int importLogoFile(const QStringList &args)
+{
+    const auto usage = [] {
+        err() << "Gebruik: wendra-cli logo AFBEELDING [--type MIME]\n";
+        return kUsageError;
+    };
+    std::optional<QString> path;
+    QString mimeType;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        if (!arg.startsWith(QLatin1String("--"))) {
+            if (path)
+                return usage();
+            path = arg;
+            continue;
+        }
+        const qsizetype equals = arg.indexOf(QLatin1Char('='));
+        const QString name = equals < 0 ? arg : arg.left(equals);
+        if (name != QLatin1String("--type")) {
+            err() << "wendra-cli: onbekende optie '" << name << "' voor logo.\n";
+            return kUsageError;
+        }
+        if (equals < 0 && i + 1 >= args.size()) {
+            err() << "wendra-cli: --type verwacht een waarde.\n";
+            return kUsageError;
+        }
+        mimeType = equals < 0 ? args.at(++i) : arg.mid(equals + 1);
+    }
+    if (!path)
+        return usage();
+    const wendra::LogoImport logo = [&] {
+        const SilencedStandardError silenced;
+        return wendra::importLogoFile(*path, mimeType);
+    }();
+    if (!logo.ok()) {
+        err() << logo.error << '\n';
+        return kInputError;
+    }
+    return writeUtf8(logo.dataUrl + QLatin1Char('\n'));
+}
+
 int printHelp(const QStringList &)
 {
     out() << "Gebruik: wendra-cli OPDRACHT [ARGUMENTEN]\n\nOpdrachten:\n";
@@ -428,6 +524,11 @@ const std::map<QString, CliCommand> &commands()
                          "(standaard 96 dpi);\n"
                          "                         dezelfde opties als layout"),
           renderPages}},
+        {QStringLiteral("logo"),
+         {QStringLiteral("logo AFBEELDING [--type MIME] bedrijfslogo (PNG, JPG of SVG) inlezen\n"
+                         "                         zoals Projectinstellingen dat doet en de "
+                         "data-URL tonen"),
+          importLogoFile}},
         {QStringLiteral("host"),
          {QStringLiteral("host OPDRACHT [JSON]   één hostopdracht uitvoeren"),
           [](const QStringList &args) { return wendra::runHostCommandLine(args, out(), err()); }}},

@@ -126,6 +126,12 @@ void AppState::markChanged()
 void AppState::loadDocument(const ProjectDocument &document, const std::optional<QString> &path,
                             bool touchedFlag, SaveStatus status)
 {
+    // A drag of the previous document is dropped, not recorded: its history goes anyway. Its
+    // owner still has to end the gesture.
+    m_dragging = false;
+    m_dragSnapshot.reset();
+    if (const Hook finish = std::exchange(m_finishDrag, {}))
+        finish();
     if (m_loadHook)
         m_loadHook();
     m_log.log(QStringLiteral("load"),
@@ -139,10 +145,8 @@ void AppState::loadDocument(const ProjectDocument &document, const std::optional
     selection.reset();
     m_undo.clear();
     m_redo.clear();
-    m_dragging = false;
     pendingScroll = ScrollRequest::Opening;
     scrollAnchor.reset();
-    m_dragSnapshot.reset();
     notify(RenderScope::All);
 }
 
@@ -156,6 +160,7 @@ void AppState::pushUndo(ProjectDocument snapshot)
 
 void AppState::commit(const Mutator &mutator)
 {
+    settleDrag();
     const QStringList before = taskNames(m_file);
     // A plain copy suffices: it shares the record lists until the mutator writes to one.
     pushUndo(m_file);
@@ -185,15 +190,28 @@ void AppState::redoEdit()
     markChanged();
 }
 
-void AppState::beginDrag()
+void AppState::beginDrag(Hook finish)
 {
     m_dragSnapshot = m_file;
     m_dragging = true;
+    m_finishDrag = std::move(finish);
+}
+
+void AppState::settleDrag()
+{
+    if (!m_dragging)
+        return;
+    if (const Hook finish = std::exchange(m_finishDrag, {}))
+        finish();
+    // An owner that left its drag running still gets it recorded.
+    if (m_dragging)
+        endDrag(m_dragSnapshot && m_file != *m_dragSnapshot);
 }
 
 void AppState::endDrag(bool changed)
 {
     m_dragging = false;
+    m_finishDrag = {};
     std::optional<ProjectDocument> snapshot = std::exchange(m_dragSnapshot, std::nullopt);
     if (!changed || !snapshot)
         return;

@@ -113,7 +113,10 @@ public:
     void commit(const Mutator &mutator);
     void undoEdit();
     void redoEdit();
-    void beginDrag();
+    // Starts a drag that edits the live document in place. `finish` ends the owner's gesture
+    // and with it the drag (through endDrag); it runs when an edit or a load arrives while the
+    // drag is under way, so that nothing else ever lands inside the drag's undo step.
+    void beginDrag(Hook finish = {});
     // `changed`: whether the drag moved anything. Only then is it one undo step.
     void endDrag(bool changed);
     // Drops the selection when it names no existing record.
@@ -125,6 +128,8 @@ signals:
 
 private:
     void pushUndo(ProjectDocument snapshot);
+    // Ends a drag under way as its own undo step, before another edit.
+    void settleDrag();
     void storePreference(const QString &key, bool collapsed);
 
     EventLog &m_log;
@@ -136,6 +141,7 @@ private:
     QList<ProjectDocument> m_undo;
     QList<ProjectDocument> m_redo;
     std::optional<ProjectDocument> m_dragSnapshot;
+    Hook m_finishDrag;
     Hook m_changeHook;
     Hook m_loadHook;
 };

@@ -1,7 +1,10 @@
 #include "styletokens.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QFontDatabase>
+#include <QStyle>
 
 namespace wendra {
 
@@ -91,7 +94,7 @@ QPushButton[class~="active"] { color: @accent@; border-color: @accent@; backgrou
 QPushButton[class~="zoom-first"] { border-top-right-radius: 0; border-bottom-right-radius: 0; }
 QPushButton[class~="zoom-middle"] { border-radius: 0; }
 QPushButton[class~="zoom-last"] { border-top-left-radius: 0; border-bottom-left-radius: 0; }
-QPushButton:focus, QToolButton:focus { border: 2px solid @accent@; }
+QPushButton[focusRing="true"]:focus, QToolButton[focusRing="true"]:focus { border: 2px solid @accent@; }
 #chrome-fold { min-width: 26px; max-width: 26px; min-height: 26px; max-height: 26px; padding: 0; color: @muted@; }
 #chrome-fold:hover { color: @accent@; background: @controlHover@; }
 
@@ -149,6 +152,45 @@ QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
 QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
 )";
 
+// Buttons show their focus ring only when the keyboard took the focus there: someone who
+// clicked knows where they are, and a ring on a clicked button looks like a fault. The style
+// sheet draws the ring for buttons that carry the property this keeps up to date.
+class KeyboardFocusRing : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::FocusIn || !qobject_cast<QAbstractButton *>(watched))
+            return false;
+        bool keyboard = false;
+        switch (static_cast<QFocusEvent *>(event)->reason()) {
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::ShortcutFocusReason:
+            keyboard = true;
+            break;
+        case Qt::MouseFocusReason:
+        case Qt::PopupFocusReason:
+            break;
+        default:
+            return false; // focus set by the program or back from another window: as it was
+        }
+        auto *button = static_cast<QWidget *>(watched);
+        if (button->property(ringProperty).toBool() != keyboard) {
+            button->setProperty(ringProperty, keyboard);
+            button->style()->unpolish(button);
+            button->style()->polish(button);
+        }
+        return false;
+    }
+
+private:
+    static constexpr const char *ringProperty = "focusRing";
+};
+
 } // namespace
 
 QString applicationStyleSheet(ShellMode mode)
@@ -170,6 +212,12 @@ void applyApplicationStyle(QApplication &app, ShellMode mode)
 {
     QApplication::setFont(uiFont(mode == ShellMode::Phone ? phoneFontPx : baseFontPx));
     app.setStyleSheet(applicationStyleSheet(mode));
+    const QString ringName = QStringLiteral("keyboard-focus-ring");
+    if (!app.findChild<QObject *>(ringName, Qt::FindDirectChildrenOnly)) {
+        auto *ring = new KeyboardFocusRing(&app);
+        ring->setObjectName(ringName);
+        app.installEventFilter(ring);
+    }
 }
 
 } // namespace wendra

@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QToolTip>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -97,8 +98,11 @@ PlannerView::PlannerView(AppState &state, QWidget *parent)
 PlannerView::~PlannerView()
 {
     m_unsubscribe();
-    if (m_drag)
+    if (m_drag) {
         QGuiApplication::restoreOverrideCursor();
+        // Quietly: the views and hooks that a recorded step would notify may be gone already.
+        m_state.endDrag(false);
+    }
 }
 
 // --- Rendering -------------------------------------------------------------------------------
@@ -702,6 +706,10 @@ void PlannerView::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton || !m_geometry || m_drag)
         return;
+    // A rename being typed is its own step: settled now, before whatever the press starts takes
+    // its snapshot, not a turn later when the focus change would commit it.
+    if (m_renameField)
+        finishRename(true);
     const PlannerHit hit = hitTest(event->position().toPoint());
     switch (hit.part) {
     case PlannerPart::None: return;
@@ -747,6 +755,26 @@ void PlannerView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (m_drag && event->button() == Qt::LeftButton)
         finishDrag();
+}
+
+void PlannerView::wheelEvent(QWheelEvent *event)
+{
+    if (!(event->modifiers() & Qt::ShiftModifier)) {
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    // Shift turns the wheel sideways, through time. The scroll bar would take Shift as a request
+    // for whole pages; some systems already turn the wheel themselves and send it sideways.
+    const bool vertical = std::abs(event->angleDelta().y()) > std::abs(event->angleDelta().x());
+    const auto sideways = [vertical](QPoint delta) {
+        return vertical ? delta.transposed() : delta;
+    };
+    QWheelEvent turned(event->position(), event->globalPosition(), sideways(event->pixelDelta()),
+                       sideways(event->angleDelta()), event->buttons(),
+                       event->modifiers() & ~Qt::ShiftModifier, event->phase(), event->inverted(),
+                       event->source(), event->pointingDevice());
+    QCoreApplication::sendEvent(horizontalScrollBar(), &turned);
+    event->setAccepted(turned.isAccepted());
 }
 
 void PlannerView::mouseDoubleClickEvent(QMouseEvent *event)
@@ -844,29 +872,36 @@ void PlannerView::checkLayoutKey()
 
 void PlannerView::startDrag(QMouseEvent *event, qsizetype row, DragMode mode)
 {
-    const auto selection = selectionOf(row);
-    selectRow(*selection);
     const PlannerRow &r = m_geometry->rows[row];
-    const ProjectDocument &document = m_state.file();
     Drag drag;
     drag.kind = r.kind;
+    drag.id = r.id;
     drag.row = row;
     drag.record = m_model[row].record;
     drag.mode = mode;
     drag.x0 = event->scenePosition().x();
+    selectRow(*selectionOf(row));
+    const ProjectDocument &document = m_state.file();
+    if (!holdsDraggedRecord(document, drag))
+        return;
     if (r.kind == RowKind::Task) {
-        if (drag.record < 0 || drag.record >= document.tasks.size())
-            return;
         drag.initialStart = document.tasks[drag.record].startDate;
         drag.initialEnd = document.tasks[drag.record].endDate;
     } else {
-        if (drag.record < 0 || drag.record >= document.milestones.size())
-            return;
         drag.initialStart = drag.initialEnd = document.milestones[drag.record].date;
     }
-    m_state.beginDrag();
+    m_state.beginDrag([this] { finishDrag(); });
     m_drag = drag;
     QGuiApplication::setOverrideCursor(Qt::SizeHorCursor);
+}
+
+bool PlannerView::holdsDraggedRecord(const ProjectDocument &document, const Drag &drag)
+{
+    const auto holds = [&drag](const auto &records) {
+        return drag.record >= 0 && drag.record < records.size() &&
+               records[drag.record].id == drag.id;
+    };
+    return drag.kind == RowKind::Task ? holds(document.tasks) : holds(document.milestones);
 }
 
 void PlannerView::dragTo(const QPointF &windowPos)
@@ -874,6 +909,12 @@ void PlannerView::dragTo(const QPointF &windowPos)
     ProjectDocument *document = m_state.dragDocument();
     if (!m_geometry || !document)
         return;
+    // Edits end a drag before they change the document, so the record is where the drag found
+    // it; should that ever not hold, the drag ends rather than move another record.
+    if (!holdsDraggedRecord(std::as_const(*document), *m_drag)) {
+        finishDrag();
+        return;
+    }
     Drag &drag = *m_drag;
     const double dx = windowPos.x() - drag.x0;
     if (std::abs(dx) > moveThreshold)

@@ -145,6 +145,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -165,8 +166,9 @@ private:
     struct Drag
     {
         RowKind kind = RowKind::Task;
+        QString id;         // of the dragged task or milestone
         qsizetype row = -1; // rows stay as they are while a drag runs
-        qsizetype record = -1;
+        qsizetype record = -1; // where the record with that id lies in the document's list
         DragMode mode = DragMode::Move;
         double x0 = 0;
         IsoDate initialStart;
@@ -194,6 +196,7 @@ private:
     QRectF selectedRowBox() const;
 
     void startDrag(QMouseEvent *event, qsizetype row, DragMode mode);
+    static bool holdsDraggedRecord(const ProjectDocument &document, const Drag &drag);
     void dragTo(const QPointF &windowPos);
     void finishDrag();
     void liveUpdateTask(qsizetype taskRow);

@@ -1,8 +1,10 @@
 #include "application.h"
 
 #include "core/eventlog.h"
+#include "host/appdata.h"
 
 #include <QEventLoop>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTimer>
@@ -14,6 +16,9 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Wendra"));
     setOrganizationDomain(QStringLiteral("wendra.nl"));
+    // Task bars match windows to the installed desktop entry, which is named after the id.
+    setDesktopFileName(QString::fromUtf16(kApplicationId));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/nl.wendra.planner.svg")));
     auto *translator = new QTranslator(this);
     m_qtTranslationLoaded =
         translator->load(QLocale(QLocale::Dutch), QStringLiteral("qtbase"), QStringLiteral("_"),

@@ -82,6 +82,7 @@ void Chrome::setupChrome()
 
     ShortcutActions keys;
     keys.isModalOpen = [this] { return m_modal.isModalOpen(); };
+    keys.isDragging = [this] { return m_state.dragging(); };
     keys.submitOpenDialog = [this] { return m_modal.submitOpenDialog(); };
     keys.flushFocusedInput = [this](std::function<void()> done) {
         m_ui.flushFocusedInput(std::move(done));
@@ -93,7 +94,7 @@ void Chrome::setupChrome()
     keys.redo = [this] { m_state.redoEdit(); };
     keys.deleteSelection = [this] { m_commands.deleteSelectionCommand(); };
     keys.editSelection = [this] { m_commands.editSelectionCommand(); };
-    m_shortcuts = std::make_unique<Shortcuts>(std::move(keys));
+    m_shortcuts = std::make_unique<Shortcuts>(&m_window, std::move(keys));
 
     m_shellMode = shellMode(m_window.width());
     m_window.setProperty("shell", toText(m_shellMode));

@@ -1,5 +1,6 @@
 #include "dropdownmenu.h"
 
+#include "barrebuild.h"
 #include "modaldialog.h"
 #include "planner/styletokens.h"
 
@@ -27,6 +28,7 @@ DropDownMenu::DropDownMenu(const QString &text, const QString &tooltip, QWidget 
     row->addWidget(m_toggle);
     m_toggle->setToolTip(tooltip);
     m_toggle->setAutoDefault(false);
+    keyboardFocusOnly(m_toggle);
     m_toggle->setCursor(Qt::PointingHandCursor);
     m_toggle->setProperty("aria-haspopup", true);
     setStyleClasses(m_toggle, QStringLiteral("btn"));
@@ -70,6 +72,7 @@ QPushButton *DropDownMenu::addEntry(const QString &text, const QString &tooltip,
     auto *entry = new QPushButton(text, m_popup);
     entry->setToolTip(tooltip);
     entry->setAutoDefault(false);
+    keyboardFocusOnly(entry);
     entry->setCursor(Qt::PointingHandCursor);
     entry->setEnabled(bool(action));
     m_popup->layout()->addWidget(entry);

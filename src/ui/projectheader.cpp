@@ -1,18 +1,16 @@
 #include "projectheader.h"
 
+#include "barrebuild.h"
 #include "core/appstate.h"
 #include "document/vocabulary.h"
+#include "logo/logopicture.h"
 #include "modaldialog.h"
 #include "planner/geometry/layoutmode.h"
 
-#include <QBuffer>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
-#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QSvgRenderer>
 #include <QVBoxLayout>
 
 namespace wendra {
@@ -21,8 +19,6 @@ namespace {
 
 constexpr QSize logoBox{132, 48};
 constexpr QSize phoneLogoBox{96, 36};
-// The largest picture decoded for the header: a logo is small, a hostile file need not be.
-constexpr int logoAllocationLimitMb = 64;
 
 QLabel *textLine(const QString &text, const QString &name)
 {
@@ -34,44 +30,6 @@ QLabel *textLine(const QString &text, const QString &name)
 
 } // namespace
 
-QImage logoImage(const QString &dataUrl, QSize box, qreal devicePixelRatio)
-{
-    static const QLatin1String prefix("data:");
-    const qsizetype comma = dataUrl.indexOf(QLatin1Char(','));
-    if (!dataUrl.startsWith(prefix) || comma < 0)
-        return {};
-    const QString meta = dataUrl.mid(prefix.size(), comma - prefix.size()).toLower();
-    if (!meta.endsWith(QLatin1String(";base64")))
-        return {};
-    const QByteArray bytes = QByteArray::fromBase64(dataUrl.mid(comma + 1).toLatin1());
-    const QSize pixels = box * devicePixelRatio;
-
-    QImage image;
-    if (meta.startsWith(QLatin1String("image/svg+xml"))) {
-        QSvgRenderer renderer(bytes);
-        if (!renderer.isValid())
-            return {};
-        QSize size = renderer.defaultSize();
-        if (size.isEmpty())
-            size = pixels;
-        size.scale(pixels, Qt::KeepAspectRatio);
-        image = QImage(size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        renderer.render(&painter);
-    } else {
-        QBuffer buffer;
-        buffer.setData(bytes);
-        QImageReader reader(&buffer);
-        reader.setAllocationLimit(logoAllocationLimitMb);
-        if (!reader.read(&image))
-            return {};
-        image = image.scaled(pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    }
-    image.setDevicePixelRatio(devicePixelRatio);
-    return image;
-}
-
 ProjectHeader::ProjectHeader(AppState &state, QWidget *parent)
     : QWidget(parent), m_state(state), m_row(new QHBoxLayout(this))
 {
@@ -80,6 +38,7 @@ ProjectHeader::ProjectHeader(AppState &state, QWidget *parent)
 
 void ProjectHeader::renderProjectHeader()
 {
+    const BarRebuild rebuild(this);
     // The fold button that triggered this rebuild is still handling its click.
     while (QLayoutItem *item = m_row->takeAt(0)) {
         if (QWidget *widget = item->widget()) {
@@ -108,6 +67,7 @@ void ProjectHeader::renderProjectHeader()
     fold->setObjectName(QStringLiteral("chrome-fold"));
     fold->setCursor(Qt::PointingHandCursor);
     fold->setAutoDefault(false);
+    keyboardFocusOnly(fold);
     const QString foldText = collapsed ? msg("showHeader") : msg("hideHeader");
     fold->setToolTip(foldText);
     fold->setAccessibleName(foldText);

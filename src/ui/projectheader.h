@@ -1,8 +1,5 @@
 #pragma once
 
-#include <QImage>
-#include <QSize>
-#include <QString>
 #include <QWidget>
 
 class QHBoxLayout;
@@ -10,10 +7,6 @@ class QHBoxLayout;
 namespace wendra {
 
 class AppState;
-
-// A logo data URL ("data:image/png;base64,...", JPEG or SVG) drawn to fit within `box` at the
-// device pixel ratio; a null image when the URL holds no readable picture.
-QImage logoImage(const QString &dataUrl, QSize box, qreal devicePixelRatio = 1.0);
 
 // The band above the planner: fold button, logo, project name, company, number and address,
 // and the project period. Folded, only the fold button and a smaller name remain.

@@ -8,8 +8,39 @@
 
 namespace wendra {
 
-Shortcuts::Shortcuts(ShortcutActions actions, QObject *parent)
-    : QObject(parent), m_actions(std::move(actions))
+namespace {
+
+enum class Command { None, Save, SaveAs, Open, NewProject, Undo, Redo, Delete, Edit };
+
+Command commandOf(const QKeyEvent &key)
+{
+    const bool mod = key.modifiers() & Qt::ControlModifier;
+    const bool shift = key.modifiers() & Qt::ShiftModifier;
+    switch (key.key()) {
+    case Qt::Key_S:
+        return mod ? (shift ? Command::SaveAs : Command::Save) : Command::None;
+    case Qt::Key_O:
+        return mod ? Command::Open : Command::None;
+    case Qt::Key_N:
+        return mod ? Command::NewProject : Command::None;
+    case Qt::Key_Z:
+        return mod ? (shift ? Command::Redo : Command::Undo) : Command::None;
+    case Qt::Key_Y:
+        return mod ? Command::Redo : Command::None;
+    case Qt::Key_Delete:
+        return mod ? Command::None : Command::Delete;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return mod ? Command::None : Command::Edit;
+    default:
+        return Command::None;
+    }
+}
+
+} // namespace
+
+Shortcuts::Shortcuts(QWidget *window, ShortcutActions actions, QObject *parent)
+    : QObject(parent), m_window(window), m_actions(std::move(actions))
 {
     qApp->installEventFilter(this);
 }
@@ -31,11 +62,15 @@ bool Shortcuts::eventFilter(QObject *watched, QEvent *event)
     QWidget *focus = QApplication::focusWidget();
     if (widget != (focus ? focus : widget->window()))
         return false;
+    // A question box or a file dialog answers its own keys; the window behind it waits.
+    if (widget->window() != m_window || QApplication::activeModalWidget())
+        return false;
     const auto &key = *static_cast<QKeyEvent *>(event);
     if (event->type() == QEvent::ShortcutOverride) {
         // Claim the save, open and new keys before any control can take them as its own.
-        const bool mod = key.modifiers() & Qt::ControlModifier;
-        if (mod && (key.key() == Qt::Key_S || key.key() == Qt::Key_O || key.key() == Qt::Key_N))
+        const Command command = commandOf(key);
+        if (command == Command::Save || command == Command::SaveAs || command == Command::Open ||
+            command == Command::NewProject)
             event->accept();
         return false;
     }
@@ -44,47 +79,48 @@ bool Shortcuts::eventFilter(QObject *watched, QEvent *event)
 
 bool Shortcuts::handleKey(QObject *target, const QKeyEvent &key)
 {
-    const Qt::KeyboardModifiers modifiers = key.modifiers();
-    const bool mod = modifiers & Qt::ControlModifier;
-    const bool shift = modifiers & Qt::ShiftModifier;
+    const Command command = commandOf(key);
+    if (command == Command::None)
+        return false;
+    // Mid-drag the document holds dates the user has not let go of: nothing may save, change or
+    // replace it. The key is swallowed rather than passed on.
+    if (m_actions.isDragging())
+        return true;
     const bool typing = isTypingTarget(qobject_cast<QWidget *>(target));
     const bool editable = !typing && !m_actions.isModalOpen();
 
-    if (mod && key.key() == Qt::Key_S) {
-        m_actions.flushFocusedInput([actions = m_actions, shift] {
+    switch (command) {
+    case Command::Save:
+    case Command::SaveAs:
+        m_actions.flushFocusedInput([actions = m_actions, saveAs = command == Command::SaveAs] {
             if (!actions.isModalOpen() || actions.submitOpenDialog())
-                actions.save(shift);
+                actions.save(saveAs);
         });
         return true;
-    }
-    if (mod && key.key() == Qt::Key_O) {
+    case Command::Open:
         m_actions.open();
         return true;
-    }
-    if (mod && key.key() == Qt::Key_N) {
+    case Command::NewProject:
         m_actions.newProject();
         return true;
-    }
-    if (mod && !shift && key.key() == Qt::Key_Z) {
+    case Command::Undo:
+    case Command::Redo:
+    case Command::Delete: {
         if (!editable)
             return false;
-        m_actions.undo();
+        const auto &action = command == Command::Undo   ? m_actions.undo
+                             : command == Command::Redo ? m_actions.redo
+                                                        : m_actions.deleteSelection;
+        action();
         return true;
     }
-    if (mod && (key.key() == Qt::Key_Y || (shift && key.key() == Qt::Key_Z))) {
-        if (!editable)
-            return false;
-        m_actions.redo();
-        return true;
+    case Command::Edit:
+        if (editable)
+            m_actions.editSelection();
+        return false; // the key goes on to its target as well
+    case Command::None:
+        break;
     }
-    if (key.key() == Qt::Key_Delete && !mod) {
-        if (!editable)
-            return false;
-        m_actions.deleteSelection();
-        return true;
-    }
-    if ((key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && !mod && editable)
-        m_actions.editSelection(); // the key goes on to its target as well
     return false;
 }
 

@@ -12,6 +12,8 @@ namespace wendra {
 struct ShortcutActions
 {
     std::function<bool()> isModalOpen;
+    // A bar is being dragged: the document belongs to the pointer until it is released.
+    std::function<bool()> isDragging;
     std::function<bool()> submitOpenDialog;
     // Lets a field being edited commit its value, then runs the callback.
     std::function<void(std::function<void()>)> flushFocusedInput;
@@ -28,13 +30,14 @@ struct ShortcutActions
 // first), Ctrl+O opens, Ctrl+N starts a new project, Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z
 // redo, Delete deletes the selected row and Enter edits it. Undo, redo, Delete and Enter act
 // only when no dialog is open and the key did not go to a text field or a drop-down list,
-// which keep their own meaning of those keys.
+// which keep their own meaning of those keys. None of them acts on a key that went to another
+// window, such as a question box, nor while such a window is open, nor while a bar is dragged.
 class Shortcuts : public QObject
 {
     Q_OBJECT
 public:
-    // Watches every key event of the application.
-    explicit Shortcuts(ShortcutActions actions, QObject *parent = nullptr);
+    // Watches every key event of the application for the keys of `window`.
+    Shortcuts(QWidget *window, ShortcutActions actions, QObject *parent = nullptr);
     ~Shortcuts() override;
 
 protected:
@@ -43,6 +46,7 @@ protected:
 private:
     bool handleKey(QObject *target, const QKeyEvent &key);
 
+    QWidget *m_window;
     ShortcutActions m_actions;
 };
 

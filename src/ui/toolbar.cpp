@@ -1,5 +1,6 @@
 #include "toolbar.h"
 
+#include "barrebuild.h"
 #include "core/appstate.h"
 #include "core/filenames.h"
 #include "dialogform.h"
@@ -67,6 +68,7 @@ ShellMode Toolbar::shellMode() const
 void Toolbar::renderToolbar()
 {
     const ShellMode mode = shellMode();
+    const BarRebuild rebuild(this);
     DropDownMenu::closeAll();
     // The click that led here may still be running inside one of the old buttons.
     while (QLayoutItem *item = m_flow->takeAt(0)) {
@@ -167,6 +169,7 @@ QPushButton *Toolbar::addButton(const QString &text, const QString &tooltip,
                                 const std::function<void()> &action, const QString &classes)
 {
     QPushButton *button = styledButton(text, classes, tooltip);
+    keyboardFocusOnly(button);
     button->setEnabled(bool(action));
     if (action)
         connect(button, &QPushButton::clicked, this, action);
@@ -211,6 +214,7 @@ void Toolbar::addZoomGroup()
             i == 0 ? QStringLiteral("zoom-first")
                    : (i + 1 == count ? QStringLiteral("zoom-last") : QStringLiteral("zoom-middle"));
         QPushButton *button = styledButton(msg(choice.key), classes, msg(choice.key));
+        keyboardFocusOnly(button);
         button->setObjectName(QStringLiteral("zoom-") +
                               QString::fromLatin1(choice.key).mid(4).toLower());
         button->setProperty("aria-pressed", active);

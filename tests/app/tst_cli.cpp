@@ -1,5 +1,9 @@
 #include "document/projectfile.h"
 #include "document/vocabulary.h"
+#include "logo/logoimport.h"
+
+#include <QBuffer>
+#include <QImage>
 
 #include <QFile>
 #include <QProcess>
@@ -55,6 +59,8 @@ private slots:
     void normalize();
     void failures_data();
     void failures();
+    void logo_data();
+    void logo();
     void sampleRoundTripThroughPipe();
     void helpListsCommands();
 
@@ -218,6 +224,99 @@ void TestCli::failures()
         QCOMPARE(run.err, expectedErr);
 }
 
+void TestCli::logo_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // "FILE" stands for the written file's path
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("fileBytes");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("expectedOut");
+    QTest::addColumn<QByteArray>("expectedErr");
+
+    QImage picture(400, 300, QImage::Format_RGB32);
+    picture.fill(QColor(0x1f, 0x4e, 0x79));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    const auto stored = [](const QString &name, const QString &type,
+                           const QByteArray &bytes) -> QByteArray {
+        return importLogo({name, type, bytes.size(), [bytes] { return bytes; }}).dataUrl.toUtf8() +
+               '\n';
+    };
+    const QString logo = QStringLiteral("logo");
+    const QString file = QStringLiteral("FILE");
+    const QString type = QStringLiteral("--type");
+    const QByteArray svg = utf8(R"(<svg xmlns="http://www.w3.org/2000/svg"><circle r="4"/></svg>)");
+    const QByteArray svgStored =
+        "data:image/svg+xml;base64," +
+        utf8(R"(<svg width="256" height="256" xmlns="http://www.w3.org/2000/svg">)"
+             R"(<circle r="4"/></svg>)")
+            .toBase64() +
+        '\n';
+    const QByteArray typeError = msg("logoType").toUtf8() + '\n';
+    const QByteArray readError = msg("logoRead").toUtf8() + '\n';
+    const QByteArray usage = utf8("Gebruik: wendra-cli logo AFBEELDING [--type MIME]\n");
+
+    QTest::newRow("PNG by name") << QStringList{logo, file} << QStringLiteral("Logo.PNG") << png
+                                 << 0 << stored(QStringLiteral("Logo.PNG"), {}, png)
+                                 << QByteArray();
+    QTest::newRow("type given after the file")
+        << QStringList{logo, file, type, QStringLiteral("image/png")} << QStringLiteral("beeld")
+        << png << 0 << stored(QStringLiteral("beeld"), QStringLiteral("image/png"), png)
+        << QByteArray();
+    QTest::newRow("SVG by --type= before the file")
+        << QStringList{logo, QStringLiteral("--type=IMAGE/SVG+XML"), file}
+        << QStringLiteral("logo.txt") << svg << 0 << svgStored << QByteArray();
+    QTest::newRow("no type given") << QStringList{logo, file} << QStringLiteral("beeld") << png << 2
+                                   << QByteArray() << typeError;
+    QTest::newRow("GIF") << QStringList{logo, file} << QStringLiteral("logo.gif") << utf8("GIF89a")
+                         << 2 << QByteArray() << typeError;
+    QTest::newRow("too large") << QStringList{logo, file} << QStringLiteral("groot.png")
+                               << QByteArray(2097153, '\0') << 2 << QByteArray()
+                               << msg("logoSize").toUtf8() + '\n';
+    QTest::newRow("damaged PNG") << QStringList{logo, file} << QStringLiteral("logo.png")
+                                 << png.left(png.size() / 2) << 2 << QByteArray() << readError;
+    QTest::newRow("SVG naming a file")
+        << QStringList{logo, file} << QStringLiteral("logo.svg")
+        << utf8(
+               R"(<svg xmlns="http://www.w3.org/2000/svg"><image href="file:///etc/passwd"/></svg>)")
+        << 2 << QByteArray() << readError;
+    QTest::newRow("missing file") << QStringList{logo, QStringLiteral("/nonexistent/logo.gif")}
+                                  << QString() << QByteArray() << 2 << QByteArray() << readError;
+    QTest::newRow("folder") << QStringList{logo, QStringLiteral("/")} << QString() << QByteArray()
+                            << 2 << QByteArray() << readError;
+    QTest::newRow("no file named")
+        << QStringList{logo} << QString() << QByteArray() << 64 << QByteArray() << usage;
+    QTest::newRow("two files") << QStringList{logo, file, file} << QStringLiteral("logo.png") << png
+                               << 64 << QByteArray() << usage;
+    QTest::newRow("type without a value")
+        << QStringList{logo, file, type} << QStringLiteral("logo.png") << png << 64 << QByteArray()
+        << utf8("wendra-cli: --type verwacht een waarde.\n");
+    QTest::newRow("unknown option")
+        << QStringList{logo, QStringLiteral("--mime=image/png"), file} << QStringLiteral("logo.png")
+        << png << 64 << QByteArray() << utf8("wendra-cli: onbekende optie '--mime' voor logo.\n");
+}
+
+void TestCli::logo()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, fileBytes);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, expectedOut);
+    QFETCH(QByteArray, expectedErr);
+    if (!fileName.isEmpty()) {
+        const QString path = writeFile(fileName, fileBytes);
+        QVERIFY(!path.isEmpty());
+        arguments.replaceInStrings(QRegularExpression(QStringLiteral("^FILE$")), path);
+    }
+    const CliRun run = runCli(arguments);
+    QCOMPARE(run.err, expectedErr);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.out, expectedOut);
+}
+
 void TestCli::sampleRoundTripThroughPipe()
 {
     const CliRun sample = runCli({QStringLiteral("sample")});
@@ -236,6 +335,7 @@ void TestCli::helpListsCommands()
     QCOMPARE(help.exitCode, 0);
     QVERIFY(help.out.contains("\n  normalize BESTAND "));
     QVERIFY(help.out.contains("\n  sample "));
+    QVERIFY(help.out.contains("\n  logo AFBEELDING [--type MIME] "));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -504,6 +504,38 @@ private slots:
         QCOMPARE(state.file(), beforeDrag);
     }
 
+    void commitDuringDragRecordsTheDragFirst_data()
+    {
+        QTest::addColumn<bool>("owner"); // whether the drag's owner ends its own gesture
+        QTest::newRow("owner ends the drag") << true;
+        QTest::newRow("no owner") << false;
+    }
+
+    void commitDuringDragRecordsTheDragFirst()
+    {
+        QFETCH(bool, owner);
+        EventLog log(false);
+        AppState state(log);
+        state.loadDocument(fixture(), u"/p/a.wdproj"_s, true, SaveStatus::Saved);
+        const ProjectDocument beforeDrag = state.file();
+        int finished = 0;
+        const AppState::Hook finish = [&] {
+            ++finished;
+            state.endDrag(true);
+        };
+        state.beginDrag(owner ? finish : AppState::Hook());
+        state.dragDocument()->tasks[2].startDate = u"2026-03-05"_s;
+        const ProjectDocument dragged = state.file();
+
+        state.commit([](ProjectDocument &document) { rename(document, u"na"_s); });
+
+        QCOMPARE(finished, owner ? 1 : 0);
+        QVERIFY(!state.dragging());
+        QCOMPARE(state.undoSnapshots(), (QList{beforeDrag, dragged}));
+        state.endDrag(true); // the owner's own end comes too late and records nothing
+        QCOMPARE(state.undoSnapshots().size(), 2);
+    }
+
     void endDragWithoutBeginDoesNothing()
     {
         EventLog log(false);

@@ -4,6 +4,7 @@
 
 #include "core/appstate.h"
 #include "core/eventlog.h"
+#include "document/operations.h"
 #include "document/projectfile.h"
 #include "document/vocabulary.h"
 
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
+#include <QWheelEvent>
 
 using namespace wendra;
 
@@ -336,6 +338,144 @@ private slots:
         QCOMPARE(planner.state.undoSnapshots().size(), 1);
         QCOMPARE(planner.state.selection,
                  std::optional<Selection>(Selection{SelectionKind::Milestone, milestone.id}));
+    }
+
+    void editDuringDragEndsTheDragFirst_data()
+    {
+        QTest::addColumn<QString>("taskId");
+        QTest::addColumn<QString>("edit");
+        // The first and the last record of the list: a drag that held list positions wrote into
+        // the next task, or past the end of the list.
+        QTest::newRow("first task removed") << "task-planning"
+                                            << "remove";
+        QTest::newRow("last task removed") << "task-clean"
+                                           << "remove";
+        QTest::newRow("other task renamed") << "task-clean"
+                                            << "rename";
+        QTest::newRow("document loaded") << "task-planning"
+                                         << "load";
+    }
+
+    void editDuringDragEndsTheDragFirst()
+    {
+        QFETCH(QString, taskId);
+        QFETCH(QString, edit);
+        Planner planner;
+        const ProjectDocument original = planner.state.file();
+        const qsizetype row = planner.view.rowOf(RowKind::Task, taskId);
+        planner.view.scrollToDate(planner.task(taskId).startDate);
+        planner.view.verticalScrollBar()->setValue(planner.view.plannerGeometry()->rows[row].top);
+        const QPoint from = planner.barPoint(taskId, 0.5);
+        press(planner, from);
+        moveTo(planner, from + QPoint(60, 0)); // three days later
+        const ProjectDocument dragged = planner.state.file();
+        QVERIFY(dragged != original);
+
+        ProjectDocument loaded = sampleProject();
+        loaded.project.name = QStringLiteral("Geladen");
+        if (edit == QLatin1String("remove")) {
+            planner.state.commit([taskId](ProjectDocument &d) { removeTask(d, taskId); });
+        } else if (edit == QLatin1String("rename")) {
+            planner.state.commit([](ProjectDocument &d) { d.tasks[0].name = QStringLiteral("X"); });
+        } else {
+            planner.state.loadDocument(loaded, std::nullopt, false, SaveStatus::Saved);
+        }
+        QVERIFY(!planner.state.dragging());
+        QVERIFY(!planner.view.dragTip()->isVisible());
+        const ProjectDocument afterEdit = planner.state.file();
+
+        // The pointer goes on and lets go: the drag is over, nothing else moves.
+        moveTo(planner, from + QPoint(200, 0));
+        release(planner, from + QPoint(200, 0));
+        QCOMPARE(planner.state.file(), afterEdit);
+        QVERIFY(!planner.state.dragging());
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        QVERIFY(!planner.view.grab().isNull()); // paints what is there, nothing that is gone
+
+        if (edit == QLatin1String("load")) {
+            QCOMPARE(planner.state.file(), loaded);
+            QVERIFY(planner.state.undoSnapshots().isEmpty());
+            return;
+        }
+        // The drag is its own step, the edit the next.
+        QCOMPARE(planner.state.undoSnapshots().size(), 2);
+        planner.state.undoEdit();
+        QCOMPARE(planner.state.file(), dragged);
+        planner.state.undoEdit();
+        QCOMPARE(planner.state.file(), original);
+    }
+
+    void renameBeingTypedIsItsOwnStepBeforeADrag()
+    {
+        Planner planner;
+        planner.view.activateWindow();
+        const qsizetype row = planner.view.rowOf(RowKind::Phase, QStringLiteral("phase-build"));
+        QTest::mouseDClick(viewport(planner), Qt::LeftButton, {},
+                           planner.view.nameRect(row).center().toPoint());
+        QVERIFY(planner.view.renameField());
+        QTest::keyClicks(planner.view.renameField(), QStringLiteral("Ruwbouw"));
+
+        const QString id = QStringLiteral("task-concrete");
+        const QPoint from = planner.barPoint(id, 0.5);
+        press(planner, from);
+        QCoreApplication::processEvents(); // the event loop runs while the pointer moves
+        moveTo(planner, from + QPoint(60, 0));
+        QCoreApplication::processEvents();
+        release(planner, from + QPoint(60, 0));
+        QTest::qWait(0);
+
+        QCOMPARE(planner.state.file().phases[2].name, QStringLiteral("Ruwbouw"));
+        QCOMPARE(planner.task(id).startDate, QStringLiteral("2026-10-15"));
+        QCOMPARE(planner.state.undoSnapshots().size(), 2);
+        planner.state.undoEdit(); // the drag only
+        QCOMPARE(planner.task(id).startDate, QStringLiteral("2026-10-12"));
+        QCOMPARE(planner.state.file().phases[2].name, QStringLiteral("Ruwbouw"));
+        planner.state.undoEdit();
+        QCOMPARE(planner.state.file().phases[2].name, QStringLiteral("Bouw"));
+    }
+
+    void wheelScrolls_data()
+    {
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QPoint>("angle");
+        QTest::addColumn<QPoint>("pixels");
+        QTest::addColumn<int>("days"); // horizontal movement, in days at week zoom (20 px)
+        QTest::addColumn<int>("rows"); // vertical movement, in steps of 36 px
+        const int lines = QApplication::wheelScrollLines();
+        QTest::newRow("wheel down scrolls down")
+            << Qt::KeyboardModifiers() << QPoint(0, -120) << QPoint() << 0 << lines;
+        QTest::newRow("shift + wheel down scrolls to later days")
+            << Qt::KeyboardModifiers(Qt::ShiftModifier) << QPoint(0, -120) << QPoint() << lines
+            << 0;
+        QTest::newRow("shift + wheel up scrolls to earlier days")
+            << Qt::KeyboardModifiers(Qt::ShiftModifier) << QPoint(0, 120) << QPoint() << -lines
+            << 0;
+        QTest::newRow("shift + a wheel the system already turned sideways")
+            << Qt::KeyboardModifiers(Qt::ShiftModifier) << QPoint(-120, 0) << QPoint() << lines
+            << 0;
+        QTest::newRow("shift + touchpad, which also reports pixels")
+            << Qt::KeyboardModifiers(Qt::ShiftModifier) << QPoint(0, -120) << QPoint(0, -40)
+            << lines << 0;
+    }
+
+    void wheelScrolls()
+    {
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QPoint, angle);
+        QFETCH(QPoint, pixels);
+        QFETCH(int, days);
+        QFETCH(int, rows);
+        Planner planner(1440, 400);
+        QScrollBar *horizontal = planner.view.horizontalScrollBar();
+        QScrollBar *vertical = planner.view.verticalScrollBar();
+        horizontal->setValue(400);
+        vertical->setValue(200);
+        const QPointF at(800, 200);
+        QWheelEvent wheel(at, planner.view.viewport()->mapToGlobal(at), pixels, angle, Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(planner.view.viewport(), &wheel);
+        QCOMPARE(horizontal->value(), 400 + days * 20);
+        QCOMPARE(vertical->value(), 200 + rows * 36);
     }
 
     void doubleClicks()

@@ -18,17 +18,18 @@
 #include "ui/widgethostui.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace wendra;
 using namespace Qt::StringLiterals;
@@ -46,6 +47,7 @@ public:
     QStringList saveTitles;
     QStringList suggestedNames;
     QStringList questions;
+    bool askInBox = false; // put the questions to the user in the real message box
 
     void askSavePath(const QString &title, const QString &suggestedName, const QList<FileFilter> &,
                      PathAnswer done) override
@@ -61,8 +63,42 @@ public:
     void confirm(const QString &question, std::function<void(bool)> done) override
     {
         questions.append(question);
-        done(!answers.isEmpty() && answers.takeFirst());
+        if (askInBox)
+            WidgetHostUi::confirm(question, std::move(done));
+        else
+            done(!answers.isEmpty() && answers.takeFirst());
     }
+};
+
+// Answers every question box that opens by pressing keys in it, as a user at the keyboard
+// would: the given keys in turn, then Escape.
+class KeyboardAnswers : public QObject
+{
+public:
+    explicit KeyboardAnswers(QList<int> keys) : m_keys(std::move(keys)) { poll(); }
+
+private:
+    void poll()
+    {
+        // Scheduled first: a box that the key below opens runs its own event loop inside it.
+        QTimer::singleShot(20, this, &KeyboardAnswers::poll);
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        // Keys go where the focus is, once the box has it, as under a window manager.
+        if (QApplication::activeWindow() != box) {
+            box->activateWindow();
+            return;
+        }
+        QWidget *focus = QApplication::focusWidget();
+        QWidget *target = focus && box->isAncestorOf(focus) ? focus : box;
+        const QKeyCombination key = m_keys.isEmpty()
+                                        ? QKeyCombination(Qt::Key_Escape)
+                                        : QKeyCombination::fromCombined(m_keys.takeFirst());
+        QTest::keyClick(target, key.key(), key.keyboardModifiers());
+    }
+
+    QList<int> m_keys;
 };
 
 // One booted application window on its own app-data folder, with the sample project.
@@ -168,6 +204,12 @@ struct App
         QVERIFY(window.grab().save(QStringLiteral(WENDRA_TEST_OUTPUT "/") + name + u".png"_s));
     }
 };
+
+// The colour just inside a button's left edge: the focus ring's second pixel, else the face.
+QColor ringColour(QPushButton *button)
+{
+    return button->grab().toImage().pixelColor(1, button->height() / 2);
+}
 
 } // namespace
 
@@ -453,6 +495,214 @@ private slots:
         QCOMPARE(app.dialogTitle(), msg("logTitle"));
         app.key(Qt::Key_Escape); // the log closes only through its button
         QVERIFY(app.chrome.modal().isModalOpen());
+    }
+
+    void keysWaitWhileABarIsDragged_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Delete") << int(Qt::Key_Delete);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Ctrl+Z") << (Qt::ControlModifier | Qt::Key_Z).toCombined();
+        QTest::newRow("Ctrl+N") << (Qt::ControlModifier | Qt::Key_N).toCombined();
+        QTest::newRow("Ctrl+S") << (Qt::ControlModifier | Qt::Key_S).toCombined();
+    }
+
+    void keysWaitWhileABarIsDragged()
+    {
+        QFETCH(int, key);
+        App app;
+        app.ui.savePaths.append(app.appData.filePath(u"Plan"_s));
+        app.state.commit([](ProjectDocument &d) { d.project.name = u"Eerst"_s; });
+        const ProjectDocument before = app.state.file();
+        PlannerView *planner = app.chrome.planner();
+        const QString id = u"task-planning"_s; // the first task of the list
+        planner->scrollToDate(app.task(u"Planning"_s)->startDate);
+        planner->verticalScrollBar()->setValue(0);
+        const QRectF bar = planner->barRect(id);
+        const QPoint from = bar.center().toPoint();
+        QTest::mousePress(planner->viewport(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(planner->viewport(), from + QPoint(60, 0));
+        const QKeyCombination pressed = QKeyCombination::fromCombined(key);
+        app.key(pressed.key(), pressed.keyboardModifiers());
+        QTest::qWait(50); // what a key starts may take a turn of the event loop
+        QTest::mouseMove(planner->viewport(), from + QPoint(160, 0));
+        QTest::mouseRelease(planner->viewport(), Qt::LeftButton, {}, from + QPoint(160, 0));
+        QTest::qWait(50);
+
+        // Only the drag happened: eight days later, one step, nothing asked, opened or saved.
+        ProjectDocument expected = before;
+        expected.tasks[0].startDate = addDays(before.tasks[0].startDate, 8);
+        expected.tasks[0].endDate = addDays(before.tasks[0].endDate, 8);
+        QCOMPARE(app.state.file(), expected);
+        QCOMPARE(app.state.undoSnapshots().size(), 2);
+        QVERIFY(!app.chrome.modal().isModalOpen());
+        QVERIFY(app.ui.questions.isEmpty());
+        QVERIFY(app.ui.saveTitles.isEmpty());
+    }
+
+    void questionBoxKeepsItsKeys_data()
+    {
+        QTest::addColumn<QString>("selected");  // a phase or task id
+        QTest::addColumn<int>("command");       // the key that asks the question
+        QTest::addColumn<QList<int>>("answer"); // keys pressed in the box
+        const int del = int(Qt::Key_Delete);
+        const int enter = int(Qt::Key_Return);
+        const int undo = (Qt::ControlModifier | Qt::Key_Z).toCombined();
+        const int newProject = (Qt::ControlModifier | Qt::Key_N).toCombined();
+        QTest::newRow("Enter answers the delete question")
+            << u"phase-roof"_s << del << QList<int>{enter};
+        QTest::newRow("Delete inside the delete question")
+            << u"phase-roof"_s << del << QList<int>{del};
+        QTest::newRow("Ctrl+Z inside the delete question")
+            << u"phase-roof"_s << del << QList<int>{undo};
+        QTest::newRow("Enter answers the new-project question")
+            << u"task-walls"_s << newProject << QList<int>{enter};
+    }
+
+    void questionBoxKeepsItsKeys()
+    {
+        QFETCH(QString, selected);
+        QFETCH(int, command);
+        QFETCH(QList<int>, answer);
+        App app;
+        app.ui.askInBox = true;
+        app.state.commit([](ProjectDocument &d) { d.project.name = u"Eerst"_s; });
+        const ProjectDocument before = app.state.file();
+        app.select(selected.startsWith("phase"_L1) ? SelectionKind::Phase : SelectionKind::Task,
+                   selected);
+        app.focusPlanner();
+
+        KeyboardAnswers answers(answer);
+        const QKeyCombination key = QKeyCombination::fromCombined(command);
+        app.key(key.key(), key.keyboardModifiers());
+        QTRY_VERIFY(!app.ui.questions.isEmpty());
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QTest::qWait(50);
+
+        // One question, answered "Nee"; the window behind it did nothing.
+        QCOMPARE(app.ui.questions.size(), 1);
+        QCOMPARE(app.state.file(), before);
+        QCOMPARE(app.state.undoSnapshots().size(), 1);
+        QVERIFY(!app.chrome.modal().isModalOpen());
+        QVERIFY(!app.chrome.planner()->renameField());
+    }
+
+    void rebuildKeepsScrollOffsets_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("action");
+        // At these widths the toolbar takes two lines with some fonts and one with others.
+        for (int width : {1100, 1280, 1440}) {
+            QTest::addRow("undo at %d", width) << width << u"undo"_s;
+            QTest::addRow("drag at %d", width) << width << u"drag"_s;
+            QTest::addRow("refresh at %d", width) << width << u"refresh"_s;
+        }
+    }
+
+    void rebuildKeepsScrollOffsets()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, action);
+        App app;
+        app.window.resize(width, 700);
+        QTRY_COMPARE(app.window.width(), width);
+        QTest::qWait(200); // the chart follows a resize after a pause
+        app.state.commit([](ProjectDocument &d) { d.project.name = u"Eerst"_s; });
+        PlannerView *planner = app.chrome.planner();
+        QScrollBar *vertical = planner->verticalScrollBar();
+        QScrollBar *horizontal = planner->horizontalScrollBar();
+        planner->scrollToDate(u"2026-12-08"_s);
+        vertical->setValue(vertical->maximum());
+        QVERIFY(vertical->value() > 0);
+        const int left = horizontal->value();
+        const int top = vertical->value();
+        const int toolbarHeight = app.chrome.toolbar()->height();
+
+        if (action == "undo"_L1) {
+            app.focusPlanner();
+            app.key(Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(app.state.file().project.name, u"Voorbeeld bouwproject"_s);
+        } else if (action == "drag"_L1) {
+            const QPoint from = planner->barRect(u"task-paint"_s).center().toPoint();
+            QVERIFY(planner->viewport()->rect().contains(from));
+            QTest::mousePress(planner->viewport(), Qt::LeftButton, {}, from);
+            QTest::mouseMove(planner->viewport(), from + QPoint(40, 0));
+            QTest::mouseRelease(planner->viewport(), Qt::LeftButton, {}, from + QPoint(40, 0));
+            QCOMPARE(app.state.undoSnapshots().size(), 2);
+        } else {
+            app.state.refresh();
+        }
+        QCOMPARE(horizontal->value(), left);
+        QCOMPARE(vertical->value(), top);
+        QTest::qWait(0);
+        QCOMPARE(app.chrome.toolbar()->height(), toolbarHeight);
+        QCOMPARE(horizontal->value(), left);
+        QCOMPARE(vertical->value(), top);
+    }
+
+    void toolbarClickLeavesFocusOnTheChart_data()
+    {
+        QTest::addColumn<QString>("control"); // a button text, or an object name after '#'
+        QTest::newRow("zoom") << msg("zoomDay");
+        QTest::newRow("today") << msg("today");
+        QTest::newRow("export menu") << msg("export");
+        QTest::newRow("header fold") << u"#chrome-fold"_s;
+    }
+
+    void toolbarClickLeavesFocusOnTheChart()
+    {
+        QFETCH(QString, control);
+        App app;
+        app.focusPlanner();
+        QPushButton *button =
+            control.startsWith(u'#') ? app.field<QPushButton>(control.mid(1)) : app.button(control);
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::qWait(0);
+        QCOMPARE(QApplication::focusWidget(), app.chrome.planner());
+
+        // Space belongs to the chart now, not to a button that happened to get the focus.
+        DropDownMenu::closeAll();
+        const ProjectDocument before = app.state.file();
+        app.key(Qt::Key_Space);
+        QTest::qWait(50);
+        QCOMPARE(app.state.file(), before);
+        QVERIFY(!app.chrome.modal().isModalOpen());
+    }
+
+    void keyboardFocusSurvivesTheRebuild()
+    {
+        App app;
+        // Tab from the chart into the toolbar, up to the day zoom button.
+        app.focusPlanner();
+        for (int i = 0; i < 40 && QApplication::focusWidget() &&
+                        QApplication::focusWidget()->property("text") != msg("zoomDay");
+             ++i)
+            app.key(Qt::Key_Tab);
+        QPushButton *day = app.button(msg("zoomDay"));
+        QCOMPARE(QApplication::focusWidget(), day);
+        app.key(Qt::Key_Space);
+        QCOMPARE(app.state.zoom, ZoomLevel::Day);
+        QTest::qWait(0);
+        QPushButton *rebuilt = app.button(msg("zoomDay"));
+        QVERIFY(rebuilt != day);
+        QCOMPARE(QApplication::focusWidget(), rebuilt);
+        QCOMPARE(ringColour(rebuilt), tokenColour(tokens::accent));
+    }
+
+    void focusRingOnlyForKeyboardFocus()
+    {
+        App app;
+        app.chrome.openLogDialog();
+        QPushButton *copy = app.button(msg("logCopy"));
+        QTest::mouseClick(copy, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), copy);
+        QVERIFY(ringColour(copy) != tokenColour(tokens::accent));
+        app.key(Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != copy);
+        app.key(Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), copy);
+        QCOMPARE(ringColour(copy), tokenColour(tokens::accent));
     }
 
     void addPhaseAndRenameInline()
@@ -885,35 +1135,6 @@ private slots:
         DateField field;
         field.edit()->setText(typed);
         QCOMPARE(field.value(), date);
-    }
-
-    void logoImage_data()
-    {
-        QTest::addColumn<QString>("url");
-        QTest::addColumn<QSize>("size");
-        QImage wide(400, 100, QImage::Format_RGB32);
-        wide.fill(Qt::red);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        wide.save(&buffer, "PNG");
-        const QByteArray svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40">)"
-                               R"(<rect width="40" height="40" fill="#1f4e79"/></svg>)";
-        QTest::newRow("png, fitted to the width")
-            << u"data:image/png;base64,"_s + QString::fromLatin1(png.toBase64()) << QSize(132, 33);
-        QTest::newRow("svg, fitted to the height")
-            << u"data:image/svg+xml;base64,"_s + QString::fromLatin1(svg.toBase64())
-            << QSize(48, 48);
-        QTest::newRow("not a picture") << u"data:image/png;base64,AAAA"_s << QSize();
-        QTest::newRow("not a data url") << u"https://example.com/logo.png"_s << QSize();
-    }
-
-    void logoImage()
-    {
-        QFETCH(QString, url);
-        QFETCH(QSize, size);
-        const QImage image = wendra::logoImage(url, QSize(132, 48));
-        QCOMPARE(image.isNull() ? QSize() : image.size(), size);
     }
 };
 

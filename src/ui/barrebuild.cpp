@@ -1,0 +1,65 @@
+#include "barrebuild.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLayout>
+#include <QWidget>
+
+namespace wendra {
+
+namespace {
+
+QString textOf(const QWidget *widget)
+{
+    const auto *button = qobject_cast<const QAbstractButton *>(widget);
+    return button ? button->text() : QString();
+}
+
+} // namespace
+
+void keyboardFocusOnly(QWidget *control)
+{
+    control->setFocusPolicy(Qt::TabFocus);
+}
+
+BarRebuild::BarRebuild(QWidget *bar)
+    : m_bar(bar), m_minimumHeight(bar->minimumHeight()), m_maximumHeight(bar->maximumHeight())
+{
+    if (bar->isVisible())
+        bar->setFixedHeight(bar->height());
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && bar->isAncestorOf(focus)) {
+        m_hadFocus = true;
+        m_focusName = focus->objectName();
+        m_focusText = textOf(focus);
+        // Taken off before the control is hidden, which would move it to the next control in
+        // the chain, and the next, until one is left standing.
+        focus->clearFocus();
+    }
+}
+
+BarRebuild::~BarRebuild()
+{
+    m_bar->setMinimumHeight(m_minimumHeight);
+    m_bar->setMaximumHeight(m_maximumHeight);
+    // Settle now, as showing a child would have: whatever renders next sees the final sizes.
+    for (QWidget *widget = m_bar; widget && widget->isVisible(); widget = widget->parentWidget()) {
+        if (QLayout *layout = widget->layout())
+            layout->activate();
+        if (widget->isWindow())
+            break;
+    }
+    if (!m_hadFocus)
+        return;
+    const auto children = m_bar->findChildren<QWidget *>();
+    for (QWidget *child : children) {
+        if (child->isVisible() && (child->focusPolicy() & Qt::TabFocus) &&
+            child->objectName() == m_focusName && textOf(child) == m_focusText) {
+            // Only the keyboard brings the focus into a bar, so it returns as keyboard focus.
+            child->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+} // namespace wendra
