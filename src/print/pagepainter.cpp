@@ -1,10 +1,10 @@
 #include "pagepainter.h"
 
 #include "document/vocabulary.h"
+#include "logo/logopicture.h"
 #include "planner/styletokens.h"
 #include "print/engine/printlegend.h"
 #include "print/engine/timescalemarks.h"
-#include "printlogo.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -52,6 +52,8 @@ constexpr double titlePoints = 12;
 constexpr double textPoints = 8;
 constexpr double bandPoints = 7;
 constexpr double phaseLetterSpacing = 1.03;
+// The largest logo box of a sheet, 28 × 12 mm, at 600 dots per inch: sharp on paper.
+constexpr QSize logoPixels(662, 284);
 } // namespace paper
 
 // A font of `points` on the painter's device while the painter draws in millimetres: Qt turns
@@ -94,7 +96,8 @@ double textWidth(const QPainter &painter, const QFont &font, const QString &text
 } // namespace
 
 PagePainter::PagePainter(const ProjectDocument &document, IsoDate today)
-    : m_document(document), m_today(std::move(today)), m_logo(printLogoImage(document.project.logo))
+    : m_document(document), m_today(std::move(today)),
+      m_logo(LogoPicture::fromDataUrl(document.project.logo).fitted(paper::logoPixels))
 {
     // The pointers lead into our own copy, which is never written to.
     for (const Phase &phase : std::as_const(m_document.phases))
