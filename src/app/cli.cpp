@@ -11,12 +11,15 @@
 #include "print/engine/printlayout.h"
 #include "print/engine/printlayoutjson.h"
 #include "print/engine/printsettingsentry.h"
+#include "print/pagepainter.h"
 #include "print/pdfexport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImageWriter>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringList>
@@ -43,6 +46,11 @@ constexpr int kInputError = 2; // unreadable file or not a project
 
 // An option without a value or with one that is not allowed.
 constexpr int kOptionError = 2;
+
+// Page pictures between a thumbnail and a sharp print (an A1 sheet at 600 dpi is 280 million
+// pixels already).
+constexpr int kMinPageDpi = 10;
+constexpr int kMaxPageDpi = 600;
 
 struct CliCommand
 {
@@ -358,6 +366,78 @@ int exportPdf(const QStringList &args)
     return 0;
 }
 
+// Paints every printed page of the layout into DIR/page-001.png, page-002.png, ... at the
+// given resolution. The pages are written under temporary names first and renamed only when
+// all of them are written, so a failure leaves no partial set behind.
+int renderPages(const QStringList &args)
+{
+    QStringList rest;
+    QString dpiText = QStringLiteral("96");
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        if (arg == QLatin1String("--dpi")) {
+            if (i + 1 >= args.size()) {
+                err() << "wendra-cli: --dpi verwacht een waarde.\n";
+                return kOptionError;
+            }
+            dpiText = args.at(++i);
+        } else if (arg.startsWith(QLatin1String("--dpi="))) {
+            dpiText = arg.mid(6);
+        } else {
+            rest.append(arg);
+        }
+    }
+    bool dpiOk = false;
+    const int dpi = dpiText.toInt(&dpiOk);
+    if (!dpiOk || dpi < kMinPageDpi || dpi > kMaxPageDpi) {
+        err() << "wendra-cli: ongeldige waarde '" << dpiText << "' voor --dpi; kies een getal van "
+              << kMinPageDpi << " tot " << kMaxPageDpi << ".\n";
+        return kOptionError;
+    }
+    const std::variant<PrintJob, int> job =
+        readPrintJob(rest, {"pages", "BESTAND -o MAP [--dpi N] [OPTIES]", true, kUsageError});
+    if (const int *status = std::get_if<int>(&job))
+        return *status;
+    const PrintJob &print = std::get<PrintJob>(job);
+
+    const QDir target(print.output);
+    if (!QDir().mkpath(print.output)) {
+        err() << "wendra-cli: de map '" << print.output << "' kon niet worden gemaakt.\n";
+        return 1;
+    }
+    const wendra::PrintLayout layout = wendra::computePrintLayout(print.document, print.settings);
+    const wendra::PagePainter painter(print.document);
+    QStringList written;
+    const auto discard = [&written] {
+        for (const QString &path : std::as_const(written))
+            QFile::remove(path);
+    };
+    for (const wendra::PrintPage &page : layout.pages) {
+        const QString path = target.filePath(
+            QStringLiteral("page-%1.png.tmp").arg(page.number, 3, 10, QLatin1Char('0')));
+        const QImage image = wendra::renderPageImage(painter, page, dpi);
+        QImageWriter writer(path, "png");
+        if (image.isNull() || !writer.write(image)) {
+            err() << "wendra-cli: het bestand '" << path.chopped(4)
+                  << "' kon niet worden geschreven: " << writer.errorString() << '\n';
+            QFile::remove(path);
+            discard();
+            return 1;
+        }
+        written.append(path);
+    }
+    for (const QString &path : std::as_const(written)) {
+        const QString final = path.chopped(4);
+        QFile::remove(final);
+        if (!QFile::rename(path, final)) {
+            err() << "wendra-cli: het bestand '" << final << "' kon niet worden geschreven.\n";
+            discard();
+            return 1;
+        }
+    }
+    return 0;
+}
+
 // Image decoders report on standard error themselves (libpng writes there directly, below
 // Qt's message handler), which would spoil the one-line message that scripts read; they are
 // silenced while a logo is read.
@@ -481,6 +561,12 @@ const std::map<QString, CliCommand> &commands()
                          "      --split off|auto|manual  --scale N  --pages N  --full-page "
                          "on|off"),
           printLayout}},
+        {QStringLiteral("pages"),
+         {QStringLiteral("pages BESTAND -o MAP [--dpi N] [OPTIES]\n"
+                         "                         elke afgedrukte pagina als PNG-afbeelding "
+                         "(standaard 96 dpi);\n"
+                         "                         dezelfde opties als layout"),
+          renderPages}},
         {QStringLiteral("logo"),
          {QStringLiteral("logo AFBEELDING [--type MIME] bedrijfslogo (PNG, JPG of SVG) inlezen\n"
                          "                         zoals Projectinstellingen dat doet en de "
@@ -510,10 +596,11 @@ void quietQtNotes(QtMsgType type, const QMessageLogContext &context, const QStri
 
 int main(int argc, char *argv[])
 {
-    // Drawing an SVG logo into a PDF needs fonts, and fonts need a GUI application; without a
-    // display the offscreen platform provides them. Every other command stays display-free.
+    // Painting pages and drawing an SVG logo into a PDF need fonts, and fonts need a GUI
+    // application; without a display the offscreen platform provides them. Every other command
+    // stays display-free.
     std::unique_ptr<QCoreApplication> app;
-    if (argc > 1 && qstrcmp(argv[1], "pdf") == 0) {
+    if (argc > 1 && (qstrcmp(argv[1], "pdf") == 0 || qstrcmp(argv[1], "pages") == 0)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         qtDefaultHandler = qInstallMessageHandler(quietQtNotes);

@@ -5,6 +5,7 @@
 #include "core/hostui.h"
 #include "core/persistence.h"
 #include "document/vocabulary.h"
+#include "exportdialog.h"
 #include "exportsaving.h"
 #include "legend.h"
 #include "logdialog.h"
@@ -57,8 +58,9 @@ void Chrome::setupChrome()
         if (m_planner)
             m_planner->scrollToToday();
     };
-    actions.exportPdf = [this] { exportPdfCommand(); };
     actions.exportCsv = [this] { exportCsvCommand(); };
+    actions.exportPdf = [this] { openExportDialog(); };
+    actions.print = [this] { openExportDialog(); };
     actions.log = [this] { openLogDialog(); };
 
     m_toolbar = new Toolbar(m_state, std::move(actions));
@@ -152,14 +154,14 @@ void Chrome::openPartiesDialog(const QString &partyId)
     wendra::openPartiesDialog(m_state, m_modal, m_ui, partyId);
 }
 
+void Chrome::openExportDialog()
+{
+    wendra::openExportDialog(m_state, m_modal, m_ui, systemPrintDialog(&m_window));
+}
+
 void Chrome::exportCsvCommand()
 {
     wendra::exportCsvCommand(m_ui, this, m_state.file());
-}
-
-void Chrome::exportPdfCommand()
-{
-    wendra::exportPdfCommand(m_ui, this, m_state.file());
 }
 
 } // namespace wendra

@@ -50,7 +50,8 @@ public:
     // The parties dialog on `partyId`, else on the first party.
     void openPartiesDialog(const QString &partyId = {});
     void exportCsvCommand();
-    void exportPdfCommand();
+    // "PDF en afdrukken", behind the Print button and the Export menu's PDF entry.
+    void openExportDialog();
 
     ModalDialog &modal() { return m_modal; }
     Commands &commands() { return m_commands; }

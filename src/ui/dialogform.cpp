@@ -165,7 +165,7 @@ QLabel *DialogForm::addHint(const QString &text)
     return hint;
 }
 
-QLabel *DialogForm::addErrorLine()
+QLabel *errorLine()
 {
     auto *error = new QLabel;
     setStyleClasses(error, QStringLiteral("form-error"));
@@ -173,6 +173,12 @@ QLabel *DialogForm::addErrorLine()
     error->setWordWrap(true);
     error->setMinimumHeight(error->fontMetrics().height());
     error->setAccessibleDescription(QStringLiteral("alert"));
+    return error;
+}
+
+QLabel *DialogForm::addErrorLine()
+{
+    QLabel *error = errorLine();
     addSpanning(error);
     return error;
 }

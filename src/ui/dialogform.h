@@ -24,6 +24,9 @@ class AppState;
 class ModalDialog;
 struct ProjectDocument;
 
+// The line for validation messages, "form-error": empty, but one line high.
+QLabel *errorLine();
+
 // A two-column form: a label beside each control, or one element across both columns (a hint,
 // the error line).
 class DialogForm : public QWidget

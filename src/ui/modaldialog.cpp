@@ -92,6 +92,26 @@ QGraphicsDropShadowEffect *dropShadow(QWidget *owner, int offset, int blur, int 
     return shadow;
 }
 
+QLabel *dialogHeading(const QString &title)
+{
+    auto *heading = new QLabel(title);
+    heading->setObjectName(QStringLiteral("dialog-title"));
+    heading->setAccessibleDescription(QStringLiteral("heading level 2"));
+    return heading;
+}
+
+QScrollArea *plainScroller(QScrollArea *scroller, QWidget *content)
+{
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setFocusPolicy(Qt::NoFocus);
+    scroller->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget "
+                                           "{ background: transparent; }"));
+    scroller->setWidget(content);
+    return scroller;
+}
+
 void setStyleClasses(QWidget *widget, const QString &classes)
 {
     if (widget->property("class").toString() == classes)
@@ -137,10 +157,7 @@ QVBoxLayout *DialogPanel::headedColumn(const QString &title)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(18, 16, 18, 14);
     column->setSpacing(0);
-    auto *heading = new QLabel(title);
-    heading->setObjectName(QStringLiteral("dialog-title"));
-    heading->setAccessibleDescription(QStringLiteral("heading level 2"));
-    column->addWidget(heading);
+    column->addWidget(dialogHeading(title));
     column->addSpacing(14);
     return column;
 }
@@ -215,14 +232,7 @@ void ModalDialog::openDialog(const QString &title, QWidget *form, QWidget *actio
     // The form scrolls when the window is too low for the whole panel.
     auto *scroller = new DialogBody;
     scroller->setObjectName(QStringLiteral("dialog-body"));
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setWidgetResizable(true);
-    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroller->setFocusPolicy(Qt::NoFocus);
-    scroller->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget "
-                                           "{ background: transparent; }"));
-    scroller->setWidget(form);
-    column->addWidget(scroller, 1);
+    column->addWidget(plainScroller(scroller, form), 1);
     column->addSpacing(14);
     column->addWidget(actions);
 
@@ -302,6 +312,13 @@ void ModalDialog::fitPanel()
 {
     if (!m_panel)
         return;
+    if (m_panel->sizeFor) {
+        // Such a panel keeps its own distance from the window's edges.
+        if (QWidget *holder = m_layer->panel())
+            holder->setMaximumSize(m_layer->size());
+        m_panel->setFixedSize(m_panel->sizeFor(m_layer->size()));
+        return;
+    }
     const int preferred = m_panel->property("preferredWidth").isValid()
                               ? m_panel->property("preferredWidth").toInt()
                               : 560;

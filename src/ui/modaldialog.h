@@ -9,6 +9,8 @@
 
 class QGraphicsDropShadowEffect;
 class QVBoxLayout;
+class QLabel;
+class QScrollArea;
 
 namespace wendra {
 
@@ -28,6 +30,9 @@ public:
     // Called on Escape and on Enter; unset handlers leave the key alone.
     std::function<void()> onEscape;
     std::function<void()> onSubmit;
+    // A panel that sizes itself against the window (the export dialog) sets this: it gets the
+    // window's size on opening and on every resize and returns its own size.
+    std::function<QSize(QSize window)> sizeFor;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -90,6 +95,12 @@ bool isTypingTarget(const QWidget *widget);
 // The soft shadow under a floating panel: `offset` down, `blur` wide, in the ink colour at
 // `alpha`.
 QGraphicsDropShadowEffect *dropShadow(QWidget *owner, int offset, int blur, int alpha);
+
+// A dialog's heading, "dialog-title".
+QLabel *dialogHeading(const QString &title);
+
+// Lets `scroller` scroll `content` vertically only, without a frame or a background of its own.
+QScrollArea *plainScroller(QScrollArea *scroller, QWidget *content);
 
 // Sets the style classes ("btn primary") and makes the style sheet apply them at once.
 void setStyleClasses(QWidget *widget, const QString &classes);

@@ -58,10 +58,12 @@ bool ModalLayer::eventFilter(QObject *watched, QEvent *event)
 void ModalLayer::fitToWindow()
 {
     const QSize window = parentWidget()->size();
-    setGeometry(QRect(QPoint(0, 0), window));
     if (m_panel)
         m_panel->setMaximumSize(std::max(0, window.width() - sideRoom),
                                 std::max(0, window.height() - verticalRoom));
+    // Last: the resize lets the dialog fit itself, and a dialog that keeps its own distance
+    // from the window's edges may lift the limit above.
+    setGeometry(QRect(QPoint(0, 0), window));
 }
 
 } // namespace wendra

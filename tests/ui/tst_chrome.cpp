@@ -88,10 +88,12 @@ void addExportRows(const QString &extension)
     QTest::newRow("write fails") << u"blocker/Plan"_s << QString() << msg("fileWrite");
 }
 
-// Chooses an entry of the Export menu with a click and checks the save dialog, the toast and
-// the bytes written, against the rows of addExportRows.
+// Chooses an entry of the Export menu with a click (and then, when the entry opens a dialog,
+// that dialog's `confirm` button) and checks the save dialog, the toast and the bytes written,
+// against the rows of addExportRows.
 void exportFromMenu(int entry, const QString &suggestedName,
-                    const std::function<QByteArray(const ProjectDocument &)> &expected)
+                    const std::function<QByteArray(const ProjectDocument &)> &expected,
+                    const QString &confirm = {})
 {
     QFETCH(QString, chosen);
     QFETCH(QString, written);
@@ -108,6 +110,10 @@ void exportFromMenu(int entry, const QString &suggestedName,
     auto *exportMenu = app.window.findChild<DropDownMenu *>(u"export-menu"_s);
     QTest::mouseClick(exportMenu->toggleButton(), Qt::LeftButton);
     QTest::mouseClick(exportMenu->popup()->findChildren<QPushButton *>().at(entry), Qt::LeftButton);
+    if (!confirm.isEmpty()) {
+        QTRY_VERIFY(app.window.modalLayer()->isOpen());
+        app.click(confirm);
+    }
     QCOMPARE(app.ui.saveTitles, QStringList{msg("export")});
     QCOMPARE(app.ui.suggestedNames, QStringList{suggestedName});
 
@@ -820,6 +826,24 @@ private slots:
         QVERIFY(entries[1]->isEnabled());
     }
 
+    void printAndPdfOpenTheExportDialog()
+    {
+        App app;
+        app.click(msg("print"));
+        QCOMPARE(app.dialogTitle(), msg("exportSettings"));
+        app.click(msg("close"));
+        QVERIFY(!app.chrome.modal().isModalOpen());
+
+        auto *exportMenu = app.window.findChild<DropDownMenu *>(u"export-menu"_s);
+        QTest::mouseClick(exportMenu->toggleButton(), Qt::LeftButton);
+        QPushButton *pdf = exportMenu->popup()->findChildren<QPushButton *>().first();
+        QTest::mouseClick(pdf, Qt::LeftButton);
+        // The PDF entry no longer saves at once: it opens the dialog.
+        QCOMPARE(app.dialogTitle(), msg("exportSettings"));
+        QVERIFY(app.ui.saveTitles.isEmpty());
+        QCOMPARE(app.state.undoSnapshots().size(), 0);
+    }
+
     void toolbarOrder()
     {
         App app;
@@ -922,8 +946,11 @@ private slots:
 
     void pdfExport()
     {
-        exportFromMenu(0, u"Voorbeeld-bouwproject.pdf"_s,
-                       [](const ProjectDocument &document) { return buildPdf(document).bytes; });
+        // The PDF entry leads through the print and PDF settings.
+        exportFromMenu(
+            0, u"Voorbeeld-bouwproject.pdf"_s,
+            [](const ProjectDocument &document) { return buildPdf(document).bytes; },
+            msg("exportPdfAction"));
     }
 
     void newProjectKeyClosesOpenDialog()

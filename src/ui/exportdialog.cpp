@@ -1,0 +1,388 @@
+#include "exportdialog.h"
+
+#include "core/appstate.h"
+#include "core/hostui.h"
+#include "dialogform.h"
+#include "document/validation.h"
+#include "document/vocabulary.h"
+#include "exportsaving.h"
+#include "planner/styletokens.h"
+#include "print/engine/printsettingsentry.h"
+#include "printpreview.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace wendra {
+
+namespace {
+
+constexpr int fieldsWidth = 280;
+constexpr int fieldsRightPadding = 4;
+constexpr int columnGap = 14;
+constexpr QSize largest(1100, 820);
+constexpr int windowRoom = 24;     // the dialog keeps this much of the window free each way
+constexpr int narrowWindow = 800;  // and from here down fills it but for
+constexpr int narrowRoom = 16;     // this much,
+constexpr int narrowPreview = 240; // stacking the preview, at least this high, under the fields
+constexpr int touchWindow = 1099;  // from here down the controls are touch-sized
+constexpr int controlHeight = 28;
+constexpr int touchControlHeight = 40;
+
+QList<QPair<QString, QString>> paperChoices()
+{
+    QList<QPair<QString, QString>> choices;
+    for (PaperSize size : paperOrder())
+        choices.append({toText(size), toText(size)});
+    return choices;
+}
+
+template<typename T> T chosen(const QComboBox *list, std::optional<T> (*fromText)(const QString &))
+{
+    return fromText(list->currentData().toString()).value_or(T{});
+}
+
+void select(QComboBox *list, const QString &value)
+{
+    const QSignalBlocker quiet(list);
+    const int index = list->findData(value);
+    list->setCurrentIndex(index >= 0 ? index : 0);
+}
+
+} // namespace
+
+ExportDialog::ExportDialog(AppState &state, ModalDialog &modal, HostUi &ui,
+                           PrintDialogRunner askPrinter)
+    : m_state(state), m_modal(modal), m_ui(ui), m_askPrinter(std::move(askPrinter))
+{
+    setStyleClasses(this, QStringLiteral("dialog export-dialog"));
+    setAccessibleName(msg("exportSettings"));
+    setStyleSheet(QStringLiteral("QLabel[class~=\"export-label\"], #preview-heading "
+                                 "{ color: %1; font-size: 12px; }"
+                                 "#full-page-text { font-size: 12.5px; }"
+                                 "#recommend-text { color: %2; }"
+                                 "#recommend-heading { font-weight: 700; }")
+                      .arg(styleColour(tokens::muted), styleColour(tokens::strongText)));
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 14, 16, 12);
+    column->setSpacing(0);
+    column->addWidget(dialogHeading(msg("exportSettings")));
+    column->addSpacing(14);
+
+    // Side by side; in a narrow window one column that scrolls as a whole.
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("export-layout"));
+    m_columns = new QBoxLayout(QBoxLayout::LeftToRight, body);
+    m_columns->setContentsMargins(0, 0, 0, 0);
+    m_columns->setSpacing(columnGap);
+
+    m_fields = new QWidget;
+    m_fields->setObjectName(QStringLiteral("export-fields"));
+    buildFields(m_fields);
+    m_fieldsScroll = new QScrollArea;
+    m_columns->addWidget(plainScroller(m_fieldsScroll, m_fields));
+
+    auto *previewWrap = new QWidget;
+    previewWrap->setObjectName(QStringLiteral("export-preview-wrap"));
+    auto *previewColumn = new QVBoxLayout(previewWrap);
+    previewColumn->setContentsMargins(0, 0, 0, 0);
+    previewColumn->setSpacing(6);
+    auto *previewHeading = new QLabel(msg("preview"));
+    previewHeading->setObjectName(QStringLiteral("preview-heading"));
+    previewColumn->addWidget(previewHeading);
+    m_preview = new PrintPreview;
+    previewColumn->addWidget(m_preview, 1);
+    m_columns->addWidget(previewWrap, 1);
+
+    auto *bodyScroll = new QScrollArea;
+    bodyScroll->setObjectName(QStringLiteral("export-body"));
+    column->addWidget(plainScroller(bodyScroll, body), 1);
+    column->addSpacing(14);
+
+    QPushButton *closeButton = styledButton(msg("close"));
+    QPushButton *printButton = styledButton(msg("print"));
+    QPushButton *pdfButton = styledButton(msg("exportPdfAction"), QStringLiteral("primary"));
+    closeButton->setObjectName(QStringLiteral("close"));
+    printButton->setObjectName(QStringLiteral("print"));
+    pdfButton->setObjectName(QStringLiteral("export-pdf"));
+    connect(closeButton, &QPushButton::clicked, this, &ExportDialog::close);
+    connect(printButton, &QPushButton::clicked, this, &ExportDialog::print);
+    connect(pdfButton, &QPushButton::clicked, this, &ExportDialog::exportPdf);
+    column->addWidget(actionRow({closeButton, printButton, pdfButton}));
+
+    onEscape = [this] { close(); };
+    sizeFor = [this](QSize window) { return fitToWindow(window); };
+    showControls(m_state.file().print);
+}
+
+QWidget *ExportDialog::field(const QString &label, QWidget *control)
+{
+    auto *box = new QWidget;
+    setStyleClasses(box, QStringLiteral("export-field"));
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 8, 0, 0);
+    layout->setSpacing(3);
+    auto *text = new QLabel(label);
+    setStyleClasses(text, QStringLiteral("export-label"));
+    text->setBuddy(control);
+    layout->addWidget(text);
+    layout->addWidget(control);
+    return box;
+}
+
+void ExportDialog::buildFields(QWidget *column)
+{
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, fieldsRightPadding, 0);
+    layout->setSpacing(0);
+
+    auto *recommend = new QFrame;
+    recommend->setObjectName(QStringLiteral("recommend"));
+    setStyleClasses(recommend, QStringLiteral("recommend"));
+    recommend->setAttribute(Qt::WA_StyledBackground);
+    auto *box = new QVBoxLayout(recommend);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    auto *heading = new QLabel(msg("recommended"));
+    heading->setObjectName(QStringLiteral("recommend-heading"));
+    box->addWidget(heading);
+    box->addSpacing(4);
+    m_recommendation = new QLabel;
+    m_recommendation->setObjectName(QStringLiteral("recommend-text"));
+    m_recommendation->setWordWrap(true);
+    box->addWidget(m_recommendation);
+    box->addSpacing(8);
+    QPushButton *use = styledButton(msg("useRecommendation"));
+    use->setObjectName(QStringLiteral("use-recommendation"));
+    connect(use, &QPushButton::clicked, this, &ExportDialog::useRecommendation);
+    box->addWidget(use, 0, Qt::AlignLeft);
+    layout->addWidget(recommend);
+
+    m_paper = choiceList(paperChoices(), {});
+    m_orientation = choiceList({{QStringLiteral("auto"), msg("orientationAuto")},
+                                {QStringLiteral("landscape"), msg("landscape")},
+                                {QStringLiteral("portrait"), msg("portrait")}},
+                               {});
+    m_fit = choiceList({{QStringLiteral("auto"), msg("fitAuto")},
+                        {QStringLiteral("width"), msg("fitWidth")},
+                        {QStringLiteral("height"), msg("fitHeight")},
+                        {QStringLiteral("actual"), msg("fitActual")},
+                        {QStringLiteral("custom"), msg("fitCustom")}},
+                       {});
+    m_scale = new NumberField(25, 400);
+    m_margins = choiceList({{QStringLiteral("small"), msg("marginSmall")},
+                            {QStringLiteral("normal"), msg("marginNormal")},
+                            {QStringLiteral("large"), msg("marginLarge")}},
+                           {});
+    m_split = choiceList({{QStringLiteral("off"), msg("splitOff")},
+                          {QStringLiteral("auto"), msg("splitAuto")},
+                          {QStringLiteral("manual"), msg("splitManual")}},
+                         {});
+    m_pages = new NumberField(1, 24);
+    m_paper->setObjectName(QStringLiteral("paper"));
+    m_orientation->setObjectName(QStringLiteral("orientation"));
+    m_fit->setObjectName(QStringLiteral("fit"));
+    m_scale->setObjectName(QStringLiteral("scale"));
+    m_margins->setObjectName(QStringLiteral("margins"));
+    m_split->setObjectName(QStringLiteral("split"));
+    m_pages->setObjectName(QStringLiteral("horizontal-pages"));
+
+    layout->addWidget(field(msg("paper"), m_paper));
+    layout->addWidget(field(msg("orientation"), m_orientation));
+    layout->addWidget(field(msg("fit"), m_fit));
+    m_scaleField = field(msg("scale"), m_scale);
+    layout->addWidget(m_scaleField);
+    layout->addWidget(field(msg("margin"), m_margins));
+    layout->addWidget(field(msg("splitTimeline"), m_split));
+    m_pagesField = field(msg("horizontalPages"), m_pages);
+    layout->addWidget(m_pagesField);
+
+    // The box and its text side by side, the text wrapping in the narrow column.
+    auto *checkRow = new QWidget;
+    setStyleClasses(checkRow, QStringLiteral("check-row"));
+    auto *checkLayout = new QHBoxLayout(checkRow);
+    checkLayout->setContentsMargins(0, 0, 0, 0);
+    checkLayout->setSpacing(8);
+    m_fullPage = new QCheckBox;
+    m_fullPage->setObjectName(QStringLiteral("full-page"));
+    m_fullPage->setAccessibleName(msg("fullPage"));
+    m_fullPage->setContentsMargins(0, 2, 0, 0);
+    auto *checkText = new QLabel(msg("fullPage"));
+    checkText->setObjectName(QStringLiteral("full-page-text"));
+    checkText->setWordWrap(true);
+    checkText->setBuddy(m_fullPage);
+    checkLayout->addWidget(m_fullPage, 0, Qt::AlignTop);
+    checkLayout->addWidget(checkText, 1, Qt::AlignTop);
+    layout->addSpacing(10);
+    layout->addWidget(checkRow);
+
+    m_error = errorLine();
+    layout->addSpacing(8);
+    layout->addWidget(m_error);
+    layout->addStretch(1);
+
+    for (QComboBox *list : {m_paper, m_orientation, m_fit, m_margins, m_split})
+        connect(list, &QComboBox::currentIndexChanged, this, &ExportDialog::changed);
+    connect(m_fullPage, &QCheckBox::toggled, this, &ExportDialog::changed);
+    // Typing previews at once; the field's value is stored when the user is done with it,
+    // so one edit of a number is one undo step however many keys it took.
+    for (QLineEdit *number : {m_scale, m_pages}) {
+        connect(number, &QLineEdit::textEdited, this, &ExportDialog::renderPreview);
+        connect(number, &QLineEdit::editingFinished, this, &ExportDialog::changed);
+    }
+}
+
+void ExportDialog::showControls(const PrintSettings &settings)
+{
+    select(m_paper, toText(settings.paperSize));
+    select(m_orientation, toText(settings.orientation));
+    select(m_fit, toText(settings.fitMode));
+    select(m_margins, toText(settings.margins));
+    select(m_split, toText(settings.multiPage));
+    const QSignalBlocker quietScale(m_scale);
+    const QSignalBlocker quietPages(m_pages);
+    const QSignalBlocker quietCheck(m_fullPage);
+    m_scale->setText(QString::number(settings.customScale));
+    m_pages->setText(QString::number(settings.horizontalPages));
+    m_fullPage->setChecked(settings.fullPage);
+    readControls();
+}
+
+PrintSettings ExportDialog::readControls()
+{
+    PrintSettings settings;
+    settings.paperSize = chosen(m_paper, paperSizeFromText);
+    settings.orientation = chosen(m_orientation, printOrientationFromText);
+    settings.fitMode = chosen(m_fit, fitModeFromText);
+    settings.margins = chosen(m_margins, marginSizeFromText);
+    settings.multiPage = chosen(m_split, multiPageFromText);
+    settings.customScale = customScaleFromEntry(numberEntry(m_scale->text()));
+    settings.horizontalPages = horizontalPagesFromEntry(numberEntry(m_pages->text()));
+    settings.fullPage = m_fullPage->isChecked();
+    m_scaleField->setVisible(settings.fitMode == FitMode::Custom);
+    m_pagesField->setVisible(settings.multiPage == MultiPage::Manual);
+    return settings;
+}
+
+void ExportDialog::storeSettings()
+{
+    const PrintSettings settings = readControls();
+    if (settings == m_state.file().print)
+        return;
+    m_state.commit([settings](ProjectDocument &document) { document.print = settings; });
+}
+
+void ExportDialog::renderPreview()
+{
+    const PrintSettings settings = readControls();
+    const PrintLayout layout = computePrintLayout(m_state.file(), settings);
+    m_preview->showLayout(m_state.file(), layout);
+    m_error->setText(layout.warning);
+    const Recommendation &recommendation = layout.recommendation;
+    m_recommendation->setText(toText(recommendation.paperSize) + QLatin1Char(' ') +
+                              orientationLabel(recommendation.orientation) + QStringLiteral(". ") +
+                              recommendation.reason);
+}
+
+void ExportDialog::changed()
+{
+    storeSettings();
+    // A number field shows what was stored: typed 1000 reads 400 once the user is done.
+    const PrintSettings settings = readControls();
+    for (auto [number, value] :
+         {std::pair{m_scale, settings.customScale}, std::pair{m_pages, settings.horizontalPages}}) {
+        if (!number->hasFocus() && number->text() != QString::number(value)) {
+            const QSignalBlocker quiet(number);
+            number->setText(QString::number(value));
+        }
+    }
+    renderPreview();
+}
+
+void ExportDialog::useRecommendation()
+{
+    const Recommendation recommendation =
+        computePrintLayout(m_state.file(), readControls()).recommendation;
+    select(m_paper, toText(recommendation.paperSize));
+    select(m_orientation, toText(recommendation.orientation));
+    changed();
+}
+
+bool ExportDialog::validateFirst()
+{
+    if (const std::optional<QString> problem = validateProject(m_state.file().project)) {
+        m_error->setText(*problem);
+        return false;
+    }
+    return true;
+}
+
+void ExportDialog::print()
+{
+    if (!validateFirst())
+        return;
+    storeSettings();
+    if (!printDocument(m_state.file(), m_askPrinter)) {
+        qWarning() << "Printing failed: the printer could not be started.";
+        m_ui.showToast(QStringLiteral("Afdrukken is niet gelukt."));
+    }
+}
+
+void ExportDialog::exportPdf()
+{
+    if (!validateFirst())
+        return;
+    storeSettings();
+    // The window's modal area outlives the dialog: an export finishes even when the dialog
+    // is closed while the save dialog or the write is still under way.
+    exportPdfCommand(m_ui, m_modal.root(), m_state.file());
+}
+
+void ExportDialog::close()
+{
+    // A number still being typed counts as set.
+    storeSettings();
+    m_modal.closeModal();
+}
+
+QSize ExportDialog::fitToWindow(QSize window)
+{
+    m_narrow = window.width() <= narrowWindow;
+    const int height = window.width() <= touchWindow ? touchControlHeight : controlHeight;
+    for (QWidget *control : std::initializer_list<QWidget *>{m_paper, m_orientation, m_fit, m_scale,
+                                                             m_margins, m_split, m_pages})
+        control->setFixedHeight(height);
+
+    m_columns->setDirection(m_narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    if (m_narrow) {
+        m_fieldsScroll->setMinimumWidth(0);
+        m_fieldsScroll->setMaximumWidth(QWIDGETSIZE_MAX);
+        m_fieldsScroll->setMinimumHeight(m_fields->sizeHint().height());
+        m_preview->setMinimumHeight(narrowPreview);
+        return window - QSize(narrowRoom, narrowRoom);
+    }
+    m_fieldsScroll->setFixedWidth(fieldsWidth);
+    m_fieldsScroll->setMinimumHeight(0);
+    m_preview->setMinimumHeight(0);
+    return QSize(std::min(largest.width(), window.width() - windowRoom),
+                 std::min(largest.height(), window.height() - windowRoom));
+}
+
+void openExportDialog(AppState &state, ModalDialog &modal, HostUi &ui, PrintDialogRunner askPrinter)
+{
+    auto *dialog = new ExportDialog(state, modal, ui, std::move(askPrinter));
+    modal.showPanel(dialog);
+    dialog->renderPreview();
+    // Once more when laid out: only then does the preview know its width.
+    QTimer::singleShot(0, dialog, &ExportDialog::renderPreview);
+}
+
+} // namespace wendra

@@ -1,0 +1,308 @@
+#include "document/isodate.h"
+#include "print/pagepainter.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QtTest>
+
+using namespace wendra;
+
+namespace {
+
+// Pages are rendered at 10 pixels per millimetre, so a length in mm times 10 is a pixel
+// position.
+constexpr double dpi = 254;
+constexpr double perMm = 10;
+constexpr double margin = 5;
+constexpr double labelWidth = 20;
+constexpr double chartLeft = margin + labelWidth;
+constexpr double bodyTop = margin + 16 + 9;
+constexpr double rowHeight = 7;
+
+ProjectDocument fixture()
+{
+    ProjectDocument document;
+    document.project.name = QStringLiteral("Proef");
+    document.project.startDate = QStringLiteral("2026-06-01");
+    document.project.endDate = QStringLiteral("2026-07-31");
+    Phase phase;
+    phase.id = QStringLiteral("f");
+    phase.name = QStringLiteral("Ruwbouw");
+    document.phases.append(phase);
+    return document;
+}
+
+Task task(const QString &id, const IsoDate &start, const IsoDate &end)
+{
+    Task t;
+    t.id = id;
+    t.phaseId = QStringLiteral("f");
+    t.name = id;
+    t.startDate = start;
+    t.endDate = end;
+    t.status = TaskStatus::InProgress; // dark blue, easy to find on the picture
+    t.progress = 100;
+    return t;
+}
+
+// A sheet of 100 × 60 mm whose chart shows `days` days from `first` at `dayWidth` mm each.
+PrintPage page(const IsoDate &first, int days, double dayWidth, const RowBand &rows)
+{
+    PrintPage p;
+    p.paperWidth = 100;
+    p.paperHeight = 60;
+    p.margin = margin;
+    p.labelWidth = labelWidth;
+    p.chartLeft = chartLeft;
+    p.chartWidth = days * dayWidth;
+    p.dayWidth = dayWidth;
+    p.rowHeight = rowHeight;
+    p.rangeStart = first;
+    p.dayStart = 0;
+    p.dayCount = days;
+    p.sliceStart = first;
+    p.sliceEnd = addDays(first, days - 1);
+    p.rows = rows;
+    p.headerMode = headerModeFor(dayWidth);
+    return p;
+}
+
+bool isDark(QRgb pixel)
+{
+    return qRed(pixel) < 160 && qGreen(pixel) < 160 && qBlue(pixel) < 160;
+}
+
+// The horizontal extent, in mm, of the dark pixels on the line y mm right of the label
+// column; nothing when none.
+std::optional<std::pair<double, double>> darkExtent(const QImage &image, double y)
+{
+    int left = -1;
+    int right = -1;
+    const int line = int(y * perMm);
+    for (int x = int((chartLeft - 0.5) * perMm); x < image.width(); ++x) {
+        if (isDark(image.pixel(x, line))) {
+            if (left < 0)
+                left = x;
+            right = x + 1;
+        }
+    }
+    if (left < 0)
+        return std::nullopt;
+    return std::pair{left / perMm, right / perMm};
+}
+
+// The number of pixels in a box (mm) that satisfy `test`.
+template<typename Test> int count(const QImage &image, const QRectF &box, Test test)
+{
+    int found = 0;
+    for (int y = int(box.top() * perMm); y < int(box.bottom() * perMm); ++y) {
+        for (int x = int(box.left() * perMm); x < int(box.right() * perMm); ++x)
+            found += test(image.pixel(x, y)) ? 1 : 0;
+    }
+    return found;
+}
+
+bool isTodayRed(QRgb pixel)
+{
+    return qRed(pixel) > 150 && qGreen(pixel) < 130 && qBlue(pixel) < 130;
+}
+
+bool isLogoGreen(QRgb pixel)
+{
+    return qGreen(pixel) > 150 && qRed(pixel) < 80 && qBlue(pixel) < 80;
+}
+
+QString pngDataUrl(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(bytes.toBase64());
+}
+
+} // namespace
+
+class TestPagePainter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void taskBarSpan_data();
+    void taskBarSpan();
+    void missingRecordDrawsNothing();
+    void monthLines_data();
+    void monthLines();
+    void todayLineOnlyOnItsPage_data();
+    void todayLineOnlyOnItsPage();
+    void logoOnlyWhereShown_data();
+    void logoOnlyWhereShown();
+};
+
+void TestPagePainter::taskBarSpan_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<double>("dayWidth");
+    QTest::addColumn<double>("left");  // mm from the chart's left edge
+    QTest::addColumn<double>("width"); // mm; 0 for no bar
+
+    // The slice is 2026-06-01 .. 2026-06-20.
+    QTest::newRow("inside") << "2026-06-03"
+                            << "2026-06-05" << 3.0 << 6.0 << 9.0;
+    QTest::newRow("cut at the right edge") << "2026-06-15"
+                                           << "2026-07-30" << 3.0 << 42.0 << 18.0;
+    QTest::newRow("cut at the left edge") << "2026-05-01"
+                                          << "2026-06-02" << 3.0 << 0.0 << 6.0;
+    QTest::newRow("over the whole slice") << "2026-05-01"
+                                          << "2026-08-01" << 3.0 << 0.0 << 60.0;
+    QTest::newRow("after the slice") << "2026-06-21"
+                                     << "2026-06-30" << 3.0 << 0.0 << 0.0;
+    QTest::newRow("before the slice") << "2026-05-01"
+                                      << "2026-05-31" << 3.0 << 0.0 << 0.0;
+    QTest::newRow("one narrow day keeps 0.4 mm") << "2026-06-05"
+                                                 << "2026-06-05" << 0.1 << 0.4 << 0.4;
+    QTest::newRow("minimum still cut at the edge") << "2026-06-20"
+                                                   << "2026-06-20" << 0.2 << 3.8 << 0.2;
+}
+
+void TestPagePainter::taskBarSpan()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(double, dayWidth);
+    QFETCH(double, left);
+    QFETCH(double, width);
+
+    ProjectDocument document = fixture();
+    document.tasks.append(task(QStringLiteral("t"), start, end));
+    const PagePainter painter(document, QStringLiteral("2000-01-01"));
+    const QImage image = renderPageImage(
+        painter,
+        page(QStringLiteral("2026-06-01"), 20, dayWidth, {{RowKind::Task, QStringLiteral("t")}}),
+        dpi);
+
+    // The middle of the bar, 1.6 + 1.5 mm below the row's top.
+    const auto extent = darkExtent(image, bodyTop + 3.1);
+    if (width == 0) {
+        QVERIFY(!extent);
+        return;
+    }
+    QVERIFY(extent);
+    QVERIFY2(qAbs(extent->first - (chartLeft + left)) <= 0.15,
+             qPrintable(QString::number(extent->first)));
+    QVERIFY2(qAbs(extent->second - (chartLeft + left + width)) <= 0.15,
+             qPrintable(QString::number(extent->second)));
+}
+
+void TestPagePainter::missingRecordDrawsNothing()
+{
+    const PagePainter painter(fixture(), QStringLiteral("2000-01-01"));
+    const QImage image = renderPageImage(painter,
+                                         page(QStringLiteral("2026-06-01"), 20, 3,
+                                              {{RowKind::Task, QStringLiteral("gone")},
+                                               {RowKind::Milestone, QStringLiteral("gone too")}}),
+                                         dpi);
+    // No name in the label cells and no mark in the chart.
+    QCOMPARE(count(image, QRectF(margin, bodyTop, 80, 2 * rowHeight), isDark), 0);
+}
+
+void TestPagePainter::monthLines_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<int>("lineDay"); // the day index with a month line; -1 for none
+
+    // 2026-06-01 is a Monday: no weekend strip at the chart's left edge.
+    QTest::newRow("slice opening a month") << "2026-06-01" << -1;
+    QTest::newRow("month inside the slice") << "2026-05-25" << 7;
+}
+
+void TestPagePainter::monthLines()
+{
+    QFETCH(QString, first);
+    QFETCH(int, lineDay);
+
+    const PagePainter painter(fixture(), QStringLiteral("2000-01-01"));
+    const QImage image = renderPageImage(painter, page(first, 20, 3, {}), dpi);
+    const auto isRule = [](QRgb pixel) {
+        return qRed(pixel) < 235 && qAbs(qRed(pixel) - qBlue(pixel)) < 30;
+    };
+    // A strip of body, clear of the row rule.
+    const double top = bodyTop + 1;
+    const double height = 4;
+    QCOMPARE(count(image, QRectF(chartLeft, top, 0.4, height), isRule), 0);
+    if (lineDay >= 0) {
+        const double x = chartLeft + lineDay * 3;
+        QVERIFY(count(image, QRectF(x - 0.1, top, 0.4, height), isRule) > 0);
+    }
+}
+
+void TestPagePainter::todayLineOnlyOnItsPage_data()
+{
+    QTest::addColumn<QString>("today");
+    QTest::addColumn<int>("pageWithLine"); // 0 or 1; -1 for neither
+    QTest::addColumn<int>("day");          // the day index of the line on that page
+
+    QTest::newRow("first page") << "2026-06-04" << 0 << 3;
+    QTest::newRow("second page") << "2026-06-12" << 1 << 1;
+    QTest::newRow("last day of the second page") << "2026-06-20" << 1 << 9;
+    QTest::newRow("after both") << "2026-06-21" << -1 << 0;
+}
+
+void TestPagePainter::todayLineOnlyOnItsPage()
+{
+    QFETCH(QString, today);
+    QFETCH(int, pageWithLine);
+    QFETCH(int, day);
+
+    const PagePainter painter(fixture(), today);
+    // Two pages of ten days each from one range.
+    for (int column = 0; column < 2; ++column) {
+        PrintPage p = page(QStringLiteral("2026-06-01"), 10, 3, {});
+        p.dayStart = 10 * column;
+        p.sliceStart = addDays(p.rangeStart, p.dayStart);
+        p.sliceEnd = addDays(p.sliceStart, 9);
+        const QImage image = renderPageImage(painter, p, dpi);
+        const int red = count(image, QRectF(0, bodyTop, p.paperWidth, rowHeight), isTodayRed);
+        if (column != pageWithLine) {
+            QCOMPARE(red, 0);
+            continue;
+        }
+        const double x = chartLeft + day * 3;
+        const int atLine = count(image, QRectF(x - 0.1, bodyTop, 0.6, rowHeight), isTodayRed);
+        QVERIFY(atLine > 0);
+        QCOMPARE(red, atLine);
+    }
+}
+
+void TestPagePainter::logoOnlyWhereShown_data()
+{
+    QTest::addColumn<bool>("showLogo");
+    QTest::newRow("first page") << true;
+    QTest::newRow("later page") << false;
+}
+
+void TestPagePainter::logoOnlyWhereShown()
+{
+    QFETCH(bool, showLogo);
+
+    ProjectDocument document = fixture();
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(QColor(0, 200, 0));
+    document.project.logo = pngDataUrl(logo);
+    const PagePainter painter(document, QStringLiteral("2000-01-01"));
+    PrintPage p = page(QStringLiteral("2026-06-01"), 20, 3, {});
+    p.showLogo = showLogo;
+    const QImage image = renderPageImage(painter, p, dpi);
+    // 12 mm high at the header's left end: 24 × 12 mm for a logo of 2 : 1.
+    const int green = count(image, QRectF(margin, margin, 30, 16), isLogoGreen);
+    if (!showLogo) {
+        QCOMPARE(green, 0);
+        return;
+    }
+    QVERIFY(count(image, QRectF(margin + 1, margin + 3, 22, 10), isLogoGreen) > 2000);
+    QCOMPARE(count(image, QRectF(margin + 24.2, margin, 5, 16), isLogoGreen), 0);
+}
+
+QTEST_MAIN(TestPagePainter)
+#include "tst_pagepainter.moc"
