@@ -1,0 +1,18 @@
+#pragma once
+
+// The wendra-cli commands that lay out and export the plan: layout, csv and pdf, which also
+// serve `export`.
+
+#include <QString>
+#include <QStringList>
+
+namespace wendra::cli {
+
+int printLayout(const QStringList &args);
+int exportCsv(const QStringList &args);
+int exportPdf(const QStringList &args);
+
+// The print options that layout and pdf accept, one per line, for their help texts.
+QString printOptionsHelp();
+
+} // namespace wendra::cli
