@@ -1,3 +1,4 @@
+#include "clirun.h"
 #include "document/projectfile.h"
 #include "pdfreader.h"
 #include "print/engine/csvexport.h"
@@ -11,7 +12,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -20,32 +20,12 @@
 
 using namespace wendra;
 using wendra::testing::planFixture;
+using wendra::testing::Run;
+using wendra::testing::runCli;
+using wendra::testing::runWithPaths;
 using wendra::testing::settingsFrom;
 
 namespace {
-
-struct Run
-{
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run runCli(const QStringList &args, const QByteArray &input = {})
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("WENDRA_TODAY"), QStringLiteral("2000-01-01"));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(WENDRA_CLI), args);
-    if (!process.waitForStarted())
-        return {};
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(60000))
-        return {};
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
-}
 
 // The member names of an object in the order in which the text lists them.
 QStringList memberOrder(const QByteArray &objectText)
@@ -108,16 +88,9 @@ private slots:
     void pdfWithStoredAndGivenSettings();
     void pdfRefusals_data();
     void pdfRefusals();
-    void standardStreams_data();
-    void standardStreams();
-    void exportMatchesCommands_data();
-    void exportMatchesCommands();
-    void exportRefusals_data();
-    void exportRefusals();
 
 private:
     QTemporaryDir m_dir;
-    QByteArray producedBytes(QStringList args, const QByteArray &input = {});
     QString m_plan; // 120 days, two phases and two milestones, large margins stored
 };
 
@@ -462,10 +435,7 @@ void TestPrintCli::pdfRefusals()
         {QStringLiteral("OUT"), out},
         {QStringLiteral("FOLDER"), folder},
         {QStringLiteral("MISSING"), dir.filePath(QStringLiteral("geen/map/plan.pdf"))}};
-    QStringList resolved{QStringLiteral("pdf")};
-    for (const QString &arg : args)
-        resolved.append(paths.count(arg) ? paths.at(arg) : arg);
-    const Run run = runCli(resolved);
+    const Run run = runWithPaths(QStringLiteral("pdf"), args, paths);
     QCOMPARE(run.status, status);
     QVERIFY2(QString::fromUtf8(run.err).startsWith(message), run.err.constData());
     QCOMPARE(run.out, QByteArray());
@@ -479,139 +449,6 @@ void TestPrintCli::pdfRefusals()
              (QStringList{QStringLiteral("list.wdproj"), QStringLiteral("plan.pdf")}));
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList());
-}
-
-// The bytes a command writes to the file OUT, or to standard output with "-o -".
-QByteArray TestPrintCli::producedBytes(QStringList args, const QByteArray &input)
-{
-    const QString target = m_dir.filePath(QStringLiteral("produced.out"));
-    QFile::remove(target);
-    const bool toFile = args.contains(QStringLiteral("OUT"));
-    args.replaceInStrings(QRegularExpression(QStringLiteral("^OUT$")), target);
-    args.replaceInStrings(QRegularExpression(QStringLiteral("^PLAN$")), m_plan);
-    const Run run = runCli(args, input);
-    if (run.status != 0 || !run.err.isEmpty()) {
-        qWarning("%s: %d %s", qPrintable(args.join(' ')), run.status, run.err.constData());
-        return {};
-    }
-    if (!toFile)
-        return run.out;
-    QFile file(target);
-    return file.open(QIODevice::ReadOnly) && run.out.isEmpty() ? file.readAll() : QByteArray();
-}
-
-void TestPrintCli::standardStreams_data()
-{
-    // Each command run on the file and to a file, then with "-" for either or both.
-    QTest::addColumn<QStringList>("onFiles");
-    QTest::addColumn<QStringList>("onStreams");
-    QTest::addColumn<bool>("fromStandardInput");
-
-    QTest::newRow("normalize from stdin")
-        << QStringList{"normalize", "PLAN"} << QStringList{"normalize", "-"} << true;
-    QTest::newRow("layout from stdin") << QStringList{"layout", "PLAN", "--paper", "A3"}
-                                       << QStringList{"layout", "--paper", "A3", "-"} << true;
-    QTest::newRow("csv to stdout") << QStringList{"csv", "PLAN", "-o", "OUT"}
-                                   << QStringList{"csv", "PLAN", "-o", "-"} << false;
-    QTest::newRow("csv through a pipe")
-        << QStringList{"csv", "PLAN", "-o", "OUT"} << QStringList{"csv", "-", "-o", "-"} << true;
-    QTest::newRow("pdf to stdout") << QStringList{"pdf", "PLAN", "-o", "OUT", "--fit", "width"}
-                                   << QStringList{"pdf", "PLAN", "--fit=width", "-o", "-"} << false;
-    QTest::newRow("pdf through a pipe")
-        << QStringList{"pdf", "PLAN", "-o", "OUT"} << QStringList{"pdf", "-", "-o", "-"} << true;
-}
-
-void TestPrintCli::standardStreams()
-{
-    QFETCH(QStringList, onFiles);
-    QFETCH(QStringList, onStreams);
-    QFETCH(bool, fromStandardInput);
-    QFile plan(m_plan);
-    QVERIFY(plan.open(QIODevice::ReadOnly));
-    const QByteArray expected = producedBytes(onFiles);
-    QVERIFY(!expected.isEmpty());
-    QCOMPARE(producedBytes(onStreams, fromStandardInput ? plan.readAll() : QByteArray()), expected);
-}
-
-void TestPrintCli::exportMatchesCommands_data()
-{
-    QTest::addColumn<QStringList>("command");
-    QTest::addColumn<QStringList>("batch");
-
-    QTest::newRow("csv") << QStringList{"csv", "PLAN", "-o", "OUT"}
-                         << QStringList{"export", "PLAN", "--format", "csv", "-o", "OUT"};
-    QTest::newRow("csv, format after the output")
-        << QStringList{"csv", "PLAN", "-o", "OUT"}
-        << QStringList{"export", "-o", "OUT", "PLAN", "--format=csv"};
-    QTest::newRow("pdf with print options")
-        << QStringList{"pdf", "PLAN",           "-o",      "OUT", "--paper",
-                       "A3",  "--split=manual", "--pages", "2"}
-        << QStringList{"export", "PLAN", "--paper",        "A3",      "--format", "pdf",
-                       "-o",     "OUT",  "--split=manual", "--pages", "2"};
-    QTest::newRow("pdf to stdout") << QStringList{"pdf", "PLAN", "-o", "OUT"}
-                                   << QStringList{"export", "PLAN", "--format=pdf", "-o", "-"};
-}
-
-void TestPrintCli::exportMatchesCommands()
-{
-    QFETCH(QStringList, command);
-    QFETCH(QStringList, batch);
-    const QByteArray expected = producedBytes(command);
-    QVERIFY(!expected.isEmpty());
-    QCOMPARE(producedBytes(batch), expected);
-}
-
-void TestPrintCli::exportRefusals_data()
-{
-    QTest::addColumn<QStringList>("args");
-    QTest::addColumn<int>("status");
-    QTest::addColumn<QString>("message");
-
-    const QString usage =
-        QStringLiteral("Gebruik: wendra-cli export BESTAND --format pdf|csv -o UITVOER [OPTIES]\n");
-    QTest::newRow("unknown format")
-        << QStringList{"PLAN", "--format", "docx", "-o", "OUT"} << 2
-        << "wendra-cli: onbekend formaat 'docx' voor export; kies pdf of csv.\n";
-    QTest::newRow("format in capitals")
-        << QStringList{"PLAN", "--format=PDF", "-o", "OUT"} << 2
-        << "wendra-cli: onbekend formaat 'PDF' voor export; kies pdf of csv.\n";
-    QTest::newRow("no format") << QStringList{"PLAN", "-o", "OUT"} << 2 << usage;
-    QTest::newRow("no output") << QStringList{"PLAN", "--format", "csv"} << 2 << usage;
-    QTest::newRow("format without a value") << QStringList{"PLAN", "-o", "OUT", "--format"} << 2
-                                            << "wendra-cli: --format verwacht een waarde.\n";
-    QTest::newRow("print option for csv")
-        << QStringList{"PLAN", "--format", "csv", "-o", "OUT", "--paper", "A3"} << 2
-        << "Gebruik: wendra-cli csv BESTAND [-o UITVOER]\n";
-    QTest::newRow("bad print option for pdf")
-        << QStringList{"PLAN", "--format", "pdf", "-o", "OUT", "--paper", "A5"} << 2
-        << "wendra-cli: ongeldige waarde 'A5' voor --paper; kies A4, A3, A2 of A1.\n";
-    QTest::newRow("missing project") << QStringList{"NOWHERE", "--format", "pdf", "-o", "OUT"} << 2
-                                     << "wendra-cli: het bestand '";
-    QTest::newRow("output folder missing")
-        << QStringList{"PLAN", "--format", "pdf", "-o", "MISSING"} << 1
-        << "wendra-cli: het bestand '";
-}
-
-void TestPrintCli::exportRefusals()
-{
-    QFETCH(QStringList, args);
-    QFETCH(int, status);
-    QFETCH(QString, message);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const std::map<QString, QString> paths = {
-        {QStringLiteral("PLAN"), m_plan},
-        {QStringLiteral("NOWHERE"), dir.filePath(QStringLiteral("nergens.wdproj"))},
-        {QStringLiteral("OUT"), dir.filePath(QStringLiteral("uit"))},
-        {QStringLiteral("MISSING"), dir.filePath(QStringLiteral("geen/map/uit"))}};
-    QStringList resolved{QStringLiteral("export")};
-    for (const QString &arg : args)
-        resolved.append(paths.count(arg) ? paths.at(arg) : arg);
-    const Run run = runCli(resolved);
-    QCOMPARE(run.status, status);
-    QVERIFY2(QString::fromUtf8(run.err).startsWith(message), run.err.constData());
-    QCOMPARE(run.out, QByteArray());
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestPrintCli)
