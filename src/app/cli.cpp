@@ -2,28 +2,15 @@
 // checking the engine without a display. Output goes to standard output; errors go to
 // standard error with a non-zero exit status.
 
-#include "document/projectfile.h"
+#include "app/cliio.h"
+#include "app/cliprint.h"
 #include "document/vocabulary.h"
 #include "host/hostcli.h"
-#include "host/hostcommands.h"
 #include "logo/logoimport.h"
-#include "print/engine/csvexport.h"
-#include "print/engine/printlayout.h"
-#include "print/engine/printlayoutjson.h"
-#include "print/engine/printsettingsentry.h"
-#include "print/pagepainter.h"
-#include "print/pdfexport.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QImageWriter>
-#include <QSaveFile>
-#include <QStringDecoder>
 #include <QStringList>
-#include <QTextStream>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -31,7 +18,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <variant>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -39,85 +25,19 @@
 #include <unistd.h>
 #endif
 
+using namespace wendra::cli;
+
 namespace {
-
-constexpr int kUsageError = 64;
-constexpr int kInputError = 2; // unreadable file or not a project
-
-// An option without a value or with one that is not allowed.
-constexpr int kOptionError = 2;
-
-// Page pictures between a thumbnail and a sharp print (an A1 sheet at 600 dpi is 280 million
-// pixels already).
-constexpr int kMinPageDpi = 10;
-constexpr int kMaxPageDpi = 600;
 
 struct CliCommand
 {
-    QString synopsis;
+    QString synopsis; // its line in the list of commands
+    QString help;     // what `wendra-cli COMMAND --help` prints
     std::function<int(const QStringList &args)> run;
+    bool drawsPages = false; // needs fonts, and so a GUI application
 };
 
-QTextStream &out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-QTextStream &err()
-{
-    static QTextStream stream(stderr);
-    return stream;
-}
-
 const std::map<QString, CliCommand> &commands();
-
-// Bytes go out exactly as given, whatever the locale, with nothing appended.
-int writeUtf8(const QString &text)
-{
-    const QByteArray bytes = text.toUtf8();
-    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size()) ||
-        std::fflush(stdout) != 0) {
-        err() << "wendra-cli: de uitvoer kon niet worden geschreven.\n";
-        return 1;
-    }
-    return 0;
-}
-
-// The file's text decoded as UTF-8 with every leading byte order mark removed, or nothing
-// after a message naming the file on standard error.
-std::optional<QString> readUtf8File(const QString &path)
-{
-    QFile file(path);
-    const QFileInfo info(path);
-    QString problem;
-    QByteArray bytes;
-    if (info.isDir()) {
-        problem = QStringLiteral("is een map");
-    } else if (!file.open(QIODevice::ReadOnly)) {
-        problem = info.exists() ? QStringLiteral("kan niet worden geopend")
-                                : QStringLiteral("bestaat niet");
-    } else {
-        bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            problem = QStringLiteral("kan niet worden gelezen");
-    }
-    QString text;
-    if (problem.isEmpty()) {
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        text = decoder.decode(bytes);
-        if (decoder.hasError())
-            problem = QStringLiteral("is geen geldige UTF-8-tekst");
-    }
-    if (!problem.isEmpty()) {
-        err() << "wendra-cli: het bestand '" << path << "' " << problem << ".\n";
-        return std::nullopt;
-    }
-    qsizetype marks = 0;
-    while (marks < text.size() && text.at(marks) == QChar(0xfeff))
-        ++marks;
-    return text.mid(marks);
-}
 
 int normalizeFile(const QStringList &args)
 {
@@ -133,7 +53,7 @@ int normalizeFile(const QStringList &args)
         err() << wendra::msg("invalidProject") << '\n';
         return kInputError;
     }
-    return writeUtf8(wendra::serializeProject(*document));
+    return writeStandardOutput(wendra::serializeProject(*document).toUtf8());
 }
 
 int printSample(const QStringList &args)
@@ -142,300 +62,65 @@ int printSample(const QStringList &args)
         err() << "Gebruik: wendra-cli sample\n";
         return kUsageError;
     }
-    return writeUtf8(wendra::serializeProject(wendra::sampleProject()));
+    return writeStandardOutput(wendra::serializeProject(wendra::sampleProject()).toUtf8());
 }
 
-// The project in the file, or nothing after the reason on standard error.
-std::optional<wendra::ProjectDocument> readProjectFile(const QString &path)
-{
-    const std::optional<QString> text = readUtf8File(path);
-    if (!text)
-        return std::nullopt;
-    std::optional<wendra::ProjectDocument> document = wendra::parseProject(*text);
-    if (!document)
-        err() << wendra::msg("invalidProject") << '\n';
-    return document;
-}
-
-int exportCsv(const QStringList &args)
-{
-    const bool toFile = args.size() == 3 && args.at(1) == QLatin1String("-o");
-    if (args.size() != 1 && !toFile) {
-        err() << "Gebruik: wendra-cli csv BESTAND [-o UITVOER]\n";
-        return kUsageError;
-    }
-    const std::optional<wendra::ProjectDocument> document = readProjectFile(args.first());
-    if (!document)
-        return kInputError;
-    const QString text = wendra::csvText(*document);
-    if (!toFile)
-        return writeUtf8(text);
-    const wendra::HostResult written = wendra::writeTextFile(args.at(2), text);
-    if (!written.ok) {
-        err() << "wendra-cli: het bestand '" << args.at(2)
-              << "' kon niet worden geschreven: " << written.error << '\n';
-        return 1;
-    }
-    return 0;
-}
-
-// One print option of `layout`: what it accepts (for the error message) and how it sets the
-// value; false when the value is not allowed.
-struct LayoutOption
-{
-    const char *accepted;
-    std::function<bool(wendra::PrintSettings &, const QString &)> apply;
-};
-
-template<typename T> bool setChoice(T &field, std::optional<T> value)
-{
-    if (value)
-        field = *value;
-    return value.has_value();
-}
-
-const std::map<QString, LayoutOption> &layoutOptions()
-{
-    using wendra::PrintSettings;
-    static const std::map<QString, LayoutOption> options = {
-        {QStringLiteral("--paper"),
-         {"A4, A3, A2 of A1",
-          [](PrintSettings &s, const QString &v) {
-              return setChoice(s.paperSize, wendra::paperSizeFromText(v));
-          }}},
-        {QStringLiteral("--orientation"),
-         {"auto, portrait of landscape",
-          [](PrintSettings &s, const QString &v) {
-              return setChoice(s.orientation, wendra::printOrientationFromText(v));
-          }}},
-        {QStringLiteral("--fit"),
-         {"auto, width, height, actual of custom",
-          [](PrintSettings &s, const QString &v) {
-              return setChoice(s.fitMode, wendra::fitModeFromText(v));
-          }}},
-        {QStringLiteral("--margins"),
-         {"small, normal of large",
-          [](PrintSettings &s, const QString &v) {
-              return setChoice(s.margins, wendra::marginSizeFromText(v));
-          }}},
-        {QStringLiteral("--split"),
-         {"off, auto of manual",
-          [](PrintSettings &s, const QString &v) {
-              return setChoice(s.multiPage, wendra::multiPageFromText(v));
-          }}},
-        {QStringLiteral("--scale"),
-         {"een getal (procent, 25 tot 400)",
-          [](PrintSettings &s, const QString &v) {
-              const std::optional<double> entry = wendra::numberEntry(v);
-              if (entry)
-                  s.customScale = wendra::customScaleFromEntry(entry);
-              return entry.has_value();
-          }}},
-        {QStringLiteral("--pages"),
-         {"een getal (1 tot 24)",
-          [](PrintSettings &s, const QString &v) {
-              const std::optional<double> entry = wendra::numberEntry(v);
-              if (entry)
-                  s.horizontalPages = wendra::horizontalPagesFromEntry(entry);
-              return entry.has_value();
-          }}},
-        {QStringLiteral("--full-page"),
-         {"on of off",
-          [](PrintSettings &s, const QString &v) {
-              const bool known = v == QLatin1String("on") || v == QLatin1String("off");
-              if (known)
-                  s.fullPage = v == QLatin1String("on");
-              return known;
-          }}},
-    };
-    return options;
-}
-
-// What `layout` and `pdf` print: the project with its stored print settings, overridden by the
-// options, and for `pdf` the file to write.
-struct PrintJob
-{
-    wendra::ProjectDocument document;
-    wendra::PrintSettings settings;
-    QString output;
-};
-
-struct PrintCommand
+// The formats of `export`, each served by the command that writes it alone, so that a batch
+// export gives the same bytes as that command.
+struct ExportFormat
 {
     const char *name;
-    const char *usage;
-    bool writesFile; // takes "-o UITVOER", which it requires
-    int usageStatus; // exit status of a malformed command line
+    const char *command;
 };
 
-// The print job of the arguments, or the exit status after a message on standard error.
-// Every option is checked before the file is read, so that a typo is reported first.
-std::variant<PrintJob, int> readPrintJob(const QStringList &args, const PrintCommand &command)
-{
-    const auto usage = [&command] {
-        err() << "Gebruik: wendra-cli " << command.name << ' ' << command.usage
-              << "; zie wendra-cli --help.\n";
-        return command.usageStatus;
-    };
-    QString path;
-    std::optional<QString> output;
-    std::map<QString, QString> given; // the last value of an option wins
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args.at(i);
-        if (command.writesFile && arg == QLatin1String("-o")) {
-            if (i + 1 >= args.size()) {
-                err() << "wendra-cli: -o verwacht een waarde.\n";
-                return kOptionError;
-            }
-            output = args.at(++i);
-            continue;
-        }
-        if (!arg.startsWith(QLatin1String("--"))) {
-            if (!path.isEmpty())
-                return usage();
-            path = arg;
-            continue;
-        }
-        const qsizetype equals = arg.indexOf(QLatin1Char('='));
-        const QString name = equals < 0 ? arg : arg.left(equals);
-        if (!layoutOptions().count(name)) {
-            err() << "wendra-cli: onbekende optie '" << name << "' voor " << command.name << ".\n";
-            return command.usageStatus;
-        }
-        if (equals < 0 && i + 1 >= args.size()) {
-            err() << "wendra-cli: " << name << " verwacht een waarde.\n";
-            return kOptionError;
-        }
-        given[name] = equals < 0 ? args.at(++i) : arg.mid(equals + 1);
-    }
-    if (path.isEmpty() || (command.writesFile && (!output || output->isEmpty())))
-        return usage();
+constexpr ExportFormat kExportFormats[] = {
+    {"pdf", "pdf"},
+    {"csv", "csv"},
+    {"png", "pages"},
+};
 
-    wendra::PrintSettings overrides;
-    for (const auto &[name, value] : given) {
-        const LayoutOption &option = layoutOptions().at(name);
-        if (!option.apply(overrides, value)) {
-            err() << "wendra-cli: ongeldige waarde '" << value << "' voor " << name << "; kies "
-                  << option.accepted << ".\n";
-            return kOptionError;
-        }
-    }
-    std::optional<wendra::ProjectDocument> document = readProjectFile(path);
-    if (!document)
-        return kInputError;
-    PrintJob job{std::move(*document), {}, output.value_or(QString())};
-    job.settings = job.document.print;
-    for (const auto &[name, value] : given)
-        layoutOptions().at(name).apply(job.settings, value);
-    return job;
+// "pdf|csv" for a usage line, or "pdf of csv" for a message.
+QString exportFormatNames(bool asChoice)
+{
+    QStringList names;
+    for (const ExportFormat &format : kExportFormats)
+        names << QLatin1String(format.name);
+    if (asChoice)
+        return names.join(QLatin1Char('|'));
+    const QString last = names.takeLast();
+    return names.isEmpty() ? last : names.join(QLatin1String(", ")) + QLatin1String(" of ") + last;
 }
 
-int printLayout(const QStringList &args)
+int exportProject(const QStringList &args)
 {
-    const std::variant<PrintJob, int> job =
-        readPrintJob(args, {"layout", "BESTAND [OPTIES]", false, kUsageError});
-    if (const int *status = std::get_if<int>(&job))
-        return *status;
-    const PrintJob &print = std::get<PrintJob>(job);
-    return writeUtf8(
-        wendra::printLayoutJson(wendra::computePrintLayout(print.document, print.settings)));
-}
-
-// A wrong call, a bad option or a file that is not a project gives status 2; a PDF that cannot
-// be built or written gives 1, so that scripts can tell a wrong call from a full disk.
-int exportPdf(const QStringList &args)
-{
-    const std::variant<PrintJob, int> job =
-        readPrintJob(args, {"pdf", "BESTAND -o UITVOER [OPTIES]", true, kOptionError});
-    if (const int *status = std::get_if<int>(&job))
-        return *status;
-    const PrintJob &print = std::get<PrintJob>(job);
-    const wendra::PdfResult pdf = wendra::buildPdf(print.document, print.settings);
-    if (!pdf.ok()) {
-        err() << "wendra-cli: " << pdf.failure << '\n';
-        return 1;
-    }
-    // The file appears only once it is complete: a failed write leaves the target as it was.
-    QSaveFile file(print.output);
-    if (!file.open(QIODevice::WriteOnly) || file.write(pdf.bytes) != pdf.bytes.size() ||
-        !file.commit()) {
-        err() << "wendra-cli: het bestand '" << print.output
-              << "' kon niet worden geschreven: " << file.errorString() << '\n';
-        return 1;
-    }
-    return 0;
-}
-
-// Paints every printed page of the layout into DIR/page-001.png, page-002.png, ... at the
-// given resolution. The pages are written under temporary names first and renamed only when
-// all of them are written, so a failure leaves no partial set behind.
-int renderPages(const QStringList &args)
-{
+    std::optional<QString> formatName;
     QStringList rest;
-    QString dpiText = QStringLiteral("96");
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args.at(i);
-        if (arg == QLatin1String("--dpi")) {
+        if (arg == QLatin1String("--format")) {
             if (i + 1 >= args.size()) {
-                err() << "wendra-cli: --dpi verwacht een waarde.\n";
-                return kOptionError;
+                err() << "wendra-cli: --format verwacht een waarde.\n";
+                return kUsageError;
             }
-            dpiText = args.at(++i);
-        } else if (arg.startsWith(QLatin1String("--dpi="))) {
-            dpiText = arg.mid(6);
+            formatName = args.at(++i);
+        } else if (arg.startsWith(QLatin1String("--format="))) {
+            formatName = arg.mid(qsizetype(sizeof("--format=") - 1));
         } else {
-            rest.append(arg);
+            rest << arg;
         }
     }
-    bool dpiOk = false;
-    const int dpi = dpiText.toInt(&dpiOk);
-    if (!dpiOk || dpi < kMinPageDpi || dpi > kMaxPageDpi) {
-        err() << "wendra-cli: ongeldige waarde '" << dpiText << "' voor --dpi; kies een getal van "
-              << kMinPageDpi << " tot " << kMaxPageDpi << ".\n";
-        return kOptionError;
+    if (!formatName || !rest.contains(QStringLiteral("-o"))) {
+        err() << "Gebruik: wendra-cli export BESTAND --format " << exportFormatNames(true)
+              << " -o UITVOER [OPTIES]\n";
+        return kUsageError;
     }
-    const std::variant<PrintJob, int> job =
-        readPrintJob(rest, {"pages", "BESTAND -o MAP [--dpi N] [OPTIES]", true, kUsageError});
-    if (const int *status = std::get_if<int>(&job))
-        return *status;
-    const PrintJob &print = std::get<PrintJob>(job);
-
-    const QDir target(print.output);
-    if (!QDir().mkpath(print.output)) {
-        err() << "wendra-cli: de map '" << print.output << "' kon niet worden gemaakt.\n";
-        return 1;
+    for (const ExportFormat &format : kExportFormats) {
+        if (*formatName == QLatin1String(format.name))
+            return commands().at(QLatin1String(format.command)).run(rest);
     }
-    const wendra::PrintLayout layout = wendra::computePrintLayout(print.document, print.settings);
-    const wendra::PagePainter painter(print.document);
-    QStringList written;
-    const auto discard = [&written] {
-        for (const QString &path : std::as_const(written))
-            QFile::remove(path);
-    };
-    for (const wendra::PrintPage &page : layout.pages) {
-        const QString path = target.filePath(
-            QStringLiteral("page-%1.png.tmp").arg(page.number, 3, 10, QLatin1Char('0')));
-        const QImage image = wendra::renderPageImage(painter, page, dpi);
-        QImageWriter writer(path, "png");
-        if (image.isNull() || !writer.write(image)) {
-            err() << "wendra-cli: het bestand '" << path.chopped(4)
-                  << "' kon niet worden geschreven: " << writer.errorString() << '\n';
-            QFile::remove(path);
-            discard();
-            return 1;
-        }
-        written.append(path);
-    }
-    for (const QString &path : std::as_const(written)) {
-        const QString final = path.chopped(4);
-        QFile::remove(final);
-        if (!QFile::rename(path, final)) {
-            err() << "wendra-cli: het bestand '" << final << "' kon niet worden geschreven.\n";
-            discard();
-            return 1;
-        }
-    }
-    return 0;
+    err() << "wendra-cli: onbekend formaat '" << *formatName << "' voor export; kies "
+          << exportFormatNames(false) << ".\n";
+    return kUsageError;
 }
 
 // Image decoders report on standard error themselves (libpng writes there directly, below
@@ -523,7 +208,7 @@ int importLogoFile(const QStringList &args)
         err() << logo.error << '\n';
         return kInputError;
     }
-    return writeUtf8(logo.dataUrl + QLatin1Char('\n'));
+    return writeStandardOutput((logo.dataUrl + QLatin1Char('\n')).toUtf8());
 }
 
 int printHelp(const QStringList &)
@@ -531,24 +216,82 @@ int printHelp(const QStringList &)
     out() << "Gebruik: wendra-cli OPDRACHT [ARGUMENTEN]\n\nOpdrachten:\n";
     for (const auto &[name, command] : commands())
         out() << "  " << command.synopsis << '\n';
+    out() << "\nMet wendra-cli OPDRACHT --help de hulp bij een opdracht. Voor BESTAND leest -\n"
+             "de standaardinvoer, -o - schrijft naar de standaarduitvoer.\n";
     out().flush();
     return 0;
+}
+
+int printVersion(const QStringList &)
+{
+    out() << "wendra-cli " << WENDRA_VERSION << '\n';
+    out().flush();
+    return 0;
+}
+
+const QString kHelpOption =
+    QStringLiteral("  -h, --help                                deze hulptekst\n");
+
+QString printCommandHelp(const QString &usage, const char *purpose, const QString &outputOption)
+{
+    return QStringLiteral("Gebruik: wendra-cli %1\n\n%2\n\nOpties:\n%3")
+               .arg(usage, QString::fromUtf8(purpose), outputOption) +
+           printOptionsHelp() + kHelpOption;
+}
+
+// Its texts list the formats of the table, so that a new format needs only its row.
+CliCommand exportCommand()
+{
+    const QString formats = exportFormatNames(true);
+    return {QStringLiteral("export BESTAND --format %1 -o UIT [OPTIES] exporteren als met de "
+                           "opdracht van het formaat")
+                .arg(formats),
+            printCommandHelp(
+                QStringLiteral("export BESTAND --format %1 -o UITVOER [OPTIES]").arg(formats),
+                "Exporteert het project in het gekozen formaat, met dezelfde uitvoer als de\n"
+                "opdracht van dat formaat. De afdrukopties gelden voor pdf en png (png schrijft\n"
+                "de pagina's in de map UITVOER).",
+                QString(QStringLiteral("  --format ") + formats).leftJustified(44) +
+                    QStringLiteral("het formaat van de uitvoer\n"
+                                   "  -o UITVOER                                het bestand; - "
+                                   "voor de standaarduitvoer\n")),
+            exportProject, true};
 }
 
 const std::map<QString, CliCommand> &commands()
 {
     static const std::map<QString, CliCommand> table = {
         {QStringLiteral("--help"),
-         {QStringLiteral("--help                 deze hulptekst"), printHelp}},
+         {QStringLiteral("--help                 deze hulptekst"), {}, printHelp}},
+        {QStringLiteral("--version"),
+         {QStringLiteral("--version              de versie van wendra-cli tonen"),
+          {},
+          printVersion}},
         {QStringLiteral("normalize"),
          {QStringLiteral(
               "normalize BESTAND      projectbestand hersteld en opnieuw opgemaakt tonen"),
+          QStringLiteral("Gebruik: wendra-cli normalize BESTAND\n\n"
+                         "Leest het projectbestand (- voor de standaardinvoer), herstelt wat te\n"
+                         "herstellen is en toont het zoals Wendra het opslaat.\n\nOpties:\n") +
+              kHelpOption,
           normalizeFile}},
         {QStringLiteral("sample"),
          {QStringLiteral("sample                 het voorbeeldproject als projectbestand tonen"),
+          QStringLiteral("Gebruik: wendra-cli sample\n\n"
+                         "Toont het ingebouwde voorbeeldproject als projectbestand.\n\nOpties:\n") +
+              kHelpOption,
           printSample}},
         {QStringLiteral("csv"),
          {QStringLiteral("csv BESTAND [-o UIT]   taken als CSV-tabel (puntkomma's, UTF-8)"),
+          QStringLiteral("Gebruik: wendra-cli csv BESTAND [-o UITVOER]\n\n"
+                         "De taken van het project als CSV-tabel: puntkomma's, CR LF, UTF-8 met\n"
+                         "bytevolgordemarkering. BESTAND - leest de standaardinvoer.\n\n"
+                         "Opties:\n"
+                         "  -o UITVOER                                in dit bestand schrijven; "
+                         "- of\n"
+                         "                                            geen -o: de "
+                         "standaarduitvoer\n") +
+              kHelpOption,
           exportCsv}},
         {QStringLiteral("layout"),
          {QStringLiteral("layout BESTAND [OPTIES] pagina-indeling van de afdruk als JSON; de "
@@ -560,26 +303,68 @@ const std::map<QString, CliCommand> &commands()
                          "small|normal|large\n"
                          "      --split off|auto|manual  --scale N  --pages N  --full-page "
                          "on|off"),
+          printCommandHelp(QStringLiteral("layout BESTAND [OPTIES]"),
+                           "De pagina-indeling van de afdruk als JSON. De opties vervangen de\n"
+                           "afdrukinstellingen uit het bestand; BESTAND - leest de "
+                           "standaardinvoer.",
+                           QString()),
           printLayout}},
-        {QStringLiteral("pages"),
-         {QStringLiteral("pages BESTAND -o MAP [--dpi N] [OPTIES]\n"
-                         "                         elke afgedrukte pagina als PNG-afbeelding "
-                         "(standaard 96 dpi);\n"
-                         "                         dezelfde opties als layout"),
-          renderPages}},
         {QStringLiteral("logo"),
          {QStringLiteral("logo AFBEELDING [--type MIME] bedrijfslogo (PNG, JPG of SVG) inlezen\n"
                          "                         zoals Projectinstellingen dat doet en de "
                          "data-URL tonen"),
+          QStringLiteral("Gebruik: wendra-cli logo AFBEELDING [--type MIME]\n\n"
+                         "Leest een bedrijfslogo (PNG, JPG of SVG) zoals Projectinstellingen dat\n"
+                         "doet en toont de data-URL.\n\nOpties:\n"
+                         "  --type MIME                               het soort afbeelding, "
+                         "bijvoorbeeld\n"
+                         "                                            image/png\n") +
+              kHelpOption,
           importLogoFile}},
         {QStringLiteral("pdf"),
          {QStringLiteral("pdf BESTAND -o UIT [OPTIES] de planning als PDF; opties als bij layout"),
-          exportPdf}},
+          printCommandHelp(QStringLiteral("pdf BESTAND -o UITVOER [OPTIES]"),
+                           "De planning als PDF, met de afdrukinstellingen uit het bestand,\n"
+                           "vervangen door de opties. BESTAND - leest de standaardinvoer.",
+                           QStringLiteral("  -o UITVOER                                de "
+                                          "PDF in dit bestand; - voor de\n"
+                                          "                                            "
+                                          "standaarduitvoer\n")),
+          exportPdf, true}},
+        {QStringLiteral("pages"),
+         {QStringLiteral("pages BESTAND -o MAP [--dpi N] [OPTIES] elke pagina als PNG"),
+          printCommandHelp(QStringLiteral("pages BESTAND -o MAP [--dpi N] [OPTIES]"),
+                           "Elke afgedrukte pagina als PNG-afbeelding MAP/page-001.png, ...,\n"
+                           "met de afdrukinstellingen uit het bestand, vervangen door de opties.",
+                           QStringLiteral("  -o MAP                                    de "
+                                          "map voor de afbeeldingen\n"
+                                          "  --dpi N                                   "
+                                          "resolutie, 10 tot 600 (standaard 96)\n")),
+          renderPages, true}},
+        {QStringLiteral("export"), exportCommand()},
         {QStringLiteral("host"),
          {QStringLiteral("host OPDRACHT [JSON]   één hostopdracht uitvoeren"),
+          QStringLiteral("Gebruik: wendra-cli host OPDRACHT [JSON-ARGUMENTEN]\n\n"
+                         "Voert één opdracht van de bestandsdienst uit en toont het resultaat als\n"
+                         "JSON op één regel. Opdrachten: read_text_file, write_text_file,\n"
+                         "write_base64_file, file_exists, append_log, read_log, app_paths.\n\n"
+                         "Opties:\n") +
+              kHelpOption,
           [](const QStringList &args) { return wendra::runHostCommandLine(args, out(), err()); }}},
     };
     return table;
+}
+
+// Asks for the command's help: -h or --help anywhere, except as the file name after -o.
+bool asksForHelp(const QStringList &args)
+{
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("-o"))
+            ++i;
+        else if (args.at(i) == QLatin1String("--help") || args.at(i) == QLatin1String("-h"))
+            return true;
+    }
+    return false;
 }
 
 // Qt's own notes about a machine without a display (no runtime folder, no screen) are no
@@ -592,15 +377,25 @@ void quietQtNotes(QtMsgType type, const QMessageLogContext &context, const QStri
         qtDefaultHandler(type, context, message);
 }
 
+const CliCommand *findCommand(const char *name)
+{
+    QString key = QString::fromLocal8Bit(name);
+    if (key == QLatin1String("-h") || key == QLatin1String("help"))
+        key = QStringLiteral("--help");
+    const auto found = commands().find(key);
+    return found == commands().end() ? nullptr : &found->second;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    const CliCommand *command = argc > 1 ? findCommand(argv[1]) : nullptr;
     // Painting pages and drawing an SVG logo into a PDF need fonts, and fonts need a GUI
     // application; without a display the offscreen platform provides them. Every other command
     // stays display-free.
     std::unique_ptr<QCoreApplication> app;
-    if (argc > 1 && (qstrcmp(argv[1], "pdf") == 0 || qstrcmp(argv[1], "pages") == 0)) {
+    if (command && command->drawsPages) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         qtDefaultHandler = qInstallMessageHandler(quietQtNotes);
@@ -610,18 +405,21 @@ int main(int argc, char *argv[])
     }
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty()) {
-        printHelp({});
+        err() << "Gebruik: wendra-cli OPDRACHT [ARGUMENTEN]; zie wendra-cli --help.\n";
         return kUsageError;
     }
     const QString name = args.takeFirst();
-    const auto found = commands().find(name == QLatin1String("-h") || name == QLatin1String("help")
-                                           ? QStringLiteral("--help")
-                                           : name);
-    if (found == commands().end()) {
+    if (!command) {
         err() << "wendra-cli: onbekende opdracht '" << name << "'. Zie wendra-cli --help.\n";
         return kUsageError;
     }
-    const int status = found->second.run(args);
+    int status = 0;
+    if (!command->help.isEmpty() && asksForHelp(args)) {
+        out() << command->help;
+        out().flush();
+    } else {
+        status = command->run(args);
+    }
     out().flush();
     err().flush();
     return status;

@@ -63,6 +63,9 @@ private slots:
     void logo();
     void sampleRoundTripThroughPipe();
     void helpListsCommands();
+    void commandHelp_data();
+    void commandHelp();
+    void version();
 
 private:
     QTemporaryDir m_dir;
@@ -197,11 +200,20 @@ void TestCli::failures_data()
                                   << QByteArray() << 2 << QByteArray();
     QTest::newRow("directory") << QStringList{QStringLiteral("normalize"), QStringLiteral("/")}
                                << QByteArray() << 2 << QByteArray();
-    QTest::newRow("no file named") << QStringList{QStringLiteral("normalize")} << QByteArray() << 64
+    QTest::newRow("no file named") << QStringList{QStringLiteral("normalize")} << QByteArray() << 2
                                    << utf8("Gebruik: wendra-cli normalize BESTAND\n");
     QTest::newRow("sample takes no arguments")
-        << QStringList{QStringLiteral("sample"), QStringLiteral("x")} << QByteArray() << 64
+        << QStringList{QStringLiteral("sample"), QStringLiteral("x")} << QByteArray() << 2
         << utf8("Gebruik: wendra-cli sample\n");
+    QTest::newRow("no command") << QStringList{} << QByteArray() << 2
+                                << utf8("Gebruik: wendra-cli OPDRACHT [ARGUMENTEN]; zie "
+                                        "wendra-cli --help.\n");
+    QTest::newRow("unknown command")
+        << QStringList{QStringLiteral("print")} << QByteArray() << 2
+        << utf8("wendra-cli: onbekende opdracht 'print'. Zie wendra-cli --help.\n");
+    QTest::newRow("stdin that is not a project")
+        << QStringList{QStringLiteral("normalize"), QStringLiteral("-")} << QByteArray() << 2
+        << msg("invalidProject").toUtf8() + '\n';
 }
 
 void TestCli::failures()
@@ -287,15 +299,15 @@ void TestCli::logo_data()
     QTest::newRow("folder") << QStringList{logo, QStringLiteral("/")} << QString() << QByteArray()
                             << 2 << QByteArray() << readError;
     QTest::newRow("no file named")
-        << QStringList{logo} << QString() << QByteArray() << 64 << QByteArray() << usage;
+        << QStringList{logo} << QString() << QByteArray() << 2 << QByteArray() << usage;
     QTest::newRow("two files") << QStringList{logo, file, file} << QStringLiteral("logo.png") << png
-                               << 64 << QByteArray() << usage;
+                               << 2 << QByteArray() << usage;
     QTest::newRow("type without a value")
-        << QStringList{logo, file, type} << QStringLiteral("logo.png") << png << 64 << QByteArray()
+        << QStringList{logo, file, type} << QStringLiteral("logo.png") << png << 2 << QByteArray()
         << utf8("wendra-cli: --type verwacht een waarde.\n");
     QTest::newRow("unknown option")
         << QStringList{logo, QStringLiteral("--mime=image/png"), file} << QStringLiteral("logo.png")
-        << png << 64 << QByteArray() << utf8("wendra-cli: onbekende optie '--mime' voor logo.\n");
+        << png << 2 << QByteArray() << utf8("wendra-cli: onbekende optie '--mime' voor logo.\n");
 }
 
 void TestCli::logo()
@@ -336,6 +348,66 @@ void TestCli::helpListsCommands()
     QVERIFY(help.out.contains("\n  normalize BESTAND "));
     QVERIFY(help.out.contains("\n  sample "));
     QVERIFY(help.out.contains("\n  logo AFBEELDING [--type MIME] "));
+    QVERIFY(help.out.contains("\n  export BESTAND --format pdf|csv|png -o UIT [OPTIES] "));
+    QVERIFY(help.out.contains("\n  --version "));
+}
+
+void TestCli::commandHelp_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("usage");  // the first line of the help
+    QTest::addColumn<QByteArray>("option"); // one option the help must explain
+
+    const QString help = QStringLiteral("--help");
+    const QString shortHelp = QStringLiteral("-h");
+    const auto row = [](const char *name, const QStringList &arguments, const char *usage,
+                        const char *option) {
+        QTest::newRow(name) << arguments << QByteArray(usage) << QByteArray(option);
+    };
+    row("normalize", {"normalize", help}, "Gebruik: wendra-cli normalize BESTAND\n", "-h, --help");
+    row("sample", {"sample", shortHelp}, "Gebruik: wendra-cli sample\n", "-h, --help");
+    row("csv", {"csv", help}, "Gebruik: wendra-cli csv BESTAND [-o UITVOER]\n", "-o UITVOER");
+    row("layout", {"layout", shortHelp}, "Gebruik: wendra-cli layout BESTAND [OPTIES]\n",
+        "--full-page on|off");
+    row("logo", {"logo", help}, "Gebruik: wendra-cli logo AFBEELDING [--type MIME]\n", "--type");
+    row("pdf", {"pdf", help}, "Gebruik: wendra-cli pdf BESTAND -o UITVOER [OPTIES]\n",
+        "--orientation auto|portrait|landscape");
+    row("export", {"export", help},
+        "Gebruik: wendra-cli export BESTAND --format pdf|csv|png -o UITVOER [OPTIES]\n",
+        "--format pdf|csv|png");
+    row("host", {"host", shortHelp}, "Gebruik: wendra-cli host OPDRACHT [JSON-ARGUMENTEN]\n",
+        "-h, --help");
+    // Asking for help wins over a call that would otherwise fail or write a file.
+    row("after other arguments", {"pdf", "/nonexistent/plan.wdproj", "-o", "FILE", help},
+        "Gebruik: wendra-cli pdf BESTAND -o UITVOER [OPTIES]\n", "--paper A4|A3|A2|A1");
+    row("instead of a usage error", {"sample", "x", shortHelp}, "Gebruik: wendra-cli sample\n",
+        "-h, --help");
+}
+
+void TestCli::commandHelp()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, usage);
+    QFETCH(QByteArray, option);
+    const QString target = m_dir.filePath(QStringLiteral("help.pdf"));
+    arguments.replaceInStrings(QRegularExpression(QStringLiteral("^FILE$")), target);
+    const CliRun run = runCli(arguments);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.startsWith(usage), run.out.constData());
+    QVERIFY2(run.out.contains(QByteArray("\n  ").append(option)), run.out.constData());
+    QVERIFY(run.out.endsWith('\n'));
+    QVERIFY(!QFile::exists(target));
+}
+
+void TestCli::version()
+{
+    for (const QString &arguments : {QStringLiteral("--version"), QStringLiteral("--version x")}) {
+        const CliRun run = runCli(arguments.split(QLatin1Char(' ')));
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, QByteArray("wendra-cli " WENDRA_VERSION "\n"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -36,7 +36,7 @@ offers()
     fi
 }
 
-offers 'wendra-cli ' '--help csv host layout logo normalize pages pdf sample'
+offers 'wendra-cli ' '--help --version csv export host layout logo normalize pages pdf sample'
 offers 'wendra-cli p' 'pages pdf'
 offers 'wendra-cli normalize ' 'plan.wdproj plans'
 offers 'wendra-cli normalize plan.wdproj ' ''
@@ -52,8 +52,13 @@ offers 'wendra-cli layout plan.wdproj --scale ' ''
 offers 'wendra-cli layout --orientation l' 'landscape'
 offers 'wendra-cli layout --margins small ' 'plan.wdproj plans'
 offers 'wendra-cli pdf plan.wdproj -o ' 'old.pdf plans'
-offers 'wendra-cli pdf plan.wdproj -' '--fit --full-page --margins --orientation --pages --paper --scale --split -o'
+offers 'wendra-cli pdf plan.wdproj -' '--fit --full-page --help --margins --orientation --pages --paper --scale --split -o'
 offers 'wendra-cli pages plan.wdproj --d' '--dpi'
+offers 'wendra-cli export ' 'plan.wdproj plans'
+offers 'wendra-cli export plan.wdproj --f' '--fit --format --full-page'
+offers 'wendra-cli export plan.wdproj --format ' 'csv pdf png'
+offers 'wendra-cli export plan.wdproj --format=c' 'csv'
+offers 'wendra-cli export plan.wdproj --format pdf -o ' 'old.pdf plans'
 offers 'wendra-cli pages plan.wdproj -o ' 'plans'
 offers 'wendra-cli logo ' 'drawing.svg logo.png photo.JPG plans'
 offers 'wendra-cli logo logo.png --type ' 'image/jpeg image/png image/svg+xml'

@@ -119,7 +119,7 @@ private slots:
         QTest::addColumn<QStringList>("arguments"); // after "pages"; OUT stands for the folder
         QTest::addColumn<int>("exitCode");
 
-        QTest::newRow("no folder") << QStringList{u"SAMPLE"_s} << 64;
+        QTest::newRow("no folder") << QStringList{u"SAMPLE"_s} << 2;
         QTest::newRow("dpi not a number")
             << QStringList{u"SAMPLE"_s, u"-o"_s, u"OUT"_s, u"--dpi"_s, u"hoog"_s} << 2;
         QTest::newRow("dpi zero") << QStringList{u"SAMPLE"_s, u"-o"_s, u"OUT"_s, u"--dpi=0"_s} << 2;

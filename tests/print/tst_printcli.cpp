@@ -1,3 +1,4 @@
+#include "clirun.h"
 #include "document/projectfile.h"
 #include "pdfreader.h"
 #include "print/engine/csvexport.h"
@@ -19,28 +20,12 @@
 
 using namespace wendra;
 using wendra::testing::planFixture;
+using wendra::testing::Run;
+using wendra::testing::runCli;
+using wendra::testing::runWithPaths;
 using wendra::testing::settingsFrom;
 
 namespace {
-
-struct Run
-{
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run runCli(const QStringList &args)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("WENDRA_TODAY"), QStringLiteral("2000-01-01"));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(WENDRA_CLI), args);
-    if (!process.waitForFinished(60000))
-        return {};
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
-}
 
 // The member names of an object in the order in which the text lists them.
 QStringList memberOrder(const QByteArray &objectText)
@@ -256,7 +241,7 @@ void TestPrintCli::badOptions_data()
                                   "of off.\n";
     QTest::newRow("missing value")
         << QStringList{"--paper"} << 2 << "wendra-cli: --paper verwacht een waarde.\n";
-    QTest::newRow("unknown option") << QStringList{"--colour", "red"} << 64
+    QTest::newRow("unknown option") << QStringList{"--colour", "red"} << 2
                                     << "wendra-cli: onbekende optie '--colour' voor layout.\n";
 }
 
@@ -326,7 +311,7 @@ void TestPrintCli::csvToStandardOutputAndFile()
     QVERIFY(QFileInfo(m_dir.path()).isDir());
 
     const Run usage = runCli({QStringLiteral("csv"), m_plan, QStringLiteral("-x"), target});
-    QCOMPARE(usage.status, 64);
+    QCOMPARE(usage.status, 2);
 }
 
 void TestPrintCli::settingsEntries_data()
@@ -450,10 +435,7 @@ void TestPrintCli::pdfRefusals()
         {QStringLiteral("OUT"), out},
         {QStringLiteral("FOLDER"), folder},
         {QStringLiteral("MISSING"), dir.filePath(QStringLiteral("geen/map/plan.pdf"))}};
-    QStringList resolved{QStringLiteral("pdf")};
-    for (const QString &arg : args)
-        resolved.append(paths.count(arg) ? paths.at(arg) : arg);
-    const Run run = runCli(resolved);
+    const Run run = runWithPaths(QStringLiteral("pdf"), args, paths);
     QCOMPARE(run.status, status);
     QVERIFY2(QString::fromUtf8(run.err).startsWith(message), run.err.constData());
     QCOMPARE(run.out, QByteArray());
