@@ -4,6 +4,7 @@
 
 #include "document/projectfile.h"
 #include "document/vocabulary.h"
+#include "host/fileio.h"
 #include "host/hostcli.h"
 #include "host/hostcommands.h"
 #include "logo/logoimport.h"
@@ -14,7 +15,6 @@
 #include "print/pdfexport.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSaveFile>
@@ -80,19 +80,29 @@ int writeUtf8(const QString &text)
 // after a message naming the file on standard error.
 std::optional<QString> readUtf8File(const QString &path)
 {
-    QFile file(path);
+    using Kind = wendra::ReadFailure::Kind;
     const QFileInfo info(path);
     QString problem;
     QByteArray bytes;
     if (info.isDir()) {
         problem = QStringLiteral("is een map");
-    } else if (!file.open(QIODevice::ReadOnly)) {
-        problem = info.exists() ? QStringLiteral("kan niet worden geopend")
-                                : QStringLiteral("bestaat niet");
-    } else {
-        bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
+    } else if (const auto failure = wendra::readRegularFile(path, bytes)) {
+        switch (failure->kind) {
+        case Kind::Open:
+            problem = info.exists() ? QStringLiteral("kan niet worden geopend")
+                                    : QStringLiteral("bestaat niet");
+            break;
+        case Kind::Read:
             problem = QStringLiteral("kan niet worden gelezen");
+            break;
+        case Kind::NotRegularFile:
+            problem = QStringLiteral("is geen gewoon bestand");
+            break;
+        case Kind::TooLarge:
+            problem =
+                QStringLiteral("is groter dan %1 MiB").arg(wendra::kReadSizeLimit / (1024 * 1024));
+            break;
+        }
     }
     QString text;
     if (problem.isEmpty()) {

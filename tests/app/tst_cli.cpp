@@ -197,6 +197,9 @@ void TestCli::failures_data()
                                   << QByteArray() << 2 << QByteArray();
     QTest::newRow("directory") << QStringList{QStringLiteral("normalize"), QStringLiteral("/")}
                                << QByteArray() << 2 << QByteArray();
+    QTest::newRow("endless device")
+        << QStringList{QStringLiteral("normalize"), QStringLiteral("/dev/zero")} << QByteArray()
+        << 2 << utf8("wendra-cli: het bestand '/dev/zero' is geen gewoon bestand.\n");
     QTest::newRow("no file named") << QStringList{QStringLiteral("normalize")} << QByteArray() << 64
                                    << utf8("Gebruik: wendra-cli normalize BESTAND\n");
     QTest::newRow("sample takes no arguments")
@@ -286,6 +289,9 @@ void TestCli::logo_data()
                                   << QString() << QByteArray() << 2 << QByteArray() << readError;
     QTest::newRow("folder") << QStringList{logo, QStringLiteral("/")} << QString() << QByteArray()
                             << 2 << QByteArray() << readError;
+    QTest::newRow("endless device")
+        << QStringList{QStringLiteral("normalize"), QStringLiteral("/dev/zero")} << QByteArray()
+        << 2 << utf8("wendra-cli: het bestand '/dev/zero' is geen gewoon bestand.\n");
     QTest::newRow("no file named")
         << QStringList{logo} << QString() << QByteArray() << 64 << QByteArray() << usage;
     QTest::newRow("two files") << QStringList{logo, file, file} << QStringLiteral("logo.png") << png
