@@ -35,7 +35,7 @@ void BM_ReplacingWriteWithSync(benchmark::State &state)
     const QString target = folder.filePath(QStringLiteral("plan.wdproj"));
     for (auto _ : state) {
         if (auto failure = writeViaTemporary(target, bytes)) {
-            state.SkipWithError(failure->toStdString());
+            state.SkipWithError(failure->toStdString().c_str());
             break;
         }
     }

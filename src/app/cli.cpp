@@ -86,7 +86,8 @@ std::optional<QString> readUtf8File(const QString &path)
     QByteArray bytes;
     if (info.isDir()) {
         problem = QStringLiteral("is een map");
-    } else if (const auto failure = wendra::readRegularFile(path, bytes)) {
+    } else if (const auto failure =
+                   wendra::readRegularFile(path, bytes, wendra::PipeReading::Accept)) {
         switch (failure->kind) {
         case Kind::Open:
             problem = info.exists() ? QStringLiteral("kan niet worden geopend")

@@ -108,7 +108,7 @@ bool FileDescriptor::close()
 #endif
 
 #ifdef _WIN32
-std::optional<ReadFailure> readRegularFile(const QString &path, QByteArray &bytes)
+std::optional<ReadFailure> readRegularFile(const QString &path, QByteArray &bytes, PipeReading)
 {
     // Windows has no pipes or devices among ordinary paths that a read could hang on, so the
     // type is asked of the path before opening it.
@@ -136,7 +136,8 @@ std::optional<ReadFailure> readRegularFile(const QString &path, QByteArray &byte
     }
 }
 #else
-std::optional<ReadFailure> readRegularFile(const QString &path, QByteArray &bytes)
+std::optional<ReadFailure> readRegularFile(const QString &path, QByteArray &bytes,
+                                           PipeReading pipes)
 {
     bytes.clear();
     // Without O_NONBLOCK, opening a pipe that nobody writes to would wait forever.
@@ -149,8 +150,13 @@ std::optional<ReadFailure> readRegularFile(const QString &path, QByteArray &byte
     if (S_ISDIR(info.st_mode))
         return ReadFailure{ReadFailure::Kind::NotRegularFile,
                            ioFailureText(std::make_error_code(std::errc::is_a_directory))};
-    if (!S_ISREG(info.st_mode))
+    const bool acceptedPipe = pipes == PipeReading::Accept && S_ISFIFO(info.st_mode);
+    if (!S_ISREG(info.st_mode) && !acceptedPipe)
         return ReadFailure{ReadFailure::Kind::NotRegularFile, notRegularFileText()};
+    // The caller waits for the writer of an accepted pipe, so its reads block again.
+    if (acceptedPipe &&
+        ::fcntl(file.get(), F_SETFL, ::fcntl(file.get(), F_GETFL) & ~O_NONBLOCK) != 0)
+        return ReadFailure{ReadFailure::Kind::Read, lastCallFailureText()};
     if (info.st_size > kReadSizeLimit)
         return ReadFailure{ReadFailure::Kind::TooLarge, tooLargeText()};
 

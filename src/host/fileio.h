@@ -36,10 +36,16 @@ struct ReadFailure
     QString text;
 };
 
+// Whether a pipe counts as a file to read: a command-line tool reads its standard input that
+// way, but the app's host thread must never wait on one.
+enum class PipeReading { Refuse, Accept };
+
 // Reads a whole regular file of at most kReadSizeLimit bytes. The file is opened without
 // blocking and its type is checked on the opened file itself, so a pipe or a device swapped in
-// after any earlier check is still refused; a folder reads as "Is a directory".
-std::optional<ReadFailure> readRegularFile(const QString &path, QByteArray &bytes);
+// after any earlier check is still refused; a folder reads as "Is a directory". An accepted
+// pipe is read until its end, within the same limit.
+std::optional<ReadFailure> readRegularFile(const QString &path, QByteArray &bytes,
+                                           PipeReading pipes = PipeReading::Refuse);
 
 // Returns the failure text of the call that failed, or nothing when all went well. The file is
 // opened and closed within the call.

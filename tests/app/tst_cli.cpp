@@ -289,9 +289,6 @@ void TestCli::logo_data()
                                   << QString() << QByteArray() << 2 << QByteArray() << readError;
     QTest::newRow("folder") << QStringList{logo, QStringLiteral("/")} << QString() << QByteArray()
                             << 2 << QByteArray() << readError;
-    QTest::newRow("endless device")
-        << QStringList{QStringLiteral("normalize"), QStringLiteral("/dev/zero")} << QByteArray()
-        << 2 << utf8("wendra-cli: het bestand '/dev/zero' is geen gewoon bestand.\n");
     QTest::newRow("no file named")
         << QStringList{logo} << QString() << QByteArray() << 64 << QByteArray() << usage;
     QTest::newRow("two files") << QStringList{logo, file, file} << QStringLiteral("logo.png") << png

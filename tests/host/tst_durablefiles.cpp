@@ -1,6 +1,8 @@
 // Saving through the replacing write keeps the file what it was (links, mode, write
 // protection) and cannot be redirected; reading refuses what is not a bounded regular file.
 
+#include "hostfilefixtures.h"
+
 #include "host/fileio.h"
 #include "host/hostbridge.h"
 
@@ -19,32 +21,6 @@
 using namespace wendra;
 
 namespace {
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return file.readAll();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
-}
-
-HostResult writeText(const QString &path, const QString &contents)
-{
-    return runHostCommand(QStringLiteral("write_text_file"),
-                          {{QStringLiteral("path"), path}, {QStringLiteral("contents"), contents}});
-}
-
-HostResult readText(const QString &path)
-{
-    return runHostCommand(QStringLiteral("read_text_file"), {{QStringLiteral("path"), path}});
-}
 
 // What the symbolic link says, as written; empty when the path is no link.
 QString linkText(const QString &path)
@@ -153,7 +129,7 @@ void TestDurableFiles::writesThroughLinks()
 
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("shared")));
     if (realFileExists)
-        QVERIFY(writeBytes(path(realFile), "oud"));
+        writeBytes(path(realFile), "oud");
     for (qsizetype i = 0; i + 1 < links.size(); i += 2)
         QVERIFY(::symlink(QFile::encodeName(links.at(i + 1)).constData(),
                           QFile::encodeName(path(links.at(i))).constData()) == 0);
@@ -186,9 +162,9 @@ void TestDurableFiles::temporaryPathIsNeverFollowed()
     const QString target = path(QStringLiteral("plan.wdproj"));
     const QString other = path(QStringLiteral("other/colleague.wdproj"));
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("other")));
-    QVERIFY(writeBytes(target, "oud"));
+    writeBytes(target, "oud");
     if (otherExists)
-        QVERIFY(writeBytes(other, "van een collega"));
+        writeBytes(other, "van een collega");
     const QByteArray temporary = QFile::encodeName(target + QStringLiteral(".tmp"));
     const QByteArray otherName = QFile::encodeName(other);
     if (planted == QLatin1String("symlink"))
@@ -225,7 +201,7 @@ void TestDurableFiles::keepsMode()
 
     const QString target = path(QStringLiteral("plan.wdproj"));
     if (existingMode >= 0) {
-        QVERIFY(writeBytes(target, "oud"));
+        writeBytes(target, "oud");
         QCOMPARE(::chmod(QFile::encodeName(target).constData(), mode_t(existingMode)), 0);
     }
     const UmaskScope umask(static_cast<mode_t>(mask));
@@ -251,7 +227,7 @@ void TestDurableFiles::refusesFilesThatAreNotWritable()
     QFETCH(bool, throughLink);
 
     const QString real = path(QStringLiteral("plan.wdproj"));
-    QVERIFY(writeBytes(real, "oud"));
+    writeBytes(real, "oud");
     QCOMPARE(::chmod(QFile::encodeName(real).constData(), mode_t(mode)), 0);
     QString saved = real;
     if (throughLink) {
@@ -328,7 +304,7 @@ void TestDurableFiles::readsOnlyBoundedRegularFiles()
         const qint64 size = kind == QLatin1String("65")     ? 65LL * 1024 * 1024
                             : kind == QLatin1String("over") ? kReadSizeLimit + 1
                                                             : kReadSizeLimit;
-        QVERIFY(writeBytes(target, QByteArray()));
+        writeBytes(target, QByteArray());
         QCOMPARE(::truncate(name.constData(), off_t(size)), 0);
     }
 
