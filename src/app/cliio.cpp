@@ -1,6 +1,7 @@
 #include "app/cliio.h"
 
 #include "document/vocabulary.h"
+#include "host/fileio.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -38,23 +39,38 @@ namespace {
 // The bytes of the file or of standard input, or why they could not be had.
 QString readBytes(const QString &path, QByteArray &bytes)
 {
-    QFile file;
+    using Kind = ReadFailure::Kind;
+    const QString tooLarge =
+        QStringLiteral("is groter dan %1 MiB").arg(kReadSizeLimit / (1024 * 1024));
     if (isStandardStream(path)) {
+        QFile file;
         if (!file.open(stdin, QIODevice::ReadOnly))
             return QStringLiteral("kan niet worden geopend");
-    } else {
-        const QFileInfo info(path);
-        if (info.isDir())
-            return QStringLiteral("is een map");
-        file.setFileName(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return info.exists() ? QStringLiteral("kan niet worden geopend")
-                                 : QStringLiteral("bestaat niet");
+        bytes = file.read(kReadSizeLimit + 1);
+        if (file.error() != QFileDevice::NoError)
+            return QStringLiteral("kan niet worden gelezen");
+        return bytes.size() > kReadSizeLimit ? tooLarge : QString();
     }
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    const QFileInfo info(path);
+    if (info.isDir())
+        return QStringLiteral("is een map");
+    // Pipes are read to their end (within the limit), so that a script can pipe a project in
+    // through /dev/stdin; devices that never end are refused.
+    const std::optional<ReadFailure> failure = readRegularFile(path, bytes, PipeReading::Accept);
+    if (!failure)
+        return {};
+    switch (failure->kind) {
+    case Kind::Open:
+        return info.exists() ? QStringLiteral("kan niet worden geopend")
+                             : QStringLiteral("bestaat niet");
+    case Kind::Read:
         return QStringLiteral("kan niet worden gelezen");
-    return {};
+    case Kind::NotRegularFile:
+        return QStringLiteral("is geen gewoon bestand");
+    case Kind::TooLarge:
+        return tooLarge;
+    }
+    return QStringLiteral("kan niet worden gelezen");
 }
 
 } // namespace

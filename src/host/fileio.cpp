@@ -2,10 +2,17 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <string>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace wendra {
 
@@ -16,12 +23,6 @@ struct FileCloser
     void operator()(std::FILE *file) const { std::fclose(file); }
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
-
-// The C library leaves errno at zero in the odd failure; a failure must still read as one.
-QString lastCallFailureText()
-{
-    return ioFailureText(std::error_code(errno != 0 ? errno : EIO, std::generic_category()));
-}
 
 FileHandle openFile(const QString &path, const char *mode)
 {
@@ -56,12 +57,30 @@ std::optional<QString> writeFile(const QString &path, const QByteArray &bytes, c
     return writeAndClose(std::move(file), bytes);
 }
 
+QString notRegularFileText()
+{
+    return QStringLiteral("Dit is geen gewoon bestand (maar bijvoorbeeld een apparaat of een pipe) "
+                          "en wordt daarom niet gelezen.");
+}
+
+QString tooLargeText()
+{
+    return QStringLiteral("Het bestand is groter dan %1 MiB en wordt daarom niet gelezen.")
+        .arg(kReadSizeLimit / (1024 * 1024));
+}
+
 } // namespace
 
 QString ioFailureText(const std::error_code &code)
 {
     return QString::fromLocal8Bit(code.message()) + QStringLiteral(" (") +
            QString::number(code.value()) + QLatin1Char(')');
+}
+
+// The C library leaves errno at zero in the odd failure; a failure must still read as one.
+QString lastCallFailureText()
+{
+    return ioFailureText(std::error_code(errno != 0 ? errno : EIO, std::generic_category()));
 }
 
 std::filesystem::path toFsPath(const QString &path)
@@ -73,30 +92,100 @@ std::filesystem::path toFsPath(const QString &path)
 #endif
 }
 
-std::optional<QString> readWholeFile(const QString &path, QByteArray &bytes)
+#ifndef _WIN32
+FileDescriptor::~FileDescriptor()
 {
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+}
+
+bool FileDescriptor::close()
+{
+    const int descriptor = m_descriptor;
+    m_descriptor = -1;
+    return ::close(descriptor) == 0;
+}
+#endif
+
+#ifdef _WIN32
+std::optional<ReadFailure> readRegularFile(const QString &path, QByteArray &bytes, PipeReading)
+{
+    // Windows has no pipes or devices among ordinary paths that a read could hang on, so the
+    // type is asked of the path before opening it.
+    bytes.clear();
+    std::error_code error;
+    const std::filesystem::path fsPath = toFsPath(path);
+    if (std::filesystem::exists(fsPath, error) && !std::filesystem::is_regular_file(fsPath, error))
+        return ReadFailure{ReadFailure::Kind::NotRegularFile, notRegularFileText()};
     errno = 0;
     FileHandle file = openFile(path, "rb");
     if (!file)
-        return lastCallFailureText();
-    bytes.clear();
+        return ReadFailure{ReadFailure::Kind::Open, lastCallFailureText()};
     char buffer[64 * 1024];
     for (;;) {
         errno = 0;
         const size_t count = std::fread(buffer, 1, sizeof buffer, file.get());
         bytes.append(buffer, qsizetype(count));
+        if (bytes.size() > kReadSizeLimit)
+            return ReadFailure{ReadFailure::Kind::TooLarge, tooLargeText()};
         if (count < sizeof buffer) {
             if (std::ferror(file.get()))
-                return lastCallFailureText();
+                return ReadFailure{ReadFailure::Kind::Read, lastCallFailureText()};
             return std::nullopt;
         }
     }
 }
-
-std::optional<QString> writeWholeFile(const QString &path, const QByteArray &bytes)
+#else
+std::optional<ReadFailure> readRegularFile(const QString &path, QByteArray &bytes,
+                                           PipeReading pipes)
 {
-    return writeFile(path, bytes, "wb");
+    bytes.clear();
+    // Without O_NONBLOCK, opening a pipe that nobody writes to would wait forever.
+    const FileDescriptor file(::open(toFsPath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!file.isOpen())
+        return ReadFailure{ReadFailure::Kind::Open, lastCallFailureText()};
+    struct stat info = {};
+    if (::fstat(file.get(), &info) != 0)
+        return ReadFailure{ReadFailure::Kind::Read, lastCallFailureText()};
+    if (S_ISDIR(info.st_mode))
+        return ReadFailure{ReadFailure::Kind::NotRegularFile,
+                           ioFailureText(std::make_error_code(std::errc::is_a_directory))};
+    const bool acceptedPipe = pipes == PipeReading::Accept && S_ISFIFO(info.st_mode);
+    if (!S_ISREG(info.st_mode) && !acceptedPipe)
+        return ReadFailure{ReadFailure::Kind::NotRegularFile, notRegularFileText()};
+    // The caller waits for the writer of an accepted pipe, so its reads block again.
+    if (acceptedPipe &&
+        ::fcntl(file.get(), F_SETFL, ::fcntl(file.get(), F_GETFL) & ~O_NONBLOCK) != 0)
+        return ReadFailure{ReadFailure::Kind::Read, lastCallFailureText()};
+    if (info.st_size > kReadSizeLimit)
+        return ReadFailure{ReadFailure::Kind::TooLarge, tooLargeText()};
+
+    // The size is only a hint: the file may grow while it is read, so the limit is kept on what
+    // actually arrives.
+    bytes.resize(qsizetype(info.st_size) + 1);
+    qsizetype filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            if (filled > kReadSizeLimit)
+                return ReadFailure{ReadFailure::Kind::TooLarge, tooLargeText()};
+            bytes.resize(std::min<qsizetype>(filled * 2 + 4096, kReadSizeLimit + 1));
+        }
+        const ssize_t count =
+            ::read(file.get(), bytes.data() + filled, size_t(bytes.size() - filled));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return ReadFailure{ReadFailure::Kind::Read, lastCallFailureText()};
+        if (count == 0)
+            break;
+        filled += count;
+    }
+    if (filled > kReadSizeLimit)
+        return ReadFailure{ReadFailure::Kind::TooLarge, tooLargeText()};
+    bytes.truncate(filled);
+    return std::nullopt;
 }
+#endif
 
 std::optional<QString> appendToFile(const QString &path, const QByteArray &bytes)
 {

@@ -13,15 +13,64 @@ namespace wendra {
 // code followed by the code, for example "No such file or directory (2)".
 QString ioFailureText(const std::error_code &code);
 
+// The same for the error the last failing C library call left in errno.
+QString lastCallFailureText();
+
 // The path as the operating system spells it (UTF-16 on Windows, the local 8-bit encoding
 // elsewhere), for std::filesystem and the C file functions.
 std::filesystem::path toFsPath(const QString &path);
 
-// Each returns the failure text of the call that failed, or nothing when all went well. The file
-// is opened and closed within the call.
-std::optional<QString> readWholeFile(const QString &path, QByteArray &bytes);
-std::optional<QString> writeWholeFile(const QString &path, const QByteArray &bytes);
+// Reads stop here: a real project is a few megabytes, and a larger file is far more likely a
+// mistaken choice than a plan.
+inline constexpr qint64 kReadSizeLimit = 64 * 1024 * 1024;
+
+struct ReadFailure
+{
+    enum class Kind {
+        Open,           // the file could not be opened (missing, no permission, ...)
+        Read,           // reading it failed part of the way
+        NotRegularFile, // a device, a pipe, a socket: it could block or never end
+        TooLarge,       // over kReadSizeLimit
+    };
+    Kind kind;
+    QString text;
+};
+
+// Whether a pipe counts as a file to read: a command-line tool reads its standard input that
+// way, but the app's host thread must never wait on one.
+enum class PipeReading { Refuse, Accept };
+
+// Reads a whole regular file of at most kReadSizeLimit bytes. The file is opened without
+// blocking and its type is checked on the opened file itself, so a pipe or a device swapped in
+// after any earlier check is still refused; a folder reads as "Is a directory". An accepted
+// pipe is read until its end, within the same limit.
+std::optional<ReadFailure> readRegularFile(const QString &path, QByteArray &bytes,
+                                           PipeReading pipes = PipeReading::Refuse);
+
+// Returns the failure text of the call that failed, or nothing when all went well. The file is
+// opened and closed within the call.
 std::optional<QString> appendToFile(const QString &path, const QByteArray &bytes);
+
+#ifndef _WIN32
+// Owns a POSIX file descriptor, so that every early return closes it.
+class FileDescriptor
+{
+public:
+    explicit FileDescriptor(int descriptor) : m_descriptor(descriptor) {}
+    ~FileDescriptor();
+    FileDescriptor(const FileDescriptor &) = delete;
+    FileDescriptor &operator=(const FileDescriptor &) = delete;
+
+    bool isOpen() const { return m_descriptor >= 0; }
+    int get() const { return m_descriptor; }
+    // Closes now; false (with errno set) when the close itself failed, which for a written file
+    // can be the first report of a failed write.
+    bool close();
+
+private:
+    int m_descriptor;
+};
+#endif
 
 // True exactly when the path names an existing regular file after following symbolic links;
 // any error while asking counts as "no".

@@ -42,8 +42,8 @@ HostResult fromWrite(const std::optional<QString> &failure)
 HostResult readUtf8File(const QString &path)
 {
     QByteArray bytes;
-    if (auto failure = readWholeFile(path, bytes))
-        return HostResult::failure(*failure);
+    if (auto failure = readRegularFile(path, bytes))
+        return HostResult::failure(failure->text);
     const std::optional<QString> text = decodeStrictUtf8(bytes);
     if (!text)
         return HostResult::failure(invalidUtf8Text(bytes));
@@ -68,7 +68,7 @@ std::optional<QString> trimLog(const QString &logPath)
     if (error || size <= std::uintmax_t(kLogSizeLimit))
         return std::nullopt;
     QByteArray bytes;
-    if (readWholeFile(logPath, bytes) || firstInvalidUtf8Offset(bytes) >= 0)
+    if (readRegularFile(logPath, bytes) || firstInvalidUtf8Offset(bytes) >= 0)
         bytes.clear();
     return writeViaTemporary(logPath, utf8Tail(bytes, kLogTailAfterTrim));
 }

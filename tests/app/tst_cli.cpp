@@ -200,6 +200,9 @@ void TestCli::failures_data()
                                   << QByteArray() << 2 << QByteArray();
     QTest::newRow("directory") << QStringList{QStringLiteral("normalize"), QStringLiteral("/")}
                                << QByteArray() << 2 << QByteArray();
+    QTest::newRow("endless device")
+        << QStringList{QStringLiteral("normalize"), QStringLiteral("/dev/zero")} << QByteArray()
+        << 2 << utf8("wendra-cli: het bestand '/dev/zero' is geen gewoon bestand.\n");
     QTest::newRow("no file named") << QStringList{QStringLiteral("normalize")} << QByteArray() << 2
                                    << utf8("Gebruik: wendra-cli normalize BESTAND\n");
     QTest::newRow("sample takes no arguments")

@@ -1,3 +1,5 @@
+#include "hostfilefixtures.h"
+
 #include "host/hostbridge.h"
 
 #include <QDir>
@@ -18,35 +20,9 @@ using namespace wendra;
 
 namespace {
 
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return file.readAll();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
 HostResult run(const char *command, const QJsonObject &args = {})
 {
     return runHostCommand(QLatin1String(command), args);
-}
-
-HostResult readText(const QString &path)
-{
-    return run("read_text_file", {{QStringLiteral("path"), path}});
-}
-
-HostResult writeText(const QString &path, const QString &contents)
-{
-    return run("write_text_file",
-               {{QStringLiteral("path"), path}, {QStringLiteral("contents"), contents}});
 }
 
 HostResult writeBase64(const QString &path, const QString &data)

@@ -1,0 +1,322 @@
+// Saving through the replacing write keeps the file what it was (links, mode, write
+// protection) and cannot be redirected; reading refuses what is not a bounded regular file.
+
+#include "hostfilefixtures.h"
+
+#include "host/fileio.h"
+#include "host/hostbridge.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace wendra;
+
+namespace {
+
+// What the symbolic link says, as written; empty when the path is no link.
+QString linkText(const QString &path)
+{
+    char buffer[4096];
+    const ssize_t size = ::readlink(QFile::encodeName(path).constData(), buffer, sizeof buffer);
+    return size < 0 ? QString() : QFile::decodeName(QByteArray(buffer, size));
+}
+
+int modeOf(const QString &path)
+{
+    struct stat info = {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return -1;
+    return int(info.st_mode & 07777);
+}
+
+// Restores the process's umask when a test ends, however it ends.
+class UmaskScope
+{
+public:
+    explicit UmaskScope(mode_t mask) : m_old(::umask(mask)) {}
+    ~UmaskScope() { ::umask(m_old); }
+    UmaskScope(const UmaskScope &) = delete;
+    UmaskScope &operator=(const UmaskScope &) = delete;
+
+private:
+    mode_t m_old;
+};
+
+} // namespace
+
+class TestDurableFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void writesThroughLinks_data();
+    void writesThroughLinks();
+    void temporaryPathIsNeverFollowed_data();
+    void temporaryPathIsNeverFollowed();
+    void keepsMode_data();
+    void keepsMode();
+    void refusesFilesThatAreNotWritable_data();
+    void refusesFilesThatAreNotWritable();
+    void savesLongNames_data();
+    void savesLongNames();
+    void readsOnlyBoundedRegularFiles_data();
+    void readsOnlyBoundedRegularFiles();
+
+private:
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    // The names in the folder, links and hidden files included.
+    QStringList entries(const QString &folder = QString()) const
+    {
+        return QDir(path(folder))
+            .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                       QDir::Name);
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestDurableFiles::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestDurableFiles::cleanup()
+{
+    m_dir.reset();
+}
+
+void TestDurableFiles::writesThroughLinks_data()
+{
+    // Each link is "name" -> "target", made in this order; the project is saved as the first
+    // link's name and the last target is where the bytes must land.
+    QTest::addColumn<QStringList>("links");
+    QTest::addColumn<QString>("realFile");
+    QTest::addColumn<bool>("realFileExists");
+
+    QTest::newRow("link into another folder")
+        << QStringList{QStringLiteral("plan.wdproj"), QStringLiteral("shared/plan.wdproj")}
+        << QStringLiteral("shared/plan.wdproj") << true;
+    QTest::newRow("chain of two links")
+        << QStringList{QStringLiteral("plan.wdproj"), QStringLiteral("middle.wdproj"),
+                       QStringLiteral("middle.wdproj"), QStringLiteral("shared/real.wdproj")}
+        << QStringLiteral("shared/real.wdproj") << true;
+    QTest::newRow("link from inside a folder, relative to that folder")
+        << QStringList{QStringLiteral("shared/plan.wdproj"), QStringLiteral("../real.wdproj")}
+        << QStringLiteral("real.wdproj") << true;
+    QTest::newRow("dangling link creates its file")
+        << QStringList{QStringLiteral("plan.wdproj"), QStringLiteral("shared/new.wdproj")}
+        << QStringLiteral("shared/new.wdproj") << false;
+}
+
+void TestDurableFiles::writesThroughLinks()
+{
+    QFETCH(QStringList, links);
+    QFETCH(QString, realFile);
+    QFETCH(bool, realFileExists);
+
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("shared")));
+    if (realFileExists)
+        writeBytes(path(realFile), "oud");
+    for (qsizetype i = 0; i + 1 < links.size(); i += 2)
+        QVERIFY(::symlink(QFile::encodeName(links.at(i + 1)).constData(),
+                          QFile::encodeName(path(links.at(i))).constData()) == 0);
+
+    const HostResult result = writeText(path(links.first()), QStringLiteral("nieuw"));
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(readBytes(path(realFile)), QByteArray("nieuw"));
+    QVERIFY(!QFileInfo(path(realFile)).isSymLink());
+    for (qsizetype i = 0; i + 1 < links.size(); i += 2)
+        QCOMPARE(linkText(path(links.at(i))), links.at(i + 1));
+    QVERIFY(!entries().join(u' ').contains(QLatin1String(".tmp")));
+    QVERIFY(!entries(QStringLiteral("shared")).join(u' ').contains(QLatin1String(".tmp")));
+}
+
+void TestDurableFiles::temporaryPathIsNeverFollowed_data()
+{
+    QTest::addColumn<QString>("planted"); // "symlink" or "hardlink"
+    QTest::addColumn<bool>("otherExists");
+
+    QTest::newRow("symbolic link to another file") << QStringLiteral("symlink") << true;
+    QTest::newRow("symbolic link to a missing file") << QStringLiteral("symlink") << false;
+    QTest::newRow("hard link to another file") << QStringLiteral("hardlink") << true;
+}
+
+void TestDurableFiles::temporaryPathIsNeverFollowed()
+{
+    QFETCH(QString, planted);
+    QFETCH(bool, otherExists);
+
+    const QString target = path(QStringLiteral("plan.wdproj"));
+    const QString other = path(QStringLiteral("other/colleague.wdproj"));
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("other")));
+    writeBytes(target, "oud");
+    if (otherExists)
+        writeBytes(other, "van een collega");
+    const QByteArray temporary = QFile::encodeName(target + QStringLiteral(".tmp"));
+    const QByteArray otherName = QFile::encodeName(other);
+    if (planted == QLatin1String("symlink"))
+        QCOMPARE(::symlink(otherName.constData(), temporary.constData()), 0);
+    else
+        QCOMPARE(::link(otherName.constData(), temporary.constData()), 0);
+
+    const HostResult result = writeText(target, QStringLiteral("nieuw"));
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(readBytes(target), QByteArray("nieuw"));
+    QVERIFY(!QFileInfo(target).isSymLink());
+    QCOMPARE(readBytes(other), otherExists ? QByteArray("van een collega") : "<missing>");
+    QCOMPARE(entries(), QStringList{QStringLiteral("other")} << QStringLiteral("plan.wdproj"));
+}
+
+void TestDurableFiles::keepsMode_data()
+{
+    QTest::addColumn<int>("existingMode"); // -1: no file yet
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<int>("expectedMode");
+
+    QTest::newRow("private file stays private") << 0600 << 022 << 0600;
+    QTest::newRow("group-readable file") << 0640 << 077 << 0640;
+    QTest::newRow("executable bits kept") << 0755 << 022 << 0755;
+    QTest::newRow("new file follows the umask") << -1 << 022 << 0644;
+    QTest::newRow("new file under a strict umask") << -1 << 077 << 0600;
+}
+
+void TestDurableFiles::keepsMode()
+{
+    QFETCH(int, existingMode);
+    QFETCH(int, mask);
+    QFETCH(int, expectedMode);
+
+    const QString target = path(QStringLiteral("plan.wdproj"));
+    if (existingMode >= 0) {
+        writeBytes(target, "oud");
+        QCOMPARE(::chmod(QFile::encodeName(target).constData(), mode_t(existingMode)), 0);
+    }
+    const UmaskScope umask(static_cast<mode_t>(mask));
+    const HostResult result = writeText(target, QStringLiteral("nieuw"));
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(readBytes(target), QByteArray("nieuw"));
+    QCOMPARE(QString::number(modeOf(target), 8), QString::number(expectedMode, 8));
+}
+
+void TestDurableFiles::refusesFilesThatAreNotWritable_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("throughLink");
+
+    QTest::newRow("read-only for everyone") << 0444 << false;
+    QTest::newRow("read-only for the owner alone") << 0400 << false;
+    QTest::newRow("read-only file behind a link") << 0444 << true;
+}
+
+void TestDurableFiles::refusesFilesThatAreNotWritable()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, throughLink);
+
+    const QString real = path(QStringLiteral("plan.wdproj"));
+    writeBytes(real, "oud");
+    QCOMPARE(::chmod(QFile::encodeName(real).constData(), mode_t(mode)), 0);
+    QString saved = real;
+    if (throughLink) {
+        saved = path(QStringLiteral("link.wdproj"));
+        QCOMPARE(::symlink("plan.wdproj", QFile::encodeName(saved).constData()), 0);
+    }
+
+    const HostResult result = writeText(saved, QStringLiteral("nieuw"));
+    QVERIFY(!result.ok);
+    QCOMPARE(result.error, ioFailureText(std::make_error_code(std::errc::permission_denied)));
+    QCOMPARE(readBytes(real), QByteArray("oud"));
+    QCOMPARE(modeOf(real), mode);
+    QCOMPARE(QFileInfo(saved).isSymLink(), throughLink);
+    QVERIFY(!entries().join(u' ').contains(QLatin1String(".tmp")));
+}
+
+void TestDurableFiles::savesLongNames_data()
+{
+    QTest::addColumn<QString>("name");
+
+    // The longest names that still leave room for ".tmp", and those that do not.
+    const QString stem = QStringLiteral(".wdproj");
+    QTest::newRow("251 bytes") << QString(251 - 7, u'p') + stem;
+    QTest::newRow("252 bytes") << QString(252 - 7, u'p') + stem;
+    QTest::newRow("255 bytes") << QString(255 - 7, u'p') + stem;
+    QTest::newRow("255 bytes of two-byte letters") << QString(124, QChar(0xe9)) + stem;
+}
+
+void TestDurableFiles::savesLongNames()
+{
+    QFETCH(QString, name);
+    QVERIFY(QFile::encodeName(name).size() <= 255);
+
+    const QString target = path(name);
+    // Twice: the second save meets the first one's file and must leave no temporary behind.
+    for (const QString &contents : {QStringLiteral("eerste"), QStringLiteral("tweede")}) {
+        const HostResult result = writeText(target, contents);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(readBytes(target), contents.toUtf8());
+        QCOMPARE(entries(), QStringList{name});
+    }
+}
+
+void TestDurableFiles::readsOnlyBoundedRegularFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("error"); // empty: the read succeeds
+
+    const QString notRegular = QStringLiteral("geen gewoon bestand");
+    QTest::newRow("pipe nobody writes to") << QStringLiteral("fifo") << notRegular;
+    QTest::newRow("endless device") << QStringLiteral("/dev/zero") << notRegular;
+    QTest::newRow("folder") << QStringLiteral("folder") << QStringLiteral("Is a directory (21)");
+    QTest::newRow("sparse file of 65 MiB")
+        << QStringLiteral("65") << QStringLiteral("groter dan 64 MiB");
+    QTest::newRow("one byte over the limit")
+        << QStringLiteral("over") << QStringLiteral("groter dan 64 MiB");
+    QTest::newRow("exactly the limit") << QStringLiteral("limit") << QString();
+}
+
+void TestDurableFiles::readsOnlyBoundedRegularFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, error);
+
+    QString target = path(QStringLiteral("plan.wdproj"));
+    const QByteArray name = QFile::encodeName(target);
+    if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("plan.wdproj")));
+    } else if (kind.startsWith(u'/')) {
+        target = kind;
+    } else {
+        const qint64 size = kind == QLatin1String("65")     ? 65LL * 1024 * 1024
+                            : kind == QLatin1String("over") ? kReadSizeLimit + 1
+                                                            : kReadSizeLimit;
+        writeBytes(target, QByteArray());
+        QCOMPARE(::truncate(name.constData(), off_t(size)), 0);
+    }
+
+    const HostResult result = readText(target);
+    if (error.isEmpty()) {
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(result.value.toString().size(), kReadSizeLimit);
+    } else {
+        QVERIFY(!result.ok);
+        QVERIFY2(result.error.contains(error), qPrintable(result.error));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestDurableFiles)
+#include "tst_durablefiles.moc"
