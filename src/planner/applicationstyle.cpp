@@ -67,21 +67,34 @@ namespace {
 QString fillTokens(QString sheet)
 {
     const std::pair<const char *, QRgb> colours[] = {
-        {"text", text},           {"line", line},
-        {"lineSoft", lineSoft},   {"muted", muted},
-        {"accent", accent},       {"accentHover", accentHover},
-        {"header", header},       {"surface", surface},
-        {"strongText", strongText}, {"control", control},
-        {"controlHover", controlHover}, {"activeFill", activeFill},
-        {"danger", danger},       {"dangerBorder", dangerBorder},
-        {"warning", warning},     {"success", success},
-        {"ink", ink},             {"scrim", scrim},
-        {"rootBackground", rootBackground}, {"chipHover", chipHover},
-        {"logBackground", logBackground}, {"previewBackground", previewBackground},
-        {"logoBackground", logoBackground}, {"recommendBorder", recommendBorder},
+        {"text", text},
+        {"line", line},
+        {"lineSoft", lineSoft},
+        {"muted", muted},
+        {"accent", accent},
+        {"accentHover", accentHover},
+        {"header", header},
+        {"surface", surface},
+        {"strongText", strongText},
+        {"control", control},
+        {"controlHover", controlHover},
+        {"activeFill", activeFill},
+        {"danger", danger},
+        {"dangerBorder", dangerBorder},
+        {"warning", warning},
+        {"success", success},
+        {"ink", ink},
+        {"scrim", scrim},
+        {"rootBackground", rootBackground},
+        {"chipHover", chipHover},
+        {"logBackground", logBackground},
+        {"previewBackground", previewBackground},
+        {"logoBackground", logoBackground},
+        {"recommendBorder", recommendBorder},
     };
     for (const auto &[name, value] : colours)
-        sheet.replace(QLatin1Char('@') + QLatin1String(name) + QLatin1Char('@'), styleColour(value));
+        sheet.replace(QLatin1Char('@') + QLatin1String(name) + QLatin1Char('@'),
+                      styleColour(value));
     return sheet;
 }
 

@@ -35,9 +35,12 @@ constexpr double moveThreshold = 3;
 RowKind rowKind(SelectionKind kind)
 {
     switch (kind) {
-    case SelectionKind::Phase: return RowKind::Phase;
-    case SelectionKind::Milestone: return RowKind::Milestone;
-    case SelectionKind::Task: break;
+    case SelectionKind::Phase:
+        return RowKind::Phase;
+    case SelectionKind::Milestone:
+        return RowKind::Milestone;
+    case SelectionKind::Task:
+        break;
     }
     return RowKind::Task;
 }
@@ -63,10 +66,13 @@ double stackedTextTop(const QRectF &row)
 SelectionKind selectionKindOf(RowKind kind)
 {
     switch (kind) {
-    case RowKind::Phase: return SelectionKind::Phase;
-    case RowKind::Milestone: return SelectionKind::Milestone;
+    case RowKind::Phase:
+        return SelectionKind::Phase;
+    case RowKind::Milestone:
+        return SelectionKind::Milestone;
     case RowKind::Task:
-    case RowKind::Section: break;
+    case RowKind::Section:
+        break;
     }
     return SelectionKind::Task;
 }
@@ -151,9 +157,8 @@ void PlannerView::rebuildModel()
             if (row < 0)
                 continue;
             // A file may hold two records with one id; each gets a row of its own, in order.
-            while (row < g.rows.size()
-                   && (m_model[row].record >= 0 || g.rows[row].kind != kind
-                       || g.rows[row].id != records[i].id))
+            while (row < g.rows.size() && (m_model[row].record >= 0 || g.rows[row].kind != kind ||
+                                           g.rows[row].id != records[i].id))
                 ++row;
             if (row < g.rows.size()) {
                 m_model[row].record = i;
@@ -165,13 +170,13 @@ void PlannerView::rebuildModel()
     recordRows(document.phases, RowKind::Phase, {});
     recordRows(document.tasks, RowKind::Task, [&](qsizetype row, qsizetype record) {
         const Task &task = document.tasks[record];
-        m_model[row].bar = barGeometry(g.rangeStartDay, dayNumber(task.startDate),
-                                       dayNumber(task.endDate), g.px);
+        m_model[row].bar =
+            barGeometry(g.rangeStartDay, dayNumber(task.startDate), dayNumber(task.endDate), g.px);
         m_model[row].hasBar = true;
     });
     recordRows(document.milestones, RowKind::Milestone, [&](qsizetype row, qsizetype record) {
-        m_model[row].bar.x = milestoneCentre(
-            g.rangeStartDay, dayNumber(document.milestones[record].date), g.px);
+        m_model[row].bar.x =
+            milestoneCentre(g.rangeStartDay, dayNumber(document.milestones[record].date), g.px);
         m_model[row].hasBar = true;
     });
     // A phase's summary covers all its tasks, also those hidden by folding it.
@@ -209,9 +214,9 @@ void PlannerView::rebuildModel()
         const qsizetype to = rowOf(RowKind::Task, dependency.toTaskId);
         if (from < 0 || to < 0)
             continue; // a task that is missing or folded away has no arrows
-        const auto ends = dependencyEnds(g.index, g.rangeStart, g.px,
-                                         &document.tasks[m_model[from].record],
-                                         &document.tasks[m_model[to].record]);
+        const auto ends =
+            dependencyEnds(g.index, g.rangeStart, g.px, &document.tasks[m_model[from].record],
+                           &document.tasks[m_model[to].record]);
         if (!ends)
             continue;
         m_model[from].related.append(m_lines.size());
@@ -292,8 +297,7 @@ std::optional<IsoDate> PlannerView::firstVisibleDate() const
     if (!m_geometry)
         return std::nullopt;
     const qint64 index = std::clamp<qint64>(
-        roundHalfUp(horizontalScrollBar()->value() / m_geometry->px), 0,
-        m_geometry->dayCount - 1);
+        roundHalfUp(horizontalScrollBar()->value() / m_geometry->px), 0, m_geometry->dayCount - 1);
     return addDays(m_geometry->rangeStart, index);
 }
 
@@ -309,11 +313,11 @@ void PlannerView::scrollToOpening()
         return;
     const ProjectInfo &project = m_state.file().project;
     const IsoDate today = todayIso();
-    IsoDate focus = project.startDate <= today && today <= project.endDate ? today
-                                                                           : project.startDate;
+    IsoDate focus =
+        project.startDate <= today && today <= project.endDate ? today : project.startDate;
     focus = std::clamp(focus, m_geometry->rangeStart, m_geometry->rangeEnd);
-    scrollTimeTo(daysBetween(m_geometry->rangeStart, focus) * m_geometry->px
-                 - 0.15 * visibleTimeWidth());
+    scrollTimeTo(daysBetween(m_geometry->rangeStart, focus) * m_geometry->px -
+                 0.15 * visibleTimeWidth());
 }
 
 void PlannerView::scrollToToday()
@@ -326,8 +330,8 @@ void PlannerView::scrollToToday()
             m_toast(msg("todayOutside"));
         return;
     }
-    scrollTimeTo(daysBetween(m_geometry->rangeStart, today) * m_geometry->px
-                 - 0.2 * visibleTimeWidth());
+    scrollTimeTo(daysBetween(m_geometry->rangeStart, today) * m_geometry->px -
+                 0.2 * visibleTimeWidth());
 }
 
 QRectF PlannerView::selectedRowBox() const
@@ -389,19 +393,19 @@ void PlannerView::logPaint()
         if (phase.collapsed)
             collapsed.append(phase.name);
     }
-    const auto taskRows = std::count_if(m_geometry->rows.cbegin(), m_geometry->rows.cend(),
-                                        [](const PlannerRow &row) { return row.kind == RowKind::Task; });
+    const auto taskRows =
+        std::count_if(m_geometry->rows.cbegin(), m_geometry->rows.cend(),
+                      [](const PlannerRow &row) { return row.kind == RowKind::Task; });
     const int clientHeight = viewport()->height();
     const int scrollHeight = std::max(clientHeight, headHeight + m_geometry->bodyHeight);
-    logEvent(QStringLiteral("paint"),
-             {{QStringLiteral("tasks"), qint64(document.tasks.size())},
-              {QStringLiteral("rows"), qint64(taskRows)},
-              {QStringLiteral("collapsed"), logTextList(collapsed)},
-              {QStringLiteral("scrollTop"), verticalScrollBar()->value()},
-              {QStringLiteral("clientHeight"), clientHeight},
-              {QStringLiteral("scrollHeight"), scrollHeight},
-              {QStringLiteral("innerHeight"), window()->height()},
-              {QStringLiteral("where"), whereIsSelection()}});
+    logEvent(QStringLiteral("paint"), {{QStringLiteral("tasks"), qint64(document.tasks.size())},
+                                       {QStringLiteral("rows"), qint64(taskRows)},
+                                       {QStringLiteral("collapsed"), logTextList(collapsed)},
+                                       {QStringLiteral("scrollTop"), verticalScrollBar()->value()},
+                                       {QStringLiteral("clientHeight"), clientHeight},
+                                       {QStringLiteral("scrollHeight"), scrollHeight},
+                                       {QStringLiteral("innerHeight"), window()->height()},
+                                       {QStringLiteral("where"), whereIsSelection()}});
 }
 
 // --- Boxes and hit-testing -------------------------------------------------------------------
@@ -540,8 +544,8 @@ PlannerHit PlannerView::hitTest(const QPoint &pos) const
         const QRectF bar = barBox(row, m.barTop, m.barHeight);
         if (bar.contains(pos)) {
             // Short bars keep a middle third to move them by.
-            const double grip = std::min<double>(barMetrics(m_geometry->layout.mode).gripWidth,
-                                                 bar.width() / 3);
+            const double grip =
+                std::min<double>(barMetrics(m_geometry->layout.mode).gripWidth, bar.width() / 3);
             if (pos.x() >= bar.right() - grip)
                 return {PlannerPart::GripEnd, row};
             if (pos.x() < bar.left() + grip)
@@ -573,16 +577,17 @@ QString PlannerView::tooltipAt(const QPoint &pos) const
             return {};
         if (pos.x() < m_geometry->layout.labelWidth) {
             for (const ColumnBox &column : labelColumns(m_geometry->layout)) {
-                if (column.column == LabelColumn::Progress && pos.x() >= column.left
-                    && pos.x() < column.left + column.width)
+                if (column.column == LabelColumn::Progress && pos.x() >= column.left &&
+                    pos.x() < column.left + column.width)
                     return msg("progress");
             }
             return {};
         }
         if (m_todayIndex) {
-            const double line = timeToViewport(*m_geometry, horizontalScrollBar(),
-                                               *m_todayIndex * m_geometry->px);
-            if (pos.y() < todayFlagHeight + 2 && std::abs(pos.x() - (line + 1)) <= todayFlagWidth / 2)
+            const double line =
+                timeToViewport(*m_geometry, horizontalScrollBar(), *m_todayIndex * m_geometry->px);
+            if (pos.y() < todayFlagHeight + 2 &&
+                std::abs(pos.x() - (line + 1)) <= todayFlagWidth / 2)
                 return msg("today");
         }
         return {};
@@ -621,7 +626,8 @@ QString PlannerView::tooltipAt(const QPoint &pos) const
         return {};
     case PlannerPart::None:
     case PlannerPart::FoldButton:
-    case PlannerPart::Time: break;
+    case PlannerPart::Time:
+        break;
     }
     return {};
 }
@@ -630,15 +636,19 @@ Qt::CursorShape PlannerView::cursorFor(const PlannerHit &hit) const
 {
     switch (hit.part) {
     case PlannerPart::FoldButton:
-    case PlannerPart::Chevron: return Qt::PointingHandCursor;
+    case PlannerPart::Chevron:
+        return Qt::PointingHandCursor;
     case PlannerPart::Bar:
-    case PlannerPart::Milestone: return Qt::OpenHandCursor;
+    case PlannerPart::Milestone:
+        return Qt::OpenHandCursor;
     case PlannerPart::GripStart:
-    case PlannerPart::GripEnd: return Qt::SizeHorCursor;
+    case PlannerPart::GripEnd:
+        return Qt::SizeHorCursor;
     case PlannerPart::None:
     case PlannerPart::Name:
     case PlannerPart::Label:
-    case PlannerPart::Time: break;
+    case PlannerPart::Time:
+        break;
     }
     return Qt::ArrowCursor;
 }
@@ -697,7 +707,8 @@ bool PlannerView::viewportEvent(QEvent *event)
         if (!m_drag)
             setHover({});
         break;
-    default: break;
+    default:
+        break;
     }
     return QAbstractScrollArea::viewportEvent(event);
 }
@@ -712,7 +723,8 @@ void PlannerView::mousePressEvent(QMouseEvent *event)
         finishRename(true);
     const PlannerHit hit = hitTest(event->position().toPoint());
     switch (hit.part) {
-    case PlannerPart::None: return;
+    case PlannerPart::None:
+        return;
     case PlannerPart::FoldButton:
         m_state.setColumnsCollapsed(!m_state.columnsCollapsed());
         m_state.refresh();
@@ -730,9 +742,15 @@ void PlannerView::mousePressEvent(QMouseEvent *event)
         return;
     }
     case PlannerPart::Bar:
-    case PlannerPart::Milestone: startDrag(event, hit.row, DragMode::Move); return;
-    case PlannerPart::GripStart: startDrag(event, hit.row, DragMode::Start); return;
-    case PlannerPart::GripEnd: startDrag(event, hit.row, DragMode::End); return;
+    case PlannerPart::Milestone:
+        startDrag(event, hit.row, DragMode::Move);
+        return;
+    case PlannerPart::GripStart:
+        startDrag(event, hit.row, DragMode::Start);
+        return;
+    case PlannerPart::GripEnd:
+        startDrag(event, hit.row, DragMode::End);
+        return;
     case PlannerPart::Name:
     case PlannerPart::Label:
     case PlannerPart::Time:
@@ -805,7 +823,8 @@ void PlannerView::mouseDoubleClickEvent(QMouseEvent *event)
     case PlannerPart::FoldButton:
     case PlannerPart::Chevron:
     case PlannerPart::Label:
-    case PlannerPart::Time: break;
+    case PlannerPart::Time:
+        break;
     }
 }
 
@@ -813,13 +832,16 @@ bool PlannerView::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_watchedWindow) {
         switch (event->type()) {
-        case QEvent::Resize: m_resizeTimer.start(); break;
+        case QEvent::Resize:
+            m_resizeTimer.start();
+            break;
         case QEvent::WindowDeactivate:
         case QEvent::Hide:
             // The pointer is gone: the drag ends where it got to.
             finishDrag();
             break;
-        default: break;
+        default:
+            break;
         }
         return false;
     }
@@ -989,9 +1011,9 @@ void PlannerView::liveUpdateTask(qsizetype taskRow)
 void PlannerView::liveUpdateMilestone(qsizetype milestoneRow)
 {
     RowModel &model = m_model[milestoneRow];
-    model.bar.x = milestoneCentre(m_geometry->rangeStartDay,
-                                  dayNumber(m_state.file().milestones[model.record].date),
-                                  m_geometry->px);
+    model.bar.x =
+        milestoneCentre(m_geometry->rangeStartDay,
+                        dayNumber(m_state.file().milestones[model.record].date), m_geometry->px);
     viewport()->update();
 }
 
@@ -1028,9 +1050,9 @@ void PlannerView::redrawDependencies(qsizetype taskRow)
     const ProjectDocument &document = m_state.file();
     for (qsizetype line : std::as_const(m_model[taskRow].related)) {
         const auto [from, to] = m_lineTasks[line];
-        if (const auto ends = dependencyEnds(m_geometry->index, m_geometry->rangeStart,
-                                             m_geometry->px, &document.tasks[from],
-                                             &document.tasks[to]))
+        if (const auto ends =
+                dependencyEnds(m_geometry->index, m_geometry->rangeStart, m_geometry->px,
+                               &document.tasks[from], &document.tasks[to]))
             m_lines[line].ends = *ends;
     }
 }
@@ -1090,8 +1112,8 @@ void PlannerView::finishRename(bool commit)
     field->deleteLater();
 
     const auto &phases = m_state.file().phases;
-    const auto phase = std::find_if(phases.cbegin(), phases.cend(),
-                                    [&id](const Phase &p) { return p.id == id; });
+    const auto phase =
+        std::find_if(phases.cbegin(), phases.cend(), [&id](const Phase &p) { return p.id == id; });
     if (commit && !text.isEmpty() && phase != phases.cend() && text != phase->name) {
         m_state.commit([id, text](ProjectDocument &document) {
             for (Phase &p : document.phases) {

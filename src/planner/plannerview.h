@@ -22,7 +22,6 @@
 
 class QLabel;
 
-
 namespace wendra {
 
 // The planner as last rendered; replaced by every rendering, read by the scroll operations and
@@ -166,8 +165,8 @@ private:
     struct Drag
     {
         RowKind kind = RowKind::Task;
-        QString id;         // of the dragged task or milestone
-        qsizetype row = -1; // rows stay as they are while a drag runs
+        QString id;            // of the dragged task or milestone
+        qsizetype row = -1;    // rows stay as they are while a drag runs
         qsizetype record = -1; // where the record with that id lies in the document's list
         DragMode mode = DragMode::Move;
         double x0 = 0;

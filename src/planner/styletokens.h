@@ -47,10 +47,10 @@ inline constexpr QRgb danger = 0xff8d2f2f;
 inline constexpr QRgb dangerBorder = 0xffe2c8c8;
 inline constexpr QRgb warning = 0xff8a5a12;
 inline constexpr QRgb success = 0xff2f7d57;
-inline constexpr QRgb ink = 0xff1c2128;         // toast and drag tip background
-inline constexpr QRgb scrim = 0x5914181e;       // modal overlay, dark at about 35 %
-inline constexpr QRgb grip = 0x3bffffff;        // bar grips, white at alpha 59
-inline constexpr QRgb dependency = 0xff60707e;  // arrows and their heads
+inline constexpr QRgb ink = 0xff1c2128;        // toast and drag tip background
+inline constexpr QRgb scrim = 0x5914181e;      // modal overlay, dark at about 35 %
+inline constexpr QRgb grip = 0x3bffffff;       // bar grips, white at alpha 59
+inline constexpr QRgb dependency = 0xff60707e; // arrows and their heads
 inline constexpr QRgb chipHover = 0xfff4f7fb;
 inline constexpr QRgb logBackground = 0xfff7f8fa;
 inline constexpr QRgb previewBackground = 0xffe8eaee;
@@ -91,7 +91,7 @@ inline constexpr int sectionPadding = 12;
 inline constexpr int foldButton = 28;
 inline constexpr int chevron = 18;
 inline constexpr int chevronNarrow = 32;
-inline constexpr int dotSize = 8;  // priority dot and party mark
+inline constexpr int dotSize = 8; // priority dot and party mark
 inline constexpr int partyMarkRadius = 3;
 inline constexpr int selectionStripe = 3;
 inline constexpr int todayLineWidth = 2;
@@ -124,7 +124,8 @@ struct BarMetrics
     int chevronSize;
 };
 inline constexpr BarMetrics desktopBars{9, 18, 3, 8, 12, 10, 2, 22, 24, 6, 5, 6, 12, chevron};
-inline constexpr BarMetrics narrowBars{12, 22, 3, 18, 16, 12, 2, 36, 36, 4, 5, 6, 12, chevronNarrow};
+inline constexpr BarMetrics narrowBars{12, 22, 3, 18, 16, 12, 2,
+                                       36, 36, 4, 5,  6,  12, chevronNarrow};
 inline constexpr const BarMetrics &barMetrics(ShellMode mode)
 {
     return mode == ShellMode::Desktop ? desktopBars : narrowBars;

@@ -1,5 +1,5 @@
-#include "planner/plannerview.h"
 #include "planner/plannertext.h"
+#include "planner/plannerview.h"
 #include "planner/styletokens.h"
 
 #include "core/appstate.h"
@@ -154,7 +154,8 @@ private slots:
         planner.state.setColumnsCollapsed(collapsedColumns);
         planner.state.selection = Selection{SelectionKind::Task, QStringLiteral("task-rebar")};
         planner.state.refresh();
-        saveShot(planner.view, QStringLiteral("planner-") + QString::fromUtf8(QTest::currentDataTag()));
+        saveShot(planner.view,
+                 QStringLiteral("planner-") + QString::fromUtf8(QTest::currentDataTag()));
         planner.state.setColumnsCollapsed(false);
     }
 
@@ -167,7 +168,8 @@ private slots:
         QTest::newRow("task name") << "name" << SelectionKind::Task << "task-walls";
         QTest::newRow("task row time area") << "time" << SelectionKind::Task << "task-floors";
         QTest::newRow("phase label") << "label" << SelectionKind::Phase << "phase-build";
-        QTest::newRow("milestone diamond") << "diamond" << SelectionKind::Milestone << "ms-foundation";
+        QTest::newRow("milestone diamond")
+            << "diamond" << SelectionKind::Milestone << "ms-foundation";
     }
 
     void pressAndReleaseSelects()
@@ -222,29 +224,29 @@ private slots:
 
         // Beton storten runs from 2026-10-12 to 2026-10-20.
         QTest::newRow("30 px right at week moves 2 days")
-            << ZoomLevel::Week << 0.5 << QList<int>{10, 30} << "2026-10-14" << "2026-10-22" << 1
-            << "14-10 \u2013 22-10 \u00b7 9 d" << true;
+            << ZoomLevel::Week << 0.5 << QList<int>{10, 30} << "2026-10-14"
+            << "2026-10-22" << 1 << "14-10 \u2013 22-10 \u00b7 9 d" << true;
         QTest::newRow("30 px left at week moves 1 day")
-            << ZoomLevel::Week << 0.5 << QList<int>{-30} << "2026-10-11" << "2026-10-19" << 1
-            << "11-10 \u2013 19-10 \u00b7 9 d" << true;
+            << ZoomLevel::Week << 0.5 << QList<int>{-30} << "2026-10-11"
+            << "2026-10-19" << 1 << "11-10 \u2013 19-10 \u00b7 9 d" << true;
         QTest::newRow("9 px right moves nothing")
-            << ZoomLevel::Week << 0.5 << QList<int>{9} << "2026-10-12" << "2026-10-20" << 0
-            << "12-10 \u2013 20-10 \u00b7 9 d" << true;
+            << ZoomLevel::Week << 0.5 << QList<int>{9} << "2026-10-12"
+            << "2026-10-20" << 0 << "12-10 \u2013 20-10 \u00b7 9 d" << true;
         QTest::newRow("2 px at quarter moves a day but is no move")
-            << ZoomLevel::Quarter << 0.5 << QList<int>{2} << "2026-10-13" << "2026-10-21" << 1
-            << "13-10 \u2013 21-10 \u00b7 9 d" << false;
+            << ZoomLevel::Quarter << 0.5 << QList<int>{2} << "2026-10-13"
+            << "2026-10-21" << 1 << "13-10 \u2013 21-10 \u00b7 9 d" << false;
         QTest::newRow("left grip past the end gives one day")
-            << ZoomLevel::Week << 0.0 << QList<int>{100, 400} << "2026-10-20" << "2026-10-20" << 1
-            << "20-10-2026" << true;
+            << ZoomLevel::Week << 0.0 << QList<int>{100, 400} << "2026-10-20"
+            << "2026-10-20" << 1 << "20-10-2026" << true;
         QTest::newRow("right grip past the start gives one day")
-            << ZoomLevel::Week << 1.0 << QList<int>{-400} << "2026-10-12" << "2026-10-12" << 1
-            << "12-10-2026" << true;
+            << ZoomLevel::Week << 1.0 << QList<int>{-400} << "2026-10-12"
+            << "2026-10-12" << 1 << "12-10-2026" << true;
         QTest::newRow("right grip 41 px lengthens by 2 days")
-            << ZoomLevel::Week << 1.0 << QList<int>{41} << "2026-10-12" << "2026-10-22" << 1
-            << "12-10 \u2013 22-10 \u00b7 11 d" << true;
+            << ZoomLevel::Week << 1.0 << QList<int>{41} << "2026-10-12"
+            << "2026-10-22" << 1 << "12-10 \u2013 22-10 \u00b7 11 d" << true;
         QTest::newRow("away and back is still one step")
-            << ZoomLevel::Week << 0.5 << QList<int>{60, 0} << "2026-10-12" << "2026-10-20" << 1
-            << "12-10 \u2013 20-10 \u00b7 9 d" << true;
+            << ZoomLevel::Week << 0.5 << QList<int>{60, 0} << "2026-10-12"
+            << "2026-10-20" << 1 << "12-10 \u2013 20-10 \u00b7 9 d" << true;
     }
 
     void dragChangesDates()
@@ -277,15 +279,17 @@ private slots:
         // Live: the document already holds the dates, the bar follows, nothing re-renders.
         QCOMPARE(planner.task(id).startDate, start);
         QCOMPARE(planner.view.barRect(id),
-                 QRectF(planner.view.plannerGeometry()->layout.labelWidth
-                            - planner.view.horizontalScrollBar()->value()
-                            + daysBetween(planner.view.plannerGeometry()->rangeStart, start)
-                                  * pixelsPerDay(zoom),
-                        bar.top(), std::max<double>(2, inclusiveDays(start, end) * pixelsPerDay(zoom)),
+                 QRectF(planner.view.plannerGeometry()->layout.labelWidth -
+                            planner.view.horizontalScrollBar()->value() +
+                            daysBetween(planner.view.plannerGeometry()->rangeStart, start) *
+                                pixelsPerDay(zoom),
+                        bar.top(),
+                        std::max<double>(2, inclusiveDays(start, end) * pixelsPerDay(zoom)),
                         bar.height()));
         QVERIFY(planner.view.dragTip() && planner.view.dragTip()->isVisible());
-        QCOMPARE(planner.view.dragTip()->text(), tip.replace(QLatin1String("\u2013"), QStringLiteral("\u2013"))
-                                                     .replace(QLatin1String("\u00b7"), QStringLiteral("\u00b7")));
+        QCOMPARE(planner.view.dragTip()->text(),
+                 tip.replace(QLatin1String("\u2013"), QStringLiteral("\u2013"))
+                     .replace(QLatin1String("\u00b7"), QStringLiteral("\u00b7")));
         QCOMPARE(planner.view.dragTip()->pos(),
                  viewport(planner)->mapTo(planner.view.window(), at) + QPoint(14, 16));
         QCOMPARE(paintEvents().size(), paints);
@@ -518,12 +522,24 @@ private slots:
         QTest::addColumn<QString>("finish"); // "enter", "escape" or "focus"
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("undoSteps");
-        QTest::newRow("enter commits a new name") << "Ruwbouw" << "enter" << "Ruwbouw" << 1;
-        QTest::newRow("surrounding blanks are dropped") << "  Ruwbouw " << "enter" << "Ruwbouw" << 1;
-        QTest::newRow("unchanged name commits nothing") << " Bouw  " << "enter" << "Bouw" << 0;
-        QTest::newRow("blank name commits nothing") << "   " << "enter" << "Bouw" << 0;
-        QTest::newRow("escape restores") << "Ruwbouw" << "escape" << "Bouw" << 0;
-        QTest::newRow("leaving the field commits") << "Ruwbouw" << "focus" << "Ruwbouw" << 1;
+        QTest::newRow("enter commits a new name") << "Ruwbouw"
+                                                  << "enter"
+                                                  << "Ruwbouw" << 1;
+        QTest::newRow("surrounding blanks are dropped") << "  Ruwbouw "
+                                                        << "enter"
+                                                        << "Ruwbouw" << 1;
+        QTest::newRow("unchanged name commits nothing") << " Bouw  "
+                                                        << "enter"
+                                                        << "Bouw" << 0;
+        QTest::newRow("blank name commits nothing") << "   "
+                                                    << "enter"
+                                                    << "Bouw" << 0;
+        QTest::newRow("escape restores") << "Ruwbouw"
+                                         << "escape"
+                                         << "Bouw" << 0;
+        QTest::newRow("leaving the field commits") << "Ruwbouw"
+                                                   << "focus"
+                                                   << "Ruwbouw" << 1;
     }
 
     void renamePhase()
@@ -614,24 +630,28 @@ private slots:
         QVERIFY(!planner.state.scrollAnchor);
 
         planner.view.horizontalScrollBar()->setValue(planner.view.horizontalScrollBar()->maximum());
-        QCOMPARE(*planner.view.firstVisibleDate() <= planner.view.plannerGeometry()->rangeEnd, true);
+        QCOMPARE(*planner.view.firstVisibleDate() <= planner.view.plannerGeometry()->rangeEnd,
+                 true);
     }
 
     void scrollRules_data()
     {
         QTest::addColumn<QString>("today");
         QTest::addColumn<QString>("action");
-        QTest::addColumn<int>("days");       // from the range start (2026-08-30) to the focus day
+        QTest::addColumn<int>("days");        // from the range start (2026-08-30) to the focus day
         QTest::addColumn<double>("fraction"); // of the visible time width left of it
         QTest::addColumn<QString>("toast");
         QTest::newRow("opening a running project puts today 15 % in")
-            << "2026-10-14" << "opening" << 45 << 0.15 << "";
+            << "2026-10-14"
+            << "opening" << 45 << 0.15 << "";
         QTest::newRow("opening a past project scrolls to its start, at most to the left")
-            << "2027-06-01" << "opening" << 2 << 0.15 << "";
-        QTest::newRow("today within the range goes 20 % in")
-            << "2026-10-14" << "today" << 45 << 0.2 << "";
+            << "2027-06-01"
+            << "opening" << 2 << 0.15 << "";
+        QTest::newRow("today within the range goes 20 % in") << "2026-10-14"
+                                                             << "today" << 45 << 0.2 << "";
         QTest::newRow("today outside the range only tells")
-            << "2027-06-01" << "today" << -1 << 0.0 << "Vandaag valt buiten de zichtbare planning.";
+            << "2027-06-01"
+            << "today" << -1 << 0.0 << "Vandaag valt buiten de zichtbare planning.";
     }
 
     void scrollRules()
@@ -651,7 +671,8 @@ private slots:
         }
         qputenv("WENDRA_TODAY", "2026-10-14");
         const double visible = planner.view.viewport()->width() - 560;
-        const int expected = days < 0 ? 300 : int(std::lround(std::max(0.0, days * 20 - fraction * visible)));
+        const int expected =
+            days < 0 ? 300 : int(std::lround(std::max(0.0, days * 20 - fraction * visible)));
         QCOMPARE(planner.view.horizontalScrollBar()->value(), expected);
         QCOMPARE(shown, toast);
     }
@@ -726,19 +747,27 @@ private slots:
     {
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("bar") << "bar:task-concrete"
-                             << "Beton storten \u00b7 12-10-2026 \u2013 20-10-2026 \u00b7 9 d \u00b7 0%";
+        QTest::newRow("bar")
+            << "bar:task-concrete"
+            << "Beton storten \u00b7 12-10-2026 \u2013 20-10-2026 \u00b7 9 d \u00b7 0%";
         QTest::newRow("label with notes")
             << "label:task-survey"
             << "Terrein uitzetten \u00b7 18-09-2026 \u2013 06-10-2026 \u00b7 19 d \u00b7 80%\n"
                "Uitzetwerk loopt achter op de oorspronkelijke datum.";
-        QTest::newRow("priority dot") << "dot:task-concrete" << "Kritiek";
-        QTest::newRow("diamond") << "diamond:ms-foundation" << "Fundering gereed \u00b7 20-10-2026";
-        QTest::newRow("chevron") << "chevron:phase-build" << "Inklappen";
-        QTest::newRow("fold button") << "fold:" << "Status, start, einde, duur en % invouwen";
-        QTest::newRow("progress head") << "progress:" << "Voortgang";
-        QTest::newRow("today flag") << "today:" << "Vandaag";
-        QTest::newRow("empty time area") << "time:task-concrete" << "";
+        QTest::newRow("priority dot") << "dot:task-concrete"
+                                      << "Kritiek";
+        QTest::newRow("diamond") << "diamond:ms-foundation"
+                                 << "Fundering gereed \u00b7 20-10-2026";
+        QTest::newRow("chevron") << "chevron:phase-build"
+                                 << "Inklappen";
+        QTest::newRow("fold button") << "fold:"
+                                     << "Status, start, einde, duur en % invouwen";
+        QTest::newRow("progress head") << "progress:"
+                                       << "Voortgang";
+        QTest::newRow("today flag") << "today:"
+                                    << "Vandaag";
+        QTest::newRow("empty time area") << "time:task-concrete"
+                                         << "";
     }
 
     void tooltips()
@@ -797,13 +826,17 @@ private slots:
         const double left = planner.view.nameRect(row).left();
         planner.state.commit([&partyId](ProjectDocument &document) {
             document.parties.append({QStringLiteral("party-mason"),
-                                     QStringLiteral("Hoekstra Metselwerk"), {}, {}, {},
+                                     QStringLiteral("Hoekstra Metselwerk"),
+                                     {},
+                                     {},
+                                     {},
                                      QStringLiteral("#2f7d57")});
             document.tasks[7].partyId = partyId;
         });
         QCOMPARE(planner.view.nameRect(row).left(), left + nameShift);
         // Where the party mark would be: the mark names the party, else the dot is there.
-        const QPoint mark(int(left + nameShift) - 6 - 4, int(planner.view.rowRect(row).center().y()));
+        const QPoint mark(int(left + nameShift) - 6 - 4,
+                          int(planner.view.rowRect(row).center().y()));
         QHelpEvent help(QEvent::ToolTip, mark, planner.view.viewport()->mapToGlobal(mark));
         QApplication::sendEvent(planner.view.viewport(), &help);
         QCOMPARE(QToolTip::text(), tip);
@@ -828,8 +861,8 @@ private slots:
         }
         QCOMPARE(twins.size(), 2);
         // The second row shows the second record: its bar lies where the copy's dates are.
-        const int x = int(geometry.layout.labelWidth - planner.view.horizontalScrollBar()->value()
-                          + daysBetween(geometry.rangeStart, twin.startDate) * 20 + 30);
+        const int x = int(geometry.layout.labelWidth - planner.view.horizontalScrollBar()->value() +
+                          daysBetween(geometry.rangeStart, twin.startDate) * 20 + 30);
         const int y = int(planner.view.rowRect(twins[1]).center().y());
         QCOMPARE(planner.view.hitTest(QPoint(x, y)).part, PlannerPart::Bar);
         QCOMPARE(planner.view.hitTest(QPoint(x, y)).row, twins[1]);

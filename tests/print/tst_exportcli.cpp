@@ -130,8 +130,8 @@ void TestExportCli::exportRefusals_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
 
-    const QString usage =
-        QStringLiteral("Gebruik: wendra-cli export BESTAND --format pdf|csv|png -o UITVOER [OPTIES]\n");
+    const QString usage = QStringLiteral(
+        "Gebruik: wendra-cli export BESTAND --format pdf|csv|png -o UITVOER [OPTIES]\n");
     QTest::newRow("unknown format")
         << QStringList{"PLAN", "--format", "docx", "-o", "OUT"} << 2
         << "wendra-cli: onbekend formaat 'docx' voor export; kies pdf, csv of png.\n";
