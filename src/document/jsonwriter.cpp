@@ -119,9 +119,16 @@ void appendJsonString(QString &out, QStringView text)
     out += QLatin1Char('"');
     const QChar *run = text.data();
     const QChar *const end = text.data() + text.size();
+    // A surrogate without its partner cannot be written as UTF-8; as an escape it reads back
+    // exactly as it was.
+    const auto loneSurrogate = [&text, end](const QChar *p) {
+        if (p->isHighSurrogate())
+            return p + 1 == end || !p[1].isLowSurrogate();
+        return p->isLowSurrogate() && (p == text.data() || !p[-1].isHighSurrogate());
+    };
     for (const QChar *p = run; p != end; ++p) {
         const char16_t c = p->unicode();
-        if (c >= 0x20 && c != u'"' && c != u'\\')
+        if (c >= 0x20 && c != u'"' && c != u'\\' && ((c & 0xf800) != 0xd800 || !loneSurrogate(p)))
             continue;
         out.append(run, p - run);
         run = p + 1;
@@ -132,7 +139,12 @@ void appendJsonString(QString &out, QStringView text)
             const char escape[] = {'\\', letter};
             out += QLatin1StringView(escape, sizeof escape);
         } else {
-            const char escape[] = {'\\', 'u', '0', '0', hexDigits[c >> 4], hexDigits[c & 0xf]};
+            const char escape[] = {'\\',
+                                   'u',
+                                   hexDigits[c >> 12],
+                                   hexDigits[(c >> 8) & 0xf],
+                                   hexDigits[(c >> 4) & 0xf],
+                                   hexDigits[c & 0xf]};
             out += QLatin1StringView(escape, sizeof escape);
         }
     }

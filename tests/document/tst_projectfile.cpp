@@ -725,6 +725,16 @@ void TestProjectFile::stringEscapes_data()
         << QStringLiteral("\u007f/") << QStringLiteral("\"\u007f/\"");
     QTest::newRow("non-ASCII unescaped")
         << QStringLiteral("é ë — 日本 😀") << QStringLiteral("\"é ë — 日本 😀\"");
+    // UTF-8 has no form for half a pair; written as escapes they read back unchanged.
+    QTest::newRow("lone high surrogate")
+        << QString(QStringLiteral("a") + QChar(0xd800) + QStringLiteral("b"))
+        << QStringLiteral("\"a\\ud800b\"");
+    QTest::newRow("lone low surrogate at the start")
+        << QString(QChar(0xdc01) + QStringLiteral("x")) << QStringLiteral("\"\\udc01x\"");
+    QTest::newRow("pair in the wrong order")
+        << QString(QChar(0xdc00)) + QChar(0xd83d) << QStringLiteral("\"\\udc00\\ud83d\"");
+    QTest::newRow("high surrogate at the end")
+        << QString(QStringLiteral("😀") + QChar(0xd83d)) << QString(QStringLiteral("\"😀\\ud83d\""));
 }
 
 void TestProjectFile::stringEscapes()
