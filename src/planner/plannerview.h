@@ -56,6 +56,9 @@ enum class PlannerPart {
     Milestone,  // a milestone's hit area
 };
 
+// Rounds to the nearest whole number of days, halves towards the later date.
+qint64 nearestWholeDay(double days);
+
 // Line heights of a row's name and of the date line under it in the stacked (phone) layout, and
 // where that two-line block starts in a row's box.
 inline constexpr double subLineHeight = 14;
