@@ -59,16 +59,28 @@ QString exportFailureText(const QString &ownMessage)
     return detail.isEmpty() ? msg("fileWrite") : msg("fileWrite") + QLatin1Char(' ') + detail;
 }
 
-void exportCsvCommand(HostUi &ui, QObject *context, const ProjectDocument &document)
+namespace {
+
+// Saves one export of the document under the project's name; a failure goes to the console
+// and to a toast.
+void saveDocumentExport(HostUi &ui, QObject *context, const ProjectDocument &document,
+                        const QString &extension, const QString &label, const ExportData &data)
 {
-    saveExport(ui, context, filenames::safeFileName(document.project.name, QStringLiteral("csv")),
-               QStringLiteral("csv"), QStringLiteral("CSV"), csvText(document),
-               [&ui](const ExportResult &result) {
+    saveExport(ui, context, filenames::safeFileName(document.project.name, extension), extension,
+               label, data, [&ui, label](const ExportResult &result) {
                    if (result.outcome != ExportResult::Outcome::Failed)
                        return;
-                   qWarning().noquote() << "CSV export failed:" << result.failure;
+                   qWarning().noquote() << label << "export failed:" << result.failure;
                    ui.showToast(exportFailureText());
                });
+}
+
+} // namespace
+
+void exportCsvCommand(HostUi &ui, QObject *context, const ProjectDocument &document)
+{
+    saveDocumentExport(ui, context, document, QStringLiteral("csv"), QStringLiteral("CSV"),
+                       csvText(document));
 }
 
 void exportPdfCommand(HostUi &ui, QObject *context, const ProjectDocument &document)
@@ -79,14 +91,8 @@ void exportPdfCommand(HostUi &ui, QObject *context, const ProjectDocument &docum
         ui.showToast(exportFailureText(pdf.failure));
         return;
     }
-    saveExport(ui, context, filenames::safeFileName(document.project.name, QStringLiteral("pdf")),
-               QStringLiteral("pdf"), QStringLiteral("PDF"), pdf.bytes,
-               [&ui](const ExportResult &result) {
-                   if (result.outcome != ExportResult::Outcome::Failed)
-                       return;
-                   qWarning().noquote() << "PDF export failed:" << result.failure;
-                   ui.showToast(exportFailureText());
-               });
+    saveDocumentExport(ui, context, document, QStringLiteral("pdf"), QStringLiteral("PDF"),
+                       pdf.bytes);
 }
 
 } // namespace wendra
