@@ -1,6 +1,6 @@
 #include "plannercolumns.h"
 
-#include "styletokens.h"
+#include "style/styletokens.h"
 
 #include <algorithm>
 #include <span>

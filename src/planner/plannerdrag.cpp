@@ -3,7 +3,7 @@
 #include "plannerview.h"
 
 #include "plannertext.h"
-#include "styletokens.h"
+#include "style/styletokens.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "plannercolumns.h"
 #include "plannertext.h"
-#include "styletokens.h"
+#include "style/styletokens.h"
 
 #include "document/vocabulary.h"
 

@@ -2,7 +2,7 @@
 
 #include "plannerview.h"
 
-#include "styletokens.h"
+#include "style/styletokens.h"
 
 #include "core/eventlog.h"
 #include "document/vocabulary.h"

@@ -1,6 +1,6 @@
 #include "plannerview.h"
 
-#include "styletokens.h"
+#include "style/styletokens.h"
 
 #include <QGuiApplication>
 #include <QInputMethod>

@@ -2,11 +2,11 @@
 
 #include "core/appstate.h"
 #include "document/operations.h"
-#include "geometry/dependencyarrows.h"
-#include "geometry/layoutmode.h"
-#include "geometry/plannerrows.h"
-#include "geometry/timelinegeometry.h"
 #include "plannercolumns.h"
+#include "timeline/dependencyarrows.h"
+#include "timeline/layoutmode.h"
+#include "timeline/plannerrows.h"
+#include "timeline/timelinegeometry.h"
 
 #include <QAbstractScrollArea>
 #include <QHash>

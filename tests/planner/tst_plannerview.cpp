@@ -1,6 +1,6 @@
 #include "planner/plannertext.h"
 #include "planner/plannerview.h"
-#include "planner/styletokens.h"
+#include "style/styletokens.h"
 
 #include "core/appstate.h"
 #include "core/eventlog.h"
