@@ -118,20 +118,41 @@ void removePhase(ProjectDocument &document, const QString &phaseId)
 
 std::optional<PhaseSummary> phaseSummary(const QList<Task> &tasks)
 {
-    if (tasks.isEmpty())
-        return std::nullopt;
-    PhaseSummary summary{tasks.first().startDate, tasks.first().endDate};
-    // Whole numbers throughout, so that a half rounds upward exactly.
-    qint64 weightedProgress = 0;
-    qint64 totalWeight = 0;
-    for (const Task &task : tasks) {
-        summary.start = std::min(summary.start, task.startDate);
-        summary.end = std::max(summary.end, task.endDate);
-        const qint64 weight = std::max<qint64>(1, inclusiveDays(task.startDate, task.endDate));
-        weightedProgress += task.progress * weight;
-        totalWeight += weight;
+    PhaseSummaryBuilder builder;
+    for (const Task &task : tasks)
+        builder.add(task, dayNumber(task.startDate), dayNumber(task.endDate));
+    return builder.summary();
+}
+
+void PhaseSummaryBuilder::add(const Task &task, qint64 startDay, qint64 endDay)
+{
+    // The earliest start and the latest end by their text, as dates are compared everywhere.
+    if (!m_summary) {
+        m_summary = PhaseSummary{task.startDate, task.endDate};
+        m_startDay = startDay;
+        m_endDay = endDay;
+    } else {
+        if (task.startDate < m_summary->start) {
+            m_summary->start = task.startDate;
+            m_startDay = startDay;
+        }
+        if (m_summary->end < task.endDate) {
+            m_summary->end = task.endDate;
+            m_endDay = endDay;
+        }
     }
-    summary.progress = int((2 * weightedProgress + totalWeight) / (2 * totalWeight));
+    // Whole numbers throughout, so that a half rounds upward exactly.
+    const qint64 weight = std::max<qint64>(1, endDay - startDay + 1);
+    m_weightedProgress += task.progress * weight;
+    m_totalWeight += weight;
+}
+
+std::optional<PhaseSummary> PhaseSummaryBuilder::summary() const
+{
+    if (!m_summary)
+        return std::nullopt;
+    PhaseSummary summary = *m_summary;
+    summary.progress = int((2 * m_weightedProgress + m_totalWeight) / (2 * m_totalWeight));
     return summary;
 }
 

@@ -46,6 +46,25 @@ struct PhaseSummary
 // Nothing for an empty list (the phase then shows no dates and no bar).
 std::optional<PhaseSummary> phaseSummary(const QList<Task> &tasks);
 
+// The same summary gathered one task at a time, for callers that hold the tasks' day numbers
+// already and would otherwise parse every date twice.
+class PhaseSummaryBuilder
+{
+public:
+    void add(const Task &task, qint64 startDay, qint64 endDay);
+    std::optional<PhaseSummary> summary() const;
+    // The day numbers of the summary's start and end; 0 while no task was added.
+    qint64 startDay() const { return m_startDay; }
+    qint64 endDay() const { return m_endDay; }
+
+private:
+    std::optional<PhaseSummary> m_summary;
+    qint64 m_startDay = 0;
+    qint64 m_endDay = 0;
+    qint64 m_weightedProgress = 0;
+    qint64 m_totalWeight = 0;
+};
+
 // The first party with that id; nothing for an empty id or one that matches no party. The
 // pointer stays valid until the document's party list changes.
 const Party *findParty(const ProjectDocument &document, const QString &partyId);
