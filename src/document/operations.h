@@ -1,6 +1,7 @@
 #pragma once
 
 #include "project.h"
+#include "validation.h"
 
 #include <QList>
 #include <QString>
@@ -15,6 +16,16 @@ namespace wendra {
 // The largest order in the list, but at least 0, plus 1: the order of a record appended last.
 double nextOrder(const QList<Phase> &phases);
 double nextOrder(const QList<Task> &tasks);
+
+// Phases by ascending order, equal orders in document order.
+QList<Phase> phasesInOrder(const ProjectDocument &document);
+// The tasks of one phase by ascending order, equal orders in document order.
+QList<Task> tasksInOrder(const ProjectDocument &document, const QString &phaseId);
+
+// Stores a validated task form: updates the tasks with that id, or appends a new one last in
+// its phase. The form's predecessor replaces the task's incoming links, the progress is rounded
+// half up, name and notes are trimmed, and a collapsed phase that receives the task opens.
+void storeTask(ProjectDocument &document, const QString &id, bool isNew, const TaskForm &form);
 
 // The task linked into taskId by the first dependency that ends there, or empty text.
 QString predecessorOf(const ProjectDocument &document, const QString &taskId);
