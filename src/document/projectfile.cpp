@@ -481,14 +481,9 @@ QString serializeProject(const ProjectDocument &document)
     return writer.finish();
 }
 
-PrintSettings defaultPrintSettings()
-{
-    return PrintSettings{};
-}
-
 PrintSettings normalizePrintSettings(const QJsonValue &value)
 {
-    PrintSettings print = defaultPrintSettings();
+    PrintSettings print;
     if (!isObjectLike(value))
         return print;
     const QJsonObject object = value.toObject();
@@ -514,18 +509,12 @@ ProjectDocument newProject()
     document.project.startDate = today;
     document.project.endDate = addDays(today, 90);
     document.phases.append(generalPhase());
-    document.print = defaultPrintSettings();
     return document;
 }
 
 QString newId()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
-}
-
-ProjectDocument cloneDocument(const ProjectDocument &document)
-{
-    return document;
 }
 
 } // namespace wendra

@@ -35,14 +35,9 @@ void writePrintSettings(JsonWriter &writer, QLatin1StringView key, const PrintSe
 ProjectDocument newProject();
 ProjectDocument sampleProject();
 
-PrintSettings defaultPrintSettings();
 PrintSettings normalizePrintSettings(const QJsonValue &value);
 
 // A new random identifier: a version-4 UUID as 36 lower-case characters with hyphens.
 QString newId();
-
-// An independent copy: the records are values and their lists copy on write, so changing
-// either document never shows in the other.
-ProjectDocument cloneDocument(const ProjectDocument &document);
 
 } // namespace wendra

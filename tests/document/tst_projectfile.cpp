@@ -383,7 +383,7 @@ void TestProjectFile::emptyProjectObject()
     QVERIFY(document->tasks.isEmpty());
     QVERIFY(document->milestones.isEmpty());
     QVERIFY(document->dependencies.isEmpty());
-    QCOMPARE(document->print, defaultPrintSettings());
+    QCOMPARE(document->print, PrintSettings());
 }
 
 void TestProjectFile::lastDuplicateMemberWins()
@@ -868,7 +868,7 @@ void TestProjectFile::newProjectDefaults()
     QCOMPARE(describeAll(document.phases), QStringLiteral("new|Algemeen|1|open"));
     QVERIFY(document.parties.isEmpty() && document.tasks.isEmpty() &&
             document.milestones.isEmpty() && document.dependencies.isEmpty());
-    QCOMPARE(document.print, defaultPrintSettings());
+    QCOMPARE(document.print, PrintSettings());
     QVERIFY(newProject().phases.first().id != document.phases.first().id);
 }
 
@@ -904,7 +904,7 @@ void TestProjectFile::sampleProjectContent()
     QCOMPARE(describe(document.dependencies.last()),
              QStringLiteral("dep-task-paint-task-clean:task-paint>task-clean"));
     QVERIFY(document.parties.isEmpty());
-    QCOMPARE(document.print, defaultPrintSettings());
+    QCOMPARE(document.print, PrintSettings());
 }
 
 void TestProjectFile::sampleLogoIsSvg()
@@ -944,7 +944,8 @@ void TestProjectFile::sampleLogoIsSvg()
 void TestProjectFile::cloneIsIndependent()
 {
     const ProjectDocument source = sampleProject();
-    ProjectDocument copy = cloneDocument(source);
+    // A plain copy is what undo snapshots take: the lists copy on write.
+    ProjectDocument copy = source;
     QCOMPARE(copy == source, true);
     copy.tasks[0].name = QStringLiteral("Anders");
     copy.project.name.append(u'!');
