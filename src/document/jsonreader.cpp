@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 namespace wendra {
 
@@ -36,6 +37,21 @@ int hexValue(char16_t c)
     if (c >= u'A' && c <= u'F')
         return c - u'A' + 10;
     return -1;
+}
+
+// The character that a backslash and this letter stand for; 0 for a letter that makes no
+// escape (\u is read on its own).
+char16_t unescapedCharacter(char16_t letter)
+{
+    static constexpr std::pair<char16_t, char16_t> escapes[] = {
+        {u'"', u'"'},  {u'\\', u'\\'}, {u'/', u'/'},  {u'b', u'\b'},
+        {u'f', u'\f'}, {u'n', u'\n'},  {u'r', u'\r'}, {u't', u'\t'},
+    };
+    for (const auto &[escaped, character] : escapes) {
+        if (escaped == letter)
+            return character;
+    }
+    return 0;
 }
 
 // The value of a number that a double cannot hold: from_chars only says that it is out of
@@ -261,49 +277,27 @@ private:
             }
             if (m_p == m_end)
                 return false;
-            switch (*m_p++) {
-            case u'"':
-                out.append(u'"');
-                break;
-            case u'\\':
-                out.append(u'\\');
-                break;
-            case u'/':
-                out.append(u'/');
-                break;
-            case u'b':
-                out.append(u'\b');
-                break;
-            case u'f':
-                out.append(u'\f');
-                break;
-            case u'n':
-                out.append(u'\n');
-                break;
-            case u'r':
-                out.append(u'\r');
-                break;
-            case u't':
-                out.append(u'\t');
-                break;
-            case u'u': {
-                if (m_end - m_p < 4)
+            const char16_t letter = *m_p++;
+            if (letter != u'u') {
+                const char16_t unescaped = unescapedCharacter(letter);
+                if (!unescaped) {
+                    --m_p; // at the letter that makes no escape
                     return false;
-                char16_t unit = 0;
-                for (int i = 0; i < 4; ++i) {
-                    const int digit = hexValue(*m_p++);
-                    if (digit < 0)
-                        return false;
-                    unit = char16_t(unit << 4 | digit);
                 }
-                // A surrogate stands as it is, paired or not: the text keeps what was written.
-                out.append(QChar(unit));
-                break;
+                out.append(QChar(unescaped));
+                continue;
             }
-            default:
-                --m_p; // at the letter that makes no escape
+            if (m_end - m_p < 4)
                 return false;
+            char16_t unit = 0;
+            for (int i = 0; i < 4; ++i) {
+                const int digit = hexValue(*m_p++);
+                if (digit < 0)
+                    return false;
+                unit = char16_t(unit << 4 | digit);
             }
+            // A surrogate stands as it is, paired or not: the text keeps what was written.
+            out.append(QChar(unit));
         }
         return false;
     }
