@@ -35,8 +35,10 @@ for name in "${targets[@]}"; do
     mkdir -p "$corpus"
     log="build/fuzz/findings/$name.log"
     echo "== fuzz_$name: $seconds s"
-    # Time-outs of 10 s and 2 GB of memory per input: anything slower or larger is a finding.
-    if "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    # 30 s and 2 GB per input: anything slower or larger is a finding. The limit is generous
+    # because the instrumented build runs several times slower than a release build, and far
+    # slower still on a busy machine; plans that span millennia take seconds there.
+    if "$program" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
         -dict="$(dictionary_of "$name")" -artifact_prefix="build/fuzz/findings/$name-" \
         -print_final_stats=1 "$corpus" "fuzz/corpus/$name" > "$log" 2>&1; then
         grep -E '^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' "$log" || true
