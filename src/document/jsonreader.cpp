@@ -231,8 +231,8 @@ private:
         }
         Node node;
         node.type = type;
-        node.children.first = std::uint32_t(m_tree.m_nodes.size());
-        node.children.count = std::uint32_t(m_pending.size() - firstPending);
+        node.children.offset = std::uint32_t(m_tree.m_nodes.size());
+        node.children.length = std::uint32_t(m_pending.size() - firstPending);
         m_tree.m_nodes.insert(m_tree.m_nodes.end(), m_pending.begin() + firstPending,
                               m_pending.end());
         m_pending.resize(firstPending);
@@ -409,14 +409,14 @@ QStringView JsonView::key() const
 std::size_t JsonView::size() const
 {
     const Type t = type();
-    return t == Type::Array || t == Type::Object ? m_node->children.count : 0;
+    return t == Type::Array || t == Type::Object ? m_node->children.length : 0;
 }
 
 JsonView JsonView::at(std::size_t index) const
 {
     if (index >= size())
         return {};
-    return JsonView(m_tree, &m_tree->m_nodes[m_node->children.first + index]);
+    return JsonView(m_tree, &m_tree->m_nodes[m_node->children.offset + index]);
 }
 
 JsonView JsonView::value(QLatin1StringView name) const

@@ -83,7 +83,14 @@ private:
 
 struct JsonView::Node
 {
-    // Strings refer to the source or to the decoded text, by offset so that both may grow.
+    // A run of characters of the source or of the decoded text, or a run of nodes. Offsets
+    // rather than pointers, so that both texts and the node list may grow while reading.
+    struct Span
+    {
+        std::uint32_t offset;
+        std::uint32_t length;
+    };
+
     std::uint32_t keyOffset = 0;
     std::uint32_t keyLength : 31 = 0;
     std::uint32_t keyDecoded : 1 = 0;
@@ -92,16 +99,8 @@ struct JsonView::Node
     bool stringDecoded = false;
     union {
         double number = 0;
-        struct
-        {
-            std::uint32_t offset;
-            std::uint32_t length;
-        } string;
-        struct
-        {
-            std::uint32_t first;
-            std::uint32_t count;
-        } children;
+        Span string;
+        Span children; // offset is the index of the first child, length their number
     };
 };
 
