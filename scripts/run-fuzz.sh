@@ -2,6 +2,7 @@
 # Runs every fuzz target of the fuzz build for a bounded time and fails when any of them finds
 # a crash, a leak, a sanitizer report, a time-out or a broken property.
 #   run-fuzz.sh [SECONDS] [TARGET...]     default 60 seconds each, every target
+#   FUZZ_TIMEOUT=N                        seconds one input may take (default 30)
 # Each target starts from its seeds in fuzz/corpus/<name> and grows its own corpus under
 # build/fuzz/corpus/<name>; what it finds is saved under build/fuzz/findings/.
 set -euo pipefail
@@ -35,10 +36,11 @@ for name in "${targets[@]}"; do
     mkdir -p "$corpus"
     log="build/fuzz/findings/$name.log"
     echo "== fuzz_$name: $seconds s"
-    # 30 s and 2 GB per input: anything slower or larger is a finding. The limit is generous
-    # because the instrumented build runs several times slower than a release build, and far
-    # slower still on a busy machine; plans that span millennia take seconds there.
-    if "$program" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
+    # 30 s and 2 GB per input: anything slower or larger is a finding. The time is generous
+    # because the instrumented build runs several times slower than a release build, and
+    # libFuzzer counts wall time, which a busy machine stretches further; plans that span
+    # millennia take seconds there.
+    if "$program" -max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-30}" -rss_limit_mb=2048 \
         -dict="$(dictionary_of "$name")" -artifact_prefix="build/fuzz/findings/$name-" \
         -print_final_stats=1 "$corpus" "fuzz/corpus/$name" > "$log" 2>&1; then
         grep -E '^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' "$log" || true
