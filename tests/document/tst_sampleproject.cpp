@@ -122,7 +122,8 @@ void TestNewAndSampleProject::sampleLogoIsSvg()
 void TestNewAndSampleProject::cloneIsIndependent()
 {
     const ProjectDocument source = sampleProject();
-    ProjectDocument copy = cloneDocument(source);
+    // A plain copy is what undo snapshots take: the lists copy on write.
+    ProjectDocument copy = source;
     QCOMPARE(copy == source, true);
     copy.tasks[0].name = QStringLiteral("Anders");
     copy.project.name.append(u'!');
