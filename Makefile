@@ -2,7 +2,7 @@
 PRESET ?= default
 BUILD_DIR = build/$(PRESET)
 
-.PHONY: all deps configure build run test bench asan install package clean
+.PHONY: all deps configure build run test bench asan crash-test install package clean
 
 all: build
 
@@ -27,6 +27,13 @@ bench: build
 # Qt keeps a few process-lifetime allocations; leaks are not what this run looks for.
 asan:
 	@ASAN_OPTIONS=detect_leaks=0 $(MAKE) --no-print-directory test PRESET=asan
+
+# Kills the real app at random moments while it saves (TRIALS times, under Xvfb) and fails on
+# any lost or corrupted work. Long, and needs its own tools: not part of `make test`.
+TRIALS ?= 200
+crash-test: build
+	@bash scripts/install-deps.sh crash
+	@python3 scripts/crash-test.py --build-dir $(BUILD_DIR) --trials $(TRIALS)
 
 # `make install PREFIX=~/.local` for one user; the default needs root.
 PREFIX ?= /usr/local
