@@ -176,3 +176,9 @@ struct App
         QVERIFY(window.grab().save(QStringLiteral(WENDRA_TEST_OUTPUT "/") + name + u".png"_s));
     }
 };
+
+// The colour just inside a button's left edge: the focus ring's second pixel, else the face.
+inline QColor ringColour(QPushButton *button)
+{
+    return button->grab().toImage().pixelColor(1, button->height() / 2);
+}
