@@ -20,8 +20,9 @@ packages=(
     qpdf poppler-utils
 )
 if [ "${1:-}" = crash ]; then
-    # The crash test types and drags through xdotool and is a Python script.
-    packages+=(xdotool python3)
+    # The crash test is a Python script that types and drags through xdotool and reads a
+    # pixel of the screen with ImageMagick's import to see when a dialog has opened.
+    packages+=(xdotool imagemagick python3)
 fi
 if [ "${1:-}" = packaging ]; then
     # lintian judges the package; xdg-utils with the MIME lookup it recommends shows how a
