@@ -2,7 +2,7 @@
 PRESET ?= default
 BUILD_DIR = build/$(PRESET)
 
-.PHONY: all deps configure build run test bench asan fuzz install package clean
+.PHONY: all deps configure build run test bench asan fuzz crash-test install package clean
 
 all: build
 
@@ -35,6 +35,13 @@ fuzz: deps
 	@cmake --preset fuzz > /dev/null
 	@cmake --build --preset fuzz
 	@bash scripts/run-fuzz.sh $(FUZZ_SECONDS)
+
+# Kills the real app at random moments while it saves (TRIALS times, under Xvfb) and fails on
+# any lost or corrupted work. Long, and needs its own tools: not part of `make test`.
+TRIALS ?= 200
+crash-test: build
+	@bash scripts/install-deps.sh crash
+	@python3 scripts/crash-test.py --build-dir $(BUILD_DIR) --trials $(TRIALS)
 
 # `make install PREFIX=~/.local` for one user; the default needs root.
 PREFIX ?= /usr/local

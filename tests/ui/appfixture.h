@@ -15,6 +15,8 @@
 #include "ui/toolbar.h"
 #include "ui/widgethostui.h"
 
+#include "support/freshstate.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -22,6 +24,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 using namespace wendra;
 using namespace Qt::StringLiterals;
@@ -63,19 +67,25 @@ public:
     }
 };
 
-// One booted application window on its own app-data folder, with the sample project.
+// One booted application window on its own app-data folder and preference store, with the
+// sample project.
 struct App
 {
-    QTemporaryDir appData;
+    // First: the state below reads the preferences. A test that restarts the application
+    // hands the second App the first one's state.
+    std::optional<testsupport::FreshState> ownState;
+    testsupport::FreshState &appData;
     MainWindow window;
     AppState state{EventLog::instance()};
     ScriptedDialogs ui{window};
     Persistence persistence{state, ui};
     Chrome chrome{state, window, persistence, ui, EventLog::instance()};
 
-    App()
+    App() : ownState(std::in_place), appData(*ownState) { boot(); }
+    explicit App(testsupport::FreshState &earlier) : appData(earlier) { boot(); }
+
+    void boot()
     {
-        qputenv("WENDRA_APPDATA", appData.path().toUtf8());
         applyApplicationStyle(*qApp); // a narrow window of an earlier test changed it
         state.setHeaderCollapsed(false);
         bool booted = false;
@@ -166,3 +176,9 @@ struct App
         QVERIFY(window.grab().save(QStringLiteral(WENDRA_TEST_OUTPUT "/") + name + u".png"_s));
     }
 };
+
+// The colour just inside a button's left edge: the focus ring's second pixel, else the face.
+inline QColor ringColour(QPushButton *button)
+{
+    return button->grab().toImage().pixelColor(1, button->height() / 2);
+}

@@ -10,6 +10,8 @@
 #include "ui/printpreview.h"
 #include "ui/widgethostui.h"
 
+#include "support/freshstate.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -83,6 +85,7 @@ ProjectDocument plan(int tasks, int days)
 // `answerPrinter`, which counts its calls.
 struct Dialog
 {
+    testsupport::FreshState appData; // first: the state below reads the preferences
     MainWindow window;
     AppState state{EventLog::instance()};
     ScriptedUi ui{window};

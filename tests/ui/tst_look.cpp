@@ -14,6 +14,8 @@
 #include "ui/toolbar.h"
 #include "ui/widgethostui.h"
 
+#include "support/freshstate.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
@@ -27,7 +29,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -39,6 +40,7 @@ namespace {
 // The window with the sample project, as a user first sees it.
 struct Window
 {
+    testsupport::FreshState appData; // first: the state below reads the preferences
     MainWindow window;
     AppState state{EventLog::instance()};
     WidgetHostUi ui{window};
@@ -137,19 +139,8 @@ class TestLook : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_appData;
-
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_appData.isValid());
-        qputenv("WENDRA_APPDATA", QFile::encodeName(m_appData.path()));
-        qputenv("WENDRA_TODAY", "2026-10-01");
-    }
-    void cleanupTestCase()
-    {
-        QTRY_VERIFY_WITH_TIMEOUT(!EventLog::instance().appendsPending(), 10000);
-    }
+    void initTestCase() { qputenv("WENDRA_TODAY", "2026-10-01"); }
 
     // Widgets get the interface font through the style sheet, whose list starts with a family
     // that Linux lacks: Qt then takes the application font, which must be the chosen one.

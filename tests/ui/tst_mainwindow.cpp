@@ -8,13 +8,14 @@
 #include "ui/toast.h"
 #include "ui/widgethostui.h"
 
+#include "support/freshstate.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -51,8 +52,8 @@ class TestMainWindow : public QObject
 {
     Q_OBJECT
 
-    // The log and the saves write into the app-data folder; never the user's own.
-    QTemporaryDir m_appData;
+    // The log and the saves write into an app-data folder of the test's own, never the user's.
+    std::unique_ptr<testsupport::FreshState> m_fresh;
     std::unique_ptr<MainWindow> m_window;
 
     MainWindow &shownWindow()
@@ -65,15 +66,11 @@ class TestMainWindow : public QObject
     }
 
 private slots:
-    void initTestCase()
+    void init() { m_fresh = std::make_unique<testsupport::FreshState>(); }
+    void cleanup()
     {
-        QVERIFY(m_appData.isValid());
-        qputenv("WENDRA_APPDATA", QFile::encodeName(m_appData.path()));
-    }
-    void cleanup() { m_window.reset(); }
-    void cleanupTestCase()
-    {
-        QTRY_VERIFY_WITH_TIMEOUT(!EventLog::instance().appendsPending(), 10000);
+        m_window.reset();
+        m_fresh.reset();
     }
 
     void windowFrame()
@@ -233,14 +230,16 @@ private slots:
         Faulty faulty;
         QEvent event(QEvent::User);
         QVERIFY(!QCoreApplication::sendEvent(&faulty, &event));
-        const QString last = EventLog::instance().ring().constLast();
+        const QStringList lines = m_fresh->logLines();
+        QVERIFY(!lines.isEmpty());
+        const QString last = lines.constLast();
         QVERIFY2(last.section(u' ', 1).startsWith(u"error {\"message\":\"kapotte weergave\""_s),
                  qPrintable(last));
     }
 
     void closeGuardKeepsTheWindowOpenWhenTheSaveFails()
     {
-        const QString blocker = m_appData.filePath(u"geen-map"_s);
+        const QString blocker = m_fresh->filePath(u"geen-map"_s);
         {
             QFile file(blocker);
             QVERIFY(file.open(QIODevice::WriteOnly));

@@ -10,8 +10,6 @@
 #include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QTimer>
 
 namespace {
@@ -95,22 +93,9 @@ class TestParties : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        // Preferences go to a throw-away store, never to the user's own settings.
-        QVERIFY(m_scratch.isValid());
-        QStandardPaths::setTestModeEnabled(true);
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_scratch.path());
-        QCoreApplication::setOrganizationName(u"WendraTest"_s);
-        QCoreApplication::setApplicationName(u"tst_parties"_s);
-        qputenv("WENDRA_TODAY", "2026-10-01");
-    }
-
-    void init()
-    {
-        // The folded legend is a stored preference; every test starts expanded.
-        AppState(EventLog::instance()).setLegendCollapsed(false);
-    }
+    // The folded legend is a stored preference: every App starts with an empty store, so
+    // every test starts expanded.
+    void initTestCase() { qputenv("WENDRA_TODAY", "2026-10-01"); }
 
     void emptyProject()
     {
@@ -385,14 +370,15 @@ private slots:
 
     void legendFoldSurvivesRestart()
     {
+        testsupport::FreshState machine;
         {
-            App app;
+            App app(machine);
             setParties(app, realisticParties());
             auto *fold = app.window.legendRegion()->findChild<QPushButton *>(u"chrome-fold"_s);
             QTest::mouseClick(fold, Qt::LeftButton);
             QVERIFY(app.state.legendCollapsed());
         }
-        App app;
+        App app(machine);
         setParties(app, realisticParties());
         QVERIFY(app.state.legendCollapsed());
         QCOMPARE(app.window.legendRegion()->property("class").toString(), u"is-collapsed"_s);
@@ -416,9 +402,6 @@ private slots:
         QVERIFY(!app.state.legendCollapsed());
         QVERIFY(!AppState(EventLog::instance()).legendCollapsed());
     }
-
-private:
-    QTemporaryDir m_scratch;
 };
 
 QTEST_MAIN(TestParties)

@@ -1,0 +1,248 @@
+// The task and milestone editors: what they open with, what they refuse and what a save
+// changes in the document.
+
+#include "appfixture.h"
+#include "document/operations.h"
+#include "document/vocabulary.h"
+#include "ui/dialogform.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+
+class TestEditors : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { qputenv("WENDRA_TODAY", "2026-10-01"); }
+
+    void addTaskThroughEditor()
+    {
+        App app;
+        app.select(SelectionKind::Phase, u"phase-build"_s);
+        app.click(msg("addTask"));
+        QVERIFY(app.chrome.modal().isModalOpen());
+        QCOMPARE(app.dialogTitle(), msg("newTask"));
+        // Today lies inside the project: the new task starts today and lasts five days.
+        QCOMPARE(app.field<DateField>(u"task-start"_s)->value(), u"2026-10-01"_s);
+        QCOMPARE(app.field<DateField>(u"task-end"_s)->value(), u"2026-10-05"_s);
+        QCOMPARE(app.field<QLabel>(u"task-duration"_s)->text(), u"5 d"_s);
+        QCOMPARE(app.field<QComboBox>(u"task-phase"_s)->currentData().toString(), u"phase-build"_s);
+        QCOMPARE(QApplication::focusWidget(), app.field<QLineEdit>(u"task-name"_s));
+
+        QTest::keyClicks(QApplication::focusWidget(), u"Steigers plaatsen"_s);
+        app.typeInto(app.field<QLineEdit>(u"task-progress"_s), u"99.6"_s);
+        app.click(msg("saveAction"));
+
+        QVERIFY(!app.chrome.modal().isModalOpen());
+        const Task *task = app.task(u"Steigers plaatsen"_s);
+        QVERIFY(task);
+        QCOMPARE(task->phaseId, u"phase-build"_s);
+        QCOMPARE(task->progress, 100);
+        QCOMPARE(task->order, 4.0); // after the phase's three tasks
+        QCOMPARE(app.state.selection, (Selection{SelectionKind::Task, task->id}));
+        QCOMPARE(app.state.undoSnapshots().size(), 1);
+    }
+
+    void invalidFormKeepsDialogOpen_data()
+    {
+        QTest::addColumn<QString>("fieldName");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("duration");
+
+        QTest::newRow("no name") << u"task-name"_s << u"   "_s << msg("nameRequired") << u"11 d"_s;
+        QTest::newRow("start cleared")
+            << u"task-start"_s << QString() << msg("dateInvalid") << u"—"_s;
+        QTest::newRow("start not a day")
+            << u"task-start"_s << u"31-02-2026"_s << msg("dateInvalid") << u"—"_s;
+        QTest::newRow("end before start")
+            << u"task-end"_s << u"31-08-2026"_s << msg("endBeforeStart") << u"—"_s;
+        QTest::newRow("progress above range")
+            << u"task-progress"_s << u"100.4"_s << msg("progressRange") << u"11 d"_s;
+        QTest::newRow("progress not a number")
+            << u"task-progress"_s << u"veel"_s << msg("progressRange") << u"11 d"_s;
+    }
+
+    void invalidFormKeepsDialogOpen()
+    {
+        QFETCH(QString, fieldName);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        QFETCH(QString, duration);
+
+        App app;
+        app.select(SelectionKind::Task, u"task-planning"_s);
+        app.focusPlanner();
+        app.key(Qt::Key_Return);
+        QCOMPARE(app.dialogTitle(), u"Planning"_s);
+        const ProjectDocument before = app.state.file();
+
+        QWidget *widget = app.window.findChild<QWidget *>(fieldName);
+        QVERIFY(widget);
+        if (auto *date = qobject_cast<DateField *>(widget))
+            widget = date->edit();
+        static_cast<QLineEdit *>(widget)->clear();
+        app.typeInto(widget, text);
+        QCOMPARE(app.field<QLabel>(u"task-duration"_s)->text(), duration);
+        app.key(Qt::Key_Return); // Enter in a single-line field saves
+
+        QVERIFY(app.chrome.modal().isModalOpen());
+        QCOMPARE(app.errorLine(), message);
+        QCOMPARE(app.state.file(), before);
+        QCOMPARE(app.state.undoSnapshots().size(), 0);
+        if (fieldName == "task-name"_L1)
+            app.screenshot(u"task-editor-error"_s);
+    }
+
+    void predecessorLoopIsRefused()
+    {
+        App app;
+        app.state.commit(
+            [](ProjectDocument &d) { setPredecessor(d, u"task-permits"_s, u"task-planning"_s); });
+        app.select(SelectionKind::Task, u"task-planning"_s);
+        app.chrome.commands().editSelectionCommand();
+        auto *predecessor = app.field<QComboBox>(u"task-predecessor"_s);
+        QCOMPARE(predecessor->itemText(0), msg("none"));
+        QCOMPARE(predecessor->itemText(1), u"Voorbereiding — Vergunningen"_s);
+        QCOMPARE(predecessor->findData(u"task-planning"_s), -1); // not itself
+        predecessor->setCurrentIndex(predecessor->findData(u"task-permits"_s));
+        app.click(msg("saveAction"));
+        QCOMPARE(app.errorLine(), msg("cycle"));
+
+        // "Geen" removes the link of the other task instead.
+        app.chrome.modal().closeModal();
+        app.select(SelectionKind::Task, u"task-permits"_s);
+        app.chrome.commands().editSelectionCommand();
+        predecessor = app.field<QComboBox>(u"task-predecessor"_s);
+        QCOMPARE(predecessor->currentData().toString(), u"task-planning"_s);
+        predecessor->setCurrentIndex(0);
+        app.click(msg("saveAction"));
+        QVERIFY(!app.chrome.modal().isModalOpen());
+        QCOMPARE(predecessorOf(app.state.file(), u"task-permits"_s), QString());
+    }
+
+    void savingIntoCollapsedPhaseExpandsIt()
+    {
+        App app;
+        app.state.commit([](ProjectDocument &d) { d.phases[3].collapsed = true; });
+        app.chrome.commands().addTaskCommand();
+        auto *phase = app.field<QComboBox>(u"task-phase"_s);
+        phase->setCurrentIndex(phase->findData(app.state.file().phases[3].id));
+        app.typeInto(app.field<QLineEdit>(u"task-name"_s), u"Goten"_s);
+        app.key(Qt::Key_Return);
+        QVERIFY(!app.chrome.modal().isModalOpen());
+        QVERIFY(!app.state.file().phases[3].collapsed);
+        QCOMPARE(app.state.selection->id, app.task(u"Goten"_s)->id);
+    }
+
+    void dialogKeys()
+    {
+        App app;
+        app.chrome.commands().addTaskCommand();
+        auto *notes = app.field<QPlainTextEdit>(u"task-notes"_s);
+        notes->setFocus();
+        QTest::keyClicks(notes, u"een"_s);
+        app.key(Qt::Key_Return);
+        QTest::keyClicks(notes, u"twee"_s);
+        QCOMPARE(notes->toPlainText(), u"een\ntwee"_s);
+        QVERIFY(app.chrome.modal().isModalOpen());
+
+        // Tab stays inside the dialog.
+        for (int i = 0; i < 30; ++i) {
+            app.key(Qt::Key_Tab);
+            QVERIFY(app.window.modalLayer()->isAncestorOf(QApplication::focusWidget()));
+        }
+
+        app.key(Qt::Key_Escape);
+        QVERIFY(!app.chrome.modal().isModalOpen());
+        QCOMPARE(app.state.undoSnapshots().size(), 0);
+
+        // Verwijderen on a new task only closes; on an existing one it deletes without asking.
+        app.chrome.commands().addTaskCommand();
+        app.click(msg("delete"));
+        QVERIFY(!app.chrome.modal().isModalOpen());
+        QCOMPARE(app.state.undoSnapshots().size(), 0);
+        app.select(SelectionKind::Task, u"task-walls"_s);
+        app.chrome.commands().editSelectionCommand();
+        app.click(msg("delete"));
+        QVERIFY(!app.task(u"Muren"_s));
+        QVERIFY(app.ui.questions.isEmpty());
+    }
+
+    void editingExistingTask()
+    {
+        App app;
+        app.state.commit([](ProjectDocument &d) { d.tasks[7].name.clear(); }); // Muren
+        app.select(SelectionKind::Task, u"task-walls"_s);
+        app.chrome.commands().editSelectionCommand();
+        QCOMPARE(app.dialogTitle(), msg("task"));
+        app.typeInto(app.field<QLineEdit>(u"task-name"_s), u"Binnenmuren"_s);
+        auto *phase = app.field<QComboBox>(u"task-phase"_s);
+        phase->setCurrentIndex(phase->findData(u"phase-roof"_s));
+        app.click(msg("saveAction"));
+        // It keeps its order value in the other phase, and one undo step brings all back.
+        const Task *moved = app.task(u"Binnenmuren"_s);
+        QVERIFY(moved);
+        QCOMPARE(moved->phaseId, u"phase-roof"_s);
+        QCOMPARE(moved->order, 1.0);
+        app.focusPlanner();
+        app.key(Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(!app.task(u"Binnenmuren"_s));
+    }
+
+    void milestoneEditor()
+    {
+        App app;
+        app.click(msg("addMilestone"));
+        QCOMPARE(app.dialogTitle(), msg("newMilestone"));
+        QCOMPARE(app.field<DateField>(u"milestone-date"_s)->value(), u"2026-10-01"_s);
+        app.click(msg("saveAction"));
+        QCOMPARE(app.errorLine(), msg("nameRequired"));
+        app.screenshot(u"milestone-editor-error"_s);
+
+        app.typeInto(app.field<QLineEdit>(u"milestone-name"_s), u"  Sleuteloverdracht  "_s);
+        app.typeInto(app.field<DateField>(u"milestone-date"_s)->edit(), u"2026-12-18"_s);
+        app.click(msg("saveAction"));
+        QVERIFY(!app.chrome.modal().isModalOpen());
+        const Milestone &added = app.state.file().milestones.last();
+        QCOMPARE(added.name, u"Sleuteloverdracht"_s);
+        QCOMPARE(added.date, u"2026-12-18"_s);
+        QCOMPARE(app.state.selection, (Selection{SelectionKind::Milestone, added.id}));
+
+        app.chrome.commands().editSelectionCommand();
+        QCOMPARE(app.dialogTitle(), u"Sleuteloverdracht"_s);
+        app.click(msg("delete"));
+        QVERIFY(std::none_of(app.state.file().milestones.cbegin(),
+                             app.state.file().milestones.cend(),
+                             [&](const Milestone &m) { return m.name == "Sleuteloverdracht"_L1; }));
+    }
+
+    void readTypedDate_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("date");
+        QTest::newRow("iso") << u"2026-09-01"_s << u"2026-09-01"_s;
+        QTest::newRow("dutch") << u"01-09-2026"_s << u"2026-09-01"_s;
+        QTest::newRow("short parts") << u"1-9-2026"_s << u"2026-09-01"_s;
+        QTest::newRow("slashes, blanks") << u" 29/02/2028 "_s << u"2028-02-29"_s;
+        QTest::newRow("no such day") << u"29-02-2026"_s << QString();
+        QTest::newRow("month 13") << u"01-13-2026"_s << QString();
+        QTest::newRow("incomplete") << u"01-09-20"_s << QString();
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("text") << u"morgen"_s << QString();
+    }
+
+    void readTypedDate()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, date);
+        QCOMPARE(wendra::readTypedDate(typed), date);
+        DateField field;
+        field.edit()->setText(typed);
+        QCOMPARE(field.value(), date);
+    }
+};
+
+QTEST_MAIN(TestEditors)
+#include "tst_editors.moc"

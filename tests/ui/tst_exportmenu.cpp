@@ -1,0 +1,151 @@
+// The Export menu and the print button: how they open, and what the PDF and CSV entries
+// save.
+
+#include "appfixture.h"
+#include "document/vocabulary.h"
+#include "print/engine/csvexport.h"
+#include "print/pdfexport.h"
+#include "ui/dropdownmenu.h"
+
+#include <QFile>
+
+namespace {
+
+// The rows of an export test: what the save dialog answers (relative to the app-data folder;
+// empty: cancel), the file that is then written and the toast.
+void addExportRows(const QString &extension)
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("extension added")
+        << u"Plan"_s << u"Plan."_s + extension << u"Opgeslagen: Plan."_s + extension;
+    QTest::newRow("cancelled") << QString() << QString() << QString();
+    QTest::newRow("write fails") << u"blocker/Plan"_s << QString() << msg("fileWrite");
+}
+
+// Chooses an entry of the Export menu with a click (and then, when the entry opens a dialog,
+// that dialog's `confirm` button) and checks the save dialog, the toast and the bytes written,
+// against the rows of addExportRows.
+void exportFromMenu(int entry, const QString &suggestedName,
+                    const std::function<QByteArray(const ProjectDocument &)> &expected,
+                    const QString &confirm = {})
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    QFETCH(QString, toast);
+    App app;
+    // A plain file where a folder should be makes the write fail.
+    QFile blocker(app.appData.filePath(u"blocker"_s));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    app.ui.savePaths.append(chosen.isEmpty() ? std::nullopt
+                                             : std::optional(app.appData.filePath(chosen)));
+    app.window.toast()->hide();
+
+    auto *exportMenu = app.window.findChild<DropDownMenu *>(u"export-menu"_s);
+    QTest::mouseClick(exportMenu->toggleButton(), Qt::LeftButton);
+    QTest::mouseClick(exportMenu->popup()->findChildren<QPushButton *>().at(entry), Qt::LeftButton);
+    if (!confirm.isEmpty()) {
+        QTRY_VERIFY(app.window.modalLayer()->isOpen());
+        app.click(confirm);
+    }
+    QCOMPARE(app.ui.saveTitles, QStringList{msg("export")});
+    QCOMPARE(app.ui.suggestedNames, QStringList{suggestedName});
+
+    if (toast.isEmpty()) {
+        QTest::qWait(100);
+        QCOMPARE(app.toast(), QString());
+    } else {
+        QTRY_COMPARE(app.toast(), toast);
+    }
+    if (!written.isEmpty()) {
+        QFile file(app.appData.filePath(written));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), expected(app.state.file()));
+    }
+}
+
+} // namespace
+
+class TestExportMenu : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { qputenv("WENDRA_TODAY", "2026-10-01"); }
+
+    void menusOpenOneAtATime()
+    {
+        App app;
+        auto *exportMenu = app.window.findChild<DropDownMenu *>(u"export-menu"_s);
+        QVERIFY(exportMenu);
+        QTest::mouseClick(exportMenu->toggleButton(), Qt::LeftButton);
+        QVERIFY(exportMenu->isOpen());
+        QVERIFY(exportMenu->toggleButton()->property("aria-expanded").toBool());
+        QCOMPARE(exportMenu->property("class").toString(), u"menu open"_s);
+        QVERIFY(exportMenu->popup()->isVisible());
+        app.screenshot(u"toolbar-export-menu"_s);
+        // A second click closes it.
+        QTest::mouseClick(exportMenu->toggleButton(), Qt::LeftButton);
+        QVERIFY(!exportMenu->isOpen());
+        // A press anywhere else closes it too, and still reaches its target.
+        QTest::mouseClick(exportMenu->toggleButton(), Qt::LeftButton);
+        QVERIFY(exportMenu->isOpen());
+        QTest::mouseClick(app.button(msg("zoomDay")), Qt::LeftButton);
+        QVERIFY(!exportMenu->isOpen());
+        QVERIFY(!exportMenu->toggleButton()->property("aria-expanded").toBool());
+        QCOMPARE(app.state.zoom, ZoomLevel::Day);
+        const QList<QPushButton *> entries = exportMenu->popup()->findChildren<QPushButton *>();
+        QCOMPARE(entries.size(), 2);
+        QCOMPARE(entries[0]->text(), u"PDF"_s);
+        QVERIFY(entries[0]->isEnabled());
+        QCOMPARE(entries[1]->text(), u"CSV"_s);
+        QVERIFY(entries[1]->isEnabled());
+    }
+
+    void printAndPdfOpenTheExportDialog()
+    {
+        App app;
+        app.click(msg("print"));
+        QCOMPARE(app.dialogTitle(), msg("exportSettings"));
+        app.click(msg("close"));
+        QVERIFY(!app.chrome.modal().isModalOpen());
+
+        auto *exportMenu = app.window.findChild<DropDownMenu *>(u"export-menu"_s);
+        QTest::mouseClick(exportMenu->toggleButton(), Qt::LeftButton);
+        QPushButton *pdf = exportMenu->popup()->findChildren<QPushButton *>().first();
+        QTest::mouseClick(pdf, Qt::LeftButton);
+        // The PDF entry no longer saves at once: it opens the dialog.
+        QCOMPARE(app.dialogTitle(), msg("exportSettings"));
+        QVERIFY(app.ui.saveTitles.isEmpty());
+        QCOMPARE(app.state.undoSnapshots().size(), 0);
+    }
+
+    void csvExport_data()
+    {
+        addExportRows(u"csv"_s);
+        QTest::newRow("extension kept")
+            << u"Plan.CSV"_s << u"Plan.CSV"_s << u"Opgeslagen: Plan.CSV"_s;
+    }
+
+    void csvExport()
+    {
+        exportFromMenu(1, u"Voorbeeld-bouwproject.csv"_s,
+                       [](const ProjectDocument &document) { return csvText(document).toUtf8(); });
+    }
+
+    void pdfExport_data() { addExportRows(u"pdf"_s); }
+
+    void pdfExport()
+    {
+        // The PDF entry leads through the print and PDF settings.
+        exportFromMenu(
+            0, u"Voorbeeld-bouwproject.pdf"_s,
+            [](const ProjectDocument &document) { return buildPdf(document).bytes; },
+            msg("exportPdfAction"));
+    }
+};
+
+QTEST_MAIN(TestExportMenu)
+#include "tst_exportmenu.moc"

@@ -1,0 +1,156 @@
+// The toolbar: its buttons in order at each width, the save status and the zoom.
+
+#include "appfixture.h"
+#include "document/vocabulary.h"
+#include "ui/dropdownmenu.h"
+
+class TestToolbar : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { qputenv("WENDRA_TODAY", "2026-10-01"); }
+
+    void saveStatusText_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("touched");
+        QTest::addColumn<QString>("full");
+        QTest::addColumn<QString>("compact");
+        const int saved = int(SaveStatus::Saved);
+        QTest::newRow("saving") << int(SaveStatus::Saving) << u"C:\\Plannen\\Dak.wdproj"_s << true
+                                << u"Opslaan..."_s << u"Opslaan..."_s;
+        QTest::newRow("error") << int(SaveStatus::Error) << QString() << true
+                               << u"Opslaan mislukt"_s << u"Opslaan mislukt"_s;
+        QTest::newRow("unsaved") << int(SaveStatus::Unsaved) << QString() << true
+                                 << u"Niet-opgeslagen wijzigingen"_s << u"Gewijzigd"_s;
+        QTest::newRow("file") << saved << u"C:\\Plannen\\Dak.wdproj"_s << true
+                              << u"Opgeslagen · Dak.wdproj"_s << u"Dak.wdproj"_s;
+        QTest::newRow("slashes") << saved << u"/home/an/Dak.wdproj"_s << true
+                                 << u"Opgeslagen · Dak.wdproj"_s << u"Dak.wdproj"_s;
+        QTest::newRow("autosave") << saved << u"/data/Wendra/autosave.wdproj"_s << true
+                                  << u"Opgeslagen"_s << u"Opgeslagen"_s;
+        QTest::newRow("content") << saved << u"content://docs/42"_s << true << u"Opgeslagen"_s
+                                 << u"Opgeslagen"_s;
+        QTest::newRow("draft") << saved << QString() << true << u"Opgeslagen · concept"_s
+                               << u"concept"_s;
+        QTest::newRow("untouched")
+            << saved << QString() << false << u"Niet-opgeslagen wijzigingen"_s
+            << u"Niet-opgeslagen wijzigingen"_s;
+    }
+
+    void saveStatusText()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, path);
+        QFETCH(bool, touched);
+        QFETCH(QString, full);
+        QFETCH(QString, compact);
+        testsupport::FreshState fresh;
+        AppState state(EventLog::instance());
+        state.saveStatus = SaveStatus(status);
+        state.filePath = path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+        state.touched = touched;
+        QCOMPARE(wendra::saveStatusText(state, true), full);
+        QCOMPARE(wendra::saveStatusText(state, false), compact);
+    }
+
+    void statusFollowsChromeNotifications()
+    {
+        App app;
+        QLabel *status = app.chrome.toolbar()->saveStatus();
+        app.state.setSaveStatus(SaveStatus::Error);
+        QCOMPARE(status->text(), msg("saveFailed"));
+        QCOMPARE(status->property("class").toString(), u"save-status error"_s);
+        QVERIFY(app.window.windowTitle().endsWith(u" •"_s));
+    }
+
+    void toolbarOrder()
+    {
+        App app;
+        // The order on screen: by line, then from left to right.
+        QList<QPushButton *> buttons;
+        for (QPushButton *b : app.chrome.toolbar()->findChildren<QPushButton *>()) {
+            if (b->isVisible())
+                buttons.append(b);
+        }
+        std::sort(buttons.begin(), buttons.end(), [&](QPushButton *a, QPushButton *b) {
+            const QPoint pa = a->mapTo(&app.window, QPoint());
+            const QPoint pb = b->mapTo(&app.window, QPoint());
+            return pa.y() / 20 != pb.y() / 20 ? pa.y() < pb.y() : pa.x() < pb.x();
+        });
+        QStringList texts;
+        for (QPushButton *b : buttons)
+            texts.append(b->text());
+        QCOMPARE(texts,
+                 (QStringList{u"Nieuw project"_s, u"Openen"_s, u"Opslaan"_s, u"Opslaan als"_s,
+                              u"Instellingen"_s, u"Betrokkenen"_s, u"Taak"_s, u"Fase"_s,
+                              u"Mijlpaal"_s, u"Dag"_s, u"Week"_s, u"Maand"_s, u"Kwartaal"_s,
+                              u"Vandaag"_s, u"Exporteren"_s, u"Afdrukken"_s, u"Log"_s}));
+        QCOMPARE(app.button(u"Opslaan als"_s)->toolTip(), u"Opslaan als (Ctrl+Shift+S)"_s);
+        QCOMPARE(app.button(u"Log"_s)->toolTip(), u"Logboek"_s);
+        QVERIFY(app.button(u"Instellingen"_s)->isEnabled());
+        QVERIFY(app.button(u"Betrokkenen"_s)->isEnabled());
+        app.screenshot(u"toolbar-desktop"_s);
+
+        app.window.setMinimumSize(0, 0); // the desktop window stops at 1100
+        app.window.resize(900, 800);
+        QTRY_VERIFY(app.button(msg("edit")));
+        app.screenshot(u"toolbar-tablet"_s);
+        QCOMPARE(app.toolbarStatus(), app.chrome.toolbar()->shellMode() == ShellMode::Tablet
+                                          ? wendra::saveStatusText(app.state, false)
+                                          : QString());
+    }
+
+    void phoneToolbar()
+    {
+        App app;
+        app.window.setMinimumSize(0, 0);
+        app.window.resize(640, 800);
+        QTRY_VERIFY(app.window.findChild<DropDownMenu *>(u"phone-menu"_s));
+        auto *menu = app.window.findChild<DropDownMenu *>(u"phone-menu"_s);
+        QStringList entries;
+        for (QPushButton *entry : menu->popup()->findChildren<QPushButton *>())
+            entries.append(entry->text());
+        QCOMPARE(entries, (QStringList{u"Nieuw project"_s, u"Openen"_s, u"Opslaan"_s,
+                                       u"Opslaan als"_s, u"Instellingen"_s, u"Betrokkenen"_s,
+                                       u"PDF"_s, u"CSV"_s, u"Afdrukken"_s, u"Log"_s}));
+        QVERIFY(app.button(msg("edit")));
+        QVERIFY(!app.button(msg("export")));
+        QCOMPARE(app.toolbarStatus(), msg("dirty"));
+        QTest::mouseClick(menu->toggleButton(), Qt::LeftButton);
+        QVERIFY(menu->isOpen());
+        app.screenshot(u"toolbar-phone"_s);
+        // An entry closes the menu before it acts.
+        QTest::mouseClick(menu->popup()->findChildren<QPushButton *>().last(), Qt::LeftButton);
+        QVERIFY(!menu->isOpen());
+        QCOMPARE(app.dialogTitle(), msg("logTitle"));
+    }
+
+    void zoomKeepsFirstVisibleDay()
+    {
+        App app;
+        PlannerView *planner = app.chrome.planner();
+        planner->scrollToDate(u"2026-09-21"_s); // reachable at day and week zoom
+        const std::optional<IsoDate> first = planner->firstVisibleDate();
+        QVERIFY(first);
+        app.click(msg("zoomDay"));
+        QCOMPARE(app.state.zoom, ZoomLevel::Day);
+        QTRY_COMPARE(planner->firstVisibleDate(), first);
+        QVERIFY(app.button(msg("zoomDay"))->property("class").toString().contains("active"_L1));
+        QVERIFY(app.button(msg("zoomDay"))->property("aria-pressed").toBool());
+        QVERIFY(!app.button(msg("zoomWeek"))->property("aria-pressed").toBool());
+        app.click(msg("zoomWeek"));
+        QTRY_COMPARE(planner->firstVisibleDate(), first);
+        // The current zoom again changes nothing, not even the notifications.
+        int notifications = 0;
+        const auto unsubscribe = app.state.subscribe([&](RenderScope) { ++notifications; });
+        app.click(msg("zoomWeek"));
+        unsubscribe();
+        QCOMPARE(notifications, 0);
+    }
+};
+
+QTEST_MAIN(TestToolbar)
+#include "tst_toolbar.moc"
