@@ -73,6 +73,26 @@ bool jpegIsComplete(const QByteArray &bytes)
     }
 }
 
+// Every chunk of a PNG must lie within the file, up to the end chunk. A length that runs past
+// the end sends Qt's PNG reader skipping through the missing bytes in small steps, which costs
+// more than a gigabyte of memory for a file of a few hundred bytes.
+bool pngChunksFit(const QByteArray &bytes)
+{
+    const auto at = [&bytes](qsizetype i) { return quint32(quint8(bytes.at(i))); };
+    qsizetype pos = 8; // after the signature
+    while (pos + 8 <= bytes.size()) {
+        const quint32 length = at(pos) << 24 | at(pos + 1) << 16 | at(pos + 2) << 8 | at(pos + 3);
+        const bool end = bytes.mid(pos + 4, 4) == "IEND";
+        // length, type, data and checksum
+        if (length > 0x7fffffffu || qint64(length) + 12 > bytes.size() - pos)
+            return false;
+        pos += qsizetype(length) + 12;
+        if (end)
+            return true;
+    }
+    return false;
+}
+
 // Reads only the named format: the content never reaches another image reader (Qt's SVG
 // image reader would draw an SVG that poses as a PNG, references and all).
 class RasterReader
@@ -128,7 +148,7 @@ LogoPicture LogoPicture::fromDataUrl(const QString &dataUrl)
 LogoPicture LogoPicture::fromRaster(const QByteArray &bytes)
 {
     LogoPicture picture;
-    if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n") && pngChunksFit(bytes))
         picture.m_format = Format::Png;
     else if (bytes.startsWith("\xff\xd8\xff") && jpegIsComplete(bytes))
         picture.m_format = Format::Jpeg;
