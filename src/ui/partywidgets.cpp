@@ -84,16 +84,16 @@ ChipButton *legendItem(const Party &party, bool withMeta)
     const QString name = partyDisplayName(party);
     const QString detail = partyMeta(party);
     item->row()->addWidget(new ColourSquare(QColor(party.color), 14, 3), 0, Qt::AlignVCenter);
-    auto *text = new QWidget;
-    setStyleClasses(text, QStringLiteral("legend-text"));
-    text->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *lines = new QVBoxLayout(text);
+    // The lines stack in a layout, not in a widget of their own: a legend can hold a hundred
+    // items, and every widget costs a style sheet match when it is shown.
+    auto *lines = new QVBoxLayout;
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(0);
     lines->addWidget(plainLine(name, QStringLiteral("legend-name")));
     if (withMeta && !detail.isEmpty())
         lines->addWidget(plainLine(detail, QStringLiteral("legend-meta")));
-    item->row()->addWidget(text, 0, Qt::AlignVCenter);
+    item->row()->addLayout(lines);
+    item->row()->setAlignment(lines, Qt::AlignVCenter);
     const QString tip = detail.isEmpty() ? name : name + QStringLiteral(" · ") + detail;
     item->setToolTip(tip);
     item->setAccessibleName(tip);
