@@ -13,6 +13,8 @@ packages=(
     libbenchmark-dev
     fonts-dejavu-core fonts-urw-base35 fonts-crosextra-carlito
     xvfb xauth
+    # make bench-open compiles a small X client that watches the app's window.
+    libx11-dev
     # The tests of the installed files: their validators, bash completion to drive, and what
     # CPack needs to build the package (file for dpkg-shlibdeps).
     desktop-file-utils appstream bash-completion file dpkg-dev
