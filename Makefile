@@ -22,9 +22,10 @@ test: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2
 
 # Each program's figures as it prints them, then the ones with a target beside that target.
+# The folder also holds the programs' generated-source folders (bench_*_autogen).
 bench: build
 	@rm -rf $(BUILD_DIR)/bench-results && mkdir -p $(BUILD_DIR)/bench-results
-	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b" \
+	@for b in $(BUILD_DIR)/bench/bench_*; do [ -f "$$b" ] && [ -x "$$b" ] || continue; "$$b" \
 		--benchmark_out=$(BUILD_DIR)/bench-results/$$(basename $$b).json \
 		--benchmark_out_format=json || exit 1; done
 	@python3 scripts/bench-summary.py $(BUILD_DIR)/bench-results/*.json
