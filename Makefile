@@ -2,7 +2,7 @@
 PRESET ?= default
 BUILD_DIR = build/$(PRESET)
 
-.PHONY: all deps configure build run test bench asan fuzz crash-test install package clean
+.PHONY: all deps configure build run test bench bench-open asan fuzz crash-test install package clean
 
 all: build
 
@@ -21,8 +21,19 @@ run: build
 test: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2
 
+# Each program's figures as it prints them, then the ones with a target beside that target.
+# The folder also holds the programs' generated-source folders (bench_*_autogen).
 bench: build
-	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+	@rm -rf $(BUILD_DIR)/bench-results && mkdir -p $(BUILD_DIR)/bench-results
+	@for b in $(BUILD_DIR)/bench/bench_*; do [ -f "$$b" ] && [ -x "$$b" ] || continue; "$$b" \
+		--benchmark_out=$(BUILD_DIR)/bench-results/$$(basename $$b).json \
+		--benchmark_out_format=json || exit 1; done
+	@python3 scripts/bench-summary.py $(BUILD_DIR)/bench-results/*.json
+
+# Launch to idle of the real app on generated projects; RUNS per case (medians are printed).
+RUNS ?= 5
+bench-open: build
+	@bash scripts/bench-open.sh $(BUILD_DIR) $(RUNS)
 
 # Qt keeps a few process-lifetime allocations; leaks are not what this run looks for.
 asan:

@@ -16,6 +16,8 @@ packages=(
     xvfb xauth
     # The fuzz targets: clang with its libFuzzer and sanitizer runtimes.
     clang libclang-rt-dev
+    # make bench-open compiles a small X client that watches the app's window.
+    libx11-dev
     # The tests of the installed files: their validators, bash completion to drive, and what
     # CPack needs to build the package (file for dpkg-shlibdeps).
     desktop-file-utils appstream bash-completion file dpkg-dev

@@ -39,7 +39,9 @@ HostResult fromWrite(const std::optional<QString> &failure)
     return failure ? HostResult::failure(*failure) : HostResult::success();
 }
 
-HostResult readUtf8File(const QString &path)
+// The result holds the text as a JSON value, which keeps plain ASCII in a compact form: every
+// round trip through it converts a whole project file twice, so the marks go before it is made.
+HostResult readUtf8File(const QString &path, bool dropByteOrderMarks = false)
 {
     QByteArray bytes;
     if (auto failure = readRegularFile(path, bytes))
@@ -47,7 +49,7 @@ HostResult readUtf8File(const QString &path)
     const std::optional<QString> text = decodeStrictUtf8(bytes);
     if (!text)
         return HostResult::failure(invalidUtf8Text(bytes));
-    return HostResult::success(*text);
+    return HostResult::success(dropByteOrderMarks ? withoutLeadingByteOrderMarks(*text) : *text);
 }
 
 // The log path inside a freshly resolved app-data folder, or the failure text of resolving it.
@@ -86,10 +88,7 @@ HostResult readTextFile(const QString &path)
         return HostResult::failure(*refused);
     if (isContentUri(path))
         return HostResult::failure(contentUriReadText());
-    HostResult result = readUtf8File(path);
-    if (result.ok)
-        result.value = withoutLeadingByteOrderMarks(result.value.toString());
-    return result;
+    return readUtf8File(path, true);
 }
 
 HostResult writeTextFile(const QString &path, const QString &contents)

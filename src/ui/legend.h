@@ -1,9 +1,13 @@
 #pragma once
 
+#include "document/project.h"
+
+#include <QList>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QScrollArea;
 
@@ -22,7 +26,8 @@ public:
 
     Legend(AppState &state, OpenParty openParty, QWidget *parent = nullptr);
 
-    // Rebuilds the footer from the document and the folded flag.
+    // Rebuilds the footer from the document and the folded flag, when either differs from what
+    // it shows.
     void renderLegend();
 
     bool hasHeightForWidth() const override { return true; }
@@ -37,6 +42,13 @@ private:
     AppState &m_state;
     OpenParty m_openParty;
     QScrollArea *m_scroller;
+    // What the items show now, so that a rebuild that would change nothing is skipped.
+    struct Shown
+    {
+        QList<Party> parties;
+        bool collapsed = false;
+    };
+    std::optional<Shown> m_shown;
 };
 
 } // namespace wendra

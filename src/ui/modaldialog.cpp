@@ -117,6 +117,11 @@ void setStyleClasses(QWidget *widget, const QString &classes)
     if (widget->property("class").toString() == classes)
         return;
     widget->setProperty("class", classes);
+    // A widget not polished yet picks the classes up at its first polish (on show or its first
+    // size query), in its final place among its parents. Polishing it here would match every
+    // style sheet rule once more for nothing, which adds up over a legend of many parties.
+    if (!widget->testAttribute(Qt::WA_WState_Polished))
+        return;
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
     widget->update();

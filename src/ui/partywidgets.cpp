@@ -14,6 +14,9 @@ namespace wendra {
 
 namespace {
 
+constexpr int squareSide = 14;
+constexpr int squareRadius = 3;
+constexpr int rowSpacing = 8;
 constexpr int swatchSide = 22;
 constexpr int swatchRadius = 4;
 // Room around the square for the two-pixel ring of the current colour.
@@ -30,32 +33,33 @@ QLabel *plainLine(const QString &text, const QString &classes)
 
 } // namespace
 
-ColourSquare::ColourSquare(const QColor &colour, int side, int radius, QWidget *parent)
-    : QWidget(parent), m_colour(colour), m_radius(radius)
-{
-    setObjectName(QStringLiteral("legend-swatch"));
-    setFixedSize(side, side);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void ColourSquare::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(m_colour);
-    painter.drawRoundedRect(rect(), m_radius, m_radius);
-}
-
-ChipButton::ChipButton(const QString &classes, QWidget *parent)
-    : QPushButton(parent), m_row(new QHBoxLayout(this))
+ChipButton::ChipButton(const QString &classes, const QColor &colour, QWidget *parent)
+    : QPushButton(parent), m_row(new QHBoxLayout(this)), m_colour(colour),
+      // A spacer gets no spacing beside it in a row, so its width includes the gap to the text.
+      m_square(new QSpacerItem(squareSide + rowSpacing, squareSide, QSizePolicy::Fixed,
+                               QSizePolicy::Fixed))
 {
     setStyleClasses(this, classes);
     setAutoDefault(false);
     setCursor(Qt::PointingHandCursor);
     // Border 1 and padding 2 and 4 around the content.
     m_row->setContentsMargins(5, 3, 5, 3);
-    m_row->setSpacing(8);
+    m_row->setSpacing(rowSpacing);
+    m_row->addItem(m_square);
+}
+
+void ChipButton::paintEvent(QPaintEvent *event)
+{
+    QPushButton::paintEvent(event);
+    // The row gives the square's place the row's full height; the square sits in its middle.
+    const QRect place = m_square->geometry();
+    const QRect square(place.x(), place.y() + (place.height() - squareSide) / 2, squareSide,
+                       squareSide);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_colour);
+    painter.drawRoundedRect(square, squareRadius, squareRadius);
 }
 
 QSize ChipButton::sizeHint() const
@@ -70,9 +74,8 @@ QSize ChipButton::minimumSizeHint() const
 
 ChipButton *partyChip(const Party &party, const QString &classes)
 {
-    auto *chip = new ChipButton(classes);
+    auto *chip = new ChipButton(classes, QColor(party.color));
     const QString name = partyDisplayName(party);
-    chip->row()->addWidget(new ColourSquare(QColor(party.color), 14, 3), 0, Qt::AlignVCenter);
     chip->row()->addWidget(plainLine(name, QString()), 0, Qt::AlignVCenter);
     chip->setAccessibleName(name);
     return chip;
@@ -80,20 +83,19 @@ ChipButton *partyChip(const Party &party, const QString &classes)
 
 ChipButton *legendItem(const Party &party, bool withMeta)
 {
-    auto *item = new ChipButton(QStringLiteral("legend-item"));
+    auto *item = new ChipButton(QStringLiteral("legend-item"), QColor(party.color));
     const QString name = partyDisplayName(party);
     const QString detail = partyMeta(party);
-    item->row()->addWidget(new ColourSquare(QColor(party.color), 14, 3), 0, Qt::AlignVCenter);
-    auto *text = new QWidget;
-    setStyleClasses(text, QStringLiteral("legend-text"));
-    text->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *lines = new QVBoxLayout(text);
+    // The lines stack in a layout, not in a widget of their own: a legend can hold a hundred
+    // items, and every widget costs a style sheet match when it is shown.
+    auto *lines = new QVBoxLayout;
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(0);
     lines->addWidget(plainLine(name, QStringLiteral("legend-name")));
     if (withMeta && !detail.isEmpty())
         lines->addWidget(plainLine(detail, QStringLiteral("legend-meta")));
-    item->row()->addWidget(text, 0, Qt::AlignVCenter);
+    item->row()->addLayout(lines);
+    item->row()->setAlignment(lines, Qt::AlignVCenter);
     const QString tip = detail.isEmpty() ? name : name + QStringLiteral(" · ") + detail;
     item->setToolTip(tip);
     item->setAccessibleName(tip);

@@ -6,42 +6,35 @@
 #include <QWidget>
 
 class QBoxLayout;
+class QSpacerItem;
 
 namespace wendra {
 
 struct Party;
 
-// A rounded square filled with a party's colour.
-class ColourSquare : public QWidget
-{
-    Q_OBJECT
-public:
-    ColourSquare(const QColor &colour, int side, int radius, QWidget *parent = nullptr);
-    QColor colour() const { return m_colour; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QColor m_colour;
-    int m_radius;
-};
-
-// A flat button whose content is a row of child widgets (a colour square and text), sized by
-// that content: the party chips of the parties dialog and the items of the legend.
+// A flat button whose content is a row: the party's colour as a rounded square it paints itself
+// (a legend can hold a hundred of them, and a widget each would cost a style sheet match per
+// party), then child widgets with the text. Sized by that row: the party chips of the parties
+// dialog and the items of the legend.
 class ChipButton : public QPushButton
 {
     Q_OBJECT
 public:
     // `classes`: "party-chip", "party-chip selected" or "legend-item".
-    explicit ChipButton(const QString &classes, QWidget *parent = nullptr);
+    ChipButton(const QString &classes, const QColor &colour, QWidget *parent = nullptr);
 
     QBoxLayout *row() const { return m_row; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     QBoxLayout *m_row;
+    QColor m_colour;
+    // Keeps the square's place at the start of the row.
+    QSpacerItem *m_square;
 };
 
 // A chip of the parties dialog: the party's colour square and display name.

@@ -1,0 +1,64 @@
+#!/usr/bin/env python3
+"""Prints the benchmark figures that have a target next to that target.
+
+    scripts/bench-summary.py RESULTS.json...
+
+Reads Google Benchmark's JSON output. A target names one benchmark run, the figure compared
+(processor time per iteration in ms, or throughput in MB/s; processor time, not wall time,
+because the machines that run this are often busy with other work) and the bound. A target whose benchmark is
+absent from the results is listed as not measured, so a renamed benchmark shows up here.
+"""
+import json
+import sys
+
+FRAME_MS = 1000 / 60
+
+# (benchmark run, what it stands for, figure, bound: ("<=", x) or (">=", x))
+TARGETS = [
+    ("BM_CommitUndo/10000", "edit and its undo, 10 000 tasks (two frames)", "ms", ("<=", 2 * FRAME_MS)),
+    ("BM_CommitFullHistory/10000", "edit with a full history, 10 000 tasks", "ms", ("<=", FRAME_MS)),
+    ("BM_UndoRedo/10000", "undo and redo, 10 000 tasks (two frames)", "ms", ("<=", 2 * FRAME_MS)),
+    ("BM_Drag/10000", "drag step, 10 000 tasks", "ms", ("<=", FRAME_MS)),
+    ("BM_SerializeProject/10000", "serialise 10 000 tasks", "MB/s", (">=", 100)),
+]
+
+TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+
+
+def figure(run, unit):
+    if unit == "ms":
+        return run["cpu_time"] * TO_MS[run.get("time_unit", "ns")]
+    if "bytes_per_second" not in run:
+        return None
+    return run["bytes_per_second"] / 1e6
+
+
+def main(paths):
+    runs = {}
+    for path in paths:
+        with open(path, encoding="utf-8") as results:
+            for run in json.load(results).get("benchmarks", []):
+                # With repetitions, the median stands for the benchmark.
+                if run.get("run_type") == "aggregate" and run.get("aggregate_name") != "median":
+                    continue
+                runs[run.get("run_name", run["name"])] = run
+
+    print()
+    print(f"{'target':<48} {'figure':>12} {'bound':>12}")
+    failed = 0
+    for name, label, unit, (relation, bound) in TARGETS:
+        run = runs.get(name)
+        value = figure(run, unit) if run else None
+        if value is None:
+            print(f"{label:<48} {'not measured':>12} {relation} {bound:>6.1f} {unit}")
+            continue
+        met = value <= bound if relation == "<=" else value >= bound
+        failed += not met
+        print(f"{label:<48} {value:>7.3f} {unit:<4} {relation} {bound:>6.1f} {unit:<4} "
+              f"{'ok' if met else 'MISSED'}")
+    if failed:
+        print(f"{failed} target(s) missed")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
