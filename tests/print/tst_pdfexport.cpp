@@ -76,6 +76,7 @@ private slots:
     void readersAcceptTheFile();
     void pageTexts();
     void namesAsTheyPrint();
+    void legendSheetsAfterThePlan();
     void paperSizes_data();
     void paperSizes();
     void documentProperties_data();
@@ -131,6 +132,7 @@ void TestPdfExport::readersAcceptTheFile_data()
     ProjectDocument logo = planFixture(60, {3});
     logo.project.logo = pngLogo(400, 100);
     QTest::newRow("PNG logo, A1 portrait") << logo << "paper=A1 orientation=portrait";
+    QTest::newRow("a legend on sheets of its own") << planFixture(120, {8, 10}, 2, 400) << "";
 }
 
 void TestPdfExport::readersAcceptTheFile()
@@ -191,6 +193,37 @@ void TestPdfExport::namesAsTheyPrint()
     const QRegularExpression shortened(u"Zeer lange taaknaam[^\\n]*\\.\\.\\."_s);
     QVERIFY2(shortened.match(text).hasMatch(), qPrintable(text));
     QVERIFY(!text.contains(u"te lang is"_s));
+}
+
+void TestPdfExport::legendSheetsAfterThePlan()
+{
+    ProjectDocument document = planFixture(120, {8, 10}, 2, 400);
+    document.parties[399].name = u"Loodgietersbedrijf Ëlzinga"_s;
+    document.parties[399].contact = u"Sjoerd Visser"_s;
+    const PrintLayout layout = computePrintLayout(document);
+    QVERIFY(layout.legendSheets > 1);
+    const int count = int(layout.pages.size());
+    const QString path = written(buildPdf(document));
+    QCOMPARE(pdfInfo(path, u"Pages"_s).toInt(), count);
+
+    // The plan's pages keep their body for the rows; no party is printed on them.
+    const int planPages = count - layout.legendSheets;
+    for (int number = 1; number <= planPages; ++number)
+        QVERIFY(!pdfText(path, number).contains(u"Partij"_s));
+
+    // The sheets carry the legend in order, with the header, a title and the page count.
+    const QString first = pdfText(path, planPages + 1);
+    for (const QString &expected :
+         QStringList{u"Proef"_s, u"Betrokkenen"_s, u"Partij 1 "_s, u"Partij 2 "_s,
+                     u"Planning - Pagina %1 van %2"_s.arg(planPages + 1).arg(count)}) {
+        QVERIFY2(first.contains(expected), qPrintable(expected + u" not in:\n"_s + first));
+    }
+    const QString last = pdfText(path, count);
+    for (const QString &expected : QStringList{u"Loodgietersbedrijf Ëlzinga"_s, u"Sjoerd Visser"_s,
+                                               u"Planning - Pagina %1 van %1"_s.arg(count)}) {
+        QVERIFY2(last.contains(expected), qPrintable(expected + u" not in:\n"_s + last));
+    }
+    QVERIFY(!last.contains(u"Partij 1 "_s));
 }
 
 void TestPdfExport::paperSizes_data()

@@ -72,6 +72,12 @@ private slots:
     void headerModes();
     void legend_data();
     void legend();
+    void legendPlacement_data();
+    void legendPlacement();
+    void legendLinesPerSheet_data();
+    void legendLinesPerSheet();
+    void tallLegendOnSheetsOfItsOwn_data();
+    void tallLegendOnSheetsOfItsOwn();
 };
 
 void TestPrintLayout::initTestCase()
@@ -586,6 +592,146 @@ void TestPrintLayout::legend()
         QVERIFY(near(cell.y, ys.at(i)));
         QVERIFY2(near(cell.width, widths.at(i)), qPrintable(QString::number(cell.width)));
     }
+}
+
+void TestPrintLayout::legendPlacement_data()
+{
+    QTest::addColumn<double>("legendHeight");
+    QTest::addColumn<double>("bodyHeight");
+    QTest::addColumn<int>("bandsWithLegend");
+    QTest::addColumn<bool>("ownPages");
+
+    // A4 landscape with normal margins leaves a body of 154 mm.
+    QTest::newRow("no legend") << 0.0 << 154.0 << 3 << false;
+    QTest::newRow("a third of the body stays, however many pages")
+        << 154.0 / 3 << 154.0 << 40 << false;
+    QTest::newRow("over a third, the plan runs over several page heights")
+        << 53.4 << 154.0 << 2 << true;
+    QTest::newRow("over a third, the plan still fits one page beside it")
+        << 53.4 << 154.0 << 1 << false;
+    QTest::newRow("one band, but the legend leaves the rows less than their minimum")
+        << 149.0 << 154.0 << 1 << true;
+    QTest::newRow("taller than the whole body") << 200.0 << 154.0 << 1 << true;
+    QTest::newRow("a sheet without room for a body") << 11.4 << -4.0 << 1 << true;
+}
+
+void TestPrintLayout::legendPlacement()
+{
+    QFETCH(double, legendHeight);
+    QFETCH(double, bodyHeight);
+    QFETCH(int, bandsWithLegend);
+    QFETCH(bool, ownPages);
+    QCOMPARE(legendNeedsOwnPages(legendHeight, bodyHeight, bandsWithLegend), ownPages);
+}
+
+void TestPrintLayout::legendLinesPerSheet_data()
+{
+    QTest::addColumn<double>("bodyHeight");
+    QTest::addColumn<int>("lines");
+
+    // A block of n lines is 1.8 + n × 8.4 + 1.2 mm high.
+    QTest::newRow("A4 landscape") << 154.0 << 17;
+    QTest::newRow("exactly two lines") << 19.8 << 2;
+    QTest::newRow("just short of two lines") << 19.79 << 1;
+    QTest::newRow("no room still holds one line") << 2.0 << 1;
+}
+
+void TestPrintLayout::legendLinesPerSheet()
+{
+    QFETCH(double, bodyHeight);
+    QFETCH(int, lines);
+    QCOMPARE(wendra::legendLinesPerSheet(bodyHeight), lines);
+}
+
+void TestPrintLayout::tallLegendOnSheetsOfItsOwn_data()
+{
+    QTest::addColumn<QList<int>>("tasksPerPhase");
+    QTest::addColumn<int>("milestones");
+    QTest::addColumn<int>("parties");
+    QTest::addColumn<QList<int>>("sheetLines"); // lines per legend sheet; none: at the foot
+
+    // On A4 landscape the first legend line holds 13 of these parties, the next ones 12 each
+    // up to "Partij 99", then 11 each; 17 lines fill a legend sheet.
+    const QList<int> standard = {8, 10};
+    QTest::newRow("five lines: at the foot of both pages, as always")
+        << standard << 2 << 61 << QList<int>{};
+    QTest::newRow("six lines beside a plan of two page heights")
+        << standard << 2 << 62 << QList<int>{6};
+    QTest::newRow("six lines beside a plan that fits one page")
+        << QList<int>{3} << 0 << 62 << QList<int>{};
+    QTest::newRow("36 lines over three sheets") << standard << 2 << 400 << QList<int>{17, 17, 2};
+    QTest::newRow("no rows, a legend taller than the body")
+        << QList<int>{} << 0 << 400 << QList<int>{17, 17, 2};
+}
+
+void TestPrintLayout::tallLegendOnSheetsOfItsOwn()
+{
+    QFETCH(QList<int>, tasksPerPhase);
+    QFETCH(int, milestones);
+    QFETCH(int, parties);
+    QFETCH(QList<int>, sheetLines);
+
+    const PrintSettings settings = settingsFrom("orientation=landscape");
+    const ProjectDocument document = planFixture(120, tasksPerPhase, milestones, parties);
+    const PrintLayout layout = computePrintLayout(document, settings);
+    const PrintPage &first = layout.pages.first();
+    const LegendLayout legend = legendLayout(document, first.labelWidth + first.chartWidth);
+    const int count = int(layout.pages.size());
+    QCOMPARE(layout.legendSheets, sheetLines.size());
+    for (const PrintPage &page : layout.pages)
+        QCOMPARE(page.pageCount, count);
+
+    if (sheetLines.isEmpty()) {
+        for (const PrintPage &page : layout.pages) {
+            QCOMPARE(page.kind, PageKind::Plan);
+            QCOMPARE(page.legendHeight, legend.height);
+            QCOMPARE(page.legendLines, legend.lineCount());
+            QVERIFY(page.legendHeight > 0);
+        }
+        return;
+    }
+
+    // The plan pages are those of the same plan without parties, counted with the sheets.
+    const PrintLayout plain =
+        computePrintLayout(planFixture(120, tasksPerPhase, milestones, 0), settings);
+    QCOMPARE(count, plain.pages.size() + sheetLines.size());
+    QCOMPARE(layout.rowBands, plain.rowBands);
+    QCOMPARE(layout.readable, plain.readable);
+    for (qsizetype i = 0; i < plain.pages.size(); ++i) {
+        PrintPage expected = plain.pages.at(i);
+        expected.pageCount = count;
+        QCOMPARE(layout.pages.at(i), expected);
+    }
+
+    // The sheets follow with the legend's lines in order, each block between title band and
+    // footer, every party shown exactly once.
+    int line = 0;
+    qsizetype shown = 0;
+    const double footerTop = first.paperHeight - first.margin - first.footerHeight;
+    for (qsizetype s = 0; s < sheetLines.size(); ++s) {
+        const PrintPage &sheet = layout.pages.at(plain.pages.size() + s);
+        QCOMPARE(sheet.kind, PageKind::Legend);
+        QCOMPARE(sheet.number, plain.pages.size() + s + 1);
+        QVERIFY(!sheet.showLogo);
+        QVERIFY(sheet.rows.isEmpty());
+        QCOMPARE(sheet.sliceStart, first.rangeStart);
+        QCOMPARE(sheet.dayCount, layout.dayCount);
+        QCOMPARE(sheet.legendFirstLine, line);
+        QCOMPARE(sheet.legendLines, sheetLines.at(s));
+        QVERIFY(near(sheet.legendHeight, 3 + 8.4 * sheetLines.at(s)));
+        QCOMPARE(legendTop(sheet), first.margin + first.headerHeight + first.scaleHeight);
+        QVERIFY(legendTop(sheet) + sheet.legendHeight <= footerTop);
+        for (const LegendCell &cell : legend.cells) {
+            if (!showsLegendLine(sheet, cell.line))
+                continue;
+            ++shown;
+            const double y = cell.y - legendLineOffset(sheet);
+            QVERIFY(y >= 1.8 - 1e-9 && y + 8.4 <= sheet.legendHeight + 1e-9);
+        }
+        line += sheet.legendLines;
+    }
+    QCOMPARE(line, legend.lineCount());
+    QCOMPARE(shown, qsizetype(parties));
 }
 
 QTEST_GUILESS_MAIN(TestPrintLayout)

@@ -26,6 +26,7 @@ LegendLayout legendLayout(const ProjectDocument &document, double width)
 
     double x = 0;
     double y = LegendConstants::topOffset;
+    int line = 0;
     legend.cells.reserve(document.parties.size());
     for (const Party &party : document.parties) {
         LegendCell cell;
@@ -39,9 +40,11 @@ LegendLayout legendLayout(const ProjectDocument &document, double width)
         if (x > 0 && x + cell.width > width) {
             x = 0;
             y += LegendConstants::linePitch;
+            ++line;
         }
         cell.x = x;
         cell.y = y;
+        cell.line = line;
         x += cell.width + LegendConstants::gap;
         legend.cells.append(cell);
     }

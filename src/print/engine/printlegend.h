@@ -19,6 +19,7 @@ struct LegendCell
     double x = 0;
     double y = 0;
     double width = 0;
+    int line = 0; // 0-based line of the legend the cell wrapped to
     friend bool operator==(const LegendCell &, const LegendCell &) = default;
 };
 
@@ -26,6 +27,7 @@ struct LegendLayout
 {
     double height = 0; // 0 without parties
     QList<LegendCell> cells;
+    int lineCount() const { return cells.isEmpty() ? 0 : cells.last().line + 1; }
     friend bool operator==(const LegendLayout &, const LegendLayout &) = default;
 };
 
