@@ -386,10 +386,13 @@ void PagePainter::paintLegend(QPainter &painter, const PrintPage &page) const
     const QFont meta = pageFont(painter, LegendConstants::metaPoints);
     painter.setPen(Qt::NoPen);
     const double shift = legendLineOffset(page);
-    for (const LegendCell &cell : legendLayout(m_document, width).cells) {
+    const LegendLayout legend = legendLayout(m_document, width);
+    for (qsizetype i = 0; i < legend.cells.size(); ++i) {
+        const LegendCell &cell = legend.cells.at(i);
         if (!showsLegendLine(page, cell.line))
             continue;
-        const QRectF item(box.left() + cell.x, box.top() + cell.y - shift, cell.width,
+        const QRectF item(box.left() + cell.x, box.top() + cell.y - shift,
+                          paper::legendTextLeft + legendTextRoom(legend, i, width),
                           LegendConstants::linePitch);
         painter.save();
         painter.setClipRect(item, Qt::IntersectClip);

@@ -444,8 +444,10 @@ const QList<PdfPageContext::LegendEntry> &PdfPageContext::legend(PdfWriter &pdf,
 {
     if (!m_legend || m_legend->first != width) {
         QList<LegendEntry> entries;
-        for (const LegendCell &cell : legendLayout(m_document, width).cells) {
-            const double textWidth = std::max(8.0, cell.width - 5);
+        const LegendLayout legend = legendLayout(m_document, width);
+        for (qsizetype i = 0; i < legend.cells.size(); ++i) {
+            const LegendCell &cell = legend.cells.at(i);
+            const double textWidth = legendTextRoom(legend, i, width);
             useFont(pdf, PdfFont::HelveticaBold, 8, colours().text);
             LegendEntry entry{cell, fit(pdf, cell.title, textWidth), {}};
             if (!cell.meta.isEmpty()) {

@@ -77,6 +77,7 @@ private slots:
     void pageTexts();
     void namesAsTheyPrint();
     void legendSheetsAfterThePlan();
+    void legendNamesInTheirRoom();
     void paperSizes_data();
     void paperSizes();
     void documentProperties_data();
@@ -224,6 +225,24 @@ void TestPdfExport::legendSheetsAfterThePlan()
         QVERIFY2(last.contains(expected), qPrintable(expected + u" not in:\n"_s + last));
     }
     QVERIFY(!last.contains(u"Partij 1 "_s));
+}
+
+void TestPdfExport::legendNamesInTheirRoom()
+{
+    // The legend's cells are sized by an estimate of half an em per character; these names
+    // run a little wider in Helvetica and used to lose their last letters.
+    ProjectDocument document = planFixture(60, {3}, 0, 3);
+    document.parties[0].name = u"Pieter Hoekstra"_s;
+    document.parties[0].company = u"Dakwerken Bakker 2"_s;
+    document.parties[1].name = u"Wim Mulder"_s;
+    // Wider than the whole legend: still shortened at its right edge.
+    document.parties[2].name = QString(u"Waterbouw Werkmaatschappij "_s).repeated(10);
+    const QString text = pdfText(written(buildPdf(document, settingsFrom("orientation=portrait"))));
+    for (const QString &expected : {u"Pieter Hoekstra"_s, u"Dakwerken Bakker 2"_s, u"Wim Mulder"_s})
+        QVERIFY2(text.contains(expected), qPrintable(expected + u" not in:\n"_s + text));
+    QVERIFY2(
+        QRegularExpression(u"Waterbouw Werkmaatschappij [^\n]*\\.\\.\\."_s).match(text).hasMatch(),
+        qPrintable(text));
 }
 
 void TestPdfExport::paperSizes_data()

@@ -72,6 +72,8 @@ private slots:
     void headerModes();
     void legend_data();
     void legend();
+    void legendTextRoom_data();
+    void legendTextRoom();
     void legendPlacement_data();
     void legendPlacement();
     void legendLinesPerSheet_data();
@@ -591,6 +593,42 @@ void TestPrintLayout::legend()
         QVERIFY(near(cell.x, xs.at(i)));
         QVERIFY(near(cell.y, ys.at(i)));
         QVERIFY2(near(cell.width, widths.at(i)), qPrintable(QString::number(cell.width)));
+    }
+}
+
+void TestPrintLayout::legendTextRoom_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<QList<double>>("rooms");
+
+    // "Partij" gives a cell of 13.4672 mm; the next one starts 4.5 mm after it. The texts keep
+    // 1.5 mm clear of the next swatch and start 5 mm into their cell.
+    const double next = 5 + 6 * 8 * 0.5 * 0.3528 + 4.5;
+    QTest::newRow("up to the next cell, the last to the edge")
+        << QStringList{"Partij", "Partij"} << 273.0 << QList<double>{next - 6.5, 273 - next - 6.5};
+    QTest::newRow("each cell alone on its line")
+        << QStringList{"Partij", "Partij"} << 30.0 << QList<double>{23.5, 23.5};
+}
+
+void TestPrintLayout::legendTextRoom()
+{
+    QFETCH(QStringList, names);
+    QFETCH(double, width);
+    QFETCH(QList<double>, rooms);
+
+    ProjectDocument document;
+    for (const QString &name : names) {
+        Party party;
+        party.name = name;
+        document.parties.append(party);
+    }
+    const LegendLayout legend = legendLayout(document, width);
+    QCOMPARE(legend.cells.size(), rooms.size());
+    for (qsizetype i = 0; i < rooms.size(); ++i) {
+        const double room = wendra::legendTextRoom(legend, i, width);
+        QVERIFY2(near(room, rooms.at(i)), qPrintable(QString::number(room)));
+        QVERIFY(room > legend.cells.at(i).width - 5);
     }
 }
 

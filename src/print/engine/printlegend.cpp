@@ -52,4 +52,13 @@ LegendLayout legendLayout(const ProjectDocument &document, double width)
     return legend;
 }
 
+double legendTextRoom(const LegendLayout &legend, qsizetype index, double width)
+{
+    const LegendCell &cell = legend.cells.at(index);
+    const bool lastOfLine =
+        index + 1 >= legend.cells.size() || legend.cells.at(index + 1).line != cell.line;
+    const double end = lastOfLine ? width : legend.cells.at(index + 1).x;
+    return end - cell.x - LegendConstants::swatchRoom - LegendConstants::textClearance;
+}
+
 } // namespace wendra
