@@ -234,7 +234,7 @@ void Persistence::saveProject(bool saveAs, Done done)
         requestSave(true, [this, target, done](bool ok) {
             if (ok)
                 m_ui.showToast(
-                    savedLabel(isContentUri(target) ? msg("deviceFile") : baseName(target)));
+                    savedLabel(hasContentScheme(target) ? msg("deviceFile") : baseName(target)));
             finish(done, ok);
         });
     };

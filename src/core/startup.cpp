@@ -120,7 +120,7 @@ void Persistence::restoreFromSession(const StartupProject &fallback,
         const SessionRecord record = session.value_or(SessionRecord{});
         // Storage-provider documents belong to a mobile host; on the desktop they cannot be
         // read, so the start goes on as if the session named no file.
-        if (!record.filePath || isContentUri(*record.filePath)) {
+        if (!record.filePath || hasContentScheme(*record.filePath)) {
             restoreFromAutosave(record, fallback, done);
             return;
         }

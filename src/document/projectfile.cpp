@@ -3,6 +3,7 @@
 #include "isodate.h"
 #include "jsonreader.h"
 #include "jsonwriter.h"
+#include "rounding.h"
 #include "vocabulary.h"
 
 #include <QByteArray>
@@ -44,12 +45,6 @@ double numberOf(const QJsonObject &object, QLatin1StringView key, double fallbac
     const auto member = object.constFind(key);
     return member != object.constEnd() && member.value().isDouble() ? member.value().toDouble()
                                                                     : fallback;
-}
-
-double roundHalfUp(double value)
-{
-    const double whole = std::floor(value);
-    return value - whole >= 0.5 ? whole + 1 : whole;
 }
 
 // Rounded to a whole number (halves upward) and clamped; fallback when not finite.

@@ -1,6 +1,7 @@
 #include "dialogform.h"
 
 #include "core/appstate.h"
+#include "document/rounding.h"
 #include "document/vocabulary.h"
 #include "modaldialog.h"
 #include "planner/styletokens.h"
@@ -292,7 +293,7 @@ void NumberField::keyPressEvent(QKeyEvent *event)
         bool ok = false;
         const double current =
             text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-        const int base = ok ? int(std::floor(current + 0.5)) : m_minimum;
+        const int base = ok ? int(roundHalfUp(current)) : m_minimum;
         const int step = event->key() == Qt::Key_Up ? 1 : -1;
         setText(QString::number(qBound(m_minimum, base + step, m_maximum)));
         event->accept();

@@ -44,7 +44,7 @@ void saveExport(HostUi &ui, QObject *context, const QString &fileName, const QSt
                                    done({ExportResult::Outcome::Failed, path, result.error});
                                return;
                            }
-                           ui.showToast(savedLabel(filenames::isContentUri(path)
+                           ui.showToast(savedLabel(filenames::hasContentScheme(path)
                                                        ? msg("deviceFile")
                                                        : filenames::baseName(path)));
                            if (done)

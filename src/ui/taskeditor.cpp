@@ -4,6 +4,7 @@
 #include "dialogform.h"
 #include "document/operations.h"
 #include "document/projectfile.h"
+#include "document/rounding.h"
 #include "document/validation.h"
 #include "document/vocabulary.h"
 #include "modaldialog.h"
@@ -75,7 +76,7 @@ TaskForm collectForm(const std::optional<QString> &id, const TaskControls &c)
 void storeTask(ProjectDocument &document, const QString &id, bool isNew, const TaskForm &form)
 {
     // Halves upward: 99.5 becomes 100, 0.49 stays 0.
-    const int progress = int(std::floor(readProgress(form.progress).value_or(0) + 0.5));
+    const int progress = int(roundHalfUp(readProgress(form.progress).value_or(0)));
     const auto fill = [&](Task &task) {
         task.name = form.name.trimmed();
         task.phaseId = form.phaseId;

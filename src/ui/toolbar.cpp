@@ -43,7 +43,7 @@ QString saveStatusText(const AppState &state, bool full)
     const QString separator = QStringLiteral(" · ");
     if (state.filePath) {
         const QString &path = *state.filePath;
-        if (filenames::isContentUri(path) || path.endsWith(QLatin1String("autosave.wdproj")))
+        if (filenames::hasContentScheme(path) || path.endsWith(QLatin1String("autosave.wdproj")))
             return msg("saved");
         return full ? msg("saved") + separator + filenames::baseName(path)
                     : filenames::baseName(path);

@@ -292,13 +292,13 @@ private slots:
         QTest::newRow("trailing separator gives the whole path") << "baseName"
                                                                  << "/home/a/"
                                                                  << "/home/a/";
-        QTest::newRow("content prefix") << "isContentUri"
+        QTest::newRow("content prefix") << "hasContentScheme"
                                         << "content:x"
                                         << "true";
-        QTest::newRow("content prefix is case-sensitive") << "isContentUri"
+        QTest::newRow("content prefix is case-sensitive") << "hasContentScheme"
                                                           << "Content://x"
                                                           << "false";
-        QTest::newRow("ordinary path") << "isContentUri"
+        QTest::newRow("ordinary path") << "hasContentScheme"
                                        << "/content:/x"
                                        << "false";
     }
@@ -315,7 +315,7 @@ private slots:
         else if (function == "baseName"_L1)
             actual = baseName(input);
         else
-            actual = isContentUri(input) ? u"true"_s : u"false"_s;
+            actual = hasContentScheme(input) ? u"true"_s : u"false"_s;
         QCOMPARE(actual, expected);
     }
 

@@ -1,6 +1,7 @@
 #include "printlayout.h"
 
 #include "document/projectfile.h"
+#include "document/rounding.h"
 #include "printmath.h"
 
 #include <algorithm>
@@ -38,7 +39,7 @@ PlanShape planShape(const ProjectDocument &document)
 
 int monthSpanFor(int dayCount)
 {
-    return std::max(1, roundHalfUp(dayCount / daysPerMonth));
+    return std::max(1, int(roundHalfUp(dayCount / daysPerMonth)));
 }
 
 bool isGroupHeader(const PlannerRow &row)
@@ -264,7 +265,7 @@ PrintLayout layoutFromGrid(const PageGrid &grid, const PlanShape &shape)
     layout.dayCount = shape.range.dayCount;
     layout.rowCount = int(shape.rows.size());
     layout.monthSpan = monthSpanFor(shape.range.dayCount);
-    layout.scalePercent = roundHalfUp(minWidth / C::actualDayWidth * 100);
+    layout.scalePercent = int(roundHalfUp(minWidth / C::actualDayWidth * 100));
     layout.columns = int(grid.slices.size());
     layout.rowBands = int(grid.bands.size());
     layout.legendSheets = grid.legendSheets();
