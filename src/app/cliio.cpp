@@ -108,7 +108,7 @@ std::optional<ProjectDocument> readProjectFile(const QString &path)
         return std::nullopt;
     std::optional<ProjectDocument> document = parseProject(*text);
     if (!document)
-        err() << msg("invalidProject") << '\n';
+        err() << msg(MessageKey::invalidProject) << '\n';
     return document;
 }
 

@@ -152,7 +152,7 @@ QString partyDisplayName(const Party &party)
     const QString company = party.company.trimmed();
     if (!company.isEmpty())
         return company;
-    return msg("unnamedParty");
+    return msg(MessageKey::unnamedParty);
 }
 
 QString partyMeta(const Party &party)

@@ -222,7 +222,7 @@ template<typename Record> QSet<QString> idsOf(const QList<Record> &records)
 
 Phase generalPhase()
 {
-    return {newId(), msg("generalPhase"), 1, false};
+    return {newId(), msg(MessageKey::generalPhase), 1, false};
 }
 
 void repairPrintSettings(PrintSettings &print)
@@ -505,7 +505,7 @@ ProjectDocument newProject()
 {
     const IsoDate today = todayIso();
     ProjectDocument document;
-    document.project.name = msg("newProjectName");
+    document.project.name = msg(MessageKey::newProjectName);
     document.project.startDate = today;
     document.project.endDate = addDays(today, 90);
     document.phases.append(generalPhase());

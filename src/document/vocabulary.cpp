@@ -264,14 +264,6 @@ QString msg(MessageKey key)
     return catalogueTexts().at(qsizetype(key));
 }
 
-QString msg(const char *key)
-{
-    if (const std::optional<MessageKey> found = messageKeyNamed(key))
-        return msg(*found);
-    Q_ASSERT_X(false, "msg", key);
-    return QString::fromLatin1(key);
-}
-
 const char *messageKeyName(MessageKey key)
 {
     return catalogue[std::size_t(key)].name;
@@ -356,13 +348,13 @@ QString formatDuration(qint64 days)
 
 QString projectNumberLabel(const QString &number)
 {
-    return msg("project") + QStringLiteral(": ") +
+    return msg(MessageKey::project) + QStringLiteral(": ") +
            (number.isEmpty() ? QStringLiteral("\u2014") : number);
 }
 
 QString savedLabel(const QString &text)
 {
-    return msg("saved") + QStringLiteral(": ") + text;
+    return msg(MessageKey::saved) + QStringLiteral(": ") + text;
 }
 
 QString pageCountLabel(int count)
@@ -379,7 +371,8 @@ QString pageFooterLabel(int page, int count)
 
 QString orientationLabel(PrintOrientation orientation)
 {
-    return orientation == PrintOrientation::Landscape ? msg("landscape") : msg("portrait");
+    return orientation == PrintOrientation::Landscape ? msg(MessageKey::landscape)
+                                                      : msg(MessageKey::portrait);
 }
 
 QString normalizeColour(const QString &value, const QString &fallback)

@@ -176,10 +176,6 @@ enum class MessageKey {
 // The catalogue text of a key, e.g. msg(MessageKey::invalidProject).
 QString msg(MessageKey key);
 
-// The same by the key's name, msg("invalidProject"). An unknown name is a programming error:
-// it asserts in debug builds and gives the name itself in release builds.
-QString msg(const char *key);
-
 // The catalogue's spelling of a key ("delete" for MessageKey::delete_).
 const char *messageKeyName(MessageKey key);
 

@@ -180,7 +180,7 @@ QString PlannerView::tooltipAt(const QPoint &pos) const
     const PlannerHit hit = hitTest(pos);
     const ProjectDocument &document = m_state.file();
     if (hit.part == PlannerPart::FoldButton)
-        return msg(m_state.columnsCollapsed() ? "showColumns" : "hideColumns");
+        return msg(m_state.columnsCollapsed() ? MessageKey::showColumns : MessageKey::hideColumns);
     if (hit.part == PlannerPart::None) {
         if (pos.y() >= headHeight)
             return {};
@@ -188,7 +188,7 @@ QString PlannerView::tooltipAt(const QPoint &pos) const
             for (const ColumnBox &column : labelColumns(m_geometry->layout)) {
                 if (column.column == LabelColumn::Progress && pos.x() >= column.left &&
                     pos.x() < column.left + column.width)
-                    return msg("progress");
+                    return msg(MessageKey::progress);
             }
             return {};
         }
@@ -197,7 +197,7 @@ QString PlannerView::tooltipAt(const QPoint &pos) const
                 timeToViewport(*m_geometry, horizontalScrollBar(), *m_todayIndex * m_geometry->px);
             if (pos.y() < todayFlagHeight + 2 &&
                 std::abs(pos.x() - (line + 1)) <= todayFlagWidth / 2)
-                return msg("today");
+                return msg(MessageKey::today);
         }
         return {};
     }
@@ -207,7 +207,7 @@ QString PlannerView::tooltipAt(const QPoint &pos) const
         return {};
     switch (hit.part) {
     case PlannerPart::Chevron:
-        return msg(document.phases[record].collapsed ? "expand" : "collapse");
+        return msg(document.phases[record].collapsed ? MessageKey::expand : MessageKey::collapse);
     case PlannerPart::Bar:
     case PlannerPart::GripStart:
     case PlannerPart::GripEnd:

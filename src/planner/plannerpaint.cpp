@@ -277,9 +277,8 @@ void PlannerView::paintContents(QPainter &painter, const QRect &exposed) const
         painter.setPen(tokenColour(muted));
         painter.setFont(fonts.name);
         painter.drawText(QPointF(emptyPlanPaddingLeft,
-                                 headHeight + emptyPlanPaddingTop
-                                     + painter.fontMetrics().ascent()),
-                         msg("emptyPlan"));
+                                 headHeight + emptyPlanPaddingTop + painter.fontMetrics().ascent()),
+                         msg(MessageKey::emptyPlan));
     }
 
     if (exposed.top() < headHeight)
@@ -319,8 +318,8 @@ void PlannerView::paintLabel(QPainter &painter, qsizetype r,
     if (row.kind == RowKind::Section) {
         painter.setFont(fonts.sectionName);
         painter.setPen(tokenColour(muted));
-        drawElided(painter, box.adjusted(sectionPadding, 0, -sectionPadding, 0), msg("milestones"),
-                   Qt::AlignLeft | Qt::AlignVCenter);
+        drawElided(painter, box.adjusted(sectionPadding, 0, -sectionPadding, 0),
+                   msg(MessageKey::milestones), Qt::AlignLeft | Qt::AlignVCenter);
         return;
     }
 
@@ -493,11 +492,21 @@ void PlannerView::paintHeader(QPainter &painter, const QRect &exposed,
     for (const ColumnBox &column : columns) {
         QString title;
         switch (column.column) {
-        case LabelColumn::Name: title = msg("task"); break;
-        case LabelColumn::Status: title = msg("status"); break;
-        case LabelColumn::Start: title = msg("start"); break;
-        case LabelColumn::End: title = msg("end"); break;
-        case LabelColumn::Duration: title = msg("duration"); break;
+        case LabelColumn::Name:
+            title = msg(MessageKey::task);
+            break;
+        case LabelColumn::Status:
+            title = msg(MessageKey::status);
+            break;
+        case LabelColumn::Start:
+            title = msg(MessageKey::start);
+            break;
+        case LabelColumn::End:
+            title = msg(MessageKey::end);
+            break;
+        case LabelColumn::Duration:
+            title = msg(MessageKey::duration);
+            break;
         case LabelColumn::Progress: title = QStringLiteral("%"); break;
         }
         const double reserve = column.column == LabelColumn::Name ? foldButton + 4 : 0;

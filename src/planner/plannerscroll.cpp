@@ -82,7 +82,7 @@ void PlannerView::scrollToToday()
     const IsoDate today = todayIso();
     if (today < m_geometry->rangeStart || today > m_geometry->rangeEnd) {
         if (m_toast)
-            m_toast(msg("todayOutside"));
+            m_toast(msg(MessageKey::todayOutside));
         return;
     }
     scrollTimeTo(daysBetween(m_geometry->rangeStart, today) * m_geometry->px -

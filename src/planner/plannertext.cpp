@@ -65,7 +65,7 @@ RowCells taskCells(const Task &task)
 RowCells milestoneCells(const Milestone &milestone)
 {
     RowCells cells;
-    cells.status = msg("milestone");
+    cells.status = msg(MessageKey::milestone);
     cells.start = formatDateShort(milestone.date);
     cells.dateLine = cells.start;
     return cells;
@@ -80,7 +80,7 @@ RowCells phaseCells(const std::optional<PhaseSummary> &summary)
 
 QString taskDisplayName(const Task &task)
 {
-    return task.name.isEmpty() ? msg("unnamedTask") : task.name;
+    return task.name.isEmpty() ? msg(MessageKey::unnamedTask) : task.name;
 }
 
 } // namespace wendra

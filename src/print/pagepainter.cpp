@@ -149,7 +149,7 @@ void PagePainter::paint(QPainter &painter, const PrintPage &page) const
 
     paintHeader(painter, page);
     if (page.kind == PageKind::Legend) {
-        paintBandFrame(painter, paintTitleBand(painter, page, msg("parties")));
+        paintBandFrame(painter, paintTitleBand(painter, page, msg(MessageKey::parties)));
         paintFooter(painter, page);
         paintLegend(painter, page);
         painter.restore();
@@ -204,8 +204,8 @@ void PagePainter::paintHeader(QPainter &painter, const PrintPage &page) const
     QList<Line> lines;
     if (page.showLogo && !project.company.isEmpty())
         lines.append({project.company, paper::textPoints, tokens::weightRegular, tokens::muted});
-    lines.append({project.name.isEmpty() ? msg("unnamed") : project.name, paper::titlePoints,
-                  tokens::weightBold, tokens::text});
+    lines.append({project.name.isEmpty() ? msg(MessageKey::unnamed) : project.name,
+                  paper::titlePoints, tokens::weightBold, tokens::text});
     if (page.showLogo) {
         QString meta = projectNumberLabel(project.projectNumber);
         if (!project.address.isEmpty())
@@ -227,7 +227,7 @@ void PagePainter::paintHeader(QPainter &painter, const PrintPage &page) const
 
 void PagePainter::paintScale(QPainter &painter, const PrintPage &page) const
 {
-    const QRectF box = paintTitleBand(painter, page, msg("task"));
+    const QRectF box = paintTitleBand(painter, page, msg(MessageKey::task));
     const double border = paper::scaleBorder;
     // The marks line up with the chart below; the frame is drawn over their edges.
     const double bandHeight = (box.height() - 2 * border) / 2;
@@ -282,7 +282,7 @@ void PagePainter::paintRow(QPainter &painter, const PrintPage &page, const Plann
     std::optional<double> diamondAt;
     switch (row.kind) {
     case RowKind::Section:
-        name = msg("milestones");
+        name = msg(MessageKey::milestones);
         background = tokens::section;
         break;
     case RowKind::Phase:
@@ -420,9 +420,10 @@ void PagePainter::paintFooter(QPainter &painter, const PrintPage &page) const
     const QRectF box(page.margin, page.paperHeight - page.margin - paper::footerHeight,
                      page.paperWidth - 2 * page.margin, paper::footerHeight);
     const QFont font = pageFont(painter, paper::textPoints);
-    const QString maker = m_document.project.company.isEmpty()
-                              ? msg("appName")
-                              : m_document.project.company + QStringLiteral(" / ") + msg("appName");
+    const QString maker =
+        m_document.project.company.isEmpty()
+            ? msg(MessageKey::appName)
+            : m_document.project.company + QStringLiteral(" / ") + msg(MessageKey::appName);
     const QString printed = formatDateLong(m_today);
     const QString pages = pageFooterLabel(page.number, page.pageCount);
     drawLine(painter, box, maker, font, tokens::muted, Qt::AlignLeft);

@@ -62,7 +62,7 @@ QString fit(PdfWriter &pdf, const QString &text, double maxWidth)
 
 QString projectName(const ProjectDocument &document)
 {
-    return document.project.name.isEmpty() ? msg("unnamed") : document.project.name;
+    return document.project.name.isEmpty() ? msg(MessageKey::unnamed) : document.project.name;
 }
 
 bool isSet(const QString &text)
@@ -136,7 +136,7 @@ void drawTitleBand(PdfWriter &pdf, const PrintPage &page, double top, const QStr
 void drawScale(PdfWriter &pdf, const PdfPageContext &context, const PrintPage &page,
                double scaleTop)
 {
-    drawTitleBand(pdf, page, scaleTop, msg("task"));
+    drawTitleBand(pdf, page, scaleTop, msg(MessageKey::task));
     useStroke(pdf, colours().rule, 0.15);
     pdf.line(page.chartLeft, scaleTop, page.chartLeft, scaleTop + page.scaleHeight);
 
@@ -274,7 +274,7 @@ QHash<QString, double> drawRows(PdfWriter &pdf, const PdfPageContext &context,
 
         if (row.kind == RowKind::Section) {
             useFont(pdf, PdfFont::HelveticaBold, 7, colours().muted);
-            drawText(pdf, msg("milestones").toUpper(), page.margin + 2, baseline);
+            drawText(pdf, msg(MessageKey::milestones).toUpper(), page.margin + 2, baseline);
             continue;
         }
         const qsizetype record = context.recordOf(page, i);
@@ -347,7 +347,8 @@ void drawFooter(PdfWriter &pdf, const PdfPageContext &context, const PrintPage &
     const double baseline = page.paperHeight - page.margin - 2;
     useFont(pdf, PdfFont::Helvetica, 8, colours().muted);
     drawText(pdf,
-             isSet(company) ? company + QStringLiteral(" / ") + msg("appName") : msg("appName"),
+             isSet(company) ? company + QStringLiteral(" / ") + msg(MessageKey::appName)
+                            : msg(MessageKey::appName),
              page.margin, baseline);
     drawText(pdf, formatDateLong(context.today()), page.paperWidth / 2, baseline,
              TextAlign::Center);
@@ -465,7 +466,7 @@ void drawPdfPage(PdfWriter &pdf, const PdfPageContext &context, const PrintPage 
 {
     const double scaleTop = drawHeader(pdf, context, page);
     if (page.kind == PageKind::Legend) {
-        drawTitleBand(pdf, page, scaleTop, msg("parties"));
+        drawTitleBand(pdf, page, scaleTop, msg(MessageKey::parties));
         drawLegend(pdf, context, page);
         drawFooter(pdf, context, page);
         return;

@@ -389,10 +389,10 @@ std::function<void()> closeThenRemove(AppState &state, ModalDialog &modal,
 QWidget *editorActions(const std::function<void()> &remove, const std::function<void()> &cancel,
                        const std::function<void()> &save)
 {
-    QPushButton *removeButton =
-        styledButton(msg("delete"), QStringLiteral("danger"), msg("deleteTitle"));
-    QPushButton *cancelButton = styledButton(msg("cancel"));
-    QPushButton *saveButton = styledButton(msg("saveAction"), QStringLiteral("primary"));
+    QPushButton *removeButton = styledButton(msg(MessageKey::delete_), QStringLiteral("danger"),
+                                             msg(MessageKey::deleteTitle));
+    QPushButton *cancelButton = styledButton(msg(MessageKey::cancel));
+    QPushButton *saveButton = styledButton(msg(MessageKey::saveAction), QStringLiteral("primary"));
     removeButton->setObjectName(QStringLiteral("delete"));
     cancelButton->setObjectName(QStringLiteral("cancel"));
     saveButton->setObjectName(QStringLiteral("save"));

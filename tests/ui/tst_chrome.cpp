@@ -85,7 +85,7 @@ void addExportRows(const QString &extension)
     QTest::newRow("extension added")
         << u"Plan"_s << u"Plan."_s + extension << u"Opgeslagen: Plan."_s + extension;
     QTest::newRow("cancelled") << QString() << QString() << QString();
-    QTest::newRow("write fails") << u"blocker/Plan"_s << QString() << msg("fileWrite");
+    QTest::newRow("write fails") << u"blocker/Plan"_s << QString() << msg(MessageKey::fileWrite);
 }
 
 // Chooses an entry of the Export menu with a click (and then, when the entry opens a dialog,
@@ -114,7 +114,7 @@ void exportFromMenu(int entry, const QString &suggestedName,
         QTRY_VERIFY(app.window.modalLayer()->isOpen());
         app.click(confirm);
     }
-    QCOMPARE(app.ui.saveTitles, QStringList{msg("export")});
+    QCOMPARE(app.ui.saveTitles, QStringList{msg(MessageKey::export_)});
     QCOMPARE(app.ui.suggestedNames, QStringList{suggestedName});
 
     if (toast.isEmpty()) {
@@ -147,9 +147,9 @@ private slots:
     {
         App app;
         app.select(SelectionKind::Phase, u"phase-build"_s);
-        app.click(msg("addTask"));
+        app.click(msg(MessageKey::addTask));
         QVERIFY(app.chrome.modal().isModalOpen());
-        QCOMPARE(app.dialogTitle(), msg("newTask"));
+        QCOMPARE(app.dialogTitle(), msg(MessageKey::newTask));
         // Today lies inside the project: the new task starts today and lasts five days.
         QCOMPARE(app.field<DateField>(u"task-start"_s)->value(), u"2026-10-01"_s);
         QCOMPARE(app.field<DateField>(u"task-end"_s)->value(), u"2026-10-05"_s);
@@ -159,7 +159,7 @@ private slots:
 
         QTest::keyClicks(QApplication::focusWidget(), u"Steigers plaatsen"_s);
         app.typeInto(app.field<QLineEdit>(u"task-progress"_s), u"99.6"_s);
-        app.click(msg("saveAction"));
+        app.click(msg(MessageKey::saveAction));
 
         QVERIFY(!app.chrome.modal().isModalOpen());
         const Task *task = app.task(u"Steigers plaatsen"_s);
@@ -178,17 +178,18 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("duration");
 
-        QTest::newRow("no name") << u"task-name"_s << u"   "_s << msg("nameRequired") << u"11 d"_s;
+        QTest::newRow("no name") << u"task-name"_s << u"   "_s << msg(MessageKey::nameRequired)
+                                 << u"11 d"_s;
         QTest::newRow("start cleared")
-            << u"task-start"_s << QString() << msg("dateInvalid") << u"—"_s;
+            << u"task-start"_s << QString() << msg(MessageKey::dateInvalid) << u"—"_s;
         QTest::newRow("start not a day")
-            << u"task-start"_s << u"31-02-2026"_s << msg("dateInvalid") << u"—"_s;
+            << u"task-start"_s << u"31-02-2026"_s << msg(MessageKey::dateInvalid) << u"—"_s;
         QTest::newRow("end before start")
-            << u"task-end"_s << u"31-08-2026"_s << msg("endBeforeStart") << u"—"_s;
+            << u"task-end"_s << u"31-08-2026"_s << msg(MessageKey::endBeforeStart) << u"—"_s;
         QTest::newRow("progress above range")
-            << u"task-progress"_s << u"100.4"_s << msg("progressRange") << u"11 d"_s;
+            << u"task-progress"_s << u"100.4"_s << msg(MessageKey::progressRange) << u"11 d"_s;
         QTest::newRow("progress not a number")
-            << u"task-progress"_s << u"veel"_s << msg("progressRange") << u"11 d"_s;
+            << u"task-progress"_s << u"veel"_s << msg(MessageKey::progressRange) << u"11 d"_s;
     }
 
     void invalidFormKeepsDialogOpen()
@@ -230,12 +231,12 @@ private slots:
         app.select(SelectionKind::Task, u"task-planning"_s);
         app.chrome.commands().editSelectionCommand();
         auto *predecessor = app.field<QComboBox>(u"task-predecessor"_s);
-        QCOMPARE(predecessor->itemText(0), msg("none"));
+        QCOMPARE(predecessor->itemText(0), msg(MessageKey::none));
         QCOMPARE(predecessor->itemText(1), u"Voorbereiding — Vergunningen"_s);
         QCOMPARE(predecessor->findData(u"task-planning"_s), -1); // not itself
         predecessor->setCurrentIndex(predecessor->findData(u"task-permits"_s));
-        app.click(msg("saveAction"));
-        QCOMPARE(app.errorLine(), msg("cycle"));
+        app.click(msg(MessageKey::saveAction));
+        QCOMPARE(app.errorLine(), msg(MessageKey::cycle));
 
         // "Geen" removes the link of the other task instead.
         app.chrome.modal().closeModal();
@@ -244,7 +245,7 @@ private slots:
         predecessor = app.field<QComboBox>(u"task-predecessor"_s);
         QCOMPARE(predecessor->currentData().toString(), u"task-planning"_s);
         predecessor->setCurrentIndex(0);
-        app.click(msg("saveAction"));
+        app.click(msg(MessageKey::saveAction));
         QVERIFY(!app.chrome.modal().isModalOpen());
         QCOMPARE(predecessorOf(app.state.file(), u"task-permits"_s), QString());
     }
@@ -287,12 +288,12 @@ private slots:
 
         // Verwijderen on a new task only closes; on an existing one it deletes without asking.
         app.chrome.commands().addTaskCommand();
-        app.click(msg("delete"));
+        app.click(msg(MessageKey::delete_));
         QVERIFY(!app.chrome.modal().isModalOpen());
         QCOMPARE(app.state.undoSnapshots().size(), 0);
         app.select(SelectionKind::Task, u"task-walls"_s);
         app.chrome.commands().editSelectionCommand();
-        app.click(msg("delete"));
+        app.click(msg(MessageKey::delete_));
         QVERIFY(!app.task(u"Muren"_s));
         QVERIFY(app.ui.questions.isEmpty());
     }
@@ -300,16 +301,16 @@ private slots:
     void milestoneEditor()
     {
         App app;
-        app.click(msg("addMilestone"));
-        QCOMPARE(app.dialogTitle(), msg("newMilestone"));
+        app.click(msg(MessageKey::addMilestone));
+        QCOMPARE(app.dialogTitle(), msg(MessageKey::newMilestone));
         QCOMPARE(app.field<DateField>(u"milestone-date"_s)->value(), u"2026-10-01"_s);
-        app.click(msg("saveAction"));
-        QCOMPARE(app.errorLine(), msg("nameRequired"));
+        app.click(msg(MessageKey::saveAction));
+        QCOMPARE(app.errorLine(), msg(MessageKey::nameRequired));
         app.screenshot(u"milestone-editor-error"_s);
 
         app.typeInto(app.field<QLineEdit>(u"milestone-name"_s), u"  Sleuteloverdracht  "_s);
         app.typeInto(app.field<DateField>(u"milestone-date"_s)->edit(), u"2026-12-18"_s);
-        app.click(msg("saveAction"));
+        app.click(msg(MessageKey::saveAction));
         QVERIFY(!app.chrome.modal().isModalOpen());
         const Milestone &added = app.state.file().milestones.last();
         QCOMPARE(added.name, u"Sleuteloverdracht"_s);
@@ -318,7 +319,7 @@ private slots:
 
         app.chrome.commands().editSelectionCommand();
         QCOMPARE(app.dialogTitle(), u"Sleuteloverdracht"_s);
-        app.click(msg("delete"));
+        app.click(msg(MessageKey::delete_));
         QVERIFY(std::none_of(app.state.file().milestones.cbegin(),
                              app.state.file().milestones.cend(),
                              [&](const Milestone &m) { return m.name == "Sleuteloverdracht"_L1; }));
@@ -353,7 +354,7 @@ private slots:
             QVERIFY(QString::fromUtf8(file.readAll()).contains(name));
             QCOMPARE(app.toolbarStatus(), u"Opgeslagen · Plan.wdproj"_s);
         } else {
-            QTRY_COMPARE(app.errorLine(), msg("nameRequired"));
+            QTRY_COMPARE(app.errorLine(), msg(MessageKey::nameRequired));
             QTest::qWait(50);
             QVERIFY(app.chrome.modal().isModalOpen());
             QVERIFY(app.ui.saveTitles.isEmpty());
@@ -389,7 +390,8 @@ private slots:
         app.focusPlanner();
         app.key(Qt::Key_Delete);
 
-        QCOMPARE(app.ui.questions, asked ? QStringList{msg("deletePhase")} : QStringList());
+        QCOMPARE(app.ui.questions,
+                 asked ? QStringList{msg(MessageKey::deletePhase)} : QStringList());
         const bool gone =
             std::none_of(app.state.file().phases.cbegin(), app.state.file().phases.cend(),
                          [](const Phase &p) { return p.id == "phase-roof"_L1; });
@@ -411,7 +413,7 @@ private slots:
         app.key(Qt::Key_Delete);
         app.key(Qt::Key_Return);
         QVERIFY(app.task(u"Muren"_s));
-        QCOMPARE(app.dialogTitle(), msg("logTitle"));
+        QCOMPARE(app.dialogTitle(), msg(MessageKey::logTitle));
         app.key(Qt::Key_Escape); // the log closes only through its button
         QVERIFY(app.chrome.modal().isModalOpen());
     }
@@ -562,9 +564,9 @@ private slots:
     void toolbarClickLeavesFocusOnTheChart_data()
     {
         QTest::addColumn<QString>("control"); // a button text, or an object name after '#'
-        QTest::newRow("zoom") << msg("zoomDay");
-        QTest::newRow("today") << msg("today");
-        QTest::newRow("export menu") << msg("export");
+        QTest::newRow("zoom") << msg(MessageKey::zoomDay);
+        QTest::newRow("today") << msg(MessageKey::today);
+        QTest::newRow("export menu") << msg(MessageKey::export_);
         QTest::newRow("header fold") << u"#chrome-fold"_s;
     }
 
@@ -595,15 +597,15 @@ private slots:
         // Tab from the chart into the toolbar, up to the day zoom button.
         app.focusPlanner();
         for (int i = 0; i < 40 && QApplication::focusWidget() &&
-                        QApplication::focusWidget()->property("text") != msg("zoomDay");
+                        QApplication::focusWidget()->property("text") != msg(MessageKey::zoomDay);
              ++i)
             app.key(Qt::Key_Tab);
-        QPushButton *day = app.button(msg("zoomDay"));
+        QPushButton *day = app.button(msg(MessageKey::zoomDay));
         QCOMPARE(QApplication::focusWidget(), day);
         app.key(Qt::Key_Space);
         QCOMPARE(app.state.zoom, ZoomLevel::Day);
         QTest::qWait(0);
-        QPushButton *rebuilt = app.button(msg("zoomDay"));
+        QPushButton *rebuilt = app.button(msg(MessageKey::zoomDay));
         QVERIFY(rebuilt != day);
         QCOMPARE(QApplication::focusWidget(), rebuilt);
         QCOMPARE(ringColour(rebuilt), tokenColour(tokens::accent));
@@ -613,7 +615,7 @@ private slots:
     {
         App app;
         app.chrome.openLogDialog();
-        QPushButton *copy = app.button(msg("logCopy"));
+        QPushButton *copy = app.button(msg(MessageKey::logCopy));
         QTest::mouseClick(copy, Qt::LeftButton);
         QCOMPARE(QApplication::focusWidget(), copy);
         QVERIFY(ringColour(copy) != tokenColour(tokens::accent));
@@ -627,9 +629,9 @@ private slots:
     void addPhaseAndRenameInline()
     {
         App app;
-        app.click(msg("addPhase"));
+        app.click(msg(MessageKey::addPhase));
         const Phase added = app.state.file().phases.last();
-        QCOMPARE(added.name, msg("newPhase"));
+        QCOMPARE(added.name, msg(MessageKey::newPhase));
         QCOMPARE(added.order, 7.0);
         QCOMPARE(app.state.selection, (Selection{SelectionKind::Phase, added.id}));
         QLineEdit *rename = app.chrome.planner()->renameField();
@@ -650,14 +652,14 @@ private slots:
             d.dependencies.clear();
         });
         const qsizetype steps = app.state.undoSnapshots().size();
-        app.click(msg("addTask"));
+        app.click(msg(MessageKey::addTask));
         QCOMPARE(app.state.file().phases.size(), 1);
         const Phase general = app.state.file().phases.first();
-        QCOMPARE(general.name, msg("generalPhase"));
+        QCOMPARE(general.name, msg(MessageKey::generalPhase));
         QCOMPARE(general.order, 1.0);
         QCOMPARE(app.state.selection, (Selection{SelectionKind::Phase, general.id}));
         QCOMPARE(app.field<QComboBox>(u"task-phase"_s)->currentData().toString(), general.id);
-        app.click(msg("cancel"));
+        app.click(msg(MessageKey::cancel));
         QCOMPARE(app.state.file().phases.size(), 1);
         QCOMPARE(app.state.undoSnapshots().size(), steps + 1);
         app.focusPlanner();
@@ -698,18 +700,21 @@ private slots:
         planner->scrollToDate(u"2026-09-21"_s); // reachable at day and week zoom
         const std::optional<IsoDate> first = planner->firstVisibleDate();
         QVERIFY(first);
-        app.click(msg("zoomDay"));
+        app.click(msg(MessageKey::zoomDay));
         QCOMPARE(app.state.zoom, ZoomLevel::Day);
         QTRY_COMPARE(planner->firstVisibleDate(), first);
-        QVERIFY(app.button(msg("zoomDay"))->property("class").toString().contains("active"_L1));
-        QVERIFY(app.button(msg("zoomDay"))->property("aria-pressed").toBool());
-        QVERIFY(!app.button(msg("zoomWeek"))->property("aria-pressed").toBool());
-        app.click(msg("zoomWeek"));
+        QVERIFY(app.button(msg(MessageKey::zoomDay))
+                    ->property("class")
+                    .toString()
+                    .contains("active"_L1));
+        QVERIFY(app.button(msg(MessageKey::zoomDay))->property("aria-pressed").toBool());
+        QVERIFY(!app.button(msg(MessageKey::zoomWeek))->property("aria-pressed").toBool());
+        app.click(msg(MessageKey::zoomWeek));
         QTRY_COMPARE(planner->firstVisibleDate(), first);
         // The current zoom again changes nothing, not even the notifications.
         int notifications = 0;
         const auto unsubscribe = app.state.subscribe([&](RenderScope) { ++notifications; });
-        app.click(msg("zoomWeek"));
+        app.click(msg(MessageKey::zoomWeek));
         unsubscribe();
         QCOMPARE(notifications, 0);
     }
@@ -792,7 +797,7 @@ private slots:
         App app;
         QLabel *status = app.chrome.toolbar()->saveStatus();
         app.state.setSaveStatus(SaveStatus::Error);
-        QCOMPARE(status->text(), msg("saveFailed"));
+        QCOMPARE(status->text(), msg(MessageKey::saveFailed));
         QCOMPARE(status->property("class").toString(), u"save-status error"_s);
         QVERIFY(app.window.windowTitle().endsWith(u" •"_s));
     }
@@ -814,7 +819,7 @@ private slots:
         // A press anywhere else closes it too, and still reaches its target.
         QTest::mouseClick(exportMenu->toggleButton(), Qt::LeftButton);
         QVERIFY(exportMenu->isOpen());
-        QTest::mouseClick(app.button(msg("zoomDay")), Qt::LeftButton);
+        QTest::mouseClick(app.button(msg(MessageKey::zoomDay)), Qt::LeftButton);
         QVERIFY(!exportMenu->isOpen());
         QVERIFY(!exportMenu->toggleButton()->property("aria-expanded").toBool());
         QCOMPARE(app.state.zoom, ZoomLevel::Day);
@@ -829,9 +834,9 @@ private slots:
     void printAndPdfOpenTheExportDialog()
     {
         App app;
-        app.click(msg("print"));
-        QCOMPARE(app.dialogTitle(), msg("exportSettings"));
-        app.click(msg("close"));
+        app.click(msg(MessageKey::print));
+        QCOMPARE(app.dialogTitle(), msg(MessageKey::exportSettings));
+        app.click(msg(MessageKey::close));
         QVERIFY(!app.chrome.modal().isModalOpen());
 
         auto *exportMenu = app.window.findChild<DropDownMenu *>(u"export-menu"_s);
@@ -839,7 +844,7 @@ private slots:
         QPushButton *pdf = exportMenu->popup()->findChildren<QPushButton *>().first();
         QTest::mouseClick(pdf, Qt::LeftButton);
         // The PDF entry no longer saves at once: it opens the dialog.
-        QCOMPARE(app.dialogTitle(), msg("exportSettings"));
+        QCOMPARE(app.dialogTitle(), msg(MessageKey::exportSettings));
         QVERIFY(app.ui.saveTitles.isEmpty());
         QCOMPARE(app.state.undoSnapshots().size(), 0);
     }
@@ -874,7 +879,7 @@ private slots:
 
         app.window.setMinimumSize(0, 0); // the desktop window stops at 1100
         app.window.resize(900, 800);
-        QTRY_VERIFY(app.button(msg("edit")));
+        QTRY_VERIFY(app.button(msg(MessageKey::edit)));
         app.screenshot(u"toolbar-tablet"_s);
         QCOMPARE(app.toolbarStatus(), app.chrome.toolbar()->shellMode() == ShellMode::Tablet
                                           ? wendra::saveStatusText(app.state, false)
@@ -893,12 +898,12 @@ private slots:
         app.screenshot(u"header-expanded"_s);
 
         auto *fold = app.field<QPushButton>(u"chrome-fold"_s);
-        QCOMPARE(fold->toolTip(), msg("hideHeader"));
+        QCOMPARE(fold->toolTip(), msg(MessageKey::hideHeader));
         QTest::mouseClick(fold, Qt::LeftButton);
         QVERIFY(app.state.headerCollapsed());
         fold = app.field<QPushButton>(u"chrome-fold"_s);
         QCOMPARE(fold->text(), u"▸"_s);
-        QCOMPARE(fold->toolTip(), msg("showHeader"));
+        QCOMPARE(fold->toolTip(), msg(MessageKey::showHeader));
         QVERIFY(!app.field<QLabel>(u"project-dates"_s));
         QVERIFY(app.window.projectHeaderRegion()->height() < 68);
         app.screenshot(u"header-folded"_s);
@@ -912,7 +917,7 @@ private slots:
         QApplication::clipboard()->clear();
         // The dialog shows the log file once this run's lines have reached it.
         QTRY_VERIFY(!EventLog::instance().appendsPending());
-        app.click(msg("log"));
+        app.click(msg(MessageKey::log));
         auto *view = app.window.findChild<QPlainTextEdit *>(u"log-view"_s);
         QVERIFY(view);
         QTRY_VERIFY(view->toPlainText().contains(u" boot {}"_s));
@@ -920,12 +925,12 @@ private slots:
         // The view grows with its text and pushes the buttons down.
         QWidget *panel = app.chrome.modal().panel();
         QTRY_VERIFY(view->mapTo(panel, QPoint(0, view->height())).y() <
-                    app.button(msg("logCopy"))->mapTo(panel, QPoint()).y());
+                    app.button(msg(MessageKey::logCopy))->mapTo(panel, QPoint()).y());
         app.screenshot(u"log-dialog"_s);
-        app.click(msg("logCopy"));
+        app.click(msg(MessageKey::logCopy));
         QCOMPARE(QApplication::clipboard()->text(), view->toPlainText());
-        QCOMPARE(app.toast(), msg("logCopied"));
-        app.click(msg("close"));
+        QCOMPARE(app.toast(), msg(MessageKey::logCopied));
+        app.click(msg(MessageKey::close));
         QVERIFY(!app.chrome.modal().isModalOpen());
     }
 
@@ -950,7 +955,7 @@ private slots:
         exportFromMenu(
             0, u"Voorbeeld-bouwproject.pdf"_s,
             [](const ProjectDocument &document) { return buildPdf(document).bytes; },
-            msg("exportPdfAction"));
+            msg(MessageKey::exportPdfAction));
     }
 
     void newProjectKeyClosesOpenDialog()
@@ -980,16 +985,16 @@ private slots:
         QCOMPARE(entries, (QStringList{u"Nieuw project"_s, u"Openen"_s, u"Opslaan"_s,
                                        u"Opslaan als"_s, u"Instellingen"_s, u"Betrokkenen"_s,
                                        u"PDF"_s, u"CSV"_s, u"Afdrukken"_s, u"Log"_s}));
-        QVERIFY(app.button(msg("edit")));
-        QVERIFY(!app.button(msg("export")));
-        QCOMPARE(app.toolbarStatus(), msg("dirty"));
+        QVERIFY(app.button(msg(MessageKey::edit)));
+        QVERIFY(!app.button(msg(MessageKey::export_)));
+        QCOMPARE(app.toolbarStatus(), msg(MessageKey::dirty));
         QTest::mouseClick(menu->toggleButton(), Qt::LeftButton);
         QVERIFY(menu->isOpen());
         app.screenshot(u"toolbar-phone"_s);
         // An entry closes the menu before it acts.
         QTest::mouseClick(menu->popup()->findChildren<QPushButton *>().last(), Qt::LeftButton);
         QVERIFY(!menu->isOpen());
-        QCOMPARE(app.dialogTitle(), msg("logTitle"));
+        QCOMPARE(app.dialogTitle(), msg(MessageKey::logTitle));
     }
     void editingExistingTask()
     {
@@ -997,11 +1002,11 @@ private slots:
         app.state.commit([](ProjectDocument &d) { d.tasks[7].name.clear(); }); // Muren
         app.select(SelectionKind::Task, u"task-walls"_s);
         app.chrome.commands().editSelectionCommand();
-        QCOMPARE(app.dialogTitle(), msg("task"));
+        QCOMPARE(app.dialogTitle(), msg(MessageKey::task));
         app.typeInto(app.field<QLineEdit>(u"task-name"_s), u"Binnenmuren"_s);
         auto *phase = app.field<QComboBox>(u"task-phase"_s);
         phase->setCurrentIndex(phase->findData(u"phase-roof"_s));
-        app.click(msg("saveAction"));
+        app.click(msg(MessageKey::saveAction));
         // It keeps its order value in the other phase, and one undo step brings all back.
         const Task *moved = app.task(u"Binnenmuren"_s);
         QVERIFY(moved);
