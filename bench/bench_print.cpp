@@ -65,14 +65,16 @@ void benchmarkPdf(benchmark::State &state, const ProjectDocument &document,
     state.counters["megabytes"] = double(size) / 1e6;
 }
 
-// At the project's own (default) print settings on A4.
+// At the project's own (default) print settings on A4. The 10 000-task project prints about
+// 5 300 pages, its hundred parties' legend on sheets of its own; the whole file is meant to be
+// written well within two seconds.
 void BM_BuildPdf(benchmark::State &state)
 {
     const ProjectDocument document = generateProject(int(state.range(0)));
     benchmarkPdf(state, document, document.print);
 }
 
-// On A1, where the legend of the large projects' many parties leaves room for the rows.
+// On A1: fewer, larger sheets, where the legend of the large projects stays on every page.
 void BM_BuildPdfA1(benchmark::State &state)
 {
     const ProjectDocument document = generateProject(int(state.range(0)));
@@ -86,7 +88,7 @@ constexpr auto kUnit = benchmark::kMillisecond;
 BENCHMARK(BM_ComputePrintLayout)->Arg(100)->Arg(1000)->Arg(10000)->Unit(kUnit);
 BENCHMARK(BM_LayoutPages)->Arg(100)->Arg(1000)->Arg(10000)->Unit(kUnit);
 BENCHMARK(BM_PrintLayoutJson)->Arg(100)->Arg(1000)->Arg(10000)->Unit(kUnit);
-BENCHMARK(BM_BuildPdf)->Arg(100)->Arg(1000)->Unit(kUnit);
+BENCHMARK(BM_BuildPdf)->Arg(100)->Arg(1000)->Arg(10000)->Unit(kUnit);
 BENCHMARK(BM_BuildPdfA1)->Arg(1000)->Arg(10000)->Unit(kUnit);
 BENCHMARK(BM_CsvText)->Arg(100)->Arg(1000)->Arg(10000)->Unit(kUnit);
 

@@ -50,7 +50,7 @@ int normalizeFile(const QStringList &args)
         return kInputError;
     const std::optional<wendra::ProjectDocument> document = wendra::parseProject(*text);
     if (!document) {
-        err() << wendra::msg("invalidProject") << '\n';
+        err() << wendra::msg(wendra::MessageKey::invalidProject) << '\n';
         return kInputError;
     }
     return writeStandardOutput(wendra::serializeProject(*document).toUtf8());

@@ -2,10 +2,10 @@
 
 #include "document/vocabulary.h"
 #include "host/fileio.h"
+#include "host/hosttext.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include <cstdio>
 
@@ -81,9 +81,11 @@ std::optional<QString> readUtf8File(const QString &path)
     QString problem = readBytes(path, bytes);
     QString text;
     if (problem.isEmpty()) {
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        text = decoder.decode(bytes);
-        if (decoder.hasError())
+        // The same well-formedness test as the host's file reads, so the command line refuses
+        // exactly the files the application refuses.
+        if (std::optional<QString> decoded = decodeStrictUtf8(bytes))
+            text = std::move(*decoded);
+        else
             problem = QStringLiteral("is geen geldige UTF-8-tekst");
     }
     if (!problem.isEmpty()) {
@@ -106,7 +108,7 @@ std::optional<ProjectDocument> readProjectFile(const QString &path)
         return std::nullopt;
     std::optional<ProjectDocument> document = parseProject(*text);
     if (!document)
-        err() << msg("invalidProject") << '\n';
+        err() << msg(MessageKey::invalidProject) << '\n';
     return document;
 }
 

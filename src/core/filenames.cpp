@@ -4,14 +4,14 @@
 
 namespace wendra::filenames {
 
-bool isContentUri(const QString &path)
+bool hasContentScheme(const QString &path)
 {
     return path.startsWith(QLatin1String("content:"));
 }
 
 QString withExtension(const QString &path, const QString &ext)
 {
-    if (isContentUri(path) || path.endsWith(u'.' + ext, Qt::CaseInsensitive))
+    if (hasContentScheme(path) || path.endsWith(u'.' + ext, Qt::CaseInsensitive))
         return path;
     return path + u'.' + ext;
 }

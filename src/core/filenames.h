@@ -6,8 +6,7 @@
 
 namespace wendra {
 
-// The file-name rules shared by saving, the toolbar and export saving. They have a namespace
-// of their own because the host's stricter content-URI test shares the name isContentUri.
+// The file-name rules shared by saving, the toolbar and export saving.
 
 // One entry of a native file dialog's filter list.
 struct FileFilter
@@ -19,9 +18,10 @@ struct FileFilter
 
 namespace filenames {
 
-// A storage-provider document of a mobile platform ("content:" prefix, case-sensitive). Looser
-// than the host's own test on purpose: such paths never get an extension appended.
-bool isContentUri(const QString &path);
+// A storage-provider document of a mobile platform: any path with the "content:" scheme
+// (case-sensitive). Looser on purpose than the host's isContentUri, which refuses only
+// "content://" paths: none of these ever gets an extension appended.
+bool hasContentScheme(const QString &path);
 
 // `path` with "." + `ext` appended, unless it already ends so (letter case ignored) or is a
 // content URI.

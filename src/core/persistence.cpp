@@ -218,7 +218,7 @@ void Persistence::saveFailed(int generation, const QString &message, const Done 
     }
     // The document stays in memory; the next change schedules the next attempt.
     m_state.setSaveStatus(SaveStatus::Error);
-    m_ui.showToast(msg("fileWrite"));
+    m_ui.showToast(msg(MessageKey::fileWrite));
     done(false);
 }
 
@@ -233,8 +233,8 @@ void Persistence::saveProject(bool saveAs, Done done)
         m_state.saveStatus = SaveStatus::Unsaved;
         requestSave(true, [this, target, done](bool ok) {
             if (ok)
-                m_ui.showToast(
-                    savedLabel(isContentUri(target) ? msg("deviceFile") : baseName(target)));
+                m_ui.showToast(savedLabel(hasContentScheme(target) ? msg(MessageKey::deviceFile)
+                                                                   : baseName(target)));
             finish(done, ok);
         });
     };
@@ -242,8 +242,8 @@ void Persistence::saveProject(bool saveAs, Done done)
         save(*m_state.filePath);
         return;
     }
-    m_ui.askSavePath(msg("saveAs"), safeFileName(m_state.file().project.name, projectExtension),
-                     projectFilters(),
+    m_ui.askSavePath(msg(MessageKey::saveAs),
+                     safeFileName(m_state.file().project.name, projectExtension), projectFilters(),
                      [this, save, done, autosaveWasPending](const std::optional<QString> &chosen) {
                          if (!chosen) {
                              // Nothing was saved: the change that was waiting for its autosave
@@ -273,7 +273,7 @@ void Persistence::saveCommand(bool saveAs, Done done)
 void Persistence::confirmReplaceProject(Done done)
 {
     if (livesOnlyInAutosave(m_state.touched, m_state.filePath)) {
-        m_ui.confirm(msg("confirmLeave"), std::move(done));
+        m_ui.confirm(msg(MessageKey::confirmLeave), std::move(done));
         return;
     }
     if (m_state.saveStatus == SaveStatus::Unsaved || m_state.saveStatus == SaveStatus::Error) {
@@ -281,7 +281,7 @@ void Persistence::confirmReplaceProject(Done done)
             if (ok)
                 done(true);
             else
-                m_ui.confirm(msg("confirmLeave"), done);
+                m_ui.confirm(msg(MessageKey::confirmLeave), done);
         });
         return;
     }
@@ -334,7 +334,7 @@ void Persistence::openProjectCommand(Done done)
 {
     replaceAfterConfirm(
         [this](const Done &loaded) {
-            m_ui.askOpenPath(msg("open"), projectFilters(),
+            m_ui.askOpenPath(msg(MessageKey::open), projectFilters(),
                              [this, loaded](const std::optional<QString> &chosen) {
                                  if (chosen)
                                      openPath(*chosen, loaded);
@@ -351,7 +351,7 @@ void Persistence::openPath(const QString &path, const Done &done)
         if (!document) {
             // Unreadable and unparsable files get the same message: either way it is not a
             // project this application can show.
-            m_ui.showToast(msg("invalidProject"));
+            m_ui.showToast(msg(MessageKey::invalidProject));
             finish(done, false);
             return;
         }
@@ -395,7 +395,7 @@ void Persistence::handleCloseRequest(Done done)
         if (!ok) {
             // The window must not become impossible to close while the disk refuses every
             // write; the user decides, with "Nee" as the safe default.
-            m_ui.confirm(msg("closeUnsaved"), done);
+            m_ui.confirm(msg(MessageKey::closeUnsaved), done);
             return;
         }
         // An edit made while this save ran is not on disk yet: save again before closing.
@@ -467,10 +467,10 @@ QString windowTitle(const AppState &state)
 {
     QString name = state.file().project.name;
     if (name.isEmpty())
-        name = msg("unnamed");
+        name = msg(MessageKey::unnamed);
     else if (name.size() > titleNameLimit)
         name = leftWholeCharacters(name, titleNameLimit - 1) + QChar(0x2026);
-    QString title = msg("appName") + QStringLiteral(" — ") + name;
+    QString title = msg(MessageKey::appName) + QStringLiteral(" — ") + name;
     if (state.saveStatus == SaveStatus::Unsaved || state.saveStatus == SaveStatus::Error)
         title += QStringLiteral(" •");
     return title;

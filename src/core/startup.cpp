@@ -42,7 +42,7 @@ void Persistence::openStartFile(const QString &path, const StartupProject &resto
     // the restored document as it is, with a message.
     readProject(path, [this, path, restored, done](const std::optional<ProjectDocument> &document) {
         if (!document) {
-            m_startupMessage = msg("invalidProject");
+            m_startupMessage = msg(MessageKey::invalidProject);
             showFirstDocument(restored, done);
             return;
         }
@@ -120,7 +120,7 @@ void Persistence::restoreFromSession(const StartupProject &fallback,
         const SessionRecord record = session.value_or(SessionRecord{});
         // Storage-provider documents belong to a mobile host; on the desktop they cannot be
         // read, so the start goes on as if the session named no file.
-        if (!record.filePath || isContentUri(*record.filePath)) {
+        if (!record.filePath || hasContentScheme(*record.filePath)) {
             restoreFromAutosave(record, fallback, done);
             return;
         }
@@ -128,13 +128,13 @@ void Persistence::restoreFromSession(const StartupProject &fallback,
         readIfExists(path, [this, path, record, fallback, done](const HostResult &read) {
             if (!read.ok) {
                 qCWarning(lcPersistence).noquote() << "reading" << path << "failed:" << read.error;
-                m_startupMessage = msg("fileRead");
+                m_startupMessage = msg(MessageKey::fileRead);
             } else if (read.value.isString()) {
                 if (const auto document = parseProject(read.value.toString())) {
                     done({*document, path, true, SaveStatus::Saved});
                     return;
                 }
-                m_startupMessage = msg("invalidProject");
+                m_startupMessage = msg(MessageKey::invalidProject);
             }
             // A file that has been deleted since is passed over without a word.
             restoreFromAutosave(record, fallback, done);
@@ -166,7 +166,7 @@ void Persistence::restoreFromAutosave(const SessionRecord &session, const Startu
             return;
         }
         qCWarning(lcPersistence) << "the autosave file is not a project";
-        m_startupMessage = msg("invalidProject");
+        m_startupMessage = msg(MessageKey::invalidProject);
         done(fallback);
     });
 }
@@ -175,7 +175,7 @@ void Persistence::restoreFailed(const QString &failure, const StartupProject &fa
                                 const std::function<void(const StartupProject &)> &done)
 {
     qCWarning(lcPersistence).noquote() << "restoring the last project failed:" << failure;
-    m_startupMessage = msg("fileRead");
+    m_startupMessage = msg(MessageKey::fileRead);
     done(fallback);
 }
 

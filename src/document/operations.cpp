@@ -1,6 +1,7 @@
 #include "operations.h"
 
 #include "projectfile.h"
+#include "rounding.h"
 #include "vocabulary.h"
 
 #include <QHash>
@@ -65,7 +66,7 @@ QList<Task> tasksInOrder(const ProjectDocument &document, const QString &phaseId
 void storeTask(ProjectDocument &document, const QString &id, bool isNew, const TaskForm &form)
 {
     // Halves upward: 99.5 becomes 100, 0.49 stays 0.
-    const int progress = int(std::floor(readProgress(form.progress).value_or(0) + 0.5));
+    const int progress = int(roundHalfUp(readProgress(form.progress).value_or(0)));
     const auto fill = [&](Task &task) {
         task.name = form.name.trimmed();
         task.phaseId = form.phaseId;
@@ -235,7 +236,7 @@ QString partyDisplayName(const Party &party)
     const QString company = party.company.trimmed();
     if (!company.isEmpty())
         return company;
-    return msg("unnamedParty");
+    return msg(MessageKey::unnamedParty);
 }
 
 QString partyMeta(const Party &party)

@@ -3,6 +3,7 @@
 #include "isodate.h"
 #include "jsonreader.h"
 #include "jsonwriter.h"
+#include "rounding.h"
 #include "vocabulary.h"
 
 #include <QHash>
@@ -37,12 +38,6 @@ QString textOf(const JsonView &object, QLatin1StringView key)
 double numberOf(const JsonView &object, QLatin1StringView key, double fallback)
 {
     return object.value(key).toDouble(fallback);
-}
-
-double roundHalfUp(double value)
-{
-    const double whole = std::floor(value);
-    return value - whole >= 0.5 ? whole + 1 : whole;
 }
 
 // Rounded to a whole number (halves upward) and clamped; fallback when not finite.
@@ -223,7 +218,7 @@ template<typename Record> QSet<QString> idsOf(const QList<Record> &records)
 
 Phase generalPhase()
 {
-    return {newId(), msg("generalPhase"), 1, false};
+    return {newId(), msg(MessageKey::generalPhase), 1, false};
 }
 
 void repairPrintSettings(PrintSettings &print)
@@ -497,7 +492,7 @@ ProjectDocument newProject()
 {
     const IsoDate today = todayIso();
     ProjectDocument document;
-    document.project.name = msg("newProjectName");
+    document.project.name = msg(MessageKey::newProjectName);
     document.project.startDate = today;
     document.project.endDate = addDays(today, 90);
     document.phases.append(generalPhase());

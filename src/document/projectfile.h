@@ -13,9 +13,10 @@ namespace wendra {
 // Reading and writing the .wdproj project file.
 //
 // Reading is lenient: only text that is not JSON, a root that is not an object and a missing
-// or non-object "project" member are refused (nullopt; the caller shows msg("invalidProject")).
-// Every other defect is repaired silently, field by field. Writing passes the document through
-// the same repairs first, so a written file always holds a normalised document.
+// or non-object "project" member are refused (nullopt; the caller shows
+// msg(MessageKey::invalidProject)). Every other defect is repaired silently, field by field.
+// Writing passes the document through the same repairs first, so a written file always holds a
+// normalised document.
 
 std::optional<ProjectDocument> parseProject(const QString &text);
 std::optional<ProjectDocument> normalizeProject(const JsonView &root);

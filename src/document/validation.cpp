@@ -14,9 +14,9 @@ namespace {
 std::optional<QString> checkPeriod(const QString &start, const QString &end)
 {
     if (!isValidIsoDate(start) || !isValidIsoDate(end))
-        return msg("dateInvalid");
+        return msg(MessageKey::dateInvalid);
     if (end < start)
-        return msg("endBeforeStart");
+        return msg(MessageKey::endBeforeStart);
     return std::nullopt;
 }
 
@@ -37,35 +37,35 @@ std::optional<double> readProgress(const QString &text)
 std::optional<QString> validateProject(const ProjectInfo &project)
 {
     if (project.name.trimmed().isEmpty())
-        return msg("projectNameRequired");
+        return msg(MessageKey::projectNameRequired);
     return checkPeriod(project.startDate, project.endDate);
 }
 
 std::optional<QString> validateTask(const ProjectDocument &document, const TaskForm &form)
 {
     if (form.name.trimmed().isEmpty())
-        return msg("nameRequired");
+        return msg(MessageKey::nameRequired);
     const bool phaseExists =
         std::any_of(document.phases.cbegin(), document.phases.cend(),
                     [&form](const Phase &phase) { return phase.id == form.phaseId; });
     if (form.phaseId.isEmpty() || !phaseExists)
-        return msg("phaseRequired");
+        return msg(MessageKey::phaseRequired);
     if (auto problem = checkPeriod(form.startDate, form.endDate))
         return problem;
     const std::optional<double> progress = readProgress(form.progress);
     if (!progress || *progress < 0 || *progress > 100)
-        return msg("progressRange");
+        return msg(MessageKey::progressRange);
     if (form.id && wouldCreateCycle(document, *form.id, form.predecessorId))
-        return msg("cycle");
+        return msg(MessageKey::cycle);
     return std::nullopt;
 }
 
 std::optional<QString> validateMilestone(const QString &name, const QString &date)
 {
     if (name.trimmed().isEmpty())
-        return msg("nameRequired");
+        return msg(MessageKey::nameRequired);
     if (!isValidIsoDate(date))
-        return msg("dateInvalid");
+        return msg(MessageKey::dateInvalid);
     return std::nullopt;
 }
 

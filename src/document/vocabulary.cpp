@@ -2,12 +2,12 @@
 
 #include "colours.h"
 #include "operations.h"
+#include "rounding.h"
 
 #include <QHash>
 #include <QtGlobal>
 
 #include <cmath>
-#include <cstring>
 
 namespace wendra {
 
@@ -15,177 +15,193 @@ namespace {
 
 struct CatalogueEntry
 {
-    const char *key;
+    MessageKey key;
+    const char *name;
     const char *text; // UTF-8
 };
 
+// The name is the key's own spelling; two keys are C++ keywords and spell it out below.
 // clang-format off
+#define ENTRY(key, text) {MessageKey::key, #key, text}
+
 constexpr CatalogueEntry catalogue[] = {
     // General words
-    {"appName", "Wendra"},
-    {"planning", "Planning"},
-    {"project", "Project"},
-    {"task", "Taak"},
-    {"phase", "Fase"},
-    {"milestone", "Mijlpaal"},
-    {"milestones", "Mijlpalen"},
-    {"party", "Betrokkene"},
-    {"start", "Start"},
-    {"end", "Einde"},
-    {"duration", "Duur"},
-    {"progress", "Voortgang"},
-    {"status", "Status"},
-    {"priority", "Prioriteit"},
-    {"notes", "Notities"},
-    {"predecessor", "Voorganger"},
-    {"none", "Geen"},
-    {"date", "Datum"},
-    {"saveAction", "Opslaan"},
-    {"cancel", "Annuleren"},
-    {"delete", "Verwijderen"},
-    {"close", "Sluiten"},
-    {"edit", "Bewerken"},
-    {"menu", "Menu"},
-    {"today", "Vandaag"},
-    {"unnamed", "Naamloos project"},
-    {"unnamedTask", "Naamloze taak"},
-    {"unnamedParty", "Naamloze betrokkene"},
-    {"generalPhase", "Algemeen"},
-    {"newProjectName", "Nieuw project"},
-    {"newTask", "Nieuwe taak"},
-    {"newPhase", "Nieuwe fase"},
-    {"newMilestone", "Nieuwe mijlpaal"},
-    {"deviceFile", "bestand"},
-    {"saved", "Opgeslagen"},
-    {"landscape", "Liggend"},
-    {"portrait", "Staand"},
-    {"fileWrite", "Het projectbestand kon niet worden opgeslagen."},
-    {"invalidProject", "Dit bestand is geen geldig Wendra-project."},
+    ENTRY(appName, "Wendra"),
+    ENTRY(planning, "Planning"),
+    ENTRY(project, "Project"),
+    ENTRY(task, "Taak"),
+    ENTRY(phase, "Fase"),
+    ENTRY(milestone, "Mijlpaal"),
+    ENTRY(milestones, "Mijlpalen"),
+    ENTRY(party, "Betrokkene"),
+    ENTRY(start, "Start"),
+    ENTRY(end, "Einde"),
+    ENTRY(duration, "Duur"),
+    ENTRY(progress, "Voortgang"),
+    ENTRY(status, "Status"),
+    ENTRY(priority, "Prioriteit"),
+    ENTRY(notes, "Notities"),
+    ENTRY(predecessor, "Voorganger"),
+    ENTRY(none, "Geen"),
+    ENTRY(date, "Datum"),
+    ENTRY(saveAction, "Opslaan"),
+    ENTRY(cancel, "Annuleren"),
+    {MessageKey::delete_, "delete", "Verwijderen"},
+    ENTRY(close, "Sluiten"),
+    ENTRY(edit, "Bewerken"),
+    ENTRY(menu, "Menu"),
+    ENTRY(today, "Vandaag"),
+    ENTRY(unnamed, "Naamloos project"),
+    ENTRY(unnamedTask, "Naamloze taak"),
+    ENTRY(unnamedParty, "Naamloze betrokkene"),
+    ENTRY(generalPhase, "Algemeen"),
+    ENTRY(newProjectName, "Nieuw project"),
+    ENTRY(newTask, "Nieuwe taak"),
+    ENTRY(newPhase, "Nieuwe fase"),
+    ENTRY(newMilestone, "Nieuwe mijlpaal"),
+    ENTRY(deviceFile, "bestand"),
+    ENTRY(saved, "Opgeslagen"),
+    ENTRY(landscape, "Liggend"),
+    ENTRY(portrait, "Staand"),
+    ENTRY(fileWrite, "Het projectbestand kon niet worden opgeslagen."),
+    ENTRY(invalidProject, "Dit bestand is geen geldig Wendra-project."),
     // Validation and confirmation
-    {"nameRequired", "Vul een naam in."},
-    {"projectNameRequired", "Vul een projectnaam in."},
-    {"endBeforeStart", "De einddatum kan niet vóór de startdatum liggen."},
-    {"progressRange", "Voortgang moet tussen 0 en 100 liggen."},
-    {"dateInvalid", "Vul een geldige datum in."},
-    {"phaseRequired", "Kies een fase."},
-    {"cycle", "Deze voorganger veroorzaakt een kring."},
-    {"predecessorHint", "Optionele voorganger. Datums worden niet automatisch verschoven."},
-    {"deletePhase", "Deze fase en alle taken erin verwijderen?"},
+    ENTRY(nameRequired, "Vul een naam in."),
+    ENTRY(projectNameRequired, "Vul een projectnaam in."),
+    ENTRY(endBeforeStart, "De einddatum kan niet vóór de startdatum liggen."),
+    ENTRY(progressRange, "Voortgang moet tussen 0 en 100 liggen."),
+    ENTRY(dateInvalid, "Vul een geldige datum in."),
+    ENTRY(phaseRequired, "Kies een fase."),
+    ENTRY(cycle, "Deze voorganger veroorzaakt een kring."),
+    ENTRY(predecessorHint, "Optionele voorganger. Datums worden niet automatisch verschoven."),
+    ENTRY(deletePhase, "Deze fase en alle taken erin verwijderen?"),
     // Toolbar, menus, shortcuts, header and log window
-    {"newProject", "Nieuw project"},
-    {"open", "Openen"},
-    {"save", "Opslaan"},
-    {"saveAs", "Opslaan als"},
-    {"settings", "Instellingen"},
-    {"parties", "Betrokkenen"},
-    {"addTask", "Taak"},
-    {"addPhase", "Fase"},
-    {"addMilestone", "Mijlpaal"},
-    {"export", "Exporteren"},
-    {"exportPdf", "PDF"},
-    {"exportCsv", "CSV"},
-    {"print", "Afdrukken"},
-    {"zoomDay", "Dag"},
-    {"zoomWeek", "Week"},
-    {"zoomMonth", "Maand"},
-    {"zoomQuarter", "Kwartaal"},
-    {"newTitle", "Nieuw project (Ctrl+N)"},
-    {"openTitle", "Openen (Ctrl+O)"},
-    {"saveTitle", "Opslaan (Ctrl+S)"},
-    {"saveAsTitle", "Opslaan als (Ctrl+Shift+S)"},
-    {"editTitle", "Geselecteerde regel bewerken"},
-    {"deleteTitle", "Verwijderen (Delete)"},
-    {"hideHeader", "Projectgegevens invouwen"},
-    {"showHeader", "Projectgegevens tonen"},
-    {"confirmLeave", "Het huidige project is nog niet als bestand opgeslagen. Niet-opgeslagen werk gaat verloren. Doorgaan?"},
-    {"closeUnsaved", "Wijzigingen konden niet worden opgeslagen. Toch afsluiten? Niet-opgeslagen werk gaat verloren."},
-    {"log", "Log"},
-    {"logTitle", "Logboek"},
-    {"logEmpty", "Nog geen logregels."},
-    {"logCopy", "Kopiëren"},
-    {"logCopied", "Log gekopieerd."},
+    ENTRY(newProject, "Nieuw project"),
+    ENTRY(open, "Openen"),
+    ENTRY(save, "Opslaan"),
+    ENTRY(saveAs, "Opslaan als"),
+    ENTRY(settings, "Instellingen"),
+    ENTRY(parties, "Betrokkenen"),
+    ENTRY(addTask, "Taak"),
+    ENTRY(addPhase, "Fase"),
+    ENTRY(addMilestone, "Mijlpaal"),
+    {MessageKey::export_, "export", "Exporteren"},
+    ENTRY(exportPdf, "PDF"),
+    ENTRY(exportCsv, "CSV"),
+    ENTRY(print, "Afdrukken"),
+    ENTRY(zoomDay, "Dag"),
+    ENTRY(zoomWeek, "Week"),
+    ENTRY(zoomMonth, "Maand"),
+    ENTRY(zoomQuarter, "Kwartaal"),
+    ENTRY(newTitle, "Nieuw project (Ctrl+N)"),
+    ENTRY(openTitle, "Openen (Ctrl+O)"),
+    ENTRY(saveTitle, "Opslaan (Ctrl+S)"),
+    ENTRY(saveAsTitle, "Opslaan als (Ctrl+Shift+S)"),
+    ENTRY(editTitle, "Geselecteerde regel bewerken"),
+    ENTRY(deleteTitle, "Verwijderen (Delete)"),
+    ENTRY(hideHeader, "Projectgegevens invouwen"),
+    ENTRY(showHeader, "Projectgegevens tonen"),
+    ENTRY(confirmLeave, "Het huidige project is nog niet als bestand opgeslagen. Niet-opgeslagen werk gaat verloren. Doorgaan?"),
+    ENTRY(closeUnsaved, "Wijzigingen konden niet worden opgeslagen. Toch afsluiten? Niet-opgeslagen werk gaat verloren."),
+    ENTRY(log, "Log"),
+    ENTRY(logTitle, "Logboek"),
+    ENTRY(logEmpty, "Nog geen logregels."),
+    ENTRY(logCopy, "Kopiëren"),
+    ENTRY(logCopied, "Log gekopieerd."),
     // Planner view
-    {"hideColumns", "Status, start, einde, duur en % invouwen"},
-    {"showColumns", "Kolommen tonen"},
-    {"collapse", "Inklappen"},
-    {"expand", "Uitklappen"},
-    {"emptyPlan", "Voeg een fase en taken toe om de planning te vullen."},
-    {"todayOutside", "Vandaag valt buiten de zichtbare planning."},
+    ENTRY(hideColumns, "Status, start, einde, duur en % invouwen"),
+    ENTRY(showColumns, "Kolommen tonen"),
+    ENTRY(collapse, "Inklappen"),
+    ENTRY(expand, "Uitklappen"),
+    ENTRY(emptyPlan, "Voeg een fase en taken toe om de planning te vullen."),
+    ENTRY(todayOutside, "Vandaag valt buiten de zichtbare planning."),
     // Save status and files
-    {"unsaved", "Niet-opgeslagen wijzigingen"},
-    {"dirty", "Gewijzigd"},
-    {"saving", "Opslaan..."},
-    {"saveFailed", "Opslaan mislukt"},
-    {"draft", "concept"},
-    {"fileRead", "Het projectbestand kon niet worden gelezen."},
-    {"copyFailed", "De kopie kon niet worden weggeschreven. De wijzigingen staan wel in de app."},
-    {"exported", "Bestand opgeslagen."},
+    ENTRY(unsaved, "Niet-opgeslagen wijzigingen"),
+    ENTRY(dirty, "Gewijzigd"),
+    ENTRY(saving, "Opslaan..."),
+    ENTRY(saveFailed, "Opslaan mislukt"),
+    ENTRY(draft, "concept"),
+    ENTRY(fileRead, "Het projectbestand kon niet worden gelezen."),
+    ENTRY(copyFailed, "De kopie kon niet worden weggeschreven. De wijzigingen staan wel in de app."),
+    ENTRY(exported, "Bestand opgeslagen."),
     // Project settings and logo
-    {"projectName", "Projectnaam"},
-    {"company", "Bedrijf"},
-    {"projectNumber", "Projectnummer"},
-    {"address", "Adres"},
-    {"description", "Beschrijving"},
-    {"settingsTitle", "Projectinstellingen"},
-    {"logo", "Bedrijfslogo"},
-    {"uploadLogo", "Logo uploaden"},
-    {"replaceLogo", "Logo vervangen"},
-    {"removeLogo", "Logo verwijderen"},
-    {"noLogo", "Geen logo"},
-    {"logoType", "Gebruik een PNG-, JPG- of SVG-bestand."},
-    {"logoSize", "Het logo is te groot (maximaal 2 MB)."},
-    {"logoRead", "Het logo kon niet worden gelezen."},
+    ENTRY(projectName, "Projectnaam"),
+    ENTRY(company, "Bedrijf"),
+    ENTRY(projectNumber, "Projectnummer"),
+    ENTRY(address, "Adres"),
+    ENTRY(description, "Beschrijving"),
+    ENTRY(settingsTitle, "Projectinstellingen"),
+    ENTRY(logo, "Bedrijfslogo"),
+    ENTRY(uploadLogo, "Logo uploaden"),
+    ENTRY(replaceLogo, "Logo vervangen"),
+    ENTRY(removeLogo, "Logo verwijderen"),
+    ENTRY(noLogo, "Geen logo"),
+    ENTRY(logoType, "Gebruik een PNG-, JPG- of SVG-bestand."),
+    ENTRY(logoSize, "Het logo is te groot (maximaal 2 MB)."),
+    ENTRY(logoRead, "Het logo kon niet worden gelezen."),
     // Parties and legend
-    {"partiesTitle", "Personen en bedrijven"},
-    {"partyName", "Naam"},
-    {"contact", "Contactpersoon"},
-    {"phone", "Telefoonnummer"},
-    {"color", "Kleur"},
-    {"addParty", "Nieuw"},
-    {"partyRequired", "Vul een naam of een bedrijf in."},
-    {"partiesEmpty", "Nog geen betrokkenen. Voeg ze toe via Betrokkenen."},
-    {"deleteParty", "Deze betrokkene verwijderen? Taken blijven staan, maar zijn niet meer toegewezen."},
-    {"hideLegend", "Betrokkenen invouwen"},
-    {"showLegend", "Betrokkenen tonen"},
+    ENTRY(partiesTitle, "Personen en bedrijven"),
+    ENTRY(partyName, "Naam"),
+    ENTRY(contact, "Contactpersoon"),
+    ENTRY(phone, "Telefoonnummer"),
+    ENTRY(color, "Kleur"),
+    ENTRY(addParty, "Nieuw"),
+    ENTRY(partyRequired, "Vul een naam of een bedrijf in."),
+    ENTRY(partiesEmpty, "Nog geen betrokkenen. Voeg ze toe via Betrokkenen."),
+    ENTRY(deleteParty, "Deze betrokkene verwijderen? Taken blijven staan, maar zijn niet meer toegewezen."),
+    ENTRY(hideLegend, "Betrokkenen invouwen"),
+    ENTRY(showLegend, "Betrokkenen tonen"),
     // Print, PDF and export dialog
-    {"exportSettings", "PDF en afdrukken"},
-    {"paper", "Papier"},
-    {"orientation", "Afdrukstand"},
-    {"orientationAuto", "Automatisch"},
-    {"fit", "Passend"},
-    {"fitAuto", "Hele planning passend"},
-    {"fitWidth", "Breedte passend"},
-    {"fitHeight", "Hoogte passend"},
-    {"fitActual", "Werkelijke schaal"},
-    {"fitCustom", "Eigen schaal"},
-    {"margin", "Marges"},
-    {"marginSmall", "Klein"},
-    {"marginNormal", "Normaal"},
-    {"marginLarge", "Groot"},
-    {"splitTimeline", "Tijdlijn over meerdere pagina's"},
-    {"splitOff", "Uit"},
-    {"splitAuto", "Automatisch"},
-    {"splitManual", "Handmatig"},
-    {"horizontalPages", "Horizontale pagina's"},
-    {"fullPage", "Volledige afdrukbare oppervlakte gebruiken"},
-    {"recommended", "Aanbevolen"},
-    {"useRecommendation", "Aanbeveling gebruiken"},
-    {"exportPdfAction", "PDF exporteren"},
-    {"scale", "Schaal"},
-    {"preview", "Afdrukvoorbeeld"},
+    ENTRY(exportSettings, "PDF en afdrukken"),
+    ENTRY(paper, "Papier"),
+    ENTRY(orientation, "Afdrukstand"),
+    ENTRY(orientationAuto, "Automatisch"),
+    ENTRY(fit, "Passend"),
+    ENTRY(fitAuto, "Hele planning passend"),
+    ENTRY(fitWidth, "Breedte passend"),
+    ENTRY(fitHeight, "Hoogte passend"),
+    ENTRY(fitActual, "Werkelijke schaal"),
+    ENTRY(fitCustom, "Eigen schaal"),
+    ENTRY(margin, "Marges"),
+    ENTRY(marginSmall, "Klein"),
+    ENTRY(marginNormal, "Normaal"),
+    ENTRY(marginLarge, "Groot"),
+    ENTRY(splitTimeline, "Tijdlijn over meerdere pagina's"),
+    ENTRY(splitOff, "Uit"),
+    ENTRY(splitAuto, "Automatisch"),
+    ENTRY(splitManual, "Handmatig"),
+    ENTRY(horizontalPages, "Horizontale pagina's"),
+    ENTRY(fullPage, "Volledige afdrukbare oppervlakte gebruiken"),
+    ENTRY(recommended, "Aanbevolen"),
+    ENTRY(useRecommendation, "Aanbeveling gebruiken"),
+    ENTRY(exportPdfAction, "PDF exporteren"),
+    ENTRY(scale, "Schaal"),
+    ENTRY(preview, "Afdrukvoorbeeld"),
 };
 // clang-format on
+#undef ENTRY
 
-const QHash<QByteArray, QString> &catalogueTable()
+// Every key has its entry at its own index, so a key finds its text without a search.
+constexpr bool listsEveryKeyInOrder()
 {
-    static const QHash<QByteArray, QString> table = [] {
-        QHash<QByteArray, QString> result;
+    for (std::size_t i = 0; i < std::size(catalogue); ++i) {
+        if (catalogue[i].key != MessageKey(i))
+            return false;
+    }
+    return std::size(catalogue) == std::size_t(MessageKey::lastKey) + 1;
+}
+static_assert(listsEveryKeyInOrder(), "the catalogue lists every MessageKey in declaration order");
+
+const QList<QString> &catalogueTexts()
+{
+    static const QList<QString> texts = [] {
+        QList<QString> result;
         result.reserve(std::size(catalogue));
         for (const CatalogueEntry &entry : catalogue)
-            result.insert(QByteArray(entry.key), QString::fromUtf8(entry.text));
+            result.append(QString::fromUtf8(entry.text));
         return result;
     }();
-    return table;
+    return texts;
 }
 
 // A status or priority as the user sees it. The tables list the values in declaration order
@@ -244,14 +260,23 @@ bool isHexDigits(QStringView text)
 
 } // namespace
 
-QString msg(const char *key)
+QString msg(MessageKey key)
 {
-    const auto &table = catalogueTable();
-    const auto found = table.constFind(QByteArray::fromRawData(key, qsizetype(std::strlen(key))));
-    if (found != table.constEnd())
-        return found.value();
-    Q_ASSERT_X(false, "msg", key);
-    return QString::fromLatin1(key);
+    return catalogueTexts().at(qsizetype(key));
+}
+
+const char *messageKeyName(MessageKey key)
+{
+    return catalogue[std::size_t(key)].name;
+}
+
+std::optional<MessageKey> messageKeyNamed(QByteArrayView name)
+{
+    for (const CatalogueEntry &entry : catalogue) {
+        if (name == entry.name)
+            return entry.key;
+    }
+    return std::nullopt;
 }
 
 QList<const char *> messageKeys()
@@ -259,7 +284,7 @@ QList<const char *> messageKeys()
     QList<const char *> keys;
     keys.reserve(std::size(catalogue));
     for (const CatalogueEntry &entry : catalogue)
-        keys.append(entry.key);
+        keys.append(entry.name);
     return keys;
 }
 
@@ -334,13 +359,13 @@ QString formatDuration(qint64 days)
 
 QString projectNumberLabel(const QString &number)
 {
-    return msg("project") + QStringLiteral(": ") +
+    return msg(MessageKey::project) + QStringLiteral(": ") +
            (number.isEmpty() ? QStringLiteral("\u2014") : number);
 }
 
 QString savedLabel(const QString &text)
 {
-    return msg("saved") + QStringLiteral(": ") + text;
+    return msg(MessageKey::saved) + QStringLiteral(": ") + text;
 }
 
 QString pageCountLabel(int count)
@@ -357,7 +382,8 @@ QString pageFooterLabel(int page, int count)
 
 QString orientationLabel(PrintOrientation orientation)
 {
-    return orientation == PrintOrientation::Landscape ? msg("landscape") : msg("portrait");
+    return orientation == PrintOrientation::Landscape ? msg(MessageKey::landscape)
+                                                      : msg(MessageKey::portrait);
 }
 
 QString normalizeColour(const QString &value, const QString &fallback)
@@ -399,8 +425,7 @@ QString tint(const QString &colour, double factor)
     for (int channel = 0; channel < 3; ++channel) {
         bool ok = false;
         const int x = QStringView(colour).mid(1 + 2 * channel, 2).toInt(&ok, 16);
-        // Halves round upward: floor(v + 0.5), never banker's rounding.
-        const int moved = int(std::floor(x + (255 - x) * factor + 0.5));
+        const int moved = int(roundHalfUp(x + (255 - x) * factor));
         result += QStringLiteral("%1").arg(qBound(0, ok ? moved : 0, 255), 2, 16, QLatin1Char('0'));
     }
     return result;

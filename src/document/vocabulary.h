@@ -2,18 +2,185 @@
 
 #include "project.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace wendra {
 
 // Every user-facing word and every fixed colour of the application. The interface speaks
 // Dutch only; texts are used exactly as the catalogue holds them.
 
-// The catalogue text of a lower camel case key, e.g. msg("invalidProject"). An unknown key is
-// a programming error: it asserts in debug builds and gives the key itself in release builds.
-QString msg(const char *key);
+// The keys of the message catalogue, named as the catalogue spells them (lower camel case);
+// the two that are C++ keywords carry a trailing underscore. A key that does not exist fails
+// to compile.
+enum class MessageKey {
+    // General words
+    appName,
+    planning,
+    project,
+    task,
+    phase,
+    milestone,
+    milestones,
+    party,
+    start,
+    end,
+    duration,
+    progress,
+    status,
+    priority,
+    notes,
+    predecessor,
+    none,
+    date,
+    saveAction,
+    cancel,
+    delete_,
+    close,
+    edit,
+    menu,
+    today,
+    unnamed,
+    unnamedTask,
+    unnamedParty,
+    generalPhase,
+    newProjectName,
+    newTask,
+    newPhase,
+    newMilestone,
+    deviceFile,
+    saved,
+    landscape,
+    portrait,
+    fileWrite,
+    invalidProject,
+    // Validation and confirmation
+    nameRequired,
+    projectNameRequired,
+    endBeforeStart,
+    progressRange,
+    dateInvalid,
+    phaseRequired,
+    cycle,
+    predecessorHint,
+    deletePhase,
+    // Toolbar, menus, shortcuts, header and log window
+    newProject,
+    open,
+    save,
+    saveAs,
+    settings,
+    parties,
+    addTask,
+    addPhase,
+    addMilestone,
+    export_,
+    exportPdf,
+    exportCsv,
+    print,
+    zoomDay,
+    zoomWeek,
+    zoomMonth,
+    zoomQuarter,
+    newTitle,
+    openTitle,
+    saveTitle,
+    saveAsTitle,
+    editTitle,
+    deleteTitle,
+    hideHeader,
+    showHeader,
+    confirmLeave,
+    closeUnsaved,
+    log,
+    logTitle,
+    logEmpty,
+    logCopy,
+    logCopied,
+    // Planner view
+    hideColumns,
+    showColumns,
+    collapse,
+    expand,
+    emptyPlan,
+    todayOutside,
+    // Save status and files
+    unsaved,
+    dirty,
+    saving,
+    saveFailed,
+    draft,
+    fileRead,
+    copyFailed,
+    exported,
+    // Project settings and logo
+    projectName,
+    company,
+    projectNumber,
+    address,
+    description,
+    settingsTitle,
+    logo,
+    uploadLogo,
+    replaceLogo,
+    removeLogo,
+    noLogo,
+    logoType,
+    logoSize,
+    logoRead,
+    // Parties and legend
+    partiesTitle,
+    partyName,
+    contact,
+    phone,
+    color,
+    addParty,
+    partyRequired,
+    partiesEmpty,
+    deleteParty,
+    hideLegend,
+    showLegend,
+    // Print, PDF and export dialog
+    exportSettings,
+    paper,
+    orientation,
+    orientationAuto,
+    fit,
+    fitAuto,
+    fitWidth,
+    fitHeight,
+    fitActual,
+    fitCustom,
+    margin,
+    marginSmall,
+    marginNormal,
+    marginLarge,
+    splitTimeline,
+    splitOff,
+    splitAuto,
+    splitManual,
+    horizontalPages,
+    fullPage,
+    recommended,
+    useRecommendation,
+    exportPdfAction,
+    scale,
+    preview,
+    lastKey = preview
+};
+
+// The catalogue text of a key, e.g. msg(MessageKey::invalidProject).
+QString msg(MessageKey key);
+
+// The catalogue's spelling of a key ("delete" for MessageKey::delete_).
+const char *messageKeyName(MessageKey key);
+
+// The key of that spelling, for tests and tooling that hold key names as text.
+std::optional<MessageKey> messageKeyNamed(QByteArrayView name);
 
 // Every key of the catalogue, in catalogue order (for tests and tooling).
 QList<const char *> messageKeys();

@@ -17,7 +17,7 @@ namespace {
 
 constexpr int dotsPerMeter96Dpi = 3780;
 
-LogoImport refused(const char *key)
+LogoImport refused(MessageKey key)
 {
     return {QString(), msg(key)};
 }
@@ -28,12 +28,12 @@ LogoImport importSvg(const QByteArray &content)
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder.decode(content);
     if (text.size() > maxSvgLogoCharacters)
-        return refused("logoSize");
+        return refused(MessageKey::logoSize);
     if (!hasSvgTag(text))
-        return refused("logoType");
+        return refused(MessageKey::logoType);
     const QByteArray stored = withIntrinsicSize(text).toUtf8();
     if (!isSelfContainedSvg(stored))
-        return refused("logoRead");
+        return refused(MessageKey::logoRead);
     return {"data:image/svg+xml;base64,"_L1 + QString::fromLatin1(stored.toBase64()), QString()};
 }
 
@@ -41,7 +41,7 @@ LogoImport importRaster(const QByteArray &content, LogoPicture::Format format)
 {
     const LogoPicture picture = LogoPicture::fromRaster(content);
     if (picture.isNull())
-        return refused("logoRead");
+        return refused(MessageKey::logoRead);
     const QSize size = fitLongestSide(picture.naturalSize(), maxLogoSide);
     const QImage decoded = picture.raster(size);
     // Drawn onto a fresh canvas, so that nothing but the pixels (no text chunks, no
@@ -49,7 +49,7 @@ LogoImport importRaster(const QByteArray &content, LogoPicture::Format format)
     const bool jpeg = format == LogoPicture::Format::Jpeg;
     QImage canvas(size, jpeg ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     if (decoded.isNull() || canvas.isNull())
-        return refused("logoRead");
+        return refused(MessageKey::logoRead);
     // A fresh image takes its resolution from the screen, if there is one; a fixed 96 dpi
     // keeps the stored bytes the same in the app and on the command line.
     canvas.setDotsPerMeterX(dotsPerMeter96Dpi);
@@ -61,7 +61,7 @@ LogoImport importRaster(const QByteArray &content, LogoPicture::Format format)
     painter.end();
     const QString dataUrl = imageDataUrl(canvas, format);
     if (dataUrl.isEmpty())
-        return refused("logoRead");
+        return refused(MessageKey::logoRead);
     return {dataUrl, QString()};
 }
 
@@ -79,16 +79,16 @@ LogoImport importLogo(const LogoFile &file)
     else if (type == "image/jpeg"_L1 || name.endsWith(".jpg"_L1) || name.endsWith(".jpeg"_L1))
         format = LogoPicture::Format::Jpeg;
     else
-        return refused("logoType");
+        return refused(MessageKey::logoType);
     if (file.size > maxLogoFileBytes)
-        return refused("logoSize");
+        return refused(MessageKey::logoSize);
 
     const std::optional<QByteArray> content = file.read ? file.read() : std::nullopt;
     if (!content)
-        return refused("logoRead");
+        return refused(MessageKey::logoRead);
     // The file grew after its size was taken.
     if (content->size() > maxLogoFileBytes)
-        return refused("logoSize");
+        return refused(MessageKey::logoSize);
     return format == LogoPicture::Format::Svg ? importSvg(*content)
                                               : importRaster(*content, format);
 }
@@ -99,7 +99,7 @@ LogoImport importLogoFile(const QString &path, const QString &mimeType)
     const QFileInfo info(path);
     QFile file(path);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly))
-        return refused("logoRead");
+        return refused(MessageKey::logoRead);
     LogoFile logo{info.fileName(), mimeType, file.size(), {}};
     logo.read = [&file]() -> std::optional<QByteArray> {
         // One byte beyond the limit is enough to see that the file grew.

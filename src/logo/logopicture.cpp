@@ -1,5 +1,6 @@
 #include "logopicture.h"
 
+#include "document/rounding.h"
 #include "svgtext.h"
 
 #include <QBuffer>
@@ -122,7 +123,7 @@ QSize fitLongestSide(QSize natural, int longestSide)
     const int height = std::max(natural.height(), 1);
     const double factor = std::min(1.0, double(longestSide) / std::max(width, height));
     const auto side = [factor](int pixels) {
-        return std::max(1, int(std::floor(pixels * factor + 0.5)));
+        return std::max(1, int(roundHalfUp(pixels * factor)));
     };
     return {side(width), side(height)};
 }

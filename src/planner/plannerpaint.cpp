@@ -270,7 +270,7 @@ void PlannerView::paintContents(QPainter &painter, const QRect &exposed) const
         painter.setFont(fonts.name);
         painter.drawText(QPointF(emptyPlanPaddingLeft,
                                  headHeight + emptyPlanPaddingTop + painter.fontMetrics().ascent()),
-                         msg("emptyPlan"));
+                         msg(MessageKey::emptyPlan));
     }
 
     if (exposed.top() < headHeight)
@@ -310,8 +310,8 @@ void PlannerView::paintLabel(QPainter &painter, const PlannerFrame &frame, qsize
     if (row.kind == RowKind::Section) {
         painter.setFont(fonts.sectionName);
         painter.setPen(tokenColour(muted));
-        drawElided(painter, box.adjusted(sectionPadding, 0, -sectionPadding, 0), msg("milestones"),
-                   Qt::AlignLeft | Qt::AlignVCenter);
+        drawElided(painter, box.adjusted(sectionPadding, 0, -sectionPadding, 0),
+                   msg(MessageKey::milestones), Qt::AlignLeft | Qt::AlignVCenter);
         return;
     }
 
@@ -501,19 +501,19 @@ void PlannerView::paintHeader(QPainter &painter, const QRect &exposed,
         QString title;
         switch (column.column) {
         case LabelColumn::Name:
-            title = msg("task");
+            title = msg(MessageKey::task);
             break;
         case LabelColumn::Status:
-            title = msg("status");
+            title = msg(MessageKey::status);
             break;
         case LabelColumn::Start:
-            title = msg("start");
+            title = msg(MessageKey::start);
             break;
         case LabelColumn::End:
-            title = msg("end");
+            title = msg(MessageKey::end);
             break;
         case LabelColumn::Duration:
-            title = msg("duration");
+            title = msg(MessageKey::duration);
             break;
         case LabelColumn::Progress:
             title = QStringLiteral("%");

@@ -83,7 +83,7 @@ void PlannerView::scrollToToday()
     const IsoDate today = todayIso();
     if (today < g.rangeStart || today > g.rangeEnd) {
         if (m_toast)
-            m_toast(msg("todayOutside"));
+            m_toast(msg(MessageKey::todayOutside));
         return;
     }
     scrollTimeTo(daysBetween(g.rangeStart, today) * g.px - 0.2 * visibleTimeWidth());

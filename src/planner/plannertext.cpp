@@ -65,7 +65,7 @@ RowCells taskCells(const Task &task)
 RowCells milestoneCells(const Milestone &milestone)
 {
     RowCells cells;
-    cells.status = msg("milestone");
+    cells.status = msg(MessageKey::milestone);
     cells.start = formatDateShort(milestone.date);
     cells.dateLine = cells.start;
     return cells;
@@ -80,7 +80,7 @@ RowCells phaseCells(const std::optional<PhaseSummary> &summary)
 
 QString taskDisplayName(const Task &task)
 {
-    return task.name.isEmpty() ? msg("unnamedTask") : task.name;
+    return task.name.isEmpty() ? msg(MessageKey::unnamedTask) : task.name;
 }
 
 QString tooltipText(const ProjectDocument &document, const TipTarget &target, bool columnsCollapsed)
@@ -92,9 +92,9 @@ QString tooltipText(const ProjectDocument &document, const TipTarget &target, bo
     case TipSubject::FoldButton:
         return msg(columnsCollapsed ? "showColumns" : "hideColumns");
     case TipSubject::ProgressHead:
-        return msg("progress");
+        return msg(MessageKey::progress);
     case TipSubject::TodayFlag:
-        return msg("today");
+        return msg(MessageKey::today);
     case TipSubject::Chevron:
         return msg(document.phases[record].collapsed ? "expand" : "collapse");
     case TipSubject::TaskBar:

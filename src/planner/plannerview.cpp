@@ -1,5 +1,6 @@
 #include "plannerview.h"
 
+#include "document/rounding.h"
 #include "style/styletokens.h"
 
 #include <QGuiApplication>
@@ -26,7 +27,7 @@ constexpr int resizePauseMs = 120;
 
 qint64 nearestWholeDay(double days)
 {
-    return qint64(std::floor(days + 0.5));
+    return qint64(roundHalfUp(days));
 }
 
 SelectionKind selectionKindOf(RowKind kind)

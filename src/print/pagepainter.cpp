@@ -93,6 +93,28 @@ double textWidth(const QPainter &painter, const QFont &font, const QString &text
     return QFontMetricsF(font, painter.device()).horizontalAdvance(text);
 }
 
+// The band below the header: the time scale's label cell on a plan page, the title of a
+// legend sheet. Returns the band, whose frame is drawn last, over what it holds.
+QRectF paintTitleBand(QPainter &painter, const PrintPage &page, const QString &title)
+{
+    const QRectF box(page.margin, page.margin + page.headerHeight,
+                     page.labelWidth + page.chartWidth, page.scaleHeight);
+    painter.fillRect(box, tokenColour(tokens::header));
+    const QRectF label(box.left(), box.top(), page.labelWidth, box.height());
+    drawLine(painter, label.adjusted(paper::cellPadding, 0, -paper::cellPadding, 0), title,
+             pageFont(painter, paper::textPoints, tokens::weightStrong), tokens::text);
+    return box;
+}
+
+void paintBandFrame(QPainter &painter, const QRectF &box)
+{
+    const double border = paper::scaleBorder;
+    QPainterPath frame;
+    frame.addRect(box);
+    frame.addRect(box.adjusted(border, border, -border, -border));
+    painter.fillPath(frame, tokenColour(paper::rule));
+}
+
 } // namespace
 
 PagePainter::PagePainter(const ProjectDocument &document, IsoDate today)
@@ -126,6 +148,13 @@ void PagePainter::paint(QPainter &painter, const PrintPage &page) const
     painter.setRenderHint(QPainter::TextAntialiasing);
 
     paintHeader(painter, page);
+    if (page.kind == PageKind::Legend) {
+        paintBandFrame(painter, paintTitleBand(painter, page, msg(MessageKey::parties)));
+        paintFooter(painter, page);
+        paintLegend(painter, page);
+        painter.restore();
+        return;
+    }
     paintScale(painter, page);
     const double top = page.margin + page.headerHeight + page.scaleHeight;
     // A page without rows still has a body one row high.
@@ -175,8 +204,8 @@ void PagePainter::paintHeader(QPainter &painter, const PrintPage &page) const
     QList<Line> lines;
     if (page.showLogo && !project.company.isEmpty())
         lines.append({project.company, paper::textPoints, tokens::weightRegular, tokens::muted});
-    lines.append({project.name.isEmpty() ? msg("unnamed") : project.name, paper::titlePoints,
-                  tokens::weightBold, tokens::text});
+    lines.append({project.name.isEmpty() ? msg(MessageKey::unnamed) : project.name,
+                  paper::titlePoints, tokens::weightBold, tokens::text});
     if (page.showLogo) {
         QString meta = projectNumberLabel(project.projectNumber);
         if (!project.address.isEmpty())
@@ -198,15 +227,8 @@ void PagePainter::paintHeader(QPainter &painter, const PrintPage &page) const
 
 void PagePainter::paintScale(QPainter &painter, const PrintPage &page) const
 {
-    const QRectF box(page.margin, page.margin + page.headerHeight,
-                     page.labelWidth + page.chartWidth, page.scaleHeight);
+    const QRectF box = paintTitleBand(painter, page, msg(MessageKey::task));
     const double border = paper::scaleBorder;
-    painter.fillRect(box, tokenColour(tokens::header));
-
-    const QRectF label(box.left(), box.top(), page.labelWidth, box.height());
-    drawLine(painter, label.adjusted(paper::cellPadding, 0, -paper::cellPadding, 0), msg("task"),
-             pageFont(painter, paper::textPoints, tokens::weightStrong), tokens::text);
-
     // The marks line up with the chart below; the frame is drawn over their edges.
     const double bandHeight = (box.height() - 2 * border) / 2;
     const QFont upper = pageFont(painter, paper::bandPoints, tokens::weightStrong);
@@ -221,12 +243,9 @@ void PagePainter::paintScale(QPainter &painter, const PrintPage &page) const
                  mark.level == 0 ? tokens::strongText : tokens::muted);
     }
 
-    const QColor rule = tokenColour(paper::rule);
-    painter.fillRect(QRectF(page.chartLeft - border, box.top(), border, box.height()), rule);
-    QPainterPath frame;
-    frame.addRect(box);
-    frame.addRect(box.adjusted(border, border, -border, -border));
-    painter.fillPath(frame, rule);
+    painter.fillRect(QRectF(page.chartLeft - border, box.top(), border, box.height()),
+                     tokenColour(paper::rule));
+    paintBandFrame(painter, box);
 }
 
 void PagePainter::paintChartBackground(QPainter &painter, const PrintPage &page, double top,
@@ -263,7 +282,7 @@ void PagePainter::paintRow(QPainter &painter, const PrintPage &page, const Plann
     std::optional<double> diamondAt;
     switch (row.kind) {
     case RowKind::Section:
-        name = msg("milestones");
+        name = msg(MessageKey::milestones);
         background = tokens::section;
         break;
     case RowKind::Phase:
@@ -360,16 +379,20 @@ void PagePainter::paintLegend(QPainter &painter, const PrintPage &page) const
     if (page.legendHeight <= 0)
         return;
     const double width = page.labelWidth + page.chartWidth;
-    const QRectF box(page.margin,
-                     page.paperHeight - page.margin - page.footerHeight - page.legendHeight, width,
-                     page.legendHeight);
+    const QRectF box(page.margin, legendTop(page), width, page.legendHeight);
     painter.fillRect(QRectF(box.topLeft(), QSizeF(width, paper::legendBorder)),
                      tokenColour(paper::rule));
     const QFont title = pageFont(painter, LegendConstants::titlePoints, tokens::weightStrong);
     const QFont meta = pageFont(painter, LegendConstants::metaPoints);
     painter.setPen(Qt::NoPen);
-    for (const LegendCell &cell : legendLayout(m_document, width).cells) {
-        const QRectF item(box.left() + cell.x, box.top() + cell.y, cell.width,
+    const double shift = legendLineOffset(page);
+    const LegendLayout legend = legendLayout(m_document, width);
+    for (qsizetype i = 0; i < legend.cells.size(); ++i) {
+        const LegendCell &cell = legend.cells.at(i);
+        if (!showsLegendLine(page, cell.line))
+            continue;
+        const QRectF item(box.left() + cell.x, box.top() + cell.y - shift,
+                          paper::legendTextLeft + legendTextRoom(legend, i, width),
                           LegendConstants::linePitch);
         painter.save();
         painter.setClipRect(item, Qt::IntersectClip);
@@ -397,9 +420,10 @@ void PagePainter::paintFooter(QPainter &painter, const PrintPage &page) const
     const QRectF box(page.margin, page.paperHeight - page.margin - paper::footerHeight,
                      page.paperWidth - 2 * page.margin, paper::footerHeight);
     const QFont font = pageFont(painter, paper::textPoints);
-    const QString maker = m_document.project.company.isEmpty()
-                              ? msg("appName")
-                              : m_document.project.company + QStringLiteral(" / ") + msg("appName");
+    const QString maker =
+        m_document.project.company.isEmpty()
+            ? msg(MessageKey::appName)
+            : m_document.project.company + QStringLiteral(" / ") + msg(MessageKey::appName);
     const QString printed = formatDateLong(m_today);
     const QString pages = pageFooterLabel(page.number, page.pageCount);
     drawLine(painter, box, maker, font, tokens::muted, Qt::AlignLeft);

@@ -39,8 +39,8 @@ PdfResult writePdf(const ProjectDocument &document, const PrintLayout &layout)
 {
     PdfWriter pdf(layout.paperWidth, layout.paperHeight);
     const ProjectInfo &project = document.project;
-    pdf.setProperties(project.name.isEmpty() ? msg("unnamed") : project.name, project.projectNumber,
-                      msg("appName"));
+    pdf.setProperties(project.name.isEmpty() ? msg(MessageKey::unnamed) : project.name,
+                      project.projectNumber, msg(MessageKey::appName));
     const PdfPageContext context(document, layout, todayIso(), loadLogo(pdf, project.logo));
     for (qsizetype i = 0; i < layout.pages.size() && !pdf.failed(); ++i) {
         const PrintPage &page = layout.pages.at(i);

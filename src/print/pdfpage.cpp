@@ -62,7 +62,7 @@ QString fit(PdfWriter &pdf, const QString &text, double maxWidth)
 
 QString projectName(const ProjectDocument &document)
 {
-    return document.project.name.isEmpty() ? msg("unnamed") : document.project.name;
+    return document.project.name.isEmpty() ? msg(MessageKey::unnamed) : document.project.name;
 }
 
 bool isSet(const QString &text)
@@ -120,18 +120,25 @@ double drawHeader(PdfWriter &pdf, const PdfPageContext &context, const PrintPage
     return top + page.headerHeight;
 }
 
-void drawScale(PdfWriter &pdf, const PdfPageContext &context, const PrintPage &page,
-               double scaleTop)
+// The band below the header with its title at the left: "Taak" over the label column of a
+// plan page, the title of a legend sheet.
+void drawTitleBand(PdfWriter &pdf, const PrintPage &page, double top, const QString &title)
 {
     const double width = page.labelWidth + page.chartWidth;
     pdf.setFillColour(colours().headerBand);
-    pdf.rect(page.margin, scaleTop, width, page.scaleHeight, PaintMode::Fill);
+    pdf.rect(page.margin, top, width, page.scaleHeight, PaintMode::Fill);
     useStroke(pdf, colours().rule, 0.15);
-    pdf.rect(page.margin, scaleTop, width, page.scaleHeight, PaintMode::Stroke);
-    pdf.line(page.chartLeft, scaleTop, page.chartLeft, scaleTop + page.scaleHeight);
-
+    pdf.rect(page.margin, top, width, page.scaleHeight, PaintMode::Stroke);
     useFont(pdf, PdfFont::HelveticaBold, 8, colours().text);
-    drawText(pdf, msg("task"), page.margin + 2, scaleTop + page.scaleHeight / 2 + 1);
+    drawText(pdf, title, page.margin + 2, top + page.scaleHeight / 2 + 1);
+}
+
+void drawScale(PdfWriter &pdf, const PdfPageContext &context, const PrintPage &page,
+               double scaleTop)
+{
+    drawTitleBand(pdf, page, scaleTop, msg(MessageKey::task));
+    useStroke(pdf, colours().rule, 0.15);
+    pdf.line(page.chartLeft, scaleTop, page.chartLeft, scaleTop + page.scaleHeight);
 
     // The labels come cut to their marks' widths by an estimate, and are drawn as they are;
     // each is clipped to its own half of the band, as on the printed pages, so that a label
@@ -267,7 +274,7 @@ QHash<QString, double> drawRows(PdfWriter &pdf, const PdfPageContext &context,
 
         if (row.kind == RowKind::Section) {
             useFont(pdf, PdfFont::HelveticaBold, 7, colours().muted);
-            drawText(pdf, msg("milestones").toUpper(), page.margin + 2, baseline);
+            drawText(pdf, msg(MessageKey::milestones).toUpper(), page.margin + 2, baseline);
             continue;
         }
         const qsizetype record = context.recordOf(page, i);
@@ -314,12 +321,15 @@ void drawLegend(PdfWriter &pdf, const PdfPageContext &context, const PrintPage &
     if (page.legendHeight <= 0)
         return;
     const double width = page.labelWidth + page.chartWidth;
-    const double legendTop = page.paperHeight - page.margin - page.footerHeight - page.legendHeight;
+    const double top = legendTop(page);
+    const double shift = legendLineOffset(page);
     useStroke(pdf, colours().rule, 0.2);
-    pdf.line(page.margin, legendTop, page.margin + width, legendTop);
+    pdf.line(page.margin, top, page.margin + width, top);
     for (const PdfPageContext::LegendEntry &entry : context.legend(pdf, width)) {
+        if (!showsLegendLine(page, entry.cell.line))
+            continue;
         const double cx = page.margin + entry.cell.x;
-        const double cy = legendTop + entry.cell.y;
+        const double cy = top + entry.cell.y - shift;
         pdf.setFillColour(parseHexColour(entry.cell.color));
         pdf.roundedRect(cx, cy + 1.3, 3.4, 3.4, 0.4);
         useFont(pdf, PdfFont::HelveticaBold, 8, colours().text);
@@ -337,7 +347,8 @@ void drawFooter(PdfWriter &pdf, const PdfPageContext &context, const PrintPage &
     const double baseline = page.paperHeight - page.margin - 2;
     useFont(pdf, PdfFont::Helvetica, 8, colours().muted);
     drawText(pdf,
-             isSet(company) ? company + QStringLiteral(" / ") + msg("appName") : msg("appName"),
+             isSet(company) ? company + QStringLiteral(" / ") + msg(MessageKey::appName)
+                            : msg(MessageKey::appName),
              page.margin, baseline);
     drawText(pdf, formatDateLong(context.today()), page.paperWidth / 2, baseline,
              TextAlign::Center);
@@ -434,8 +445,10 @@ const QList<PdfPageContext::LegendEntry> &PdfPageContext::legend(PdfWriter &pdf,
 {
     if (!m_legend || m_legend->first != width) {
         QList<LegendEntry> entries;
-        for (const LegendCell &cell : legendLayout(m_document, width).cells) {
-            const double textWidth = std::max(8.0, cell.width - 5);
+        const LegendLayout legend = legendLayout(m_document, width);
+        for (qsizetype i = 0; i < legend.cells.size(); ++i) {
+            const LegendCell &cell = legend.cells.at(i);
+            const double textWidth = legendTextRoom(legend, i, width);
             useFont(pdf, PdfFont::HelveticaBold, 8, colours().text);
             LegendEntry entry{cell, fit(pdf, cell.title, textWidth), {}};
             if (!cell.meta.isEmpty()) {
@@ -452,6 +465,12 @@ const QList<PdfPageContext::LegendEntry> &PdfPageContext::legend(PdfWriter &pdf,
 void drawPdfPage(PdfWriter &pdf, const PdfPageContext &context, const PrintPage &page)
 {
     const double scaleTop = drawHeader(pdf, context, page);
+    if (page.kind == PageKind::Legend) {
+        drawTitleBand(pdf, page, scaleTop, msg(MessageKey::parties));
+        drawLegend(pdf, context, page);
+        drawFooter(pdf, context, page);
+        return;
+    }
     drawScale(pdf, context, page, scaleTop);
     PageBody body;
     body.top = scaleTop + page.scaleHeight;

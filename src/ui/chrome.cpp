@@ -85,7 +85,7 @@ void Chrome::setupChrome()
     // The planner subscribed itself above; the legend comes after it.
     m_legend = new Legend(m_state, [this](const QString &id) { openPartiesDialog(id); });
     m_window.legendRegion()->layout()->addWidget(m_legend);
-    m_window.legendRegion()->setAccessibleName(msg("parties"));
+    m_window.legendRegion()->setAccessibleName(msg(MessageKey::parties));
     m_legendUnsubscribe = m_state.subscribe([this](RenderScope scope) {
         if (scope == RenderScope::All)
             m_legend->renderLegend();

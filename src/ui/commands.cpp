@@ -53,9 +53,8 @@ void Commands::addTaskCommand()
     if (phase.isEmpty()) {
         phase = newId();
         m_state.selection = Selection{SelectionKind::Phase, phase};
-        m_state.commit([added = newPhase(phase, msg("generalPhase"), 1)](ProjectDocument &d) {
-            d.phases.append(added);
-        });
+        m_state.commit([added = newPhase(phase, msg(MessageKey::generalPhase), 1)](
+                           ProjectDocument &d) { d.phases.append(added); });
     }
     openTaskEditor(m_state, m_modal, QString(), phase);
 }
@@ -64,8 +63,9 @@ void Commands::addPhaseCommand()
 {
     const QString id = newId();
     m_state.selection = Selection{SelectionKind::Phase, id};
-    m_state.commit([added = newPhase(id, msg("newPhase"), nextOrder(m_state.file().phases))](
-                       ProjectDocument &d) { d.phases.append(added); });
+    m_state.commit(
+        [added = newPhase(id, msg(MessageKey::newPhase), nextOrder(m_state.file().phases))](
+            ProjectDocument &d) { d.phases.append(added); });
     // The commit has rendered the chart, new row included.
     if (m_planner)
         m_planner->renamePhaseInline(id);
@@ -123,7 +123,7 @@ void Commands::deleteSelectionCommand()
     }
     // The document may change while the question is open (an autosave, a load): delete only
     // the phase that was asked about, and only if it is still there.
-    m_ui.confirm(msg("deletePhase"), [this, remove, id = selection.id](bool yes) {
+    m_ui.confirm(msg(MessageKey::deletePhase), [this, remove, id = selection.id](bool yes) {
         const QList<Phase> &phases = m_state.file().phases;
         const bool stillThere = std::any_of(phases.cbegin(), phases.cend(),
                                             [&id](const Phase &p) { return p.id == id; });

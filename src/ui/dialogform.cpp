@@ -1,6 +1,7 @@
 #include "dialogform.h"
 
 #include "core/appstate.h"
+#include "document/rounding.h"
 #include "document/vocabulary.h"
 #include "modaldialog.h"
 #include "style/styletokens.h"
@@ -292,7 +293,7 @@ void NumberField::keyPressEvent(QKeyEvent *event)
         bool ok = false;
         const double current =
             text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-        const int base = ok ? int(std::floor(current + 0.5)) : m_minimum;
+        const int base = ok ? int(roundHalfUp(current)) : m_minimum;
         const int step = event->key() == Qt::Key_Up ? 1 : -1;
         setText(QString::number(qBound(m_minimum, base + step, m_maximum)));
         event->accept();
@@ -388,10 +389,10 @@ std::function<void()> closeThenRemove(AppState &state, ModalDialog &modal,
 QWidget *editorActions(const std::function<void()> &remove, const std::function<void()> &cancel,
                        const std::function<void()> &save)
 {
-    QPushButton *removeButton =
-        styledButton(msg("delete"), QStringLiteral("danger"), msg("deleteTitle"));
-    QPushButton *cancelButton = styledButton(msg("cancel"));
-    QPushButton *saveButton = styledButton(msg("saveAction"), QStringLiteral("primary"));
+    QPushButton *removeButton = styledButton(msg(MessageKey::delete_), QStringLiteral("danger"),
+                                             msg(MessageKey::deleteTitle));
+    QPushButton *cancelButton = styledButton(msg(MessageKey::cancel));
+    QPushButton *saveButton = styledButton(msg(MessageKey::saveAction), QStringLiteral("primary"));
     removeButton->setObjectName(QStringLiteral("delete"));
     cancelButton->setObjectName(QStringLiteral("cancel"));
     saveButton->setObjectName(QStringLiteral("save"));

@@ -63,7 +63,7 @@ ExportDialog::ExportDialog(AppState &state, ModalDialog &modal, HostUi &ui,
     : m_state(state), m_modal(modal), m_ui(ui), m_askPrinter(std::move(askPrinter))
 {
     setStyleClasses(this, QStringLiteral("dialog export-dialog"));
-    setAccessibleName(msg("exportSettings"));
+    setAccessibleName(msg(MessageKey::exportSettings));
     setStyleSheet(QStringLiteral("QLabel[class~=\"export-label\"], #preview-heading "
                                  "{ color: %1; font-size: 12px; }"
                                  "#full-page-text { font-size: 12.5px; }"
@@ -74,7 +74,7 @@ ExportDialog::ExportDialog(AppState &state, ModalDialog &modal, HostUi &ui,
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 14, 16, 12);
     column->setSpacing(0);
-    column->addWidget(dialogHeading(msg("exportSettings")));
+    column->addWidget(dialogHeading(msg(MessageKey::exportSettings)));
     column->addSpacing(14);
 
     // Side by side; in a narrow window one column that scrolls as a whole.
@@ -95,7 +95,7 @@ ExportDialog::ExportDialog(AppState &state, ModalDialog &modal, HostUi &ui,
     auto *previewColumn = new QVBoxLayout(previewWrap);
     previewColumn->setContentsMargins(0, 0, 0, 0);
     previewColumn->setSpacing(6);
-    auto *previewHeading = new QLabel(msg("preview"));
+    auto *previewHeading = new QLabel(msg(MessageKey::preview));
     previewHeading->setObjectName(QStringLiteral("preview-heading"));
     previewColumn->addWidget(previewHeading);
     m_preview = new PrintPreview;
@@ -107,9 +107,10 @@ ExportDialog::ExportDialog(AppState &state, ModalDialog &modal, HostUi &ui,
     column->addWidget(plainScroller(bodyScroll, body), 1);
     column->addSpacing(14);
 
-    QPushButton *closeButton = styledButton(msg("close"));
-    QPushButton *printButton = styledButton(msg("print"));
-    QPushButton *pdfButton = styledButton(msg("exportPdfAction"), QStringLiteral("primary"));
+    QPushButton *closeButton = styledButton(msg(MessageKey::close));
+    QPushButton *printButton = styledButton(msg(MessageKey::print));
+    QPushButton *pdfButton =
+        styledButton(msg(MessageKey::exportPdfAction), QStringLiteral("primary"));
     closeButton->setObjectName(QStringLiteral("close"));
     printButton->setObjectName(QStringLiteral("print"));
     pdfButton->setObjectName(QStringLiteral("export-pdf"));
@@ -151,7 +152,7 @@ void ExportDialog::buildFields(QWidget *column)
     auto *box = new QVBoxLayout(recommend);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
-    auto *heading = new QLabel(msg("recommended"));
+    auto *heading = new QLabel(msg(MessageKey::recommended));
     heading->setObjectName(QStringLiteral("recommend-heading"));
     box->addWidget(heading);
     box->addSpacing(4);
@@ -160,31 +161,31 @@ void ExportDialog::buildFields(QWidget *column)
     m_recommendation->setWordWrap(true);
     box->addWidget(m_recommendation);
     box->addSpacing(8);
-    QPushButton *use = styledButton(msg("useRecommendation"));
+    QPushButton *use = styledButton(msg(MessageKey::useRecommendation));
     use->setObjectName(QStringLiteral("use-recommendation"));
     connect(use, &QPushButton::clicked, this, &ExportDialog::useRecommendation);
     box->addWidget(use, 0, Qt::AlignLeft);
     layout->addWidget(recommend);
 
     m_paper = choiceList(paperChoices(), {});
-    m_orientation = choiceList({{QStringLiteral("auto"), msg("orientationAuto")},
-                                {QStringLiteral("landscape"), msg("landscape")},
-                                {QStringLiteral("portrait"), msg("portrait")}},
+    m_orientation = choiceList({{QStringLiteral("auto"), msg(MessageKey::orientationAuto)},
+                                {QStringLiteral("landscape"), msg(MessageKey::landscape)},
+                                {QStringLiteral("portrait"), msg(MessageKey::portrait)}},
                                {});
-    m_fit = choiceList({{QStringLiteral("auto"), msg("fitAuto")},
-                        {QStringLiteral("width"), msg("fitWidth")},
-                        {QStringLiteral("height"), msg("fitHeight")},
-                        {QStringLiteral("actual"), msg("fitActual")},
-                        {QStringLiteral("custom"), msg("fitCustom")}},
+    m_fit = choiceList({{QStringLiteral("auto"), msg(MessageKey::fitAuto)},
+                        {QStringLiteral("width"), msg(MessageKey::fitWidth)},
+                        {QStringLiteral("height"), msg(MessageKey::fitHeight)},
+                        {QStringLiteral("actual"), msg(MessageKey::fitActual)},
+                        {QStringLiteral("custom"), msg(MessageKey::fitCustom)}},
                        {});
     m_scale = new NumberField(25, 400);
-    m_margins = choiceList({{QStringLiteral("small"), msg("marginSmall")},
-                            {QStringLiteral("normal"), msg("marginNormal")},
-                            {QStringLiteral("large"), msg("marginLarge")}},
+    m_margins = choiceList({{QStringLiteral("small"), msg(MessageKey::marginSmall)},
+                            {QStringLiteral("normal"), msg(MessageKey::marginNormal)},
+                            {QStringLiteral("large"), msg(MessageKey::marginLarge)}},
                            {});
-    m_split = choiceList({{QStringLiteral("off"), msg("splitOff")},
-                          {QStringLiteral("auto"), msg("splitAuto")},
-                          {QStringLiteral("manual"), msg("splitManual")}},
+    m_split = choiceList({{QStringLiteral("off"), msg(MessageKey::splitOff)},
+                          {QStringLiteral("auto"), msg(MessageKey::splitAuto)},
+                          {QStringLiteral("manual"), msg(MessageKey::splitManual)}},
                          {});
     m_pages = new NumberField(1, 24);
     m_paper->setObjectName(QStringLiteral("paper"));
@@ -195,14 +196,14 @@ void ExportDialog::buildFields(QWidget *column)
     m_split->setObjectName(QStringLiteral("split"));
     m_pages->setObjectName(QStringLiteral("horizontal-pages"));
 
-    layout->addWidget(field(msg("paper"), m_paper));
-    layout->addWidget(field(msg("orientation"), m_orientation));
-    layout->addWidget(field(msg("fit"), m_fit));
-    m_scaleField = field(msg("scale"), m_scale);
+    layout->addWidget(field(msg(MessageKey::paper), m_paper));
+    layout->addWidget(field(msg(MessageKey::orientation), m_orientation));
+    layout->addWidget(field(msg(MessageKey::fit), m_fit));
+    m_scaleField = field(msg(MessageKey::scale), m_scale);
     layout->addWidget(m_scaleField);
-    layout->addWidget(field(msg("margin"), m_margins));
-    layout->addWidget(field(msg("splitTimeline"), m_split));
-    m_pagesField = field(msg("horizontalPages"), m_pages);
+    layout->addWidget(field(msg(MessageKey::margin), m_margins));
+    layout->addWidget(field(msg(MessageKey::splitTimeline), m_split));
+    m_pagesField = field(msg(MessageKey::horizontalPages), m_pages);
     layout->addWidget(m_pagesField);
 
     // The box and its text side by side, the text wrapping in the narrow column.
@@ -213,9 +214,9 @@ void ExportDialog::buildFields(QWidget *column)
     checkLayout->setSpacing(8);
     m_fullPage = new QCheckBox;
     m_fullPage->setObjectName(QStringLiteral("full-page"));
-    m_fullPage->setAccessibleName(msg("fullPage"));
+    m_fullPage->setAccessibleName(msg(MessageKey::fullPage));
     m_fullPage->setContentsMargins(0, 2, 0, 0);
-    auto *checkText = new QLabel(msg("fullPage"));
+    auto *checkText = new QLabel(msg(MessageKey::fullPage));
     checkText->setObjectName(QStringLiteral("full-page-text"));
     checkText->setWordWrap(true);
     checkText->setBuddy(m_fullPage);

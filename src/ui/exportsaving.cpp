@@ -18,7 +18,8 @@ void saveExport(HostUi &ui, QObject *context, const QString &fileName, const QSt
                 std::function<void(const ExportResult &)> done)
 {
     const QPointer<QObject> guard(context);
-    ui.askSavePath(msg("export"), fileName, filenames::dialogFilters(filterName, extension),
+    ui.askSavePath(msg(MessageKey::export_), fileName,
+                   filenames::dialogFilters(filterName, extension),
                    [&ui, guard, extension, data, done](const std::optional<QString> &chosen) {
                        if (!guard)
                            return;
@@ -44,8 +45,8 @@ void saveExport(HostUi &ui, QObject *context, const QString &fileName, const QSt
                                    done({ExportResult::Outcome::Failed, path, result.error});
                                return;
                            }
-                           ui.showToast(savedLabel(filenames::isContentUri(path)
-                                                       ? msg("deviceFile")
+                           ui.showToast(savedLabel(filenames::hasContentScheme(path)
+                                                       ? msg(MessageKey::deviceFile)
                                                        : filenames::baseName(path)));
                            if (done)
                                done({ExportResult::Outcome::Saved, path, {}});
@@ -56,7 +57,8 @@ void saveExport(HostUi &ui, QObject *context, const QString &fileName, const QSt
 QString exportFailureText(const QString &ownMessage)
 {
     const QString detail = ownMessage.trimmed();
-    return detail.isEmpty() ? msg("fileWrite") : msg("fileWrite") + QLatin1Char(' ') + detail;
+    return detail.isEmpty() ? msg(MessageKey::fileWrite)
+                            : msg(MessageKey::fileWrite) + QLatin1Char(' ') + detail;
 }
 
 namespace {

@@ -85,7 +85,8 @@ void Legend::renderLegend()
         m_scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     }
 
-    QPushButton *fold = chromeFoldButton(collapsed, msg("showLegend"), msg("hideLegend"));
+    QPushButton *fold =
+        chromeFoldButton(collapsed, msg(MessageKey::showLegend), msg(MessageKey::hideLegend));
     connect(fold, &QPushButton::clicked, this, [this] {
         m_state.setLegendCollapsed(!m_state.legendCollapsed());
         m_state.refresh();
@@ -93,7 +94,7 @@ void Legend::renderLegend()
     items->addWidget(fold);
 
     if (parties.isEmpty() && !collapsed) {
-        auto *empty = new QLabel(msg("partiesEmpty"));
+        auto *empty = new QLabel(msg(MessageKey::partiesEmpty));
         empty->setObjectName(QStringLiteral("legend-empty"));
         empty->setTextFormat(Qt::PlainText);
         items->addWidget(empty);

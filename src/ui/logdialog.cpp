@@ -40,9 +40,9 @@ void openLogDialog(ModalDialog &modal, const EventLog &log,
     auto *panel = new DialogPanel;
     setStyleClasses(panel, QStringLiteral("dialog log-dialog"));
     panel->setProperty("preferredWidth", 720);
-    QVBoxLayout *column = panel->headedColumn(msg("logTitle"));
+    QVBoxLayout *column = panel->headedColumn(msg(MessageKey::logTitle));
 
-    auto *view = new QPlainTextEdit(msg("logEmpty"));
+    auto *view = new QPlainTextEdit(msg(MessageKey::logEmpty));
     view->setObjectName(QStringLiteral("log-view"));
     view->setReadOnly(true);
     view->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -55,8 +55,8 @@ void openLogDialog(ModalDialog &modal, const EventLog &log,
     column->addWidget(view, 1);
     column->addSpacing(14);
 
-    QPushButton *copy = styledButton(msg("logCopy"));
-    QPushButton *close = styledButton(msg("close"), QStringLiteral("primary"));
+    QPushButton *copy = styledButton(msg(MessageKey::logCopy));
+    QPushButton *close = styledButton(msg(MessageKey::close), QStringLiteral("primary"));
     copy->setObjectName(QStringLiteral("log-copy"));
     close->setObjectName(QStringLiteral("log-close"));
     column->addWidget(actionRow({copy, close}));
@@ -67,7 +67,7 @@ void openLogDialog(ModalDialog &modal, const EventLog &log,
         clipboard->setText(text);
         // The clipboard reports no failure itself: read it back.
         if (clipboard->text() == text) {
-            showToast(msg("logCopied"));
+            showToast(msg(MessageKey::logCopied));
         } else {
             view->setFocus(Qt::OtherFocusReason);
             view->selectAll();
@@ -82,7 +82,7 @@ void openLogDialog(ModalDialog &modal, const EventLog &log,
         if (!target)
             return;
         const QString trimmed = text.trimmed();
-        target->setPlainText(trimmed.isEmpty() ? msg("logEmpty") : trimmed);
+        target->setPlainText(trimmed.isEmpty() ? msg(MessageKey::logEmpty) : trimmed);
         fitToText(target, textWidth, tallest);
         target->verticalScrollBar()->setValue(target->verticalScrollBar()->maximum());
     });

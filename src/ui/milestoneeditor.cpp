@@ -30,9 +30,9 @@ void openMilestoneEditor(AppState &state, ModalDialog &modal, const QString &mil
     name->setObjectName(QStringLiteral("milestone-name"));
     date->setObjectName(QStringLiteral("milestone-date"));
     notes->setObjectName(QStringLiteral("milestone-notes"));
-    form->addRow(msg("milestone"), name);
-    form->addRow(msg("date"), date);
-    form->addRow(msg("notes"), notes, true);
+    form->addRow(msg(MessageKey::milestone), name);
+    form->addRow(msg(MessageKey::date), date);
+    form->addRow(msg(MessageKey::notes), notes, true);
     QLabel *error = form->addErrorLine();
 
     const std::optional<QString> editedId =
@@ -60,7 +60,7 @@ void openMilestoneEditor(AppState &state, ModalDialog &modal, const QString &mil
     };
     const auto remove = closeThenRemove(state, modal, editedId, &removeMilestone);
 
-    modal.openDialog(existing ? existing->name : msg("newMilestone"), form,
+    modal.openDialog(existing ? existing->name : msg(MessageKey::newMilestone), form,
                      editorActions(
                          remove, [&modal] { modal.closeModal(); }, save),
                      save);

@@ -34,7 +34,7 @@ public:
         setAutoDefault(false);
         setCursor(Qt::PointingHandCursor);
         setFixedSize(36, 28);
-        setAccessibleName(msg("color"));
+        setAccessibleName(msg(MessageKey::color));
     }
     void setColour(const QString &colour)
     {
@@ -94,14 +94,14 @@ void buildDialog(AppState &state, ModalDialog &modal, HostUi &ui, const QString 
     const QString editedId = edited ? edited->id : QString();
 
     auto *panel = new DialogPanel;
-    QVBoxLayout *column = panel->headedColumn(msg("partiesTitle"));
+    QVBoxLayout *column = panel->headedColumn(msg(MessageKey::partiesTitle));
 
     auto *list = new QWidget;
     list->setObjectName(QStringLiteral("party-list"));
     auto *chips = new FlowLayout(list, 6);
     chips->setContentsMargins(0, 0, 0, 0);
     if (document.parties.isEmpty()) {
-        auto *hint = new QLabel(msg("partiesEmpty"));
+        auto *hint = new QLabel(msg(MessageKey::partiesEmpty));
         setStyleClasses(hint, QStringLiteral("hint"));
         hint->setTextFormat(Qt::PlainText);
         chips->addWidget(hint);
@@ -164,27 +164,28 @@ void buildDialog(AppState &state, ModalDialog &modal, HostUi &ui, const QString 
     QObject::connect(picker, &QPushButton::clicked, picker, [colour, showColour, picker] {
         // Qt's own dialog: it speaks Dutch with the application's translations, a platform
         // dialog need not.
-        const QColor chosen = QColorDialog::getColor(
-            QColor(*colour), picker->window(), msg("color"), QColorDialog::DontUseNativeDialog);
+        const QColor chosen =
+            QColorDialog::getColor(QColor(*colour), picker->window(), msg(MessageKey::color),
+                                   QColorDialog::DontUseNativeDialog);
         if (!chosen.isValid())
             return;
         *colour = chosen.name(QColor::HexRgb).toLower();
         showColour();
     });
 
-    form->addRow(msg("partyName"), c.name);
-    form->addRow(msg("company"), c.company);
-    form->addRow(msg("contact"), c.contact);
-    form->addRow(msg("phone"), c.phone);
-    form->addRow(msg("color"), colourField);
+    form->addRow(msg(MessageKey::partyName), c.name);
+    form->addRow(msg(MessageKey::company), c.company);
+    form->addRow(msg(MessageKey::contact), c.contact);
+    form->addRow(msg(MessageKey::phone), c.phone);
+    form->addRow(msg(MessageKey::color), colourField);
     c.error = form->addErrorLine();
     column->addWidget(form);
     column->addSpacing(14);
 
-    QPushButton *add = styledButton(msg("addParty"));
-    QPushButton *remove = styledButton(msg("delete"), QStringLiteral("danger"));
-    QPushButton *close = styledButton(msg("close"));
-    QPushButton *save = styledButton(msg("saveAction"), QStringLiteral("primary"));
+    QPushButton *add = styledButton(msg(MessageKey::addParty));
+    QPushButton *remove = styledButton(msg(MessageKey::delete_), QStringLiteral("danger"));
+    QPushButton *close = styledButton(msg(MessageKey::close));
+    QPushButton *save = styledButton(msg(MessageKey::saveAction), QStringLiteral("primary"));
     add->setObjectName(QStringLiteral("party-new"));
     remove->setObjectName(QStringLiteral("delete"));
     close->setObjectName(QStringLiteral("close"));
@@ -200,7 +201,7 @@ void buildDialog(AppState &state, ModalDialog &modal, HostUi &ui, const QString 
         record.name = c.name->text().trimmed();
         record.company = c.company->text().trimmed();
         if (record.name.isEmpty() && record.company.isEmpty()) {
-            c.error->setText(msg("partyRequired"));
+            c.error->setText(msg(MessageKey::partyRequired));
             return;
         }
         c.error->clear();
@@ -213,7 +214,7 @@ void buildDialog(AppState &state, ModalDialog &modal, HostUi &ui, const QString 
     });
     const QPointer<DialogPanel> shown(panel);
     QObject::connect(remove, &QPushButton::clicked, remove, [&state, &modal, &ui, editedId, shown] {
-        ui.confirm(msg("deleteParty"), [&state, &modal, &ui, editedId, shown](bool yes) {
+        ui.confirm(msg(MessageKey::deleteParty), [&state, &modal, &ui, editedId, shown](bool yes) {
             // The answer may come after the dialog was closed or rebuilt.
             if (!yes || !shown || modal.panel() != shown)
                 return;

@@ -56,8 +56,8 @@ QString previewCaption(const PrintLayout &layout)
 {
     static const QString dot = QStringLiteral(" · ");
     return toText(layout.settings.paperSize) + dot + orientationLabel(layout.orientation) + dot +
-           pageCountLabel(int(layout.pages.size())) + dot + msg("scale") + QLatin1Char(' ') +
-           QString::number(layout.scalePercent) + QLatin1Char('%');
+           pageCountLabel(int(layout.pages.size())) + dot + msg(MessageKey::scale) +
+           QLatin1Char(' ') + QString::number(layout.scalePercent) + QLatin1Char('%');
 }
 
 PrintPreview::PrintPreview(QWidget *parent) : QAbstractScrollArea(parent)

@@ -77,7 +77,8 @@ void ProjectHeader::renderProjectHeader()
         m_row->setSpacing(phone ? 6 : 14);
     }
 
-    QPushButton *fold = chromeFoldButton(collapsed, msg("showHeader"), msg("hideHeader"));
+    QPushButton *fold =
+        chromeFoldButton(collapsed, msg(MessageKey::showHeader), msg(MessageKey::hideHeader));
     connect(fold, &QPushButton::clicked, this, [this] {
         m_state.setHeaderCollapsed(!m_state.headerCollapsed());
         m_state.refresh();
@@ -92,7 +93,8 @@ void ProjectHeader::renderProjectHeader()
             auto *logo = new QLabel;
             logo->setObjectName(QStringLiteral("project-logo"));
             logo->setPixmap(QPixmap::fromImage(image));
-            logo->setAccessibleName(project.company.isEmpty() ? msg("logo") : project.company);
+            logo->setAccessibleName(project.company.isEmpty() ? msg(MessageKey::logo)
+                                                              : project.company);
             m_row->addWidget(logo, 0, Qt::AlignVCenter);
         }
     }
@@ -102,7 +104,7 @@ void ProjectHeader::renderProjectHeader()
     auto *lines = new QVBoxLayout(titles);
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(1);
-    QLabel *title = textLine(project.name.isEmpty() ? msg("unnamed") : project.name,
+    QLabel *title = textLine(project.name.isEmpty() ? msg(MessageKey::unnamed) : project.name,
                              QStringLiteral("project-title"));
     title->setAccessibleDescription(QStringLiteral("heading level 1"));
     if (collapsed || phone)

@@ -54,9 +54,9 @@ void showLogo(QLabel *preview, const QString &logo, const QString &altText)
         logo.isEmpty() ? QImage() : logoImage(logo, previewImageBox, preview->devicePixelRatioF());
     if (image.isNull()) {
         preview->setPixmap({});
-        preview->setText(msg("noLogo"));
+        preview->setText(msg(MessageKey::noLogo));
         setStyleClasses(preview, QStringLiteral("muted"));
-        preview->setAccessibleName(msg("noLogo"));
+        preview->setAccessibleName(msg(MessageKey::noLogo));
         return;
     }
     preview->setText({});
@@ -73,7 +73,7 @@ void openProjectSettings(AppState &state, ModalDialog &modal, HostUi &ui,
     const ProjectInfo &project = state.file().project;
     // The logo is the one field held outside the controls until the dialog is saved.
     auto logo = std::make_shared<QString>(project.logo);
-    const QString altText = project.company.isEmpty() ? msg("logo") : project.company;
+    const QString altText = project.company.isEmpty() ? msg(MessageKey::logo) : project.company;
 
     auto *form = new DialogForm;
     SettingsControls c{};
@@ -107,9 +107,9 @@ void openProjectSettings(AppState &state, ModalDialog &modal, HostUi &ui,
     auto *actionLine = new FlowLayout(logoActions, 8);
     actionLine->setContentsMargins(0, 0, 0, 0);
     actionLine->setSpacing(8);
-    QPushButton *upload = styledButton(msg("uploadLogo"));
-    QPushButton *replace = styledButton(msg("replaceLogo"));
-    QPushButton *remove = styledButton(msg("removeLogo"));
+    QPushButton *upload = styledButton(msg(MessageKey::uploadLogo));
+    QPushButton *replace = styledButton(msg(MessageKey::replaceLogo));
+    QPushButton *remove = styledButton(msg(MessageKey::removeLogo));
     upload->setObjectName(QStringLiteral("logo-upload"));
     replace->setObjectName(QStringLiteral("logo-replace"));
     remove->setObjectName(QStringLiteral("logo-remove"));
@@ -119,14 +119,14 @@ void openProjectSettings(AppState &state, ModalDialog &modal, HostUi &ui,
     blockColumn->addWidget(logoActions);
     showLogo(c.preview, *logo, altText);
 
-    form->addRow(msg("projectName"), c.name);
-    form->addRow(msg("company"), c.company);
-    form->addRow(msg("projectNumber"), c.projectNumber);
-    form->addRow(msg("address"), c.address);
-    form->addRow(msg("description"), c.description, true);
-    form->addRow(msg("start"), c.start);
-    form->addRow(msg("end"), c.end);
-    form->addRow(msg("logo"), block, true);
+    form->addRow(msg(MessageKey::projectName), c.name);
+    form->addRow(msg(MessageKey::company), c.company);
+    form->addRow(msg(MessageKey::projectNumber), c.projectNumber);
+    form->addRow(msg(MessageKey::address), c.address);
+    form->addRow(msg(MessageKey::description), c.description, true);
+    form->addRow(msg(MessageKey::start), c.start);
+    form->addRow(msg(MessageKey::end), c.end);
+    form->addRow(msg(MessageKey::logo), block, true);
     c.error = form->addErrorLine();
     c.error->setText(message);
 
@@ -136,7 +136,7 @@ void openProjectSettings(AppState &state, ModalDialog &modal, HostUi &ui,
     const QPointer<QLabel> preview(c.preview);
     const QPointer<QLabel> error(c.error);
     const auto chooseLogo = [&ui, importLogo, logo, preview, error, altText] {
-        ui.askOpenPath(msg("logo"), logoFilters(),
+        ui.askOpenPath(msg(MessageKey::logo), logoFilters(),
                        [importLogo, logo, preview, error, altText](const auto &path) {
                            // The dialog may have closed while the chooser was open.
                            if (!path || !preview || !error)
@@ -181,13 +181,13 @@ void openProjectSettings(AppState &state, ModalDialog &modal, HostUi &ui,
         return true;
     };
 
-    QPushButton *cancel = styledButton(msg("cancel"));
-    QPushButton *saveButton = styledButton(msg("saveAction"), QStringLiteral("primary"));
+    QPushButton *cancel = styledButton(msg(MessageKey::cancel));
+    QPushButton *saveButton = styledButton(msg(MessageKey::saveAction), QStringLiteral("primary"));
     cancel->setObjectName(QStringLiteral("cancel"));
     saveButton->setObjectName(QStringLiteral("save"));
     QObject::connect(cancel, &QPushButton::clicked, cancel, [&modal] { modal.closeModal(); });
     QObject::connect(saveButton, &QPushButton::clicked, saveButton, save);
-    modal.openDialog(msg("settingsTitle"), form, actionRow({cancel, saveButton}), save);
+    modal.openDialog(msg(MessageKey::settingsTitle), form, actionRow({cancel, saveButton}), save);
 }
 
 } // namespace wendra

@@ -4,6 +4,7 @@
 #include "dialogform.h"
 #include "document/operations.h"
 #include "document/projectfile.h"
+#include "document/rounding.h"
 #include "document/validation.h"
 #include "document/vocabulary.h"
 #include "modaldialog.h"
@@ -91,7 +92,7 @@ void openTaskEditor(AppState &state, ModalDialog &modal, const QString &taskId,
     QList<QPair<QString, QString>> phaseChoices;
     for (const Phase &phase : phases)
         phaseChoices.append({phase.id, phase.name});
-    QList<QPair<QString, QString>> partyChoices{{QString(), msg("none")}};
+    QList<QPair<QString, QString>> partyChoices{{QString(), msg(MessageKey::none)}};
     for (const Party &party : document.parties)
         partyChoices.append({party.id, partyDisplayName(party)});
     QList<QPair<QString, QString>> statusChoices;
@@ -100,7 +101,7 @@ void openTaskEditor(AppState &state, ModalDialog &modal, const QString &taskId,
     QList<QPair<QString, QString>> priorityChoices;
     for (TaskPriority priority : priorityOrder())
         priorityChoices.append({toText(priority), priorityLabel(priority)});
-    QList<QPair<QString, QString>> predecessorChoices{{QString(), msg("none")}};
+    QList<QPair<QString, QString>> predecessorChoices{{QString(), msg(MessageKey::none)}};
     for (const Phase &phase : phases) {
         for (const Task &task : tasksInOrder(document, phase.id)) {
             if (!existing || task.id != existing->id)
@@ -134,18 +135,18 @@ void openTaskEditor(AppState &state, ModalDialog &modal, const QString &taskId,
     c.predecessor->setObjectName(QStringLiteral("task-predecessor"));
     c.notes->setObjectName(QStringLiteral("task-notes"));
 
-    form->addRow(msg("task"), c.name);
-    form->addRow(msg("phase"), c.phase);
-    form->addRow(msg("party"), c.party);
-    form->addRow(msg("start"), c.start);
-    form->addRow(msg("end"), c.end);
-    form->addRow(msg("duration"), c.duration);
-    form->addRow(msg("status"), c.status);
-    form->addRow(msg("priority"), c.priority);
-    form->addRow(msg("progress"), c.progress);
-    form->addRow(msg("predecessor"), c.predecessor);
-    form->addHint(msg("predecessorHint"));
-    form->addRow(msg("notes"), c.notes, true);
+    form->addRow(msg(MessageKey::task), c.name);
+    form->addRow(msg(MessageKey::phase), c.phase);
+    form->addRow(msg(MessageKey::party), c.party);
+    form->addRow(msg(MessageKey::start), c.start);
+    form->addRow(msg(MessageKey::end), c.end);
+    form->addRow(msg(MessageKey::duration), c.duration);
+    form->addRow(msg(MessageKey::status), c.status);
+    form->addRow(msg(MessageKey::priority), c.priority);
+    form->addRow(msg(MessageKey::progress), c.progress);
+    form->addRow(msg(MessageKey::predecessor), c.predecessor);
+    form->addHint(msg(MessageKey::predecessorHint));
+    form->addRow(msg(MessageKey::notes), c.notes, true);
     c.error = form->addErrorLine();
 
     const auto updateDuration = [c] {
@@ -172,9 +173,9 @@ void openTaskEditor(AppState &state, ModalDialog &modal, const QString &taskId,
     };
     const auto remove = closeThenRemove(state, modal, editedId, &removeTask);
 
-    QString title = msg("newTask");
+    QString title = msg(MessageKey::newTask);
     if (existing)
-        title = existing->name.isEmpty() ? msg("task") : existing->name;
+        title = existing->name.isEmpty() ? msg(MessageKey::task) : existing->name;
     modal.openDialog(title, form,
                      editorActions(
                          remove, [&modal] { modal.closeModal(); }, save),

@@ -19,12 +19,13 @@ namespace {
 struct ZoomChoice
 {
     ZoomLevel level;
-    const char *key;
+    MessageKey key;
+    const char *name; // of the button: zoom-<name>
 };
-constexpr ZoomChoice zoomChoices[] = {{ZoomLevel::Day, "zoomDay"},
-                                      {ZoomLevel::Week, "zoomWeek"},
-                                      {ZoomLevel::Month, "zoomMonth"},
-                                      {ZoomLevel::Quarter, "zoomQuarter"}};
+constexpr ZoomChoice zoomChoices[] = {{ZoomLevel::Day, MessageKey::zoomDay, "day"},
+                                      {ZoomLevel::Week, MessageKey::zoomWeek, "week"},
+                                      {ZoomLevel::Month, MessageKey::zoomMonth, "month"},
+                                      {ZoomLevel::Quarter, MessageKey::zoomQuarter, "quarter"}};
 
 } // namespace
 
@@ -32,25 +33,26 @@ QString saveStatusText(const AppState &state, bool full)
 {
     switch (state.saveStatus) {
     case SaveStatus::Saving:
-        return msg("saving");
+        return msg(MessageKey::saving);
     case SaveStatus::Error:
-        return msg("saveFailed");
+        return msg(MessageKey::saveFailed);
     case SaveStatus::Unsaved:
-        return full ? msg("unsaved") : msg("dirty");
+        return full ? msg(MessageKey::unsaved) : msg(MessageKey::dirty);
     case SaveStatus::Saved:
         break;
     }
     const QString separator = QStringLiteral(" · ");
     if (state.filePath) {
         const QString &path = *state.filePath;
-        if (filenames::isContentUri(path) || path.endsWith(QLatin1String("autosave.wdproj")))
-            return msg("saved");
-        return full ? msg("saved") + separator + filenames::baseName(path)
+        if (filenames::hasContentScheme(path) || path.endsWith(QLatin1String("autosave.wdproj")))
+            return msg(MessageKey::saved);
+        return full ? msg(MessageKey::saved) + separator + filenames::baseName(path)
                     : filenames::baseName(path);
     }
     if (state.touched)
-        return full ? msg("saved") + separator + msg("draft") : msg("draft");
-    return msg("unsaved");
+        return full ? msg(MessageKey::saved) + separator + msg(MessageKey::draft)
+                    : msg(MessageKey::draft);
+    return msg(MessageKey::unsaved);
 }
 
 Toolbar::Toolbar(AppState &state, ToolbarActions actions, QWidget *parent)
@@ -88,61 +90,62 @@ void Toolbar::renderToolbar()
 
     const ToolbarActions &a = m_actions;
     const auto fileEntries = [&a](DropDownMenu *menu) {
-        menu->addEntry(msg("newProject"), msg("newTitle"), a.newProject);
-        menu->addEntry(msg("open"), msg("openTitle"), a.open);
-        menu->addEntry(msg("save"), msg("saveTitle"), a.save);
-        menu->addEntry(msg("saveAs"), msg("saveAsTitle"), a.saveAs);
-        menu->addEntry(msg("settings"), msg("settingsTitle"), a.settings);
-        menu->addEntry(msg("parties"), msg("partiesTitle"), a.parties);
+        menu->addEntry(msg(MessageKey::newProject), msg(MessageKey::newTitle), a.newProject);
+        menu->addEntry(msg(MessageKey::open), msg(MessageKey::openTitle), a.open);
+        menu->addEntry(msg(MessageKey::save), msg(MessageKey::saveTitle), a.save);
+        menu->addEntry(msg(MessageKey::saveAs), msg(MessageKey::saveAsTitle), a.saveAs);
+        menu->addEntry(msg(MessageKey::settings), msg(MessageKey::settingsTitle), a.settings);
+        menu->addEntry(msg(MessageKey::parties), msg(MessageKey::partiesTitle), a.parties);
     };
     const auto recordButtons = [this, &a] {
-        addButton(msg("addTask"), msg("addTask"), a.addTask, QStringLiteral("primary"));
-        addButton(msg("addPhase"), msg("addPhase"), a.addPhase);
-        addButton(msg("addMilestone"), msg("addMilestone"), a.addMilestone);
+        addButton(msg(MessageKey::addTask), msg(MessageKey::addTask), a.addTask,
+                  QStringLiteral("primary"));
+        addButton(msg(MessageKey::addPhase), msg(MessageKey::addPhase), a.addPhase);
+        addButton(msg(MessageKey::addMilestone), msg(MessageKey::addMilestone), a.addMilestone);
     };
 
     if (mode == ShellMode::Phone) {
-        auto *menu = new DropDownMenu(msg("menu"), msg("menu"));
+        auto *menu = new DropDownMenu(msg(MessageKey::menu), msg(MessageKey::menu));
         menu->setObjectName(QStringLiteral("phone-menu"));
         fileEntries(menu);
-        menu->addEntry(msg("exportPdf"), msg("exportPdf"), a.exportPdf);
-        menu->addEntry(msg("exportCsv"), msg("exportCsv"), a.exportCsv);
-        menu->addEntry(msg("print"), msg("print"), a.print);
-        menu->addEntry(msg("log"), msg("logTitle"), a.log);
+        menu->addEntry(msg(MessageKey::exportPdf), msg(MessageKey::exportPdf), a.exportPdf);
+        menu->addEntry(msg(MessageKey::exportCsv), msg(MessageKey::exportCsv), a.exportCsv);
+        menu->addEntry(msg(MessageKey::print), msg(MessageKey::print), a.print);
+        menu->addEntry(msg(MessageKey::log), msg(MessageKey::logTitle), a.log);
         m_flow->addWidget(menu);
         recordButtons();
-        addButton(msg("edit"), msg("editTitle"), a.edit);
+        addButton(msg(MessageKey::edit), msg(MessageKey::editTitle), a.edit);
         addZoomGroup();
-        addButton(msg("today"), msg("today"), a.today);
-        addButton(msg("log"), msg("logTitle"), a.log);
+        addButton(msg(MessageKey::today), msg(MessageKey::today), a.today);
+        addButton(msg(MessageKey::log), msg(MessageKey::logTitle), a.log);
         addSpacer();
         addStatus();
         showItems();
         return;
     }
 
-    addButton(msg("newProject"), msg("newTitle"), a.newProject);
-    addButton(msg("open"), msg("openTitle"), a.open);
-    addButton(msg("save"), msg("saveTitle"), a.save);
-    addButton(msg("saveAs"), msg("saveAsTitle"), a.saveAs);
+    addButton(msg(MessageKey::newProject), msg(MessageKey::newTitle), a.newProject);
+    addButton(msg(MessageKey::open), msg(MessageKey::openTitle), a.open);
+    addButton(msg(MessageKey::save), msg(MessageKey::saveTitle), a.save);
+    addButton(msg(MessageKey::saveAs), msg(MessageKey::saveAsTitle), a.saveAs);
     addSeparator();
-    addButton(msg("settings"), msg("settingsTitle"), a.settings);
-    addButton(msg("parties"), msg("partiesTitle"), a.parties);
+    addButton(msg(MessageKey::settings), msg(MessageKey::settingsTitle), a.settings);
+    addButton(msg(MessageKey::parties), msg(MessageKey::partiesTitle), a.parties);
     addSeparator();
     recordButtons();
     if (mode == ShellMode::Tablet)
-        addButton(msg("edit"), msg("editTitle"), a.edit);
+        addButton(msg(MessageKey::edit), msg(MessageKey::editTitle), a.edit);
     addSeparator();
     addZoomGroup();
-    addButton(msg("today"), msg("today"), a.today);
+    addButton(msg(MessageKey::today), msg(MessageKey::today), a.today);
     addSpacer();
-    auto *exportMenu = new DropDownMenu(msg("export"), msg("export"));
+    auto *exportMenu = new DropDownMenu(msg(MessageKey::export_), msg(MessageKey::export_));
     exportMenu->setObjectName(QStringLiteral("export-menu"));
-    exportMenu->addEntry(msg("exportPdf"), msg("exportPdf"), a.exportPdf);
-    exportMenu->addEntry(msg("exportCsv"), msg("exportCsv"), a.exportCsv);
+    exportMenu->addEntry(msg(MessageKey::exportPdf), msg(MessageKey::exportPdf), a.exportPdf);
+    exportMenu->addEntry(msg(MessageKey::exportCsv), msg(MessageKey::exportCsv), a.exportCsv);
     m_flow->addWidget(exportMenu);
-    addButton(msg("print"), msg("print"), a.print);
-    addButton(msg("log"), msg("logTitle"), a.log);
+    addButton(msg(MessageKey::print), msg(MessageKey::print), a.print);
+    addButton(msg(MessageKey::log), msg(MessageKey::logTitle), a.log);
     addStatus();
     showItems();
 }
@@ -201,7 +204,7 @@ void Toolbar::addZoomGroup()
 {
     auto *group = new QWidget;
     group->setObjectName(QStringLiteral("zoom"));
-    group->setAccessibleName(msg("planning"));
+    group->setAccessibleName(msg(MessageKey::planning));
     auto *row = new JoinedRowLayout(group);
     QPushButton *current = nullptr;
     const qsizetype count = std::size(zoomChoices);
@@ -214,8 +217,7 @@ void Toolbar::addZoomGroup()
                    : (i + 1 == count ? QStringLiteral("zoom-last") : QStringLiteral("zoom-middle"));
         QPushButton *button = styledButton(msg(choice.key), classes, msg(choice.key));
         keyboardFocusOnly(button);
-        button->setObjectName(QStringLiteral("zoom-") +
-                              QString::fromLatin1(choice.key).mid(4).toLower());
+        button->setObjectName(QStringLiteral("zoom-") + QString::fromLatin1(choice.name));
         button->setProperty("aria-pressed", active);
         button->setAccessibleDescription(active ? QStringLiteral("pressed")
                                                 : QStringLiteral("not pressed"));

@@ -183,7 +183,7 @@ void TestCli::failures_data()
     QTest::addColumn<QByteArray>("expectedErr"); // empty: only checked to name the file
 
     const QString file = QStringLiteral("FILE");
-    const QByteArray invalid = msg("invalidProject").toUtf8() + '\n';
+    const QByteArray invalid = msg(MessageKey::invalidProject).toUtf8() + '\n';
     QTest::newRow("not JSON") << QStringList{QStringLiteral("normalize"), file}
                               << utf8("{\"project\":") << 2 << invalid;
     QTest::newRow("root is a list") << QStringList{QStringLiteral("normalize"), file}
@@ -218,7 +218,7 @@ void TestCli::failures_data()
         << utf8("wendra-cli: onbekende opdracht 'print'. Zie wendra-cli --help.\n");
     QTest::newRow("stdin that is not a project")
         << QStringList{QStringLiteral("normalize"), QStringLiteral("-")} << QByteArray() << 2
-        << msg("invalidProject").toUtf8() + '\n';
+        << msg(MessageKey::invalidProject).toUtf8() + '\n';
 }
 
 void TestCli::failures()
@@ -252,7 +252,7 @@ void TestCli::hostileInput_data()
     QTest::addColumn<QByteArray>("outputPart"); // what the normalised project must hold
     QTest::addColumn<int>("dependencies");      // links kept; -1 when nothing is written
 
-    const QByteArray invalid = msg("invalidProject").toUtf8() + '\n';
+    const QByteArray invalid = msg(MessageKey::invalidProject).toUtf8() + '\n';
     const qint64 asWritten = 0;
     const int deep = 100000;
     QTest::newRow("arrays nested 100 000 deep")
@@ -351,8 +351,8 @@ void TestCli::logo_data()
              R"(<circle r="4"/></svg>)")
             .toBase64() +
         '\n';
-    const QByteArray typeError = msg("logoType").toUtf8() + '\n';
-    const QByteArray readError = msg("logoRead").toUtf8() + '\n';
+    const QByteArray typeError = msg(MessageKey::logoType).toUtf8() + '\n';
+    const QByteArray readError = msg(MessageKey::logoRead).toUtf8() + '\n';
     const QByteArray usage = utf8("Gebruik: wendra-cli logo AFBEELDING [--type MIME]\n");
 
     QTest::newRow("PNG by name") << QStringList{logo, file} << QStringLiteral("Logo.PNG") << png
@@ -371,7 +371,7 @@ void TestCli::logo_data()
                          << 2 << QByteArray() << typeError;
     QTest::newRow("too large") << QStringList{logo, file} << QStringLiteral("groot.png")
                                << QByteArray(2097153, '\0') << 2 << QByteArray()
-                               << msg("logoSize").toUtf8() + '\n';
+                               << msg(MessageKey::logoSize).toUtf8() + '\n';
     QTest::newRow("damaged PNG") << QStringList{logo, file} << QStringLiteral("logo.png")
                                  << png.left(png.size() / 2) << 2 << QByteArray() << readError;
     QTest::newRow("SVG naming a file")

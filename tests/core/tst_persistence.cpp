@@ -292,13 +292,13 @@ private slots:
         QTest::newRow("trailing separator gives the whole path") << "baseName"
                                                                  << "/home/a/"
                                                                  << "/home/a/";
-        QTest::newRow("content prefix") << "isContentUri"
+        QTest::newRow("content prefix") << "hasContentScheme"
                                         << "content:x"
                                         << "true";
-        QTest::newRow("content prefix is case-sensitive") << "isContentUri"
+        QTest::newRow("content prefix is case-sensitive") << "hasContentScheme"
                                                           << "Content://x"
                                                           << "false";
-        QTest::newRow("ordinary path") << "isContentUri"
+        QTest::newRow("ordinary path") << "hasContentScheme"
                                        << "/content:/x"
                                        << "false";
     }
@@ -315,7 +315,7 @@ private slots:
         else if (function == "baseName"_L1)
             actual = baseName(input);
         else
-            actual = isContentUri(input) ? u"true"_s : u"false"_s;
+            actual = hasContentScheme(input) ? u"true"_s : u"false"_s;
         QCOMPARE(actual, expected);
     }
 
@@ -471,7 +471,7 @@ private slots:
         const QString sample = sampleProject().project.name;
         const QString fileSession = u"{\"filePath\":\"%FILE%\",\"useAutosave\":false}"_s;
         const QStringList none;
-        const QStringList invalid{msg("invalidProject")};
+        const QStringList invalid{msg(MessageKey::invalidProject)};
 
         QTest::newRow("session file")
             << fileSession << other << draft << "Dakrenovatie" << true << SaveStatus::Saved << none;
@@ -533,7 +533,7 @@ private slots:
         QTest::addColumn<QStringList>("toasts");
         const QByteArray project = serializeProject(namedProject(u"Aanbouw"_s)).toUtf8();
         const QString sample = sampleProject().project.name;
-        const QStringList invalid{msg("invalidProject")};
+        const QStringList invalid{msg(MessageKey::invalidProject)};
         QTest::newRow("project over a saved file") << project << true << "Aanbouw" << QStringList();
         QTest::newRow("project over the sample") << project << false << "Aanbouw" << QStringList();
         QTest::newRow("not a project") << QByteArray("<html/>") << true << "Concept" << invalid;
@@ -597,7 +597,7 @@ private slots:
         Run run;
         run.ui.confirmAnswers = {leave};
         QVERIFY(run.boot(path));
-        QCOMPARE(run.ui.questions, QStringList{msg("confirmLeave")});
+        QCOMPARE(run.ui.questions, QStringList{msg(MessageKey::confirmLeave)});
         // The work was on screen while the question was asked.
         QCOMPARE(run.shown.value(0), u"Concept"_s);
         QCOMPARE(run.state.file().project.name, leave ? u"Aanbouw"_s : u"Concept"_s);
@@ -710,10 +710,10 @@ private slots:
         QTest::newRow("dialog cancelled") << "Dak"
                                           << "" << 1 << QStringList();
         QTest::newRow("empty name") << " "
-                                    << "" << 0 << QStringList{msg("projectNameRequired")};
+                                    << "" << 0 << QStringList{msg(MessageKey::projectNameRequired)};
         QTest::newRow("end before start")
             << "Dak"
-            << "2000-01-01" << 0 << QStringList{msg("endBeforeStart")};
+            << "2000-01-01" << 0 << QStringList{msg(MessageKey::endBeforeStart)};
     }
     void cancelledOrRefusedSaveChangesNothing()
     {
@@ -789,7 +789,7 @@ private slots:
         QCOMPARE(run.state.saveStatus, SaveStatus::Error);
         QCOMPARE(run.state.file(), edited);
         QCOMPARE(run.state.filePath, target);
-        QCOMPARE(run.ui.toasts, QStringList{msg("fileWrite")});
+        QCOMPARE(run.ui.toasts, QStringList{msg(MessageKey::fileWrite)});
         QCOMPARE(run.ui.titles.constLast(), u"Wendra — Voorbeeld bouwproject •"_s);
         QVERIFY(events.names().contains(u"save-failed"_s));
         QVERIFY(!QFile::exists(sessionPath()));
@@ -798,7 +798,7 @@ private slots:
         // user agrees to leave it.
         QVERIFY(!run.close());
         QCOMPARE(run.ui.toasts.size(), 2);
-        QCOMPARE(run.ui.questions, QStringList{msg("closeUnsaved")});
+        QCOMPARE(run.ui.questions, QStringList{msg(MessageKey::closeUnsaved)});
 
         // Once the disk cooperates again, the next change brings the work to the same file.
         QVERIFY(QFile::remove(blocker));
@@ -866,9 +866,10 @@ private slots:
         run.state.filePath = blocker + u"/Plan.wdproj"_s;
         run.ui.confirmAnswers = {closeAnyway};
         QCOMPARE(run.close(), closeAnyway);
-        QCOMPARE(run.ui.questions, QStringList{msg("closeUnsaved")});
-        QCOMPARE(msg("closeUnsaved"), u"Wijzigingen konden niet worden opgeslagen. Toch afsluiten? "
-                                      u"Niet-opgeslagen werk gaat verloren."_s);
+        QCOMPARE(run.ui.questions, QStringList{msg(MessageKey::closeUnsaved)});
+        QCOMPARE(msg(MessageKey::closeUnsaved),
+                 u"Wijzigingen konden niet worden opgeslagen. Toch afsluiten? "
+                 u"Niet-opgeslagen werk gaat verloren."_s);
         QCOMPARE(run.state.saveStatus, SaveStatus::Error);
         QCOMPARE(run.firstTaskName(), u"Onbewaard"_s);
     }
@@ -923,7 +924,7 @@ private slots:
         run.ui.confirmAnswers = {true};
         run.ui.openAnswers = {other};
         QVERIFY(run.open());
-        QCOMPARE(run.ui.questions, QStringList{msg("confirmLeave")});
+        QCOMPARE(run.ui.questions, QStringList{msg(MessageKey::confirmLeave)});
         QTRY_COMPARE(readFile(sessionPath()), sessionJson({other, false}).toUtf8());
 
         const EventWatch events;
@@ -954,7 +955,7 @@ private slots:
         QVERIFY(run.boot());
         run.ui.openAnswers = {path};
         QVERIFY(!run.open());
-        QCOMPARE(run.ui.toasts, QStringList{msg("invalidProject")});
+        QCOMPARE(run.ui.toasts, QStringList{msg(MessageKey::invalidProject)});
         QCOMPARE(run.state.file(), sampleProject());
         QVERIFY(!QFile::exists(sessionPath()));
 
@@ -977,7 +978,7 @@ private slots:
 
         run.ui.confirmAnswers = {false};
         QVERIFY(!run.newProject());
-        QCOMPARE(run.ui.questions, QStringList{msg("confirmLeave")});
+        QCOMPARE(run.ui.questions, QStringList{msg(MessageKey::confirmLeave)});
         QCOMPARE(run.firstTaskName(), u"Alleen in autosave"_s);
         QCOMPARE(readFile(sessionPath()), "{\"filePath\":null,\"useAutosave\":true}");
 

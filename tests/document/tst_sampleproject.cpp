@@ -39,7 +39,7 @@ void TestNewAndSampleProject::newProjectDefaults()
 {
     const ProjectDocument document = newProject();
     QCOMPARE(document.version, 1);
-    QCOMPARE(document.project.name, msg("newProjectName"));
+    QCOMPARE(document.project.name, msg(MessageKey::newProjectName));
     QCOMPARE(document.project.company, QString());
     QCOMPARE(document.project.startDate, kToday);
     QCOMPARE(document.project.endDate, QStringLiteral("2026-05-30"));

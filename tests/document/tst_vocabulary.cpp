@@ -85,7 +85,7 @@ private slots:
     {
         for (const char *key : expectedKeys) {
             QVERIFY2(inCatalogue(key), key);
-            const QString text = msg(key);
+            const QString text = msg(*messageKeyNamed(key));
             QVERIFY2(!text.isEmpty() && text == text.trimmed(), key);
         }
     }
@@ -138,15 +138,20 @@ private slots:
     {
         QFETCH(QByteArray, key);
         QFETCH(QString, text);
-        QCOMPARE(msg(key.constData()), text);
+        QCOMPARE(msg(*messageKeyNamed(key)), text);
     }
 
-#ifdef QT_NO_DEBUG
-    void unknownKeyGivesTheKeyInRelease()
+    void keyNamesRoundTrip()
     {
-        QCOMPARE(msg("noSuchKey"), QStringLiteral("noSuchKey"));
+        for (const char *name : messageKeys()) {
+            const std::optional<MessageKey> key = messageKeyNamed(name);
+            QVERIFY2(key, name);
+            QCOMPARE(QByteArray(messageKeyName(*key)), QByteArray(name));
+        }
+        QCOMPARE(QByteArray(messageKeyName(MessageKey::delete_)), QByteArray("delete"));
+        QCOMPARE(msg(MessageKey::export_), QStringLiteral("Exporteren"));
+        QVERIFY(!messageKeyNamed("noSuchKey"));
     }
-#endif
 
     void statuses()
     {

@@ -120,7 +120,7 @@ void TestLogoImport::fileType()
         QVERIFY2(import.dataUrl.startsWith(expected), qPrintable(import.dataUrl.left(40)));
     } else {
         QCOMPARE(import.dataUrl, QString());
-        QCOMPARE(import.error, msg(expected.toLatin1().constData()));
+        QCOMPARE(import.error, msg(*messageKeyNamed(expected.toLatin1())));
     }
 }
 
@@ -156,7 +156,7 @@ void TestLogoImport::sizeLimit()
                                               read = true;
                                               return std::optional<QByteArray>(content);
                                           }});
-    QCOMPARE(import.error, accepted ? QString() : msg("logoSize"));
+    QCOMPARE(import.error, accepted ? QString() : msg(MessageKey::logoSize));
     QCOMPARE(read, contentRead);
     if (accepted)
         QCOMPARE(decodeDataUrl(import.dataUrl).size, QSize(16, 16));
@@ -365,7 +365,7 @@ void TestLogoImport::svgReferences()
     QFETCH(QByteArray, content);
     QFETCH(bool, accepted);
     const LogoImport import = importBytes(u"logo.svg"_s, QString(), content);
-    QCOMPARE(import.error, accepted ? QString() : msg("logoRead"));
+    QCOMPARE(import.error, accepted ? QString() : msg(MessageKey::logoRead));
     QCOMPARE(LogoPicture::fromSvg(content).isNull(), !accepted);
 }
 
@@ -396,14 +396,14 @@ void TestLogoImport::damagedRaster()
     QFETCH(QByteArray, content);
     const LogoImport import = importBytes(name, QString(), content);
     QCOMPARE(import.dataUrl, QString());
-    QCOMPARE(import.error, msg("logoRead"));
+    QCOMPARE(import.error, msg(MessageKey::logoRead));
 }
 
 void TestLogoImport::unreadableContent()
 {
     const LogoImport import =
         importLogo({u"logo.png"_s, QString(), 10, [] { return std::optional<QByteArray>(); }});
-    QCOMPARE(import.error, msg("logoRead"));
+    QCOMPARE(import.error, msg(MessageKey::logoRead));
 }
 
 void TestLogoImport::fromFile_data()
@@ -441,7 +441,7 @@ void TestLogoImport::fromFile()
         QCOMPARE(file.write(content), content.size());
     }
     const LogoImport fromPath = importLogoFile(dir.filePath(path), mimeType);
-    QCOMPARE(fromPath.error, error.isEmpty() ? QString() : msg(error.toLatin1().constData()));
+    QCOMPARE(fromPath.error, error.isEmpty() ? QString() : msg(*messageKeyNamed(error.toLatin1())));
     if (error.isEmpty())
         QCOMPARE(fromPath.dataUrl, importBytes(path, mimeType, content).dataUrl);
 }

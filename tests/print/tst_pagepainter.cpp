@@ -121,6 +121,21 @@ QString pngDataUrl(const QImage &image)
     return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(bytes.toBase64());
 }
 
+// The box (mm) around every pixel that satisfies `test`; empty when there is none.
+template<typename Test> QRectF boundsOf(const QImage &image, Test test)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (test(image.pixel(x, y)))
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box.isEmpty() ? QRectF()
+                         : QRectF(box.left() / perMm, box.top() / perMm, box.width() / perMm,
+                                  box.height() / perMm);
+}
+
 } // namespace
 
 class TestPagePainter : public QObject
@@ -137,6 +152,8 @@ private slots:
     void todayLineOnlyOnItsPage();
     void logoOnlyWhereShown_data();
     void logoOnlyWhereShown();
+    void legendLinesWhereThePageHoldsThem_data();
+    void legendLinesWhereThePageHoldsThem();
 };
 
 void TestPagePainter::taskBarSpan_data()
@@ -302,6 +319,64 @@ void TestPagePainter::logoOnlyWhereShown()
     }
     QVERIFY(count(image, QRectF(margin + 1, margin + 3, 22, 10), isLogoGreen) > 2000);
     QCOMPARE(count(image, QRectF(margin + 24.2, margin, 5, 16), isLogoGreen), 0);
+}
+
+void TestPagePainter::legendLinesWhereThePageHoldsThem_data()
+{
+    QTest::addColumn<bool>("legendSheet");
+    QTest::addColumn<int>("firstLine");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<double>("greenTop"); // top of the first party's swatch; < 0: not drawn
+    QTest::addColumn<double>("redTop");   // the second party's, one legend line further down
+
+    // Two parties on a legend 40 mm wide wrap to two lines, 19.8 mm high in all. Swatches sit
+    // 1.3 mm below their line's top, the first line 1.8 mm below the block's top edge.
+    QTest::newRow("plan page: the block stands on the footer")
+        << false << 0 << 2 << 60 - 5 - 7 - 19.8 + 3.1 << 60 - 5 - 7 - 19.8 + 11.5;
+    QTest::newRow("legend sheet: the block starts below the title band")
+        << true << 0 << 2 << 5 + 16 + 9 + 3.1 << 5 + 16 + 9 + 11.5;
+    QTest::newRow("legend sheet holding the second line only, moved up")
+        << true << 1 << 1 << -1.0 << 5 + 16 + 9 + 3.1;
+}
+
+void TestPagePainter::legendLinesWhereThePageHoldsThem()
+{
+    QFETCH(bool, legendSheet);
+    QFETCH(int, firstLine);
+    QFETCH(int, lines);
+    QFETCH(double, greenTop);
+    QFETCH(double, redTop);
+
+    ProjectDocument document = fixture();
+    for (const auto &[name, colour] :
+         {std::pair{"Partij een", "#00c800"}, {"Partij twee", "#c80000"}}) {
+        Party party;
+        party.id = QString::fromLatin1(name);
+        party.name = QString::fromLatin1(name);
+        party.color = QString::fromLatin1(colour);
+        document.parties.append(party);
+    }
+    const PagePainter painter(document, QStringLiteral("2000-01-01"));
+    PrintPage p = page(QStringLiteral("2026-06-01"), 20, 1, {});
+    p.kind = legendSheet ? PageKind::Legend : PageKind::Plan;
+    p.legendFirstLine = firstLine;
+    p.legendLines = lines;
+    p.legendHeight = 3 + 8.4 * lines;
+    const QImage image = renderPageImage(painter, p, dpi);
+
+    const std::pair<double, bool (*)(QRgb)> swatches[] = {{greenTop, isLogoGreen},
+                                                          {redTop, isTodayRed}};
+    for (const auto &[top, test] : swatches) {
+        const QRectF found = boundsOf(image, test);
+        if (top < 0) {
+            QVERIFY(found.isEmpty());
+            continue;
+        }
+        // The 3.4 mm swatch at the block's left edge, and nothing else of its colour.
+        QVERIFY2(std::abs(found.top() - top) < 0.15, qPrintable(QString::number(found.top())));
+        QVERIFY2(std::abs(found.left() - margin) < 0.15, qPrintable(QString::number(found.left())));
+        QVERIFY(std::abs(found.height() - 3.4) < 0.2);
+    }
 }
 
 QTEST_MAIN(TestPagePainter)

@@ -76,6 +76,8 @@ private slots:
     void readersAcceptTheFile();
     void pageTexts();
     void namesAsTheyPrint();
+    void legendSheetsAfterThePlan();
+    void legendNamesInTheirRoom();
     void paperSizes_data();
     void paperSizes();
     void documentProperties_data();
@@ -131,6 +133,7 @@ void TestPdfExport::readersAcceptTheFile_data()
     ProjectDocument logo = planFixture(60, {3});
     logo.project.logo = pngLogo(400, 100);
     QTest::newRow("PNG logo, A1 portrait") << logo << "paper=A1 orientation=portrait";
+    QTest::newRow("a legend on sheets of its own") << planFixture(120, {8, 10}, 2, 400) << "";
 }
 
 void TestPdfExport::readersAcceptTheFile()
@@ -191,6 +194,55 @@ void TestPdfExport::namesAsTheyPrint()
     const QRegularExpression shortened(u"Zeer lange taaknaam[^\\n]*\\.\\.\\."_s);
     QVERIFY2(shortened.match(text).hasMatch(), qPrintable(text));
     QVERIFY(!text.contains(u"te lang is"_s));
+}
+
+void TestPdfExport::legendSheetsAfterThePlan()
+{
+    ProjectDocument document = planFixture(120, {8, 10}, 2, 400);
+    document.parties[399].name = u"Loodgietersbedrijf Ëlzinga"_s;
+    document.parties[399].contact = u"Sjoerd Visser"_s;
+    const PrintLayout layout = computePrintLayout(document);
+    QVERIFY(layout.legendSheets > 1);
+    const int count = int(layout.pages.size());
+    const QString path = written(buildPdf(document));
+    QCOMPARE(pdfInfo(path, u"Pages"_s).toInt(), count);
+
+    // The plan's pages keep their body for the rows; no party is printed on them.
+    const int planPages = count - layout.legendSheets;
+    for (int number = 1; number <= planPages; ++number)
+        QVERIFY(!pdfText(path, number).contains(u"Partij"_s));
+
+    // The sheets carry the legend in order, with the header, a title and the page count.
+    const QString first = pdfText(path, planPages + 1);
+    for (const QString &expected :
+         QStringList{u"Proef"_s, u"Betrokkenen"_s, u"Partij 1 "_s, u"Partij 2 "_s,
+                     u"Planning - Pagina %1 van %2"_s.arg(planPages + 1).arg(count)}) {
+        QVERIFY2(first.contains(expected), qPrintable(expected + u" not in:\n"_s + first));
+    }
+    const QString last = pdfText(path, count);
+    for (const QString &expected : QStringList{u"Loodgietersbedrijf Ëlzinga"_s, u"Sjoerd Visser"_s,
+                                               u"Planning - Pagina %1 van %1"_s.arg(count)}) {
+        QVERIFY2(last.contains(expected), qPrintable(expected + u" not in:\n"_s + last));
+    }
+    QVERIFY(!last.contains(u"Partij 1 "_s));
+}
+
+void TestPdfExport::legendNamesInTheirRoom()
+{
+    // The legend's cells are sized by an estimate of half an em per character; these names
+    // run a little wider in Helvetica and used to lose their last letters.
+    ProjectDocument document = planFixture(60, {3}, 0, 3);
+    document.parties[0].name = u"Pieter Hoekstra"_s;
+    document.parties[0].company = u"Dakwerken Bakker 2"_s;
+    document.parties[1].name = u"Wim Mulder"_s;
+    // Wider than the whole legend: still shortened at its right edge.
+    document.parties[2].name = QString(u"Waterbouw Werkmaatschappij "_s).repeated(10);
+    const QString text = pdfText(written(buildPdf(document, settingsFrom("orientation=portrait"))));
+    for (const QString &expected : {u"Pieter Hoekstra"_s, u"Dakwerken Bakker 2"_s, u"Wim Mulder"_s})
+        QVERIFY2(text.contains(expected), qPrintable(expected + u" not in:\n"_s + text));
+    QVERIFY2(
+        QRegularExpression(u"Waterbouw Werkmaatschappij [^\n]*\\.\\.\\."_s).match(text).hasMatch(),
+        qPrintable(text));
 }
 
 void TestPdfExport::paperSizes_data()

@@ -77,6 +77,7 @@ private slots:
     void layoutMatchesTheEngine_data();
     void layoutMatchesTheEngine();
     void layoutMembersInOrder();
+    void legendSheetsInTheLayout();
     void badOptions_data();
     void badOptions();
     void notAProject_data();
@@ -204,6 +205,26 @@ void TestPrintCli::layoutMembersInOrder()
                                      .first()
                                      .toObject();
     QCOMPARE(firstRow, (QJsonObject{{"kind", "phase"}, {"id", "f1"}}));
+}
+
+void TestPrintCli::legendSheetsInTheLayout()
+{
+    const PrintLayout layout = computePrintLayout(planFixture(120, {8, 10}, 2, 400));
+    const QJsonArray pages =
+        QJsonDocument::fromJson(printLayoutJson(layout).toUtf8()).object().value("pages").toArray();
+    QCOMPARE(pages.size(), layout.pages.size());
+    // Plan pages read as they always have; only the legend's own sheets name their kind and
+    // the run of legend lines they hold.
+    const QJsonObject plan = pages.first().toObject();
+    QVERIFY(!plan.contains("kind"));
+    QVERIFY(!plan.contains("legendLines"));
+    QCOMPARE(plan.value("legendHeight").toDouble(), 0.0);
+    const QJsonObject sheet = pages.last().toObject();
+    QCOMPARE(sheet.value("kind").toString(), QStringLiteral("legend"));
+    QCOMPARE(sheet.value("legendFirstLine").toInt(), layout.pages.last().legendFirstLine);
+    QCOMPARE(sheet.value("legendLines").toInt(), layout.pages.last().legendLines);
+    QCOMPARE(sheet.value("band").toInt(), -1);
+    QCOMPARE(sheet.value("rows").toArray().size(), 0);
 }
 
 void TestPrintCli::badOptions_data()

@@ -70,8 +70,6 @@ private slots:
     void explicitOrientationAndStoredSettings();
     void headerModes_data();
     void headerModes();
-    void legend_data();
-    void legend();
 };
 
 void TestPrintLayout::initTestCase()
@@ -530,62 +528,6 @@ void TestPrintLayout::headerModes()
     QFETCH(double, dayWidth);
     QFETCH(QString, mode);
     QCOMPARE(toText(headerModeFor(dayWidth)), mode);
-}
-
-void TestPrintLayout::legend_data()
-{
-    QTest::addColumn<QStringList>("names");
-    QTest::addColumn<double>("width");
-    QTest::addColumn<double>("height");
-    QTest::addColumn<QList<double>>("xs");
-    QTest::addColumn<QList<double>>("ys");
-    QTest::addColumn<QList<double>>("widths");
-
-    // "Partij" (6 characters at 8 pt) is 8.4672 mm, so its cell is 13.4672 mm wide.
-    const double cell = 5 + 6 * 8 * 0.5 * 0.3528;
-    QTest::newRow("no parties") << QStringList{} << 273.0 << 0.0 << QList<double>{}
-                                << QList<double>{} << QList<double>{};
-    QTest::newRow("narrower than 24 mm") << QStringList{"Partij"} << 23.9 << 0.0 << QList<double>{}
-                                         << QList<double>{} << QList<double>{};
-    QTest::newRow("one line") << QStringList{"Partij", "Partij"} << 273.0 << 11.4
-                              << QList<double>{0, cell + 4.5} << QList<double>{1.8, 1.8}
-                              << QList<double>{cell, cell};
-    QTest::newRow("second cell wraps")
-        << QStringList{"Partij", "Partij"} << 30.0 << 19.8 << QList<double>{0, 0}
-        << QList<double>{1.8, 10.2} << QList<double>{cell, cell};
-    QTest::newRow("short names take 8 mm, cells clipped to the width")
-        << QStringList{"A", "Een heel lange naam van een aannemer"} << 40.0 << 19.8
-        << QList<double>{0, 0} << QList<double>{1.8, 10.2} << QList<double>{13.0, 40.0};
-}
-
-void TestPrintLayout::legend()
-{
-    QFETCH(QStringList, names);
-    QFETCH(double, width);
-    QFETCH(double, height);
-    QFETCH(QList<double>, xs);
-    QFETCH(QList<double>, ys);
-    QFETCH(QList<double>, widths);
-
-    ProjectDocument document;
-    for (const QString &name : names) {
-        Party party;
-        party.id = name;
-        party.name = name;
-        party.color = QStringLiteral("#2f7d57");
-        document.parties.append(party);
-    }
-    const LegendLayout legend = legendLayout(document, width);
-    QVERIFY(near(legend.height, height));
-    QCOMPARE(legend.cells.size(), xs.size());
-    for (qsizetype i = 0; i < legend.cells.size(); ++i) {
-        const LegendCell &cell = legend.cells.at(i);
-        QCOMPARE(cell.title, names.at(i));
-        QCOMPARE(cell.color, QStringLiteral("#2f7d57"));
-        QVERIFY(near(cell.x, xs.at(i)));
-        QVERIFY(near(cell.y, ys.at(i)));
-        QVERIFY2(near(cell.width, widths.at(i)), qPrintable(QString::number(cell.width)));
-    }
 }
 
 QTEST_GUILESS_MAIN(TestPrintLayout)

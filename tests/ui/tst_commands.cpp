@@ -17,9 +17,9 @@ private slots:
     void addPhaseAndRenameInline()
     {
         App app;
-        app.click(msg("addPhase"));
+        app.click(msg(MessageKey::addPhase));
         const Phase added = app.state.file().phases.last();
-        QCOMPARE(added.name, msg("newPhase"));
+        QCOMPARE(added.name, msg(MessageKey::newPhase));
         QCOMPARE(added.order, 7.0);
         QCOMPARE(app.state.selection, (Selection{SelectionKind::Phase, added.id}));
         QLineEdit *rename = app.chrome.planner()->renameField();
@@ -40,14 +40,14 @@ private slots:
             d.dependencies.clear();
         });
         const qsizetype steps = app.state.undoSnapshots().size();
-        app.click(msg("addTask"));
+        app.click(msg(MessageKey::addTask));
         QCOMPARE(app.state.file().phases.size(), 1);
         const Phase general = app.state.file().phases.first();
-        QCOMPARE(general.name, msg("generalPhase"));
+        QCOMPARE(general.name, msg(MessageKey::generalPhase));
         QCOMPARE(general.order, 1.0);
         QCOMPARE(app.state.selection, (Selection{SelectionKind::Phase, general.id}));
         QCOMPARE(app.field<QComboBox>(u"task-phase"_s)->currentData().toString(), general.id);
-        app.click(msg("cancel"));
+        app.click(msg(MessageKey::cancel));
         QCOMPARE(app.state.file().phases.size(), 1);
         QCOMPARE(app.state.undoSnapshots().size(), steps + 1);
         app.focusPlanner();

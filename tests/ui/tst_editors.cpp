@@ -20,9 +20,9 @@ private slots:
     {
         App app;
         app.select(SelectionKind::Phase, u"phase-build"_s);
-        app.click(msg("addTask"));
+        app.click(msg(MessageKey::addTask));
         QVERIFY(app.chrome.modal().isModalOpen());
-        QCOMPARE(app.dialogTitle(), msg("newTask"));
+        QCOMPARE(app.dialogTitle(), msg(MessageKey::newTask));
         // Today lies inside the project: the new task starts today and lasts five days.
         QCOMPARE(app.field<DateField>(u"task-start"_s)->value(), u"2026-10-01"_s);
         QCOMPARE(app.field<DateField>(u"task-end"_s)->value(), u"2026-10-05"_s);
@@ -32,7 +32,7 @@ private slots:
 
         QTest::keyClicks(QApplication::focusWidget(), u"Steigers plaatsen"_s);
         app.typeInto(app.field<QLineEdit>(u"task-progress"_s), u"99.6"_s);
-        app.click(msg("saveAction"));
+        app.click(msg(MessageKey::saveAction));
 
         QVERIFY(!app.chrome.modal().isModalOpen());
         const Task *task = app.task(u"Steigers plaatsen"_s);
@@ -51,17 +51,17 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("duration");
 
-        QTest::newRow("no name") << u"task-name"_s << u"   "_s << msg("nameRequired") << u"11 d"_s;
+        QTest::newRow("no name") << u"task-name"_s << u"   "_s << msg(MessageKey::nameRequired) << u"11 d"_s;
         QTest::newRow("start cleared")
-            << u"task-start"_s << QString() << msg("dateInvalid") << u"—"_s;
+            << u"task-start"_s << QString() << msg(MessageKey::dateInvalid) << u"—"_s;
         QTest::newRow("start not a day")
-            << u"task-start"_s << u"31-02-2026"_s << msg("dateInvalid") << u"—"_s;
+            << u"task-start"_s << u"31-02-2026"_s << msg(MessageKey::dateInvalid) << u"—"_s;
         QTest::newRow("end before start")
-            << u"task-end"_s << u"31-08-2026"_s << msg("endBeforeStart") << u"—"_s;
+            << u"task-end"_s << u"31-08-2026"_s << msg(MessageKey::endBeforeStart) << u"—"_s;
         QTest::newRow("progress above range")
-            << u"task-progress"_s << u"100.4"_s << msg("progressRange") << u"11 d"_s;
+            << u"task-progress"_s << u"100.4"_s << msg(MessageKey::progressRange) << u"11 d"_s;
         QTest::newRow("progress not a number")
-            << u"task-progress"_s << u"veel"_s << msg("progressRange") << u"11 d"_s;
+            << u"task-progress"_s << u"veel"_s << msg(MessageKey::progressRange) << u"11 d"_s;
     }
 
     void invalidFormKeepsDialogOpen()
@@ -103,12 +103,12 @@ private slots:
         app.select(SelectionKind::Task, u"task-planning"_s);
         app.chrome.commands().editSelectionCommand();
         auto *predecessor = app.field<QComboBox>(u"task-predecessor"_s);
-        QCOMPARE(predecessor->itemText(0), msg("none"));
+        QCOMPARE(predecessor->itemText(0), msg(MessageKey::none));
         QCOMPARE(predecessor->itemText(1), u"Voorbereiding — Vergunningen"_s);
         QCOMPARE(predecessor->findData(u"task-planning"_s), -1); // not itself
         predecessor->setCurrentIndex(predecessor->findData(u"task-permits"_s));
-        app.click(msg("saveAction"));
-        QCOMPARE(app.errorLine(), msg("cycle"));
+        app.click(msg(MessageKey::saveAction));
+        QCOMPARE(app.errorLine(), msg(MessageKey::cycle));
 
         // "Geen" removes the link of the other task instead.
         app.chrome.modal().closeModal();
@@ -117,7 +117,7 @@ private slots:
         predecessor = app.field<QComboBox>(u"task-predecessor"_s);
         QCOMPARE(predecessor->currentData().toString(), u"task-planning"_s);
         predecessor->setCurrentIndex(0);
-        app.click(msg("saveAction"));
+        app.click(msg(MessageKey::saveAction));
         QVERIFY(!app.chrome.modal().isModalOpen());
         QCOMPARE(predecessorOf(app.state.file(), u"task-permits"_s), QString());
     }
@@ -160,12 +160,12 @@ private slots:
 
         // Verwijderen on a new task only closes; on an existing one it deletes without asking.
         app.chrome.commands().addTaskCommand();
-        app.click(msg("delete"));
+        app.click(msg(MessageKey::delete_));
         QVERIFY(!app.chrome.modal().isModalOpen());
         QCOMPARE(app.state.undoSnapshots().size(), 0);
         app.select(SelectionKind::Task, u"task-walls"_s);
         app.chrome.commands().editSelectionCommand();
-        app.click(msg("delete"));
+        app.click(msg(MessageKey::delete_));
         QVERIFY(!app.task(u"Muren"_s));
         QVERIFY(app.ui.questions.isEmpty());
     }
@@ -176,11 +176,11 @@ private slots:
         app.state.commit([](ProjectDocument &d) { d.tasks[7].name.clear(); }); // Muren
         app.select(SelectionKind::Task, u"task-walls"_s);
         app.chrome.commands().editSelectionCommand();
-        QCOMPARE(app.dialogTitle(), msg("task"));
+        QCOMPARE(app.dialogTitle(), msg(MessageKey::task));
         app.typeInto(app.field<QLineEdit>(u"task-name"_s), u"Binnenmuren"_s);
         auto *phase = app.field<QComboBox>(u"task-phase"_s);
         phase->setCurrentIndex(phase->findData(u"phase-roof"_s));
-        app.click(msg("saveAction"));
+        app.click(msg(MessageKey::saveAction));
         // It keeps its order value in the other phase, and one undo step brings all back.
         const Task *moved = app.task(u"Binnenmuren"_s);
         QVERIFY(moved);
@@ -194,16 +194,16 @@ private slots:
     void milestoneEditor()
     {
         App app;
-        app.click(msg("addMilestone"));
-        QCOMPARE(app.dialogTitle(), msg("newMilestone"));
+        app.click(msg(MessageKey::addMilestone));
+        QCOMPARE(app.dialogTitle(), msg(MessageKey::newMilestone));
         QCOMPARE(app.field<DateField>(u"milestone-date"_s)->value(), u"2026-10-01"_s);
-        app.click(msg("saveAction"));
-        QCOMPARE(app.errorLine(), msg("nameRequired"));
+        app.click(msg(MessageKey::saveAction));
+        QCOMPARE(app.errorLine(), msg(MessageKey::nameRequired));
         app.screenshot(u"milestone-editor-error"_s);
 
         app.typeInto(app.field<QLineEdit>(u"milestone-name"_s), u"  Sleuteloverdracht  "_s);
         app.typeInto(app.field<DateField>(u"milestone-date"_s)->edit(), u"2026-12-18"_s);
-        app.click(msg("saveAction"));
+        app.click(msg(MessageKey::saveAction));
         QVERIFY(!app.chrome.modal().isModalOpen());
         const Milestone &added = app.state.file().milestones.last();
         QCOMPARE(added.name, u"Sleuteloverdracht"_s);
@@ -212,7 +212,7 @@ private slots:
 
         app.chrome.commands().editSelectionCommand();
         QCOMPARE(app.dialogTitle(), u"Sleuteloverdracht"_s);
-        app.click(msg("delete"));
+        app.click(msg(MessageKey::delete_));
         QVERIFY(std::none_of(app.state.file().milestones.cbegin(),
                              app.state.file().milestones.cend(),
                              [&](const Milestone &m) { return m.name == "Sleuteloverdracht"_L1; }));

@@ -316,7 +316,7 @@ private slots:
         document.project.name.clear();
         Dialog d(document);
         d.click(button);
-        QCOMPARE(d.errorLine(), msg("projectNameRequired"));
+        QCOMPARE(d.errorLine(), msg(MessageKey::projectNameRequired));
         QCOMPARE(d.printDialogs, 0);
         QCOMPARE(d.ui.saveQuestions, 0);
         QCOMPARE(d.undoSteps(), 0);

@@ -21,7 +21,7 @@ void addExportRows(const QString &extension)
     QTest::newRow("extension added")
         << u"Plan"_s << u"Plan."_s + extension << u"Opgeslagen: Plan."_s + extension;
     QTest::newRow("cancelled") << QString() << QString() << QString();
-    QTest::newRow("write fails") << u"blocker/Plan"_s << QString() << msg("fileWrite");
+    QTest::newRow("write fails") << u"blocker/Plan"_s << QString() << msg(MessageKey::fileWrite);
 }
 
 // Chooses an entry of the Export menu with a click (and then, when the entry opens a dialog,
@@ -50,7 +50,7 @@ void exportFromMenu(int entry, const QString &suggestedName,
         QTRY_VERIFY(app.window.modalLayer()->isOpen());
         app.click(confirm);
     }
-    QCOMPARE(app.ui.saveTitles, QStringList{msg("export")});
+    QCOMPARE(app.ui.saveTitles, QStringList{msg(MessageKey::export_)});
     QCOMPARE(app.ui.suggestedNames, QStringList{suggestedName});
 
     if (toast.isEmpty()) {
@@ -92,7 +92,7 @@ private slots:
         // A press anywhere else closes it too, and still reaches its target.
         QTest::mouseClick(exportMenu->toggleButton(), Qt::LeftButton);
         QVERIFY(exportMenu->isOpen());
-        QTest::mouseClick(app.button(msg("zoomDay")), Qt::LeftButton);
+        QTest::mouseClick(app.button(msg(MessageKey::zoomDay)), Qt::LeftButton);
         QVERIFY(!exportMenu->isOpen());
         QVERIFY(!exportMenu->toggleButton()->property("aria-expanded").toBool());
         QCOMPARE(app.state.zoom, ZoomLevel::Day);
@@ -107,9 +107,9 @@ private slots:
     void printAndPdfOpenTheExportDialog()
     {
         App app;
-        app.click(msg("print"));
-        QCOMPARE(app.dialogTitle(), msg("exportSettings"));
-        app.click(msg("close"));
+        app.click(msg(MessageKey::print));
+        QCOMPARE(app.dialogTitle(), msg(MessageKey::exportSettings));
+        app.click(msg(MessageKey::close));
         QVERIFY(!app.chrome.modal().isModalOpen());
 
         auto *exportMenu = app.window.findChild<DropDownMenu *>(u"export-menu"_s);
@@ -117,7 +117,7 @@ private slots:
         QPushButton *pdf = exportMenu->popup()->findChildren<QPushButton *>().first();
         QTest::mouseClick(pdf, Qt::LeftButton);
         // The PDF entry no longer saves at once: it opens the dialog.
-        QCOMPARE(app.dialogTitle(), msg("exportSettings"));
+        QCOMPARE(app.dialogTitle(), msg(MessageKey::exportSettings));
         QVERIFY(app.ui.saveTitles.isEmpty());
         QCOMPARE(app.state.undoSnapshots().size(), 0);
     }
@@ -143,7 +143,7 @@ private slots:
         exportFromMenu(
             0, u"Voorbeeld-bouwproject.pdf"_s,
             [](const ProjectDocument &document) { return buildPdf(document).bytes; },
-            msg("exportPdfAction"));
+            msg(MessageKey::exportPdfAction));
     }
 };
 

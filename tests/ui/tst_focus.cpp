@@ -14,9 +14,9 @@ private slots:
     void toolbarClickLeavesFocusOnTheChart_data()
     {
         QTest::addColumn<QString>("control"); // a button text, or an object name after '#'
-        QTest::newRow("zoom") << msg("zoomDay");
-        QTest::newRow("today") << msg("today");
-        QTest::newRow("export menu") << msg("export");
+        QTest::newRow("zoom") << msg(MessageKey::zoomDay);
+        QTest::newRow("today") << msg(MessageKey::today);
+        QTest::newRow("export menu") << msg(MessageKey::export_);
         QTest::newRow("header fold") << u"#chrome-fold"_s;
     }
 
@@ -45,7 +45,7 @@ private slots:
     {
         App app;
         app.chrome.openLogDialog();
-        QPushButton *copy = app.button(msg("logCopy"));
+        QPushButton *copy = app.button(msg(MessageKey::logCopy));
         QTest::mouseClick(copy, Qt::LeftButton);
         QCOMPARE(QApplication::focusWidget(), copy);
         QVERIFY(ringColour(copy) != tokenColour(tokens::accent));

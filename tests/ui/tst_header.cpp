@@ -23,12 +23,12 @@ private slots:
         app.screenshot(u"header-expanded"_s);
 
         auto *fold = app.field<QPushButton>(u"chrome-fold"_s);
-        QCOMPARE(fold->toolTip(), msg("hideHeader"));
+        QCOMPARE(fold->toolTip(), msg(MessageKey::hideHeader));
         QTest::mouseClick(fold, Qt::LeftButton);
         QVERIFY(app.state.headerCollapsed());
         fold = app.field<QPushButton>(u"chrome-fold"_s);
         QCOMPARE(fold->text(), u"▸"_s);
-        QCOMPARE(fold->toolTip(), msg("showHeader"));
+        QCOMPARE(fold->toolTip(), msg(MessageKey::showHeader));
         QVERIFY(!app.field<QLabel>(u"project-dates"_s));
         QVERIFY(app.window.projectHeaderRegion()->height() < 68);
         app.screenshot(u"header-folded"_s);

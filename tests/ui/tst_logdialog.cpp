@@ -20,7 +20,7 @@ private slots:
         QApplication::clipboard()->clear();
         // The dialog shows the log file once this run's lines have reached it.
         QTRY_VERIFY(!EventLog::instance().appendsPending());
-        app.click(msg("log"));
+        app.click(msg(MessageKey::log));
         auto *view = app.window.findChild<QPlainTextEdit *>(u"log-view"_s);
         QVERIFY(view);
         QTRY_VERIFY(view->toPlainText().contains(u" boot {}"_s));
@@ -28,12 +28,12 @@ private slots:
         // The view grows with its text and pushes the buttons down.
         QWidget *panel = app.chrome.modal().panel();
         QTRY_VERIFY(view->mapTo(panel, QPoint(0, view->height())).y() <
-                    app.button(msg("logCopy"))->mapTo(panel, QPoint()).y());
+                    app.button(msg(MessageKey::logCopy))->mapTo(panel, QPoint()).y());
         app.screenshot(u"log-dialog"_s);
-        app.click(msg("logCopy"));
+        app.click(msg(MessageKey::logCopy));
         QCOMPARE(QApplication::clipboard()->text(), view->toPlainText());
-        QCOMPARE(app.toast(), msg("logCopied"));
-        app.click(msg("close"));
+        QCOMPARE(app.toast(), msg(MessageKey::logCopied));
+        app.click(msg(MessageKey::close));
         QVERIFY(!app.chrome.modal().isModalOpen());
     }
 };

@@ -164,7 +164,7 @@ private slots:
         for (QPushButton *button : buttons)
             QCOMPARE(button->mapTo(&w.window, QPoint()).y(), line);
         QLabel *status = w.chrome.toolbar()->saveStatus();
-        QCOMPARE(status->text(), msg("unsaved"));
+        QCOMPARE(status->text(), msg(MessageKey::unsaved));
         const QRect statusBox(status->mapTo(&w.window, QPoint()), status->size());
         QVERIFY(statusBox.top() < line + buttons.first()->height());
         QVERIFY(statusBox.right() < w.window.width());
@@ -176,9 +176,9 @@ private slots:
     void zoomButtonsShareBorders_data()
     {
         QTest::addColumn<QString>("current");
-        QTest::newRow("first") << msg("zoomDay");
-        QTest::newRow("middle") << msg("zoomMonth");
-        QTest::newRow("last") << msg("zoomQuarter");
+        QTest::newRow("first") << msg(MessageKey::zoomDay);
+        QTest::newRow("middle") << msg(MessageKey::zoomMonth);
+        QTest::newRow("last") << msg(MessageKey::zoomQuarter);
     }
     void zoomButtonsShareBorders()
     {

@@ -156,8 +156,8 @@ private slots:
         QVERIFY(toast->width() <= 360);
 
         QTest::qWait(500);
-        window.showToast(msg("fileWrite"));
-        QCOMPARE(toast->text(), msg("fileWrite"));
+        window.showToast(msg(MessageKey::fileWrite));
+        QCOMPARE(toast->text(), msg(MessageKey::fileWrite));
         // The second message gets the full time again.
         QVERIFY(toast->remainingTime() > Toast::durationMs - 300);
         QVERIFY(window.findChildren<Toast *>().size() == 1);
@@ -168,7 +168,7 @@ private slots:
     void longToastWrapsWithinItsWidth()
     {
         MainWindow &window = shownWindow();
-        window.showToast(msg("copyFailed") + u' ' + msg("copyFailed"));
+        window.showToast(msg(MessageKey::copyFailed) + u' ' + msg(MessageKey::copyFailed));
         Toast *toast = window.toast();
         QVERIFY(toast->width() <= 360 && toast->width() > 300);
         QVERIFY(toast->height() > toast->fontMetrics().height() * 2);
@@ -208,9 +208,9 @@ private slots:
             }
         });
         std::optional<bool> result;
-        ui.confirm(msg("confirmLeave"), [&result](bool yes) { result = yes; });
+        ui.confirm(msg(MessageKey::confirmLeave), [&result](bool yes) { result = yes; });
         QCOMPARE(result, std::optional(confirmed));
-        QCOMPARE(question, msg("confirmLeave"));
+        QCOMPARE(question, msg(MessageKey::confirmLeave));
         buttons.sort();
         QCOMPARE(buttons, QStringList({u"Ja"_s, u"Nee"_s}));
     }
@@ -276,12 +276,12 @@ private slots:
         });
         poll.start();
         window.close();
-        QTRY_COMPARE(question, msg("closeUnsaved"));
+        QTRY_COMPARE(question, msg(MessageKey::closeUnsaved));
         QCOMPARE(defaultAnswer, u"Nee"_s);
         QCOMPARE(state.saveStatus, SaveStatus::Error);
         QVERIFY(window.isVisible());
         QVERIFY(window.toast()->isVisible());
-        QCOMPARE(window.toast()->text(), msg("fileWrite"));
+        QCOMPARE(window.toast()->text(), msg(MessageKey::fileWrite));
         QCOMPARE(state.file().tasks[0].name, u"Bewaren"_s);
         saveScreenshot(window, u"mainwindow-save-failed.png"_s);
 
@@ -301,7 +301,7 @@ private slots:
         panel->setObjectName(u"dialog"_s);
         panel->setAlignment(Qt::AlignCenter);
         panel->setFixedSize(560, 240);
-        window.showToast(msg("invalidProject"));
+        window.showToast(msg(MessageKey::invalidProject));
         window.modalLayer()->setPanel(panel);
         // The toast stays above a dialog that opens after it.
         const QObjectList layers = window.children();

@@ -110,7 +110,7 @@ private slots:
         QCOMPARE(app.dialogTitle(), u"Personen en bedrijven"_s);
         auto *list = app.field<QWidget>(u"party-list"_s);
         QVERIFY(list);
-        QCOMPARE(list->findChild<QLabel *>()->text(), msg("partiesEmpty"));
+        QCOMPARE(list->findChild<QLabel *>()->text(), msg(MessageKey::partiesEmpty));
         QCOMPARE(QApplication::focusWidget(), app.field<QLineEdit>(u"party-name"_s));
         QCOMPARE(app.field<QLineEdit>(u"party-name"_s)->text(), QString());
         QVERIFY(!app.field<QPushButton>(u"delete"_s)->isEnabled());
@@ -140,14 +140,14 @@ private slots:
         app.click(u"Betrokkenen"_s);
         // Neither a name nor a company: refused, input stays.
         app.typeInto(app.field<QLineEdit>(u"party-contact"_s), u"Henk"_s);
-        app.click(msg("saveAction"));
+        app.click(msg(MessageKey::saveAction));
         QCOMPARE(app.errorLine(), u"Vul een naam of een bedrijf in."_s);
         QVERIFY(app.state.file().parties.isEmpty());
         QCOMPARE(app.field<QLineEdit>(u"party-contact"_s)->text(), u"Henk"_s);
 
         app.typeInto(app.field<QLineEdit>(u"party-company"_s), u"  Bouw BV  "_s);
         app.typeInto(app.field<QLineEdit>(u"party-phone"_s), u" 058 123 "_s);
-        app.click(msg("saveAction"));
+        app.click(msg(MessageKey::saveAction));
         QVERIFY(app.chrome.modal().isModalOpen());
         QCOMPARE(app.state.file().parties.size(), 1);
         const Party first = app.state.file().parties.first();
@@ -167,7 +167,7 @@ private slots:
         QCOMPARE(items.first()->toolTip(), u"Bouw BV · Henk · 058 123"_s);
 
         // Nieuw: an empty form with the next free colour; a swatch changes it.
-        app.click(msg("addParty"));
+        app.click(msg(MessageKey::addParty));
         QCOMPARE(app.field<QLineEdit>(u"party-company"_s)->text(), QString());
         QCOMPARE(selectedSwatch(app.window.modalLayer()), u"#2f7d57"_s);
         app.typeInto(app.field<QLineEdit>(u"party-name"_s), u"Jan"_s);
@@ -175,7 +175,7 @@ private slots:
                           Qt::LeftButton);
         QCOMPARE(selectedSwatch(app.window.modalLayer()), u"#6b4c9a"_s);
         QCOMPARE(app.field<QLineEdit>(u"party-name"_s)->text(), u"Jan"_s); // only swatches redrawn
-        app.click(msg("saveAction"));
+        app.click(msg(MessageKey::saveAction));
         QCOMPARE(partyNames(app), (QStringList{u"Bouw BV"_s, u"Jan"_s}));
         QCOMPARE(app.state.file().parties.at(1).color, u"#6b4c9a"_s);
         list = chips(app.window.modalLayer(), u"party-chip"_s);
@@ -187,20 +187,20 @@ private slots:
         QCOMPARE(app.field<QLineEdit>(u"party-name"_s)->text(), QString());
         QCOMPARE(app.field<QLineEdit>(u"party-company"_s)->text(), u"Bouw BV"_s);
         app.typeInto(app.field<QLineEdit>(u"party-name"_s), u"Piet"_s);
-        app.click(msg("saveAction"));
+        app.click(msg(MessageKey::saveAction));
         QCOMPARE(partyNames(app), (QStringList{u"Piet"_s, u"Jan"_s}));
         QCOMPARE(app.state.file().parties.first().id, first.id);
         app.screenshot(u"parties-dialog"_s);
 
         // The task editor offers the parties as they are now.
-        app.click(msg("close"));
+        app.click(msg(MessageKey::close));
         QVERIFY(!app.chrome.modal().isModalOpen());
         app.chrome.commands().addTaskCommand();
         auto *choice = app.field<QComboBox>(u"task-party"_s);
         QStringList offered;
         for (int i = 0; i < choice->count(); ++i)
             offered.append(choice->itemText(i));
-        QCOMPARE(offered, (QStringList{msg("none"), u"Piet"_s, u"Jan"_s}));
+        QCOMPARE(offered, (QStringList{msg(MessageKey::none), u"Piet"_s, u"Jan"_s}));
     }
 
     void freeColourPicker()
@@ -218,7 +218,7 @@ private slots:
         QTest::mouseClick(app.field<QPushButton>(u"color-picker"_s), Qt::LeftButton);
         QCOMPARE(selectedSwatch(app.window.modalLayer()), QString());
         QCOMPARE(app.field<QPushButton>(u"color-picker"_s)->toolTip(), u"#a0b1c2"_s);
-        app.click(msg("saveAction"));
+        app.click(msg(MessageKey::saveAction));
         QCOMPARE(app.state.file().parties.first().color, u"#a0b1c2"_s);
         QCOMPARE(selectedSwatch(app.window.modalLayer()), QString());
     }
@@ -243,10 +243,10 @@ private slots:
         App app;
         setParties(app, parties);
         app.click(u"Betrokkenen"_s);
-        app.click(msg("addParty"));
+        app.click(msg(MessageKey::addParty));
         QCOMPARE(selectedSwatch(app.window.modalLayer()), colour);
         app.typeInto(app.field<QLineEdit>(u"party-name"_s), u"Nieuw"_s);
-        app.click(msg("saveAction"));
+        app.click(msg(MessageKey::saveAction));
         QCOMPARE(app.state.file().parties.last().color, colour);
     }
 
@@ -278,7 +278,7 @@ private slots:
         QTest::mouseClick(chips(app.window.legendRegion(), u"legend-item"_s).at(1), Qt::LeftButton);
         QCOMPARE(app.field<QLineEdit>(u"party-name"_s)->text(), u"Bouwer"_s);
         app.ui.answers.append(confirmed);
-        app.click(msg("delete"));
+        app.click(msg(MessageKey::delete_));
         QCOMPARE(app.ui.questions,
                  QStringList{u"Deze betrokkene verwijderen? Taken blijven staan, maar zijn "
                              "niet meer toegewezen."_s});
@@ -297,7 +297,7 @@ private slots:
         QCOMPARE(chips(app.window.legendRegion(), u"legend-item"_s).size(), 1);
 
         // One undo step brings back the party and both assignments.
-        app.click(msg("close"));
+        app.click(msg(MessageKey::close));
         app.focusPlanner();
         app.key(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(app.state.file(), before);

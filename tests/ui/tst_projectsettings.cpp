@@ -26,7 +26,7 @@ QString pngDataUrl(const QColor &colour, QSize size)
 bool showsNoLogo(const App &app)
 {
     auto *preview = app.field<QLabel>(u"logo-preview"_s);
-    return preview && preview->text() == msg("noLogo") && preview->pixmap().isNull();
+    return preview && preview->text() == msg(MessageKey::noLogo) && preview->pixmap().isNull();
 }
 
 } // namespace
@@ -91,7 +91,7 @@ private slots:
         QCOMPARE(app.errorLine(), message);
         QVERIFY(app.chrome.modal().isModalOpen());
         QCOMPARE(app.field<QLineEdit>(u"project-company-field"_s)->text(), u"Nieuwbouw BV"_s);
-        app.click(msg("saveAction"));
+        app.click(msg(MessageKey::saveAction));
         QCOMPARE(app.errorLine(), message);
         QCOMPARE(app.state.file(), before);
         QCOMPARE(app.state.undoSnapshots().size(), undoSteps);
@@ -133,10 +133,10 @@ private slots:
         const QString logo = app.state.file().project.logo;
         const qsizetype undoSteps = app.state.undoSnapshots().size();
         app.click(u"Instellingen"_s);
-        app.click(msg("removeLogo"));
+        app.click(msg(MessageKey::removeLogo));
         QVERIFY(showsNoLogo(app));
         QCOMPARE(app.state.file().project.logo, logo);
-        app.click(save ? msg("saveAction") : msg("cancel"));
+        app.click(save ? msg(MessageKey::saveAction) : msg(MessageKey::cancel));
         QVERIFY(!app.chrome.modal().isModalOpen());
         QCOMPARE(app.state.file().project.logo, save ? QString() : logo);
         QCOMPARE(app.state.undoSnapshots().size(), undoSteps + (save ? 1 : 0));
@@ -154,20 +154,20 @@ private slots:
         app.chrome.setLogoImporter([&](const QString &path) {
             imported.append(path);
             if (path.endsWith(u".gif"_s))
-                return LogoImport{QString(), msg("logoType")};
+                return LogoImport{QString(), msg(MessageKey::logoType)};
             return LogoImport{red, QString()};
         });
         app.click(u"Instellingen"_s);
-        app.click(msg("removeLogo"));
+        app.click(msg(MessageKey::removeLogo));
 
         // A refused file leaves the working logo as it was and says why.
         app.ui.openPaths.append(u"/tmp/logo.gif"_s);
-        app.click(msg("uploadLogo"));
+        app.click(msg(MessageKey::uploadLogo));
         QCOMPARE(app.errorLine(), u"Gebruik een PNG-, JPG- of SVG-bestand."_s);
         QVERIFY(showsNoLogo(app));
 
         app.ui.openPaths.append(u"/tmp/logo.png"_s);
-        app.click(msg("replaceLogo"));
+        app.click(msg(MessageKey::replaceLogo));
         QCOMPARE(imported, (QStringList{u"/tmp/logo.gif"_s, u"/tmp/logo.png"_s}));
         const QStringList offered = app.ui.openFilters.first().first().extensions;
         for (const QString &ext : {u"png"_s, u"jpg"_s, u"jpeg"_s, u"svg"_s, u"PNG"_s})
@@ -177,10 +177,10 @@ private slots:
         auto *preview = app.field<QLabel>(u"logo-preview"_s);
         QCOMPARE(preview->pixmap().size(), QSize(168, 42)); // 400 × 100 fitted into 168 × 64
         // A cancelled chooser changes nothing.
-        app.click(msg("uploadLogo"));
+        app.click(msg(MessageKey::uploadLogo));
         QCOMPARE(imported.size(), 2);
 
-        app.click(msg("saveAction"));
+        app.click(msg(MessageKey::saveAction));
         QCOMPARE(app.state.file().project.logo, red);
     }
 
@@ -213,7 +213,7 @@ private slots:
         } else {
             app.typeInto(target, text);
         }
-        app.click(msg("saveAction"));
+        app.click(msg(MessageKey::saveAction));
         QVERIFY(!app.chrome.modal().isModalOpen());
         QCOMPARE(bar->value() != before, moves);
         QVERIFY(!app.state.pendingScroll);

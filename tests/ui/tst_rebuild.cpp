@@ -72,15 +72,15 @@ private slots:
         // Tab from the chart into the toolbar, up to the day zoom button.
         app.focusPlanner();
         for (int i = 0; i < 40 && QApplication::focusWidget() &&
-                        QApplication::focusWidget()->property("text") != msg("zoomDay");
+                        QApplication::focusWidget()->property("text") != msg(MessageKey::zoomDay);
              ++i)
             app.key(Qt::Key_Tab);
-        QPushButton *day = app.button(msg("zoomDay"));
+        QPushButton *day = app.button(msg(MessageKey::zoomDay));
         QCOMPARE(QApplication::focusWidget(), day);
         app.key(Qt::Key_Space);
         QCOMPARE(app.state.zoom, ZoomLevel::Day);
         QTest::qWait(0);
-        QPushButton *rebuilt = app.button(msg("zoomDay"));
+        QPushButton *rebuilt = app.button(msg(MessageKey::zoomDay));
         QVERIFY(rebuilt != day);
         QCOMPARE(QApplication::focusWidget(), rebuilt);
         QCOMPARE(ringColour(rebuilt), tokenColour(tokens::accent));

@@ -81,7 +81,7 @@ private slots:
             QVERIFY(QString::fromUtf8(file.readAll()).contains(name));
             QCOMPARE(app.toolbarStatus(), u"Opgeslagen · Plan.wdproj"_s);
         } else {
-            QTRY_COMPARE(app.errorLine(), msg("nameRequired"));
+            QTRY_COMPARE(app.errorLine(), msg(MessageKey::nameRequired));
             QTest::qWait(50);
             QVERIFY(app.chrome.modal().isModalOpen());
             QVERIFY(app.ui.saveTitles.isEmpty());
@@ -118,7 +118,7 @@ private slots:
         app.focusPlanner();
         app.key(Qt::Key_Delete);
 
-        QCOMPARE(app.ui.questions, asked ? QStringList{msg("deletePhase")} : QStringList());
+        QCOMPARE(app.ui.questions, asked ? QStringList{msg(MessageKey::deletePhase)} : QStringList());
         const bool gone =
             std::none_of(app.state.file().phases.cbegin(), app.state.file().phases.cend(),
                          [](const Phase &p) { return p.id == "phase-roof"_L1; });
@@ -140,7 +140,7 @@ private slots:
         app.key(Qt::Key_Delete);
         app.key(Qt::Key_Return);
         QVERIFY(app.task(u"Muren"_s));
-        QCOMPARE(app.dialogTitle(), msg("logTitle"));
+        QCOMPARE(app.dialogTitle(), msg(MessageKey::logTitle));
         app.key(Qt::Key_Escape); // the log closes only through its button
         QVERIFY(app.chrome.modal().isModalOpen());
     }

@@ -61,7 +61,7 @@ private slots:
         App app;
         QLabel *status = app.chrome.toolbar()->saveStatus();
         app.state.setSaveStatus(SaveStatus::Error);
-        QCOMPARE(status->text(), msg("saveFailed"));
+        QCOMPARE(status->text(), msg(MessageKey::saveFailed));
         QCOMPARE(status->property("class").toString(), u"save-status error"_s);
         QVERIFY(app.window.windowTitle().endsWith(u" •"_s));
     }
@@ -96,7 +96,7 @@ private slots:
 
         app.window.setMinimumSize(0, 0); // the desktop window stops at 1100
         app.window.resize(900, 800);
-        QTRY_VERIFY(app.button(msg("edit")));
+        QTRY_VERIFY(app.button(msg(MessageKey::edit)));
         app.screenshot(u"toolbar-tablet"_s);
         QCOMPARE(app.toolbarStatus(), app.chrome.toolbar()->shellMode() == ShellMode::Tablet
                                           ? wendra::saveStatusText(app.state, false)
@@ -116,16 +116,16 @@ private slots:
         QCOMPARE(entries, (QStringList{u"Nieuw project"_s, u"Openen"_s, u"Opslaan"_s,
                                        u"Opslaan als"_s, u"Instellingen"_s, u"Betrokkenen"_s,
                                        u"PDF"_s, u"CSV"_s, u"Afdrukken"_s, u"Log"_s}));
-        QVERIFY(app.button(msg("edit")));
-        QVERIFY(!app.button(msg("export")));
-        QCOMPARE(app.toolbarStatus(), msg("dirty"));
+        QVERIFY(app.button(msg(MessageKey::edit)));
+        QVERIFY(!app.button(msg(MessageKey::export_)));
+        QCOMPARE(app.toolbarStatus(), msg(MessageKey::dirty));
         QTest::mouseClick(menu->toggleButton(), Qt::LeftButton);
         QVERIFY(menu->isOpen());
         app.screenshot(u"toolbar-phone"_s);
         // An entry closes the menu before it acts.
         QTest::mouseClick(menu->popup()->findChildren<QPushButton *>().last(), Qt::LeftButton);
         QVERIFY(!menu->isOpen());
-        QCOMPARE(app.dialogTitle(), msg("logTitle"));
+        QCOMPARE(app.dialogTitle(), msg(MessageKey::logTitle));
     }
 
     void zoomKeepsFirstVisibleDay()
@@ -135,18 +135,18 @@ private slots:
         planner->scrollToDate(u"2026-09-21"_s); // reachable at day and week zoom
         const std::optional<IsoDate> first = planner->firstVisibleDate();
         QVERIFY(first);
-        app.click(msg("zoomDay"));
+        app.click(msg(MessageKey::zoomDay));
         QCOMPARE(app.state.zoom, ZoomLevel::Day);
         QTRY_COMPARE(planner->firstVisibleDate(), first);
-        QVERIFY(app.button(msg("zoomDay"))->property("class").toString().contains("active"_L1));
-        QVERIFY(app.button(msg("zoomDay"))->property("aria-pressed").toBool());
-        QVERIFY(!app.button(msg("zoomWeek"))->property("aria-pressed").toBool());
-        app.click(msg("zoomWeek"));
+        QVERIFY(app.button(msg(MessageKey::zoomDay))->property("class").toString().contains("active"_L1));
+        QVERIFY(app.button(msg(MessageKey::zoomDay))->property("aria-pressed").toBool());
+        QVERIFY(!app.button(msg(MessageKey::zoomWeek))->property("aria-pressed").toBool());
+        app.click(msg(MessageKey::zoomWeek));
         QTRY_COMPARE(planner->firstVisibleDate(), first);
         // The current zoom again changes nothing, not even the notifications.
         int notifications = 0;
         const auto unsubscribe = app.state.subscribe([&](RenderScope) { ++notifications; });
-        app.click(msg("zoomWeek"));
+        app.click(msg(MessageKey::zoomWeek));
         unsubscribe();
         QCOMPARE(notifications, 0);
     }

@@ -77,9 +77,10 @@ QString csvText(const ProjectDocument &document)
     QString out;
     out.reserve(128 + document.tasks.size() * 96);
     out += QChar(0xFEFF);
-    appendRow(out,
-              {msg("task"), msg("phase"), msg("party"), msg("start"), msg("end"), msg("duration"),
-               msg("status"), msg("priority"), msg("progress"), msg("notes")});
+    appendRow(out, {msg(MessageKey::task), msg(MessageKey::phase), msg(MessageKey::party),
+                    msg(MessageKey::start), msg(MessageKey::end), msg(MessageKey::duration),
+                    msg(MessageKey::status), msg(MessageKey::priority), msg(MessageKey::progress),
+                    msg(MessageKey::notes)});
     for (const qsizetype p : byOrder(document.phases, phaseIndices)) {
         const Phase &phase = document.phases.at(p);
         for (const qsizetype t : byOrder(document.tasks, tasksOfPhase.value(phase.id))) {

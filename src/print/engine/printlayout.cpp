@@ -1,6 +1,7 @@
 #include "printlayout.h"
 
 #include "document/projectfile.h"
+#include "document/rounding.h"
 #include "printmath.h"
 
 #include <algorithm>
@@ -38,7 +39,7 @@ PlanShape planShape(const ProjectDocument &document)
 
 int monthSpanFor(int dayCount)
 {
-    return std::max(1, roundHalfUp(dayCount / daysPerMonth));
+    return std::max(1, int(roundHalfUp(dayCount / daysPerMonth)));
 }
 
 bool isGroupHeader(const PlannerRow &row)
@@ -81,8 +82,36 @@ template<typename List> double smallestDayWidthOf(const List &items)
     return smallest;
 }
 
-// The page model before it is spelled out page by page: every page of a layout is one band of
-// rows on one column slice. The trial layouts (orientation, recommendation) only need this.
+// The rows cut into bands for one body height, with the height every row gets.
+struct RowFit
+{
+    double rowHeight = 0;
+    QList<RowBand> bands;
+};
+
+RowFit fitRows(const PlanShape &shape, const PrintSettings &settings, double bodyHeight)
+{
+    const RowMetrics metrics = rowMetrics(bodyHeight, int(shape.rows.size()), settings);
+    RowFit fit{metrics.rowHeight, bandRows(shape.rows, metrics.perPage)};
+
+    // Stretch the rows of the longest band over the body, and never let a band overflow it.
+    qsizetype longest = longestBand(fit.bands);
+    if (settings.fullPage)
+        fit.rowHeight = std::min(C::maxRowHeight, bodyHeight / double(longest));
+    if (fit.rowHeight * double(longest) > bodyHeight)
+        fit.rowHeight = bodyHeight / double(longest);
+    // The final row height may hold more rows per page than the first guess did.
+    if (!shape.rows.isEmpty() && !isFixedScale(settings.fitMode))
+        fit.bands = bandRows(shape.rows, rowsPerPage(bodyHeight, fit.rowHeight));
+    longest = longestBand(fit.bands);
+    if (fit.rowHeight * double(longest) > bodyHeight)
+        fit.rowHeight = bodyHeight / double(longest);
+    return fit;
+}
+
+// The page model before it is spelled out page by page: every plan page of a layout is one
+// band of rows on one column slice; a legend too tall for them follows on sheets of its own.
+// The trial layouts (orientation, recommendation) only need this.
 struct PageGrid
 {
     PrintOrientation orientation = PrintOrientation::Landscape;
@@ -90,12 +119,20 @@ struct PageGrid
     double margin = 0;
     double labelWidth = 0;
     double chartWidth = 0;
-    double legendHeight = 0;
+    double legendHeight = 0; // at the foot of the plan pages
+    int legendLines = 0;
+    int linesPerLegendSheet = 0; // 0 while the legend stays on the plan pages
     double rowHeight = 0;
     QList<ColumnSlice> slices;
     QList<RowBand> bands;
 
-    int pageCount() const { return int(bands.size() * slices.size()); }
+    int legendSheets() const
+    {
+        return linesPerLegendSheet > 0
+                   ? (legendLines + linesPerLegendSheet - 1) / linesPerLegendSheet
+                   : 0;
+    }
+    int pageCount() const { return int(bands.size() * slices.size()) + legendSheets(); }
     double smallestDayWidth() const { return smallestDayWidthOf(slices); }
 };
 
@@ -110,29 +147,20 @@ PageGrid pageGrid(const ProjectDocument &document, const PlanShape &shape,
     const double contentHeight = std::max(minContentSize, grid.paper.height - 2 * grid.margin);
     grid.labelWidth = labelWidthFor(contentWidth);
     grid.chartWidth = std::max(C::minChartWidth, contentWidth - grid.labelWidth);
-    grid.legendHeight = legendLayout(document, grid.labelWidth + grid.chartWidth).height;
-    const double bodyHeight =
-        std::max(C::minBodyHeight, contentHeight - C::headerHeight - C::scaleHeight -
-                                       C::footerHeight - grid.legendHeight);
+    const LegendLayout legend = legendLayout(document, grid.labelWidth + grid.chartWidth);
+    grid.legendLines = legend.lineCount();
+    const double body = contentHeight - C::headerHeight - C::scaleHeight - C::footerHeight;
 
     grid.slices = splitColumns(shape.range.dayCount, grid.chartWidth, settings);
-    const RowMetrics metrics = rowMetrics(bodyHeight, int(shape.rows.size()), settings);
-    double rowHeight = metrics.rowHeight;
-    grid.bands = bandRows(shape.rows, metrics.perPage);
-
-    // Stretch the rows of the longest band over the body, and never let a band overflow it.
-    qsizetype longest = longestBand(grid.bands);
-    if (settings.fullPage)
-        rowHeight = std::min(C::maxRowHeight, bodyHeight / double(longest));
-    if (rowHeight * double(longest) > bodyHeight)
-        rowHeight = bodyHeight / double(longest);
-    // The final row height may hold more rows per page than the first guess did.
-    if (!shape.rows.isEmpty() && !isFixedScale(settings.fitMode))
-        grid.bands = bandRows(shape.rows, rowsPerPage(bodyHeight, rowHeight));
-    longest = longestBand(grid.bands);
-    if (rowHeight * double(longest) > bodyHeight)
-        rowHeight = bodyHeight / double(longest);
-    grid.rowHeight = rowHeight;
+    RowFit fit = fitRows(shape, settings, std::max(C::minBodyHeight, body - legend.height));
+    if (legendNeedsOwnPages(legend.height, body, fit.bands.size())) {
+        fit = fitRows(shape, settings, std::max(C::minBodyHeight, body));
+        grid.linesPerLegendSheet = legendLinesPerSheet(body);
+    } else {
+        grid.legendHeight = legend.height;
+    }
+    grid.rowHeight = fit.rowHeight;
+    grid.bands = std::move(fit.bands);
     return grid;
 }
 
@@ -153,6 +181,35 @@ int gridScore(const PageGrid &grid, const PlanShape &shape)
 {
     return scoreOf(grid.orientation, grid.pageCount(), grid.smallestDayWidth(),
                    grid.rowHeight < C::minReadableRowHeight, shape.range.dayCount);
+}
+
+// The legend sheets after the plan pages: the whole visible range, no rows and no column of
+// their own, each with the next run of legend lines. `sheet` comes in as a plan page.
+void appendLegendSheets(PrintLayout &layout, PrintPage sheet, const PageGrid &grid,
+                        const TimelineRange &range)
+{
+    if (grid.legendSheets() == 0)
+        return;
+    sheet.kind = PageKind::Legend;
+    sheet.showLogo = false;
+    sheet.dayWidth = grid.smallestDayWidth();
+    sheet.headerMode = headerModeFor(sheet.dayWidth);
+    sheet.dayStart = 0;
+    sheet.dayCount = range.dayCount;
+    sheet.sliceStart = range.start;
+    sheet.sliceEnd = range.end;
+    sheet.rows.clear();
+    sheet.column = -1;
+    sheet.band = -1;
+    for (int first = 0; first < grid.legendLines; first += grid.linesPerLegendSheet) {
+        sheet.number = int(layout.pages.size()) + 1;
+        sheet.legendFirstLine = first;
+        sheet.legendLines = std::min(grid.linesPerLegendSheet, grid.legendLines - first);
+        sheet.legendHeight = LegendConstants::topOffset +
+                             sheet.legendLines * LegendConstants::linePitch +
+                             LegendConstants::bottomPadding;
+        layout.pages.append(sheet);
+    }
 }
 
 PrintLayout layoutFromGrid(const PageGrid &grid, const PlanShape &shape)
@@ -181,6 +238,7 @@ PrintLayout layoutFromGrid(const PageGrid &grid, const PlanShape &shape)
     page.chartWidth = grid.chartWidth;
     page.rowHeight = grid.rowHeight;
     page.rangeStart = rangeStart;
+    page.legendLines = grid.linesPerLegendSheet > 0 ? 0 : grid.legendLines;
     for (qsizetype b = 0; b < grid.bands.size(); ++b) {
         for (qsizetype c = 0; c < grid.slices.size(); ++c) {
             const ColumnSlice &slice = grid.slices.at(c);
@@ -198,6 +256,7 @@ PrintLayout layoutFromGrid(const PageGrid &grid, const PlanShape &shape)
             layout.pages.append(page);
         }
     }
+    appendLegendSheets(layout, page, grid, shape.range);
 
     const double minWidth = grid.smallestDayWidth();
     layout.readable = shape.rows.isEmpty() ||
@@ -206,9 +265,10 @@ PrintLayout layoutFromGrid(const PageGrid &grid, const PlanShape &shape)
     layout.dayCount = shape.range.dayCount;
     layout.rowCount = int(shape.rows.size());
     layout.monthSpan = monthSpanFor(shape.range.dayCount);
-    layout.scalePercent = roundHalfUp(minWidth / C::actualDayWidth * 100);
+    layout.scalePercent = int(roundHalfUp(minWidth / C::actualDayWidth * 100));
     layout.columns = int(grid.slices.size());
     layout.rowBands = int(grid.bands.size());
+    layout.legendSheets = grid.legendSheets();
     return layout;
 }
 
@@ -413,6 +473,36 @@ QList<RowBand> bandRows(const QList<PlannerRow> &rows, int perPage)
     if (bands.isEmpty())
         bands.append(RowBand());
     return bands;
+}
+
+bool legendNeedsOwnPages(double legendHeight, double bodyHeight, qsizetype bandsWithLegend)
+{
+    if (legendHeight <= 0 || legendHeight <= bodyHeight / 3)
+        return false;
+    return bandsWithLegend != 1 || bodyHeight - legendHeight < C::minBodyHeight;
+}
+
+int legendLinesPerSheet(double bodyHeight)
+{
+    const double room = bodyHeight - LegendConstants::topOffset - LegendConstants::bottomPadding;
+    return int(std::max<qint64>(1, floorQuotient(room, LegendConstants::linePitch)));
+}
+
+double legendTop(const PrintPage &page)
+{
+    if (page.kind == PageKind::Legend)
+        return page.margin + page.headerHeight + page.scaleHeight;
+    return page.paperHeight - page.margin - page.footerHeight - page.legendHeight;
+}
+
+bool showsLegendLine(const PrintPage &page, int line)
+{
+    return line >= page.legendFirstLine && line < page.legendFirstLine + page.legendLines;
+}
+
+double legendLineOffset(const PrintPage &page)
+{
+    return page.legendFirstLine * LegendConstants::linePitch;
 }
 
 bool isReadableDayWidth(double dayWidth)

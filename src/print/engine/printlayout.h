@@ -92,8 +92,23 @@ QList<RowBand> bandRows(const QList<PlannerRow> &rows, int perPage);
 
 bool isReadableDayWidth(double dayWidth);
 
+// A sheet of the plan (header, time scale, rows, the legend when it fits), or one of the
+// sheets after the plan that hold a legend too tall to share a page with the rows.
+enum class PageKind { Plan, Legend };
+
+// The legend goes to sheets of its own when it would take more than a third of the body that
+// header, time scale and footer leave (`bodyHeight`, 0 or less on a tiny sheet), unless the
+// plan with the legend beside it still fits one page height (`bandsWithLegend` row bands) and
+// leaves the rows at least their minimum body. Below a third nothing changes: the legend
+// stands above the footer of every page.
+bool legendNeedsOwnPages(double legendHeight, double bodyHeight, qsizetype bandsWithLegend);
+
+// How many legend lines one legend sheet holds below its title band, at least one.
+int legendLinesPerSheet(double bodyHeight);
+
 struct PrintPage
 {
+    PageKind kind = PageKind::Plan;
     int number = 1; // 1-based
     int pageCount = 1;
     double paperWidth = 0;
@@ -116,10 +131,25 @@ struct PrintPage
     bool showLogo = false;
     IsoDate sliceStart;
     IsoDate sliceEnd;
-    int column = 0; // 0-based index of the column slice
-    int band = 0;   // 0-based index of the row band
+    int column = 0; // 0-based index of the column slice; -1 on a legend sheet
+    int band = 0;   // 0-based index of the row band; -1 on a legend sheet
+    // The legend lines the page shows: all of them on plan pages with the legend at their foot,
+    // none when it has sheets of its own, and a run of them on each of those sheets.
+    int legendFirstLine = 0;
+    int legendLines = 0;
     friend bool operator==(const PrintPage &, const PrintPage &) = default;
 };
+
+// The top of the page's legend block from the sheet's top edge: above the footer on a plan
+// page, below the title band on a legend sheet.
+double legendTop(const PrintPage &page);
+
+// Whether `page` shows the legend line `line` (LegendCell::line).
+bool showsLegendLine(const PrintPage &page, int line);
+
+// How far the page's legend lines move up in its block: a legend sheet starts its block
+// with its own first line.
+double legendLineOffset(const PrintPage &page);
 
 // The smallest day width of the pages; 2.6 (full scale) for none.
 double minDayWidth(const QList<PrintPage> &pages);
@@ -146,6 +176,7 @@ struct PrintLayout
     int scalePercent = 100;
     int columns = 1;
     int rowBands = 1;
+    int legendSheets = 0; // sheets after the plan that hold only the legend
     // Only filled in by computePrintLayout.
     PrintSettings settings;
     Recommendation recommendation;

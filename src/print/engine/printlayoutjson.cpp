@@ -49,6 +49,13 @@ void writePage(JsonWriter &writer, const PrintPage &page)
     writer.writeText("sliceEnd"_L1, page.sliceEnd);
     writer.writeNumber("column"_L1, page.column);
     writer.writeNumber("band"_L1, page.band);
+    // Only the sheets that hold nothing but the legend say so, so that the pages of every
+    // other layout read as they always have.
+    if (page.kind == PageKind::Legend) {
+        writer.writeText("kind"_L1, u"legend"_s);
+        writer.writeNumber("legendFirstLine"_L1, page.legendFirstLine);
+        writer.writeNumber("legendLines"_L1, page.legendLines);
+    }
     writer.end();
 }
 

@@ -26,6 +26,7 @@ LegendLayout legendLayout(const ProjectDocument &document, double width)
 
     double x = 0;
     double y = LegendConstants::topOffset;
+    int line = 0;
     legend.cells.reserve(document.parties.size());
     for (const Party &party : document.parties) {
         LegendCell cell;
@@ -39,14 +40,25 @@ LegendLayout legendLayout(const ProjectDocument &document, double width)
         if (x > 0 && x + cell.width > width) {
             x = 0;
             y += LegendConstants::linePitch;
+            ++line;
         }
         cell.x = x;
         cell.y = y;
+        cell.line = line;
         x += cell.width + LegendConstants::gap;
         legend.cells.append(cell);
     }
     legend.height = y + LegendConstants::linePitch + LegendConstants::bottomPadding;
     return legend;
+}
+
+double legendTextRoom(const LegendLayout &legend, qsizetype index, double width)
+{
+    const LegendCell &cell = legend.cells.at(index);
+    const bool lastOfLine =
+        index + 1 >= legend.cells.size() || legend.cells.at(index + 1).line != cell.line;
+    const double end = lastOfLine ? width : legend.cells.at(index + 1).x;
+    return end - cell.x - LegendConstants::swatchRoom - LegendConstants::textClearance;
 }
 
 } // namespace wendra

@@ -16,10 +16,4 @@ inline qint64 floorQuotient(double numerator, double denominator)
     return qint64(std::floor(numerator / denominator + tolerance));
 }
 
-// Round to the nearest whole number, halves upward.
-inline int roundHalfUp(double value)
-{
-    return int(std::floor(value + 0.5));
-}
-
 } // namespace wendra

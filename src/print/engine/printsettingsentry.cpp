@@ -1,6 +1,6 @@
 #include "printsettingsentry.h"
 
-#include "printmath.h"
+#include "document/rounding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,7 @@ int wholeEntry(std::optional<double> entry, int fallback, int low, int high)
     if (!entry || *entry == 0)
         return fallback;
     // Clamp before converting, so that a huge entry cannot overflow the conversion.
-    return roundHalfUp(std::clamp(*entry, double(low), double(high)));
+    return int(roundHalfUp(std::clamp(*entry, double(low), double(high))));
 }
 
 } // namespace
