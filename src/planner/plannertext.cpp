@@ -90,13 +90,13 @@ QString tooltipText(const ProjectDocument &document, const TipTarget &target, bo
     case TipSubject::None:
         break;
     case TipSubject::FoldButton:
-        return msg(columnsCollapsed ? "showColumns" : "hideColumns");
+        return msg(columnsCollapsed ? MessageKey::showColumns : MessageKey::hideColumns);
     case TipSubject::ProgressHead:
         return msg(MessageKey::progress);
     case TipSubject::TodayFlag:
         return msg(MessageKey::today);
     case TipSubject::Chevron:
-        return msg(document.phases[record].collapsed ? "expand" : "collapse");
+        return msg(document.phases[record].collapsed ? MessageKey::expand : MessageKey::collapse);
     case TipSubject::TaskBar:
         return taskTooltip(document, document.tasks[record]);
     case TipSubject::Milestone:
