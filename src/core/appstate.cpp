@@ -23,7 +23,7 @@ bool storedCollapsed(const QSettings &settings, const QString &key)
            settings.value(key).toString() == QLatin1String("hidden");
 }
 
-template<typename Record> bool containsId(const QList<Record> &records, const QString &id)
+template<typename Record> bool containsId(const RecordList<Record> &records, const QString &id)
 {
     return std::any_of(records.cbegin(), records.cend(),
                        [&id](const Record &record) { return record.id == id; });

@@ -12,7 +12,7 @@ namespace wendra {
 
 namespace {
 
-template<typename Record> double nextOrderOf(const QList<Record> &records)
+template<typename Record> double nextOrderOf(const RecordList<Record> &records)
 {
     double largest = 0;
     for (const Record &record : records)
@@ -29,12 +29,12 @@ void removeLinksTouching(ProjectDocument &document, const QSet<QString> &taskIds
 
 } // namespace
 
-double nextOrder(const QList<Phase> &phases)
+double nextOrder(const RecordList<Phase> &phases)
 {
     return nextOrderOf(phases);
 }
 
-double nextOrder(const QList<Task> &tasks)
+double nextOrder(const RecordList<Task> &tasks)
 {
     return nextOrderOf(tasks);
 }

@@ -113,7 +113,7 @@ void Commands::deleteSelectionCommand()
     const auto remove = [this, id = selection.id] {
         m_state.commit([id](ProjectDocument &d) { removePhase(d, id); });
     };
-    const QList<Task> &tasks = m_state.file().tasks;
+    const RecordList<Task> &tasks = m_state.file().tasks;
     const bool holdsTasks = std::any_of(tasks.cbegin(), tasks.cend(), [&](const Task &task) {
         return task.phaseId == selection.id;
     });
@@ -124,7 +124,7 @@ void Commands::deleteSelectionCommand()
     // The document may change while the question is open (an autosave, a load): delete only
     // the phase that was asked about, and only if it is still there.
     m_ui.confirm(msg("deletePhase"), [this, remove, id = selection.id](bool yes) {
-        const QList<Phase> &phases = m_state.file().phases;
+        const RecordList<Phase> &phases = m_state.file().phases;
         const bool stillThere = std::any_of(phases.cbegin(), phases.cend(),
                                             [&id](const Phase &p) { return p.id == id; });
         if (yes && stillThere)

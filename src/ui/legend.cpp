@@ -85,7 +85,7 @@ void Legend::renderLegend()
     });
     items->addWidget(fold);
 
-    const QList<Party> &parties = m_state.file().parties;
+    const RecordList<Party> &parties = m_state.file().parties;
     if (parties.isEmpty() && !collapsed) {
         auto *empty = new QLabel(msg("partiesEmpty"));
         empty->setObjectName(QStringLiteral("legend-empty"));

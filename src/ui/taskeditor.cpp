@@ -115,7 +115,7 @@ void storeTask(ProjectDocument &document, const QString &id, bool isNew, const T
 
 QList<Phase> phasesInOrder(const ProjectDocument &document)
 {
-    return byOrder(document.phases);
+    return byOrder(document.phases.toList());
 }
 
 QList<Task> tasksInOrder(const ProjectDocument &document, const QString &phaseId)

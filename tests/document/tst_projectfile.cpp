@@ -76,7 +76,7 @@ QString describe(const PrintSettings &print)
         .join(u'|');
 }
 
-template<typename Record> QString describeAll(const QList<Record> &records)
+template<typename Record> QString describeAll(const RecordList<Record> &records)
 {
     QStringList lines;
     for (const Record &record : records)
