@@ -71,7 +71,7 @@ PlannerView::PlannerView(AppState &state, QWidget *parent)
     connect(QGuiApplication::inputMethod(), &QInputMethod::keyboardRectangleChanged, this,
             &PlannerView::keepSelectionVisible);
 
-    m_unsubscribe = m_state.subscribe([this](RenderScope scope) {
+    connect(&m_state, &AppState::changed, this, [this](RenderScope scope) {
         if (scope == RenderScope::All)
             refreshPlanner();
     });
@@ -79,7 +79,6 @@ PlannerView::PlannerView(AppState &state, QWidget *parent)
 
 PlannerView::~PlannerView()
 {
-    m_unsubscribe();
     if (m_drag) {
         QGuiApplication::restoreOverrideCursor();
         // Quietly: the views and hooks that a recorded step would notify may be gone already.
@@ -98,7 +97,7 @@ void PlannerView::renderPlanner()
 
     PlannerGeometry geometry;
     geometry.layout = layoutMode(windowWidth, m_state.columnsCollapsed());
-    geometry.px = pixelsPerDay(m_state.zoom);
+    geometry.px = pixelsPerDay(m_state.zoom());
     geometry.rangeStart = range.start;
     geometry.rangeEnd = range.end;
     geometry.rangeStartDay = dayNumber(range.start);
@@ -172,9 +171,9 @@ void PlannerView::rebuildModel()
         m_model[row].summaryStale = g.rows[row].kind == RowKind::Phase;
 
     const IsoDate today = todayIso();
-    auto bandsKey = std::make_tuple(range, g.px, m_state.zoom, today);
+    auto bandsKey = std::make_tuple(range, g.px, m_state.zoom(), today);
     if (bandsKey != m_bandsKey) {
-        m_bands = headerBands(range, g.px, m_state.zoom, today);
+        m_bands = headerBands(range, g.px, m_state.zoom(), today);
         m_weekends = weekendRuns(range, g.px);
         m_monthStarts = monthStarts(range, g.px);
         m_bandsKey = std::move(bandsKey);
@@ -230,15 +229,13 @@ void PlannerView::refreshPlanner()
     const int top = verticalScrollBar()->value();
     renderPlanner();
 
-    if (m_state.scrollAnchor) {
+    if (const std::optional<IsoDate> anchor = m_state.takeScrollAnchor()) {
         // A zoom change keeps the first visible day.
-        const IsoDate anchor = *std::exchange(m_state.scrollAnchor, std::nullopt);
-        scrollToDate(anchor);
+        scrollToDate(*anchor);
         verticalScrollBar()->setValue(top);
         return;
     }
-    if (m_state.pendingScroll == ScrollRequest::Opening) {
-        m_state.pendingScroll.reset();
+    if (m_state.takePendingScroll() == ScrollRequest::Opening) {
         scrollToOpening();
         // Once more when the window has laid itself out around the new content.
         QTimer::singleShot(0, this, &PlannerView::scrollToOpening);
@@ -252,7 +249,7 @@ void PlannerView::refreshPlanner()
 
 void PlannerView::selectRow(const Selection &selection)
 {
-    m_state.selection = selection;
+    m_state.setSelection(selection);
     viewport()->update();
 }
 

@@ -219,7 +219,6 @@ private:
     void checkLayoutKey();
 
     AppState &m_state;
-    AppState::Hook m_unsubscribe;
     ToastHandler m_toast;
 
     std::optional<PlannerGeometry> m_geometry;

@@ -30,7 +30,7 @@ constexpr ZoomChoice zoomChoices[] = {{ZoomLevel::Day, "zoomDay"},
 
 QString saveStatusText(const AppState &state, bool full)
 {
-    switch (state.saveStatus) {
+    switch (state.saveStatus()) {
     case SaveStatus::Saving:
         return msg("saving");
     case SaveStatus::Error:
@@ -41,14 +41,14 @@ QString saveStatusText(const AppState &state, bool full)
         break;
     }
     const QString separator = QStringLiteral(" · ");
-    if (state.filePath) {
-        const QString &path = *state.filePath;
+    if (state.filePath()) {
+        const QString &path = *state.filePath();
         if (filenames::isContentUri(path) || path.endsWith(QLatin1String("autosave.wdproj")))
             return msg("saved");
         return full ? msg("saved") + separator + filenames::baseName(path)
                     : filenames::baseName(path);
     }
-    if (state.touched)
+    if (state.touched())
         return full ? msg("saved") + separator + msg("draft") : msg("draft");
     return msg("unsaved");
 }
@@ -162,7 +162,7 @@ void Toolbar::refreshSaveStatus()
     if (!m_status)
         return;
     m_status->setText(saveStatusText(m_state, shellMode() == ShellMode::Desktop));
-    setStyleClasses(m_status, QStringLiteral("save-status ") + toText(m_state.saveStatus));
+    setStyleClasses(m_status, QStringLiteral("save-status ") + toText(m_state.saveStatus()));
 }
 
 QPushButton *Toolbar::addButton(const QString &text, const QString &tooltip,
@@ -207,7 +207,7 @@ void Toolbar::addZoomGroup()
     const qsizetype count = std::size(zoomChoices);
     for (qsizetype i = 0; i < count; ++i) {
         const ZoomChoice choice = zoomChoices[i];
-        const bool active = m_state.zoom == choice.level;
+        const bool active = m_state.zoom() == choice.level;
         QString classes = active ? QStringLiteral("active ") : QString();
         classes +=
             i == 0 ? QStringLiteral("zoom-first")

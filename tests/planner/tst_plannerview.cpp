@@ -29,7 +29,7 @@ struct Planner
 {
     explicit Planner(int width = 1440, int height = 900, ZoomLevel zoom = ZoomLevel::Week)
     {
-        state.zoom = zoom;
+        state.setZoom(zoom);
         view.resize(width, height);
         view.show();
         state.loadDocument(sampleProject(), std::nullopt, false, SaveStatus::Saved);
@@ -152,7 +152,7 @@ private slots:
         QFETCH(bool, collapsedColumns);
         Planner planner(width, 700, zoom);
         planner.state.setColumnsCollapsed(collapsedColumns);
-        planner.state.selection = Selection{SelectionKind::Task, QStringLiteral("task-rebar")};
+        planner.state.setSelection(Selection{SelectionKind::Task, QStringLiteral("task-rebar")});
         planner.state.refresh();
         saveShot(planner.view,
                  QStringLiteral("planner-") + QString::fromUtf8(QTest::currentDataTag()));
@@ -203,10 +203,10 @@ private slots:
 
         QTest::mouseClick(viewport(planner), Qt::LeftButton, {}, at);
 
-        QCOMPARE(planner.state.selection, std::optional<Selection>(Selection{kind, id}));
+        QCOMPARE(planner.state.selection(), std::optional<Selection>(Selection{kind, id}));
         QCOMPARE(planner.state.file(), before);
         QVERIFY(planner.state.undoSnapshots().isEmpty());
-        QCOMPARE(planner.state.saveStatus, SaveStatus::Saved);
+        QCOMPARE(planner.state.saveStatus(), SaveStatus::Saved);
         QVERIFY(!planner.state.dragging());
         QCOMPARE(paintEvents().size(), paints); // a selection re-renders nothing
     }
@@ -300,7 +300,7 @@ private slots:
         QCOMPARE(planner.task(id).startDate, start);
         QCOMPARE(planner.task(id).endDate, end);
         QCOMPARE(planner.state.undoSnapshots().size(), undoSteps);
-        QCOMPARE(planner.state.saveStatus, undoSteps ? SaveStatus::Unsaved : SaveStatus::Saved);
+        QCOMPARE(planner.state.saveStatus(), undoSteps ? SaveStatus::Unsaved : SaveStatus::Saved);
         // A changing drag ends with one ordinary re-rendering; the others with none.
         QCOMPARE(paintEvents().size(), paints + undoSteps);
         QCOMPARE(planner.view.suppressesNextDoubleClick(), swallowsDoubleClick);
@@ -340,7 +340,7 @@ private slots:
         release(planner, from + QPoint(-45, 0));
         QCOMPARE(planner.state.file().milestones[1].date, moved);
         QCOMPARE(planner.state.undoSnapshots().size(), 1);
-        QCOMPARE(planner.state.selection,
+        QCOMPARE(planner.state.selection(),
                  std::optional<Selection>(Selection{SelectionKind::Milestone, milestone.id}));
     }
 
@@ -598,7 +598,7 @@ private slots:
                           planner.view.chevronRect(row).center().toPoint());
         QVERIFY(planner.state.file().phases[2].collapsed);
         QCOMPARE(planner.state.undoSnapshots().size(), 1);
-        QVERIFY(!planner.state.selection); // the chevron does not select
+        QVERIFY(!planner.state.selection()); // the chevron does not select
         QCOMPARE(planner.view.rowOf(RowKind::Task, QStringLiteral("task-walls")), -1);
         const QString paint = paintEvents().last();
         QVERIFY2(paint.contains(QLatin1String("\"rows\":15,\"collapsed\":[\"Bouw\"]")),
@@ -622,12 +622,12 @@ private slots:
         planner.view.verticalScrollBar()->setValue(100);
         const auto first = planner.view.firstVisibleDate();
         QCOMPARE(first, addDays(planner.view.plannerGeometry()->rangeStart, 20));
-        planner.state.scrollAnchor = first;
-        planner.state.zoom = ZoomLevel::Day;
+        planner.state.setScrollAnchor(first);
+        planner.state.setZoom(ZoomLevel::Day);
         planner.state.refresh();
         QCOMPARE(planner.view.horizontalScrollBar()->value(), 720);
         QCOMPARE(planner.view.verticalScrollBar()->value(), 100);
-        QVERIFY(!planner.state.scrollAnchor);
+        QVERIFY(!planner.state.scrollAnchor());
 
         planner.view.horizontalScrollBar()->setValue(planner.view.horizontalScrollBar()->maximum());
         QCOMPARE(*planner.view.firstVisibleDate() <= planner.view.plannerGeometry()->rangeEnd,
@@ -697,7 +697,7 @@ private slots:
         QFETCH(int, expected);
         Planner planner(1440, 400);
         planner.view.verticalScrollBar()->setValue(scrollTop);
-        planner.state.selection = Selection{SelectionKind::Task, taskId};
+        planner.state.setSelection(Selection{SelectionKind::Task, taskId});
         planner.state.refresh();
         if (expected < 0) // the row's bottom (852) meets the viewport's bottom
             expected = 852 + 52 - planner.view.viewport()->height();
@@ -897,7 +897,7 @@ private slots:
     void dragScreenshot()
     {
         Planner planner;
-        planner.state.selection = Selection{SelectionKind::Task, QStringLiteral("task-walls")};
+        planner.state.setSelection(Selection{SelectionKind::Task, QStringLiteral("task-walls")});
         planner.state.refresh();
         const QPoint from = planner.barPoint(QStringLiteral("task-concrete"), 0.5);
         press(planner, from);

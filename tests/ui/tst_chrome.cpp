@@ -167,7 +167,7 @@ private slots:
         QCOMPARE(task->phaseId, u"phase-build"_s);
         QCOMPARE(task->progress, 100);
         QCOMPARE(task->order, 4.0); // after the phase's three tasks
-        QCOMPARE(app.state.selection, (Selection{SelectionKind::Task, task->id}));
+        QCOMPARE(app.state.selection(), (Selection{SelectionKind::Task, task->id}));
         QCOMPARE(app.state.undoSnapshots().size(), 1);
     }
 
@@ -260,7 +260,7 @@ private slots:
         app.key(Qt::Key_Return);
         QVERIFY(!app.chrome.modal().isModalOpen());
         QVERIFY(!app.state.file().phases[3].collapsed);
-        QCOMPARE(app.state.selection->id, app.task(u"Goten"_s)->id);
+        QCOMPARE(app.state.selection()->id, app.task(u"Goten"_s)->id);
     }
 
     void dialogKeys()
@@ -314,7 +314,7 @@ private slots:
         const Milestone &added = app.state.file().milestones.last();
         QCOMPARE(added.name, u"Sleuteloverdracht"_s);
         QCOMPARE(added.date, u"2026-12-18"_s);
-        QCOMPARE(app.state.selection, (Selection{SelectionKind::Milestone, added.id}));
+        QCOMPARE(app.state.selection(), (Selection{SelectionKind::Milestone, added.id}));
 
         app.chrome.commands().editSelectionCommand();
         QCOMPARE(app.dialogTitle(), u"Sleuteloverdracht"_s);
@@ -345,9 +345,9 @@ private slots:
         app.key(Qt::Key_S, Qt::ControlModifier);
 
         if (saved) {
-            QTRY_COMPARE(app.state.saveStatus, SaveStatus::Saved);
+            QTRY_COMPARE(app.state.saveStatus(), SaveStatus::Saved);
             QVERIFY(!app.chrome.modal().isModalOpen());
-            QCOMPARE(app.state.filePath, target + u".wdproj"_s);
+            QCOMPARE(app.state.filePath(), target + u".wdproj"_s);
             QFile file(target + u".wdproj"_s);
             QVERIFY(file.open(QIODevice::ReadOnly));
             QVERIFY(QString::fromUtf8(file.readAll()).contains(name));
@@ -395,7 +395,7 @@ private slots:
                          [](const Phase &p) { return p.id == "phase-roof"_L1; });
         QCOMPARE(gone, deleted);
         if (deleted) {
-            QVERIFY(!app.state.selection);
+            QVERIFY(!app.state.selection());
             QVERIFY(std::none_of(app.state.file().tasks.cbegin(), app.state.file().tasks.cend(),
                                  [](const Task &t) { return t.phaseId == "phase-roof"_L1; }));
         } else {
@@ -601,7 +601,7 @@ private slots:
         QPushButton *day = app.button(msg("zoomDay"));
         QCOMPARE(QApplication::focusWidget(), day);
         app.key(Qt::Key_Space);
-        QCOMPARE(app.state.zoom, ZoomLevel::Day);
+        QCOMPARE(app.state.zoom(), ZoomLevel::Day);
         QTest::qWait(0);
         QPushButton *rebuilt = app.button(msg("zoomDay"));
         QVERIFY(rebuilt != day);
@@ -631,7 +631,7 @@ private slots:
         const Phase added = app.state.file().phases.last();
         QCOMPARE(added.name, msg("newPhase"));
         QCOMPARE(added.order, 7.0);
-        QCOMPARE(app.state.selection, (Selection{SelectionKind::Phase, added.id}));
+        QCOMPARE(app.state.selection(), (Selection{SelectionKind::Phase, added.id}));
         QLineEdit *rename = app.chrome.planner()->renameField();
         QVERIFY(rename);
         QTRY_VERIFY(rename->hasFocus());
@@ -655,7 +655,7 @@ private slots:
         const Phase general = app.state.file().phases.first();
         QCOMPARE(general.name, msg("generalPhase"));
         QCOMPARE(general.order, 1.0);
-        QCOMPARE(app.state.selection, (Selection{SelectionKind::Phase, general.id}));
+        QCOMPARE(app.state.selection(), (Selection{SelectionKind::Phase, general.id}));
         QCOMPARE(app.field<QComboBox>(u"task-phase"_s)->currentData().toString(), general.id);
         app.click(msg("cancel"));
         QCOMPARE(app.state.file().phases.size(), 1);
@@ -687,7 +687,7 @@ private slots:
         // The first phase by order, not by position in the list.
         app.state.commit([](ProjectDocument &d) { d.phases.move(0, 5); });
         if (kind >= 0)
-            app.state.selection = Selection{SelectionKind(kind), id};
+            app.state.setSelection(Selection{SelectionKind(kind), id});
         QCOMPARE(app.chrome.commands().targetPhase(), phase);
     }
 
@@ -699,7 +699,7 @@ private slots:
         const std::optional<IsoDate> first = planner->firstVisibleDate();
         QVERIFY(first);
         app.click(msg("zoomDay"));
-        QCOMPARE(app.state.zoom, ZoomLevel::Day);
+        QCOMPARE(app.state.zoom(), ZoomLevel::Day);
         QTRY_COMPARE(planner->firstVisibleDate(), first);
         QVERIFY(app.button(msg("zoomDay"))->property("class").toString().contains("active"_L1));
         QVERIFY(app.button(msg("zoomDay"))->property("aria-pressed").toBool());
@@ -708,9 +708,10 @@ private slots:
         QTRY_COMPARE(planner->firstVisibleDate(), first);
         // The current zoom again changes nothing, not even the notifications.
         int notifications = 0;
-        const auto unsubscribe = app.state.subscribe([&](RenderScope) { ++notifications; });
+        const QMetaObject::Connection counting =
+            QObject::connect(&app.state, &AppState::changed, [&](RenderScope) { ++notifications; });
         app.click(msg("zoomWeek"));
-        unsubscribe();
+        QObject::disconnect(counting);
         QCOMPARE(notifications, 0);
     }
 
@@ -780,9 +781,9 @@ private slots:
         QFETCH(QString, full);
         QFETCH(QString, compact);
         AppState state(EventLog::instance());
-        state.saveStatus = SaveStatus(status);
-        state.filePath = path.isEmpty() ? std::nullopt : std::optional<QString>(path);
-        state.touched = touched;
+        state.setSaveStatus(SaveStatus(status), StatusLog::Silent);
+        state.setFilePath(path.isEmpty() ? std::nullopt : std::optional<QString>(path));
+        state.setTouched(touched);
         QCOMPARE(wendra::saveStatusText(state, true), full);
         QCOMPARE(wendra::saveStatusText(state, false), compact);
     }
@@ -817,7 +818,7 @@ private slots:
         QTest::mouseClick(app.button(msg("zoomDay")), Qt::LeftButton);
         QVERIFY(!exportMenu->isOpen());
         QVERIFY(!exportMenu->toggleButton()->property("aria-expanded").toBool());
-        QCOMPARE(app.state.zoom, ZoomLevel::Day);
+        QCOMPARE(app.state.zoom(), ZoomLevel::Day);
         const QList<QPushButton *> entries = exportMenu->popup()->findChildren<QPushButton *>();
         QCOMPARE(entries.size(), 2);
         QCOMPARE(entries[0]->text(), u"PDF"_s);
