@@ -49,13 +49,19 @@ void Legend::resizeEvent(QResizeEvent *event)
 
 void Legend::renderLegend()
 {
+    const bool collapsed = m_state.legendCollapsed();
+    const RecordList<Party> &parties = m_state.file().parties;
+    // Comparing lists that still share their storage costs nothing.
+    if (m_shown && m_shown->collapsed == collapsed && m_shown->parties == parties)
+        return;
+    m_shown = Shown{parties, collapsed};
+
     // The fold button that asked for this rebuild is still handling its click.
     if (QWidget *old = m_scroller->takeWidget()) {
         old->hide();
         old->deleteLater();
     }
 
-    const bool collapsed = m_state.legendCollapsed();
     QWidget *region = parentWidget() ? parentWidget() : this;
     setStyleClasses(region, collapsed ? QStringLiteral("is-collapsed") : QString());
 
@@ -85,7 +91,6 @@ void Legend::renderLegend()
     });
     items->addWidget(fold);
 
-    const RecordList<Party> &parties = m_state.file().parties;
     if (parties.isEmpty() && !collapsed) {
         auto *empty = new QLabel(msg("partiesEmpty"));
         empty->setObjectName(QStringLiteral("legend-empty"));

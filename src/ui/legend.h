@@ -1,9 +1,12 @@
 #pragma once
 
+#include "document/project.h"
+
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QScrollArea;
 
@@ -22,7 +25,8 @@ public:
 
     Legend(AppState &state, OpenParty openParty, QWidget *parent = nullptr);
 
-    // Rebuilds the footer from the document and the folded flag.
+    // Rebuilds the footer from the document's parties and the folded flag, unless it already
+    // shows exactly those.
     void renderLegend();
 
     bool hasHeightForWidth() const override { return true; }
@@ -37,6 +41,14 @@ private:
     AppState &m_state;
     OpenParty m_openParty;
     QScrollArea *m_scroller;
+    // What the footer shows now. Most edits touch tasks only, and rebuilding a hundred party
+    // items with their style on every one of them would cost more than a frame.
+    struct Shown
+    {
+        RecordList<Party> parties;
+        bool collapsed = false;
+    };
+    std::optional<Shown> m_shown;
 };
 
 } // namespace wendra
