@@ -78,7 +78,7 @@ void BM_Drag(benchmark::State &bench)
     Fixture fixture(int(bench.range(0)));
     for (auto _ : bench) {
         fixture.state.beginDrag();
-        editOneTask(*fixture.state.dragDocument());
+        fixture.state.moveDuringDrag(editOneTask);
         fixture.state.endDrag(true);
     }
     bench.SetItemsProcessed(bench.iterations());
@@ -107,15 +107,18 @@ void BM_DragHistoryMemory(benchmark::State &bench)
             const qsizetype index = (drag * 97) % taskCount;
             fixture.state.beginDrag();
             for (int step = 1; step <= 5; ++step) {
-                Task &task = fixture.state.dragDocument()->tasks[index];
-                task.startDate = addDays(task.startDate, 1);
-                task.endDate = addDays(task.endDate, 1);
+                fixture.state.moveDuringDrag([index](ProjectDocument &document) {
+                    Task &task = document.tasks[index];
+                    task.startDate = addDays(task.startDate, 1);
+                    task.endDate = addDays(task.endDate, 1);
+                });
             }
             fixture.state.endDrag(true);
         }
         added = heapBytesInUse() - before;
     }
     bench.counters["MB_per_100_drags"] = added / 1e6;
+    bench.SetLabel("target 20 MB");
 }
 BENCHMARK(BM_DragHistoryMemory)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
