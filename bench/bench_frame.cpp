@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -118,6 +119,12 @@ void BM_FrameDragStep(benchmark::State &bench)
     Window app(int(bench.range(0)));
     PlannerView *planner = app.chrome.planner();
     QWidget *viewport = planner->viewport();
+    // The chart opens on today; the generated plan may lie elsewhere in time.
+    const QString dragged = app.state.file().tasks.first().id;
+    planner->horizontalScrollBar()->setValue(planner->horizontalScrollBar()->value() +
+                                             int(planner->barRect(dragged).left()) -
+                                             viewport->width() / 2);
+    Window::settle();
     QPointF grip;
     for (const Task &task : app.state.file().tasks) {
         const QRectF bar = planner->barRect(task.id);
@@ -136,6 +143,10 @@ void BM_FrameDragStep(benchmark::State &bench)
         QCoreApplication::sendEvent(viewport, &event);
     };
     send(QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton);
+    if (!app.state.dragging()) {
+        bench.SkipWithError("the press did not start a drag");
+        return;
+    }
     const double days = 3.0 * pixelsPerDay(app.state.zoom());
     QElapsedTimer clock;
     qint64 spent = 0;
