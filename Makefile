@@ -2,7 +2,7 @@
 PRESET ?= default
 BUILD_DIR = build/$(PRESET)
 
-.PHONY: all deps configure build run test bench asan install package clean
+.PHONY: all deps configure build run test bench asan fuzz install package clean
 
 all: build
 
@@ -27,6 +27,14 @@ bench: build
 # Qt keeps a few process-lifetime allocations; leaks are not what this run looks for.
 asan:
 	@ASAN_OPTIONS=detect_leaks=0 $(MAKE) --no-print-directory test PRESET=asan
+
+# The libFuzzer targets (clang, AddressSanitizer and UndefinedBehaviorSanitizer), each run
+# for FUZZ_SECONDS; any crash, leak or sanitizer report fails the target.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@cmake --preset fuzz > /dev/null
+	@cmake --build --preset fuzz
+	@bash scripts/run-fuzz.sh $(FUZZ_SECONDS)
 
 # `make install PREFIX=~/.local` for one user; the default needs root.
 PREFIX ?= /usr/local

@@ -1,12 +1,15 @@
 // Reading and writing project files of 100, 1 000 and 10 000 tasks. The bare JSON parse is
 // the yardstick: normalising should cost less than it, and writing no more than reading.
+// Qt's own reader is measured beside ours, which must stay the faster of the two.
 
 #include "textoutputbench.h"
 
+#include "document/jsonreader.h"
 #include "document/projectfile.h"
 
+#include <QDir>
 #include <QJsonDocument>
-#include <QJsonObject>
+#include <QTemporaryFile>
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +29,14 @@ void setBytes(benchmark::State &state, qsizetype bytes)
 
 void BM_JsonParseOnly(benchmark::State &state)
 {
+    const QString text = fileText(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(JsonTree::parse(text));
+    setBytes(state, text.size());
+}
+
+void BM_QtJsonDocumentParse(benchmark::State &state)
+{
     const QByteArray utf8 = fileText(int(state.range(0))).toUtf8();
     for (auto _ : state)
         benchmark::DoNotOptimize(QJsonDocument::fromJson(utf8));
@@ -35,9 +46,9 @@ void BM_JsonParseOnly(benchmark::State &state)
 void BM_NormalizeParsedJson(benchmark::State &state)
 {
     const QString text = fileText(int(state.range(0)));
-    const QJsonValue value = QJsonDocument::fromJson(text.toUtf8()).object();
+    const std::optional<JsonTree> json = JsonTree::parse(text);
     for (auto _ : state)
-        benchmark::DoNotOptimize(normalizeProject(value));
+        benchmark::DoNotOptimize(normalizeProject(json->root()));
     setBytes(state, text.size());
 }
 
@@ -55,6 +66,29 @@ void BM_SerializeProject(benchmark::State &state)
                         [](const ProjectDocument &document) { return serializeProject(document); });
 }
 
+// What a save costs before the host's replacing write: the text serialised, encoded as UTF-8
+// and written to a file (without a sync, which the host benchmark measures). The rate is in
+// bytes of the file; the aim is at least 100 MB/s.
+void BM_SaveProjectText(benchmark::State &state)
+{
+    const ProjectDocument document = generateProject(int(state.range(0)));
+    QTemporaryFile file(QDir::current().filePath(QStringLiteral("bench-document-XXXXXX")));
+    if (!file.open()) {
+        state.SkipWithError("no temporary file");
+        return;
+    }
+    qsizetype size = 0;
+    for (auto _ : state) {
+        const QByteArray bytes = serializeProject(document).toUtf8();
+        size = bytes.size();
+        if (!file.seek(0) || file.write(bytes) != size || !file.flush()) {
+            state.SkipWithError("the write failed");
+            break;
+        }
+    }
+    setBytes(state, size);
+}
+
 void BM_NormalizeDocument(benchmark::State &state)
 {
     const ProjectDocument document = generateProject(int(state.range(0)));
@@ -65,9 +99,11 @@ void BM_NormalizeDocument(benchmark::State &state)
 constexpr auto kUnit = benchmark::kMillisecond;
 
 BENCHMARK(BM_JsonParseOnly)->Arg(100)->Arg(1000)->Arg(10000)->Unit(kUnit);
+BENCHMARK(BM_QtJsonDocumentParse)->Arg(100)->Arg(1000)->Arg(10000)->Unit(kUnit);
 BENCHMARK(BM_NormalizeParsedJson)->Arg(100)->Arg(1000)->Arg(10000)->Unit(kUnit);
 BENCHMARK(BM_ParseProject)->Arg(100)->Arg(1000)->Arg(10000)->Unit(kUnit);
 BENCHMARK(BM_SerializeProject)->Arg(100)->Arg(1000)->Arg(10000)->Unit(kUnit);
+BENCHMARK(BM_SaveProjectText)->Arg(1000)->Arg(10000)->Unit(kUnit);
 BENCHMARK(BM_NormalizeDocument)->Arg(100)->Arg(1000)->Arg(10000)->Unit(kUnit);
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "core/appstate.h"
 #include "core/eventlog.h"
 #include "planner/plannerview.h"
-#include "planner/styletokens.h"
+#include "style/styletokens.h"
 
 #include <QApplication>
 #include <QImage>

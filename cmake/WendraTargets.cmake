@@ -11,26 +11,20 @@ target_compile_definitions(wendra_settings INTERFACE
     QT_USE_QSTRINGBUILDER
     QT_DISABLE_DEPRECATED_UP_TO=0x060400)
 
-# wendra_add_layer(<target> [DIR <dir>] LIBS <libs...>)
+# wendra_add_layer(<target> [DIR <dir>] [PUBLIC <libs...>] [PRIVATE <libs...>])
 # One static library from every .cpp in the folder (non-recursive), so that new
-# files join their layer without touching the build scripts.
+# files join their layer without touching the build scripts. A dependency is PUBLIC only when
+# one of the layer's headers includes it; whatever only the .cpp files use stays PRIVATE, so a
+# layer's users see exactly what its headers promise.
 function(wendra_add_layer target)
-    cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "DIR" "PUBLIC;PRIVATE" ${ARGN})
     if(NOT ARG_DIR)
         set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     endif()
     file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h ${ARG_DIR}/*.qrc)
-    file(GLOB compiled CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
-    if(compiled)
-        add_library(${target} STATIC ${sources})
-        target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-        target_link_libraries(${target} PUBLIC ${ARG_LIBS} PRIVATE wendra_settings)
-    else()
-        # A layer that holds only headers so far.
-        add_library(${target} INTERFACE)
-        target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/src)
-        target_link_libraries(${target} INTERFACE ${ARG_LIBS})
-    endif()
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${target} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE} wendra_settings)
 endfunction()
 
 # wendra_add_tests(LIBS <libs...>)

@@ -13,6 +13,8 @@ packages=(
     libbenchmark-dev
     fonts-dejavu-core fonts-urw-base35 fonts-crosextra-carlito
     xvfb xauth
+    # The fuzz targets: clang with its libFuzzer and sanitizer runtimes.
+    clang libclang-rt-dev
     # The tests of the installed files: their validators, bash completion to drive, and what
     # CPack needs to build the package (file for dpkg-shlibdeps).
     desktop-file-utils appstream bash-completion file dpkg-dev

@@ -1,6 +1,6 @@
 #include "core/eventlog.h"
 #include "core/persistence.h"
-#include "planner/styletokens.h"
+#include "style/styletokens.h"
 #include "ui/application.h"
 #include "ui/chrome.h"
 #include "ui/mainwindow.h"

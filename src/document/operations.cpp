@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 
 namespace wendra {
 
@@ -18,6 +19,13 @@ template<typename Record> double nextOrderOf(const RecordList<Record> &records)
     for (const Record &record : records)
         largest = std::max(largest, record.order);
     return largest + 1;
+}
+
+template<typename Record> QList<Record> byOrder(QList<Record> records)
+{
+    std::stable_sort(records.begin(), records.end(),
+                     [](const Record &a, const Record &b) { return a.order < b.order; });
+    return records;
 }
 
 void removeLinksTouching(ProjectDocument &document, const QSet<QString> &taskIds)
@@ -37,6 +45,60 @@ double nextOrder(const RecordList<Phase> &phases)
 double nextOrder(const RecordList<Task> &tasks)
 {
     return nextOrderOf(tasks);
+}
+
+QList<Phase> phasesInOrder(const ProjectDocument &document)
+{
+    return byOrder(document.phases.toList());
+}
+
+QList<Task> tasksInOrder(const ProjectDocument &document, const QString &phaseId)
+{
+    QList<Task> tasks;
+    for (const Task &task : document.tasks) {
+        if (task.phaseId == phaseId)
+            tasks.append(task);
+    }
+    return byOrder(tasks);
+}
+
+void storeTask(ProjectDocument &document, const QString &id, bool isNew, const TaskForm &form)
+{
+    // Halves upward: 99.5 becomes 100, 0.49 stays 0.
+    const int progress = int(std::floor(readProgress(form.progress).value_or(0) + 0.5));
+    const auto fill = [&](Task &task) {
+        task.name = form.name.trimmed();
+        task.phaseId = form.phaseId;
+        task.partyId = form.partyId;
+        task.startDate = form.startDate;
+        task.endDate = form.endDate;
+        task.status = form.status;
+        task.priority = form.priority;
+        task.progress = progress;
+        task.notes = form.notes.trimmed();
+    };
+    if (isNew) {
+        QList<Task> siblings;
+        for (const Task &task : std::as_const(document.tasks)) {
+            if (task.phaseId == form.phaseId)
+                siblings.append(task);
+        }
+        Task task;
+        task.id = id;
+        fill(task);
+        task.order = nextOrder(siblings);
+        document.tasks.append(task);
+    } else {
+        for (Task &task : document.tasks) {
+            if (task.id == id)
+                fill(task);
+        }
+    }
+    setPredecessor(document, id, form.predecessorId);
+    for (Phase &phase : document.phases) {
+        if (phase.id == form.phaseId && phase.collapsed)
+            phase.collapsed = false;
+    }
 }
 
 QString predecessorOf(const ProjectDocument &document, const QString &taskId)
@@ -118,20 +180,41 @@ void removePhase(ProjectDocument &document, const QString &phaseId)
 
 std::optional<PhaseSummary> phaseSummary(const QList<Task> &tasks)
 {
-    if (tasks.isEmpty())
-        return std::nullopt;
-    PhaseSummary summary{tasks.first().startDate, tasks.first().endDate};
-    // Whole numbers throughout, so that a half rounds upward exactly.
-    qint64 weightedProgress = 0;
-    qint64 totalWeight = 0;
-    for (const Task &task : tasks) {
-        summary.start = std::min(summary.start, task.startDate);
-        summary.end = std::max(summary.end, task.endDate);
-        const qint64 weight = std::max<qint64>(1, inclusiveDays(task.startDate, task.endDate));
-        weightedProgress += task.progress * weight;
-        totalWeight += weight;
+    PhaseSummaryBuilder builder;
+    for (const Task &task : tasks)
+        builder.add(task, dayNumber(task.startDate), dayNumber(task.endDate));
+    return builder.summary();
+}
+
+void PhaseSummaryBuilder::add(const Task &task, qint64 startDay, qint64 endDay)
+{
+    // The earliest start and the latest end by their text, as dates are compared everywhere.
+    if (!m_summary) {
+        m_summary = PhaseSummary{task.startDate, task.endDate};
+        m_startDay = startDay;
+        m_endDay = endDay;
+    } else {
+        if (task.startDate < m_summary->start) {
+            m_summary->start = task.startDate;
+            m_startDay = startDay;
+        }
+        if (m_summary->end < task.endDate) {
+            m_summary->end = task.endDate;
+            m_endDay = endDay;
+        }
     }
-    summary.progress = int((2 * weightedProgress + totalWeight) / (2 * totalWeight));
+    // Whole numbers throughout, so that a half rounds upward exactly.
+    const qint64 weight = std::max<qint64>(1, endDay - startDay + 1);
+    m_weightedProgress += task.progress * weight;
+    m_totalWeight += weight;
+}
+
+std::optional<PhaseSummary> PhaseSummaryBuilder::summary() const
+{
+    if (!m_summary)
+        return std::nullopt;
+    PhaseSummary summary = *m_summary;
+    summary.progress = int((2 * m_weightedProgress + m_totalWeight) / (2 * m_totalWeight));
     return summary;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "project.h"
+#include "validation.h"
 
 #include <QList>
 #include <QString>
@@ -15,6 +16,16 @@ namespace wendra {
 // The largest order in the list, but at least 0, plus 1: the order of a record appended last.
 double nextOrder(const RecordList<Phase> &phases);
 double nextOrder(const RecordList<Task> &tasks);
+
+// Phases by ascending order, equal orders in document order.
+QList<Phase> phasesInOrder(const ProjectDocument &document);
+// The tasks of one phase by ascending order, equal orders in document order.
+QList<Task> tasksInOrder(const ProjectDocument &document, const QString &phaseId);
+
+// Stores a validated task form: updates the tasks with that id, or appends a new one last in
+// its phase. The form's predecessor replaces the task's incoming links, the progress is rounded
+// half up, name and notes are trimmed, and a collapsed phase that receives the task opens.
+void storeTask(ProjectDocument &document, const QString &id, bool isNew, const TaskForm &form);
 
 // The task linked into taskId by the first dependency that ends there, or empty text.
 QString predecessorOf(const ProjectDocument &document, const QString &taskId);
@@ -45,6 +56,25 @@ struct PhaseSummary
 
 // Nothing for an empty list (the phase then shows no dates and no bar).
 std::optional<PhaseSummary> phaseSummary(const QList<Task> &tasks);
+
+// The same summary gathered one task at a time, for callers that hold the tasks' day numbers
+// already and would otherwise parse every date twice.
+class PhaseSummaryBuilder
+{
+public:
+    void add(const Task &task, qint64 startDay, qint64 endDay);
+    std::optional<PhaseSummary> summary() const;
+    // The day numbers of the summary's start and end; 0 while no task was added.
+    qint64 startDay() const { return m_startDay; }
+    qint64 endDay() const { return m_endDay; }
+
+private:
+    std::optional<PhaseSummary> m_summary;
+    qint64 m_startDay = 0;
+    qint64 m_endDay = 0;
+    qint64 m_weightedProgress = 0;
+    qint64 m_totalWeight = 0;
+};
 
 // The first party with that id; nothing for an empty id or one that matches no party. The
 // pointer stays valid until the document's party list changes.

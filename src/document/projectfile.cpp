@@ -5,11 +5,7 @@
 #include "jsonwriter.h"
 #include "vocabulary.h"
 
-#include <QByteArray>
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSet>
 #include <QUuid>
 
@@ -24,26 +20,23 @@ namespace {
 
 // ---- Coercions of JSON values -------------------------------------------------------------
 
-// Wherever the file expects an object, an array stands in for an object without members.
-bool isObjectLike(const QJsonValue &value)
+// Wherever the file expects an object, an array stands in for an object without members
+// (looking up a member of an array finds nothing).
+bool isObjectLike(const JsonView &value)
 {
     return value.isObject() || value.isArray();
 }
 
-// Member lookups go through constFind: the reference it yields converts straight from the
-// parsed data, without building a QJsonValue first (a large share of the cost of reading).
-QString textOf(const QJsonObject &object, QLatin1StringView key)
+QString textOf(const JsonView &object, QLatin1StringView key)
 {
-    const auto member = object.constFind(key);
-    return member == object.constEnd() ? QString() : member.value().toString();
+    return object.value(key).toString();
 }
 
-// JSON numbers are always finite: the reader refuses anything it cannot hold in a double.
-double numberOf(const QJsonObject &object, QLatin1StringView key, double fallback)
+// Numbers too large for a double arrive as infinities; the repairs treat them as any other
+// number that is not finite.
+double numberOf(const JsonView &object, QLatin1StringView key, double fallback)
 {
-    const auto member = object.constFind(key);
-    return member != object.constEnd() && member.value().isDouble() ? member.value().toDouble()
-                                                                    : fallback;
+    return object.value(key).toDouble(fallback);
 }
 
 double roundHalfUp(double value)
@@ -93,14 +86,14 @@ bool isDecimalNumber(QStringView text)
 // The progress member as a number before rounding: numbers as they are, text holding a
 // decimal number as its value, true as 1; blank text, false, null, a missing member and any
 // other value count as 0.
-double progressValue(const QJsonValue &value)
+double progressValue(const JsonView &value)
 {
     switch (value.type()) {
-    case QJsonValue::Double:
+    case JsonView::Type::Number:
         return value.toDouble();
-    case QJsonValue::Bool:
+    case JsonView::Type::Bool:
         return value.toBool() ? 1 : 0;
-    case QJsonValue::String: {
+    case JsonView::Type::String: {
         const QString text = value.toString().trimmed();
         if (!isDecimalNumber(text))
             return 0;
@@ -118,7 +111,7 @@ double progressValue(const QJsonValue &value)
 // (trimming, skipping, fallbacks, references) are applied afterwards by repairDocument, the
 // same code that repairs an in-memory document before it is written.
 
-ProjectInfo readProjectInfo(const QJsonObject &object)
+ProjectInfo readProjectInfo(const JsonView &object)
 {
     return {textOf(object, "name"_L1),          textOf(object, "company"_L1),
             textOf(object, "projectNumber"_L1), textOf(object, "address"_L1),
@@ -126,19 +119,19 @@ ProjectInfo readProjectInfo(const QJsonObject &object)
             textOf(object, "endDate"_L1),       textOf(object, "logo"_L1)};
 }
 
-Phase readPhase(const QJsonObject &object)
+Phase readPhase(const JsonView &object)
 {
     return {textOf(object, "id"_L1), textOf(object, "name"_L1), numberOf(object, "order"_L1, 0),
-            object.value("collapsed"_L1) == QJsonValue(true)};
+            object.value("collapsed"_L1).toBool(false)};
 }
 
-Party readParty(const QJsonObject &object)
+Party readParty(const JsonView &object)
 {
     return {textOf(object, "id"_L1),      textOf(object, "name"_L1),  textOf(object, "company"_L1),
             textOf(object, "contact"_L1), textOf(object, "phone"_L1), textOf(object, "color"_L1)};
 }
 
-Task readTask(const QJsonObject &object)
+Task readTask(const JsonView &object)
 {
     Task task;
     task.id = textOf(object, "id"_L1);
@@ -156,13 +149,13 @@ Task readTask(const QJsonObject &object)
     return task;
 }
 
-Milestone readMilestone(const QJsonObject &object)
+Milestone readMilestone(const JsonView &object)
 {
     return {textOf(object, "id"_L1), textOf(object, "name"_L1), textOf(object, "date"_L1),
             textOf(object, "notes"_L1)};
 }
 
-Dependency readDependency(const QJsonObject &object)
+Dependency readDependency(const JsonView &object)
 {
     return {textOf(object, "id"_L1), textOf(object, "fromTaskId"_L1),
             textOf(object, "toTaskId"_L1)};
@@ -171,15 +164,18 @@ Dependency readDependency(const QJsonObject &object)
 // The object-like elements of the member, read by read; anything else in the list, and a
 // member that is not a list at all, contributes nothing.
 template<typename Record>
-QList<Record> readList(const QJsonObject &root, QLatin1StringView key,
-                       Record (*read)(const QJsonObject &))
+QList<Record> readList(const JsonView &root, QLatin1StringView key,
+                       Record (*read)(const JsonView &))
 {
-    const QJsonArray array = root.value(key).toArray();
+    const JsonView array = root.value(key);
     QList<Record> records;
-    records.reserve(array.size());
-    for (const QJsonValue &element : array) {
+    if (!array.isArray())
+        return records;
+    records.reserve(qsizetype(array.size()));
+    for (std::size_t i = 0; i < array.size(); ++i) {
+        const JsonView element = array.at(i);
         if (isObjectLike(element))
-            records.append(read(element.toObject()));
+            records.append(read(element));
     }
     return records;
 }
@@ -423,25 +419,22 @@ qsizetype expectedTextSize(const ProjectDocument &document)
 
 std::optional<ProjectDocument> parseProject(const QString &text)
 {
-    QJsonParseError error;
-    // The reader refuses nesting deeper than 1024 levels instead of recursing without bound.
-    const QJsonDocument json = readJson(text, &error);
-    if (error.error != QJsonParseError::NoError)
+    const std::optional<JsonTree> json = JsonTree::parse(text);
+    if (!json)
         return std::nullopt;
-    return normalizeProject(json.isArray() ? QJsonValue(json.array()) : QJsonValue(json.object()));
+    return normalizeProject(json->root());
 }
 
-std::optional<ProjectDocument> normalizeProject(const QJsonValue &value)
+std::optional<ProjectDocument> normalizeProject(const JsonView &root)
 {
-    if (!value.isObject())
+    if (!root.isObject())
         return std::nullopt;
-    const QJsonObject root = value.toObject();
-    const QJsonValue project = root.value("project"_L1);
+    const JsonView project = root.value("project"_L1);
     if (!isObjectLike(project))
         return std::nullopt;
 
     ProjectDocument document;
-    document.project = readProjectInfo(project.toObject());
+    document.project = readProjectInfo(project);
     document.phases = readList(root, "phases"_L1, readPhase);
     document.parties = readList(root, "parties"_L1, readParty);
     document.tasks = readList(root, "tasks"_L1, readTask);
@@ -481,17 +474,11 @@ QString serializeProject(const ProjectDocument &document)
     return writer.finish();
 }
 
-PrintSettings defaultPrintSettings()
+PrintSettings normalizePrintSettings(const JsonView &object)
 {
-    return PrintSettings{};
-}
-
-PrintSettings normalizePrintSettings(const QJsonValue &value)
-{
-    PrintSettings print = defaultPrintSettings();
-    if (!isObjectLike(value))
+    PrintSettings print;
+    if (!isObjectLike(object))
         return print;
-    const QJsonObject object = value.toObject();
     print.paperSize = paperSizeFromText(textOf(object, "paperSize"_L1)).value_or(print.paperSize);
     print.orientation =
         printOrientationFromText(textOf(object, "orientation"_L1)).value_or(print.orientation);
@@ -502,7 +489,7 @@ PrintSettings normalizePrintSettings(const QJsonValue &value)
         wholeInRange(numberOf(object, "customScale"_L1, NAN), 25, 400, print.customScale);
     print.horizontalPages =
         wholeInRange(numberOf(object, "horizontalPages"_L1, NAN), 1, 24, print.horizontalPages);
-    print.fullPage = object.value("fullPage"_L1) != QJsonValue(false);
+    print.fullPage = object.value("fullPage"_L1).toBool(true);
     return print;
 }
 
@@ -514,18 +501,12 @@ ProjectDocument newProject()
     document.project.startDate = today;
     document.project.endDate = addDays(today, 90);
     document.phases.append(generalPhase());
-    document.print = defaultPrintSettings();
     return document;
 }
 
 QString newId()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
-}
-
-ProjectDocument cloneDocument(const ProjectDocument &document)
-{
-    return document;
 }
 
 } // namespace wendra

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "jsonreader.h"
 #include "project.h"
 
-#include <QJsonValue>
 #include <QLatin1StringView>
 #include <QString>
 
@@ -18,7 +18,7 @@ namespace wendra {
 // the same repairs first, so a written file always holds a normalised document.
 
 std::optional<ProjectDocument> parseProject(const QString &text);
-std::optional<ProjectDocument> normalizeProject(const QJsonValue &value);
+std::optional<ProjectDocument> normalizeProject(const JsonView &root);
 
 // The in-memory document repaired by the same rules that reading applies, without a trip
 // through JSON: what serializeProject writes, and what reading that text gives back.
@@ -35,14 +35,9 @@ void writePrintSettings(JsonWriter &writer, QLatin1StringView key, const PrintSe
 ProjectDocument newProject();
 ProjectDocument sampleProject();
 
-PrintSettings defaultPrintSettings();
-PrintSettings normalizePrintSettings(const QJsonValue &value);
+PrintSettings normalizePrintSettings(const JsonView &value);
 
 // A new random identifier: a version-4 UUID as 36 lower-case characters with hyphens.
 QString newId();
-
-// An independent copy: the records are values and their lists copy on write, so changing
-// either document never shows in the other.
-ProjectDocument cloneDocument(const ProjectDocument &document);
 
 } // namespace wendra

@@ -122,7 +122,6 @@ ProjectDocument sampleProject()
         document.dependencies.append({"dep-"_L1 + fromId + u'-' + toId, fromId, toId});
     }
 
-    document.print = defaultPrintSettings();
     return document;
 }
 

@@ -1,5 +1,6 @@
 #include "vocabulary.h"
 
+#include "colours.h"
 #include "operations.h"
 
 #include <QHash>
@@ -294,13 +295,23 @@ QString priorityColour(TaskPriority priority)
     return QString::fromLatin1(choiceOf(priorityChoices, priority).colour);
 }
 
+namespace {
+
+// "#rrggbb" of a colour of the table; the palette holds opaque colours only.
+QString hexText(quint32 argb)
+{
+    return QStringLiteral("#%1").arg(argb & 0xffffffu, 6, 16, QLatin1Char('0'));
+}
+
+} // namespace
+
 const Palette &palette()
 {
+    using namespace colourTable;
     static const Palette colours{
-        QStringLiteral("#8ea0b0"), QStringLiteral("#1f4e79"), QStringLiteral("#c4554e"),
-        QStringLiteral("#c5ccd4"), QStringLiteral("#60707e"), QStringLiteral("#1c2128"),
-        QStringLiteral("#5c6772"), QStringLiteral("#1f4e79"), QStringLiteral("#f7f8fa"),
-        QStringLiteral("#f4f6f8"), QStringLiteral("#e8edf2"),
+        hexText(phaseBar),   hexText(accent), hexText(today),   hexText(strongRule),
+        hexText(dependency), hexText(text),   hexText(muted),   hexText(accent),
+        hexText(header),     hexText(phase),  hexText(section),
     };
     return colours;
 }

@@ -1,6 +1,6 @@
 #include "plannercolumns.h"
 
-#include "styletokens.h"
+#include "style/styletokens.h"
 
 #include <algorithm>
 #include <span>
@@ -23,8 +23,8 @@ QList<ColumnBox> labelColumns(const LayoutMode &layout)
     double fixed = 0;
     for (int width : widths)
         fixed += width + tokens::colsGap;
-    const double nameWidth = std::max(
-        0.0, layout.labelWidth - tokens::colsPaddingLeft - tokens::colsPaddingRight - fixed);
+    const double nameWidth = std::max(0.0, layout.labelWidth - tokens::colsPaddingLeft -
+                                               tokens::colsPaddingRight - fixed);
 
     QList<ColumnBox> boxes{{Name, double(tokens::colsPaddingLeft), nameWidth}};
     double left = tokens::colsPaddingLeft + nameWidth + tokens::colsGap;

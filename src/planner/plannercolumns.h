@@ -1,6 +1,6 @@
 #pragma once
 
-#include "geometry/layoutmode.h"
+#include "timeline/layoutmode.h"
 
 #include <QList>
 

@@ -1,9 +1,9 @@
-// Dragging bars and milestones with their live update, and renaming a phase in place.
+// Dragging bars and milestones, with the live update of what they touch.
 
 #include "plannerview.h"
 
 #include "plannertext.h"
-#include "styletokens.h"
+#include "style/styletokens.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -30,12 +30,12 @@ constexpr double moveThreshold = 3;
 
 void PlannerView::startDrag(QMouseEvent *event, qsizetype row, DragMode mode)
 {
-    const PlannerRow &r = m_geometry->rows[row];
+    const PlannerRow &r = m_model.geometry().rows[row];
     Drag drag;
     drag.kind = r.kind;
     drag.id = r.id;
     drag.row = row;
-    drag.record = m_model[row].record;
+    drag.record = m_model.row(row).record;
     drag.mode = mode;
     drag.x0 = event->scenePosition().x();
     selectRow(*selectionOf(row));
@@ -64,7 +64,7 @@ bool PlannerView::holdsDraggedRecord(const ProjectDocument &document, const Drag
 
 void PlannerView::dragTo(const QPointF &windowPos)
 {
-    if (!m_geometry || !m_state.dragging())
+    if (!m_rendered || !m_state.dragging())
         return;
     const ProjectDocument &document = m_state.file();
     // Edits end a drag before they change the document, so the record is where the drag found
@@ -77,7 +77,7 @@ void PlannerView::dragTo(const QPointF &windowPos)
     const double dx = windowPos.x() - drag.x0;
     if (std::abs(dx) > moveThreshold)
         drag.moved = true;
-    const qint64 delta = nearestWholeDay(dx / m_geometry->px);
+    const qint64 delta = nearestWholeDay(dx / m_model.geometry().px);
     const qsizetype row = drag.row;
 
     if (drag.kind == RowKind::Task) {
@@ -90,7 +90,8 @@ void PlannerView::dragTo(const QPointF &windowPos)
                 task.endDate = span.end;
             });
             drag.changed = true;
-            liveUpdateTask(row);
+            m_model.updateTask(document, row);
+            viewport()->update();
         }
         showDragTip(windowPos, dragTipText(span.start, span.end));
         return;
@@ -100,7 +101,8 @@ void PlannerView::dragTo(const QPointF &windowPos)
         m_state.moveDuringDrag(
             [&drag, &date](ProjectDocument &live) { live.milestones[drag.record].date = date; });
         drag.changed = true;
-        liveUpdateMilestone(row);
+        m_model.updateMilestone(document, row);
+        viewport()->update();
     }
     showDragTip(windowPos, dragTipText(date, date));
 }
@@ -133,138 +135,6 @@ void PlannerView::showDragTip(const QPointF &windowPos, const QString &text)
     m_dragTip->move(windowPos.toPoint() + QPoint(dragTipOffsetX, dragTipOffsetY));
     m_dragTip->show();
     m_dragTip->raise();
-}
-
-void PlannerView::liveUpdateTask(qsizetype taskRow)
-{
-    const ProjectDocument &document = m_state.file();
-    RowModel &model = m_model[taskRow];
-    const Task &task = document.tasks[model.record];
-    model.bar = barGeometry(m_geometry->rangeStartDay, dayNumber(task.startDate),
-                            dayNumber(task.endDate), m_geometry->px);
-    liveUpdatePhase(task.phaseId);
-    redrawDependencies(taskRow);
-    viewport()->update();
-}
-
-void PlannerView::liveUpdateMilestone(qsizetype milestoneRow)
-{
-    RowModel &model = m_model[milestoneRow];
-    model.bar.x =
-        milestoneCentre(m_geometry->rangeStartDay,
-                        dayNumber(m_state.file().milestones[model.record].date), m_geometry->px);
-    viewport()->update();
-}
-
-void PlannerView::liveUpdatePhase(const QString &phaseId)
-{
-    const qsizetype row = rowOf(RowKind::Phase, phaseId);
-    if (row >= 0)
-        m_model[row].summaryStale = true;
-}
-
-const PlannerView::RowModel &PlannerView::rowModel(qsizetype row) const
-{
-    RowModel &model = m_model[row];
-    if (!model.summaryStale)
-        return model;
-    model.summaryStale = false;
-    const ProjectDocument &document = m_state.file();
-    QList<Task> tasks;
-    tasks.reserve(model.related.size());
-    for (qsizetype index : std::as_const(model.related))
-        tasks.append(document.tasks[index]);
-    model.summary = phaseSummary(tasks);
-    model.hasBar = model.summary.has_value();
-    if (model.summary) {
-        model.bar = barGeometry(m_geometry->rangeStartDay, dayNumber(model.summary->start),
-                                dayNumber(model.summary->end), m_geometry->px);
-    }
-    return model;
-}
-
-void PlannerView::redrawDependencies(qsizetype taskRow)
-{
-    // Only the arrows that touch the moved task can have changed.
-    const ProjectDocument &document = m_state.file();
-    for (qsizetype line : std::as_const(m_model[taskRow].related)) {
-        const auto [from, to] = m_lineTasks[line];
-        if (const auto ends =
-                dependencyEnds(m_geometry->index, m_geometry->rangeStart, m_geometry->px,
-                               &document.tasks[from], &document.tasks[to]))
-            m_lines[line].ends = *ends;
-    }
-}
-
-// --- Inline phase rename ---------------------------------------------------------------------
-
-void PlannerView::renamePhaseInline(const QString &phaseId)
-{
-    const qsizetype row = rowOf(RowKind::Phase, phaseId);
-    if (row < 0 || m_model[row].record < 0)
-        return;
-    if (m_renameField)
-        finishRename(true);
-    const Phase &phase = m_state.file().phases[m_model[row].record];
-    auto *field = new QLineEdit(viewport());
-    field->setObjectName(QStringLiteral("phase-input"));
-    QFont font = uiFont(phaseNameFontPx, weightStrong);
-    font.setCapitalization(QFont::AllUppercase);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.04 * phaseNameFontPx);
-    field->setFont(font);
-    field->setText(phase.name);
-    field->installEventFilter(this);
-    m_renameField = field;
-    m_renamePhaseId = phaseId;
-    scrollIntoView(rowRect(row));
-    placeRenameField();
-    field->setFocus(Qt::OtherFocusReason);
-    field->selectAll();
-}
-
-void PlannerView::placeRenameField()
-{
-    if (!m_renameField)
-        return;
-    const qsizetype row = rowOf(RowKind::Phase, m_renamePhaseId);
-    if (row < 0) {
-        // The phase is gone; there is nothing left to rename.
-        std::exchange(m_renameField, nullptr)->deleteLater();
-        return;
-    }
-    const QRectF name = nameRect(row);
-    const int height = m_renameField->sizeHint().height();
-    m_renameField->setGeometry(int(name.left()), int(name.center().y() - height / 2.0),
-                               int(name.width()), height);
-    // Scrolled under the sticky header, the field goes out of sight with its row.
-    m_renameField->setVisible(m_renameField->y() >= headHeight);
-}
-
-void PlannerView::finishRename(bool commit)
-{
-    if (!m_renameField)
-        return;
-    QLineEdit *field = std::exchange(m_renameField, nullptr);
-    const QString text = field->text().trimmed();
-    const QString id = m_renamePhaseId;
-    field->hide();
-    field->deleteLater();
-
-    const auto &phases = m_state.file().phases;
-    const auto phase =
-        std::find_if(phases.cbegin(), phases.cend(), [&id](const Phase &p) { return p.id == id; });
-    if (commit && !text.isEmpty() && phase != phases.cend() && text != phase->name) {
-        m_state.commit([id, text](ProjectDocument &document) {
-            for (Phase &p : document.phases) {
-                if (p.id == id) {
-                    p.name = text;
-                    return;
-                }
-            }
-        });
-        return;
-    }
-    m_state.refresh();
 }
 
 } // namespace wendra

@@ -1,14 +1,9 @@
 // Where the planner's rows, bars and marks stand on screen, and what lies under the pointer.
 
-#include "plannerview.h"
+#include "plannerhits.h"
 
 #include "plannercolumns.h"
-#include "plannertext.h"
-#include "styletokens.h"
-
-#include "document/vocabulary.h"
-
-#include <QScrollBar>
+#include "style/styletokens.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,95 +12,91 @@ namespace wendra {
 
 using namespace tokens;
 
-// --- Boxes and hit-testing -------------------------------------------------------------------
-
-qsizetype PlannerView::rowOf(RowKind kind, const QString &id) const
-{
-    if (!m_geometry)
-        return -1;
-    const PlannerRow *row = m_geometry->index.find(kind, id);
-    return row ? row - m_geometry->index.rows().constData() : -1;
-}
-
-QRectF PlannerView::rowRect(qsizetype row) const
-{
-    const PlannerRow &r = m_geometry->rows[row];
-    return QRectF(0, headHeight + r.top - verticalScrollBar()->value(), viewport()->width(),
-                  r.height);
-}
-
 namespace {
 
-double timeToViewport(const PlannerGeometry &g, const QScrollBar *horizontal, double x)
+const LayoutMode &layoutOf(const PlannerFrame &frame)
 {
-    return g.layout.labelWidth + x - horizontal->value();
+    return frame.model.geometry().layout;
+}
+
+double timeToViewport(const PlannerFrame &frame, double x)
+{
+    return layoutOf(frame).labelWidth + x - frame.scroll.x();
+}
+
+// The box of a row's bar at a height inside the row.
+QRectF barBox(const PlannerFrame &frame, qsizetype row, int top, int height)
+{
+    const BarSpan &bar = frame.model.row(row).bar;
+    return QRectF(timeToViewport(frame, bar.x), rowBox(frame, row).top() + top, bar.w, height);
 }
 
 } // namespace
 
-QRectF PlannerView::barBox(qsizetype row, int top, int height) const
+double nameLineHeight(ShellMode mode)
 {
-    const BarSpan &bar = rowModel(row).bar;
-    return QRectF(timeToViewport(*m_geometry, horizontalScrollBar(), bar.x),
-                  rowRect(row).top() + top, bar.w, height);
+    return std::ceil((mode == ShellMode::Phone ? phoneFontPx : baseFontPx) * 1.35);
 }
 
-QRectF PlannerView::barRect(const QString &taskId) const
+double stackedTextTop(const QRectF &row)
 {
-    const qsizetype row = rowOf(RowKind::Task, taskId);
-    if (row < 0)
+    return row.center().y() - (nameLineHeight(ShellMode::Phone) + subLineHeight) / 2;
+}
+
+QRectF rowBox(const PlannerFrame &frame, qsizetype row)
+{
+    const PlannerRow &r = frame.model.geometry().rows[row];
+    return QRectF(0, headHeight + r.top - frame.scroll.y(), frame.width, r.height);
+}
+
+QRectF taskBarBox(const PlannerFrame &frame, qsizetype row)
+{
+    const BarMetrics &m = barMetrics(layoutOf(frame).mode);
+    return barBox(frame, row, m.barTop, m.barHeight);
+}
+
+QRectF phaseBarBox(const PlannerFrame &frame, qsizetype row)
+{
+    if (!frame.model.row(row).hasBar)
         return {};
-    const BarMetrics &m = barMetrics(m_geometry->layout.mode);
-    return barBox(row, m.barTop, m.barHeight);
+    const BarMetrics &m = barMetrics(layoutOf(frame).mode);
+    return barBox(frame, row, m.phaseBarTop, m.phaseBarHeight);
 }
 
-QRectF PlannerView::phaseBarRect(const QString &phaseId) const
+QRectF milestoneBox(const PlannerFrame &frame, qsizetype row)
 {
-    const qsizetype row = rowOf(RowKind::Phase, phaseId);
-    if (row < 0 || !rowModel(row).hasBar)
-        return {};
-    const BarMetrics &m = barMetrics(m_geometry->layout.mode);
-    return barBox(row, m.phaseBarTop, m.phaseBarHeight);
-}
-
-QRectF PlannerView::milestoneRect(const QString &milestoneId) const
-{
-    const qsizetype row = rowOf(RowKind::Milestone, milestoneId);
-    return row < 0 ? QRectF() : milestoneBox(row);
-}
-
-QRectF PlannerView::milestoneBox(qsizetype row) const
-{
-    const BarMetrics &m = barMetrics(m_geometry->layout.mode);
-    const double centre = timeToViewport(*m_geometry, horizontalScrollBar(), m_model[row].bar.x);
-    return QRectF(centre - m.milestoneWidth / 2.0, rowRect(row).top() + m.milestoneTop,
+    const BarMetrics &m = barMetrics(layoutOf(frame).mode);
+    const double centre = timeToViewport(frame, frame.model.row(row).bar.x);
+    return QRectF(centre - m.milestoneWidth / 2.0, rowBox(frame, row).top() + m.milestoneTop,
                   m.milestoneWidth, m.milestoneHeight);
 }
 
-QRectF PlannerView::chevronRect(qsizetype row) const
+QRectF chevronBox(const PlannerFrame &frame, qsizetype row)
 {
-    const QRectF box = rowRect(row);
-    const int size = barMetrics(m_geometry->layout.mode).chevronSize;
-    const ColumnBox name = labelColumns(m_geometry->layout).first();
-    const bool stacked = m_geometry->layout.dates && rowModel(row).summary;
+    const LayoutMode &layout = layoutOf(frame);
+    const QRectF box = rowBox(frame, row);
+    const int size = barMetrics(layout.mode).chevronSize;
+    const ColumnBox name = labelColumns(layout).first();
+    const bool stacked = layout.dates && frame.model.row(row).summary;
     // In the stacked layout the chevron aligns with the top of the name, one pixel lower.
     const double top = stacked ? stackedTextTop(box) + 1 : box.center().y() - size / 2.0;
     return QRectF(name.left, top, size, size);
 }
 
-QRectF PlannerView::nameRect(qsizetype row) const
+QRectF nameBox(const PlannerFrame &frame, qsizetype row)
 {
-    const QRectF box = rowRect(row);
-    const ColumnBox name = labelColumns(m_geometry->layout).first();
+    const LayoutMode &layout = layoutOf(frame);
+    const QRectF box = rowBox(frame, row);
+    const ColumnBox name = labelColumns(layout).first();
     double left = name.left;
-    switch (m_geometry->rows[row].kind) {
+    switch (frame.model.geometry().rows[row].kind) {
     case RowKind::Phase:
-        left += barMetrics(m_geometry->layout.mode).chevronSize + nameGap;
+        left += barMetrics(layout.mode).chevronSize + nameGap;
         break;
     case RowKind::Task: {
-        const qsizetype record = m_model[row].record;
+        const qsizetype record = frame.model.row(row).record;
         const bool party =
-            record >= 0 && findParty(m_state.file(), m_state.file().tasks[record].partyId);
+            record >= 0 && findParty(frame.document, frame.document.tasks[record].partyId);
         left += taskIndent + dotSize + (party ? marksGap + dotSize : 0) + nameGap;
         break;
     }
@@ -113,48 +104,43 @@ QRectF PlannerView::nameRect(qsizetype row) const
         left += taskIndent + milestoneMarkFontPx + nameGap;
         break;
     case RowKind::Section:
-        return QRectF(0, box.top(), m_geometry->layout.labelWidth, box.height());
+        return QRectF(0, box.top(), layout.labelWidth, box.height());
     }
     return QRectF(left, box.top(), std::max(0.0, name.left + name.width - left), box.height());
 }
 
-QRectF PlannerView::foldButtonRect() const
+QRectF foldButtonBox(const LayoutMode &layout)
 {
-    if (!m_geometry)
-        return {};
-    const ColumnBox name = labelColumns(m_geometry->layout).first();
+    const ColumnBox name = labelColumns(layout).first();
     return QRectF(name.left + name.width - foldButton, (headHeight - foldButton) / 2.0, foldButton,
                   foldButton);
 }
 
-PlannerHit PlannerView::hitTest(const QPoint &pos) const
+PlannerHit hitTest(const PlannerFrame &frame, const QPoint &pos)
 {
-    if (!m_geometry)
-        return {};
+    const PlannerGeometry &g = frame.model.geometry();
     if (pos.y() < headHeight) {
-        if (pos.x() < m_geometry->layout.labelWidth && foldButtonRect().contains(pos))
+        if (pos.x() < g.layout.labelWidth && foldButtonBox(g.layout).contains(pos))
             return {PlannerPart::FoldButton, -1};
         return {};
     }
-    const qsizetype row =
-        rowAt(m_geometry->rows, pos.y() - headHeight + verticalScrollBar()->value());
+    const qsizetype row = rowAt(g.rows, pos.y() - headHeight + frame.scroll.y());
     if (row < 0)
         return {};
-    const PlannerRow &r = m_geometry->rows[row];
-    if (pos.x() < m_geometry->layout.labelWidth) {
-        if (r.kind == RowKind::Phase && chevronRect(row).contains(pos))
+    const PlannerRow &r = g.rows[row];
+    if (pos.x() < g.layout.labelWidth) {
+        if (r.kind == RowKind::Phase && chevronBox(frame, row).contains(pos))
             return {PlannerPart::Chevron, row};
-        if (r.kind != RowKind::Section && nameRect(row).contains(pos))
+        if (r.kind != RowKind::Section && nameBox(frame, row).contains(pos))
             return {PlannerPart::Name, row};
         return {PlannerPart::Label, row};
     }
     if (r.kind == RowKind::Task) {
-        const BarMetrics &m = barMetrics(m_geometry->layout.mode);
-        const QRectF bar = barBox(row, m.barTop, m.barHeight);
+        const QRectF bar = taskBarBox(frame, row);
         if (bar.contains(pos)) {
             // Short bars keep a middle third to move them by.
             const double grip =
-                std::min<double>(barMetrics(m_geometry->layout.mode).gripWidth, bar.width() / 3);
+                std::min<double>(barMetrics(g.layout.mode).gripWidth, bar.width() / 3);
             if (pos.x() >= bar.right() - grip)
                 return {PlannerPart::GripEnd, row};
             if (pos.x() < bar.left() + grip)
@@ -162,76 +148,76 @@ PlannerHit PlannerView::hitTest(const QPoint &pos) const
             return {PlannerPart::Bar, row};
         }
     }
-    if (r.kind == RowKind::Milestone && milestoneBox(row).contains(pos))
+    if (r.kind == RowKind::Milestone && milestoneBox(frame, row).contains(pos))
         return {PlannerPart::Milestone, row};
     return {PlannerPart::Time, row};
 }
 
-std::optional<Selection> PlannerView::selectionOf(qsizetype row) const
-{
-    const PlannerRow &r = m_geometry->rows[row];
-    if (r.kind == RowKind::Section)
-        return std::nullopt;
-    return Selection{selectionKindOf(r.kind), r.id};
-}
+namespace {
 
-QString PlannerView::tooltipAt(const QPoint &pos) const
+// In the header: the fold button, the head of the progress column or the today flag.
+TipTarget headTipAt(const PlannerFrame &frame, const QPoint &pos)
 {
-    const PlannerHit hit = hitTest(pos);
-    const ProjectDocument &document = m_state.file();
-    if (hit.part == PlannerPart::FoldButton)
-        return msg(m_state.columnsCollapsed() ? "showColumns" : "hideColumns");
-    if (hit.part == PlannerPart::None) {
-        if (pos.y() >= headHeight)
-            return {};
-        if (pos.x() < m_geometry->layout.labelWidth) {
-            for (const ColumnBox &column : labelColumns(m_geometry->layout)) {
-                if (column.column == LabelColumn::Progress && pos.x() >= column.left &&
-                    pos.x() < column.left + column.width)
-                    return msg("progress");
-            }
-            return {};
-        }
-        if (m_todayIndex) {
-            const double line =
-                timeToViewport(*m_geometry, horizontalScrollBar(), *m_todayIndex * m_geometry->px);
-            if (pos.y() < todayFlagHeight + 2 &&
-                std::abs(pos.x() - (line + 1)) <= todayFlagWidth / 2)
-                return msg("today");
+    const PlannerGeometry &g = frame.model.geometry();
+    if (pos.x() < g.layout.labelWidth) {
+        if (foldButtonBox(g.layout).contains(pos))
+            return {TipSubject::FoldButton};
+        for (const ColumnBox &column : labelColumns(g.layout)) {
+            if (column.column == LabelColumn::Progress && pos.x() >= column.left &&
+                pos.x() < column.left + column.width)
+                return {TipSubject::ProgressHead};
         }
         return {};
     }
-    const PlannerRow &row = m_geometry->rows[hit.row];
-    const qsizetype record = m_model[hit.row].record;
+    if (const std::optional<int> today = frame.model.todayIndex()) {
+        const double line = timeToViewport(frame, *today * g.px);
+        if (pos.y() < todayFlagHeight + 2 && std::abs(pos.x() - (line + 1)) <= todayFlagWidth / 2)
+            return {TipSubject::TodayFlag};
+    }
+    return {};
+}
+
+} // namespace
+
+TipTarget tipTargetAt(const PlannerFrame &frame, const QPoint &pos)
+{
+    if (pos.y() < headHeight)
+        return headTipAt(frame, pos);
+    const PlannerHit hit = hitTest(frame, pos);
+    if (hit.row < 0)
+        return {};
+    const qsizetype record = frame.model.row(hit.row).record;
     if (record < 0)
         return {};
     switch (hit.part) {
     case PlannerPart::Chevron:
-        return msg(document.phases[record].collapsed ? "expand" : "collapse");
+        return {TipSubject::Chevron, record};
     case PlannerPart::Bar:
     case PlannerPart::GripStart:
     case PlannerPart::GripEnd:
-        return taskTooltip(document, document.tasks[record]);
+        return {TipSubject::TaskBar, record};
     case PlannerPart::Milestone:
-        return milestoneTooltip(document.milestones[record]);
+        return {TipSubject::Milestone, record};
     case PlannerPart::Name:
     case PlannerPart::Label:
-        if (row.kind == RowKind::Task) {
-            const Task &task = document.tasks[record];
-            const QRectF name = nameRect(hit.row);
-            const double marks = name.left() - nameGap;
+        switch (frame.model.geometry().rows[hit.row].kind) {
+        case RowKind::Task: {
+            const double marks = nameBox(frame, hit.row).left() - nameGap;
             // The priority dot and the party mark name what they stand for.
             if (pos.x() < marks && pos.x() >= marks - dotSize - marksGap - dotSize) {
-                const Party *party = findParty(document, task.partyId);
+                const bool party = findParty(frame.document, frame.document.tasks[record].partyId);
                 if (party && pos.x() >= marks - dotSize)
-                    return partyDisplayName(*party);
-                return priorityLabel(task.priority);
+                    return {TipSubject::PartyMark, record};
+                return {TipSubject::PriorityDot, record};
             }
-            const QString tip = taskTooltip(document, task);
-            return task.notes.isEmpty() ? tip : tip + QLatin1Char('\n') + task.notes;
+            return {TipSubject::TaskLabel, record};
         }
-        if (row.kind == RowKind::Milestone)
-            return document.milestones[record].notes;
+        case RowKind::Milestone:
+            return {TipSubject::MilestoneLabel, record};
+        case RowKind::Phase:
+        case RowKind::Section:
+            break;
+        }
         return {};
     case PlannerPart::None:
     case PlannerPart::FoldButton:
@@ -241,9 +227,9 @@ QString PlannerView::tooltipAt(const QPoint &pos) const
     return {};
 }
 
-Qt::CursorShape PlannerView::cursorFor(const PlannerHit &hit) const
+Qt::CursorShape cursorFor(PlannerPart part)
 {
-    switch (hit.part) {
+    switch (part) {
     case PlannerPart::FoldButton:
     case PlannerPart::Chevron:
         return Qt::PointingHandCursor;
@@ -260,15 +246,6 @@ Qt::CursorShape PlannerView::cursorFor(const PlannerHit &hit) const
         break;
     }
     return Qt::ArrowCursor;
-}
-
-void PlannerView::setHover(const PlannerHit &hit)
-{
-    if (hit.row == m_hover.row && hit.part == m_hover.part)
-        return;
-    m_hover = hit;
-    viewport()->setCursor(cursorFor(hit));
-    viewport()->update();
 }
 
 } // namespace wendra

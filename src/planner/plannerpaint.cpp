@@ -2,7 +2,7 @@
 
 #include "plannercolumns.h"
 #include "plannertext.h"
-#include "styletokens.h"
+#include "style/styletokens.h"
 
 #include "document/vocabulary.h"
 
@@ -23,16 +23,12 @@ namespace {
 struct PlannerFonts
 {
     explicit PlannerFonts(int basePx)
-        : name(uiFont(basePx)),
-          cell(uiFont(cellFontPx)),
+        : name(uiFont(basePx)), cell(uiFont(cellFontPx)),
           cellHead(spaced(uiFont(cellHeadFontPx, weightSemiBold), 0.02)),
           phaseName(spaced(uiFont(phaseNameFontPx, weightStrong), 0.04)),
-          sectionName(spaced(uiFont(sectionNameFontPx, weightBold), 0.06)),
-          sub(uiFont(subFontPx)),
-          band(uiFont(bandFontPx)),
-          bandToday(uiFont(bandFontPx, weightBold)),
-          bandTop(uiFont(bandTopFontPx, weightStrong)),
-          mark(uiFont(milestoneMarkFontPx)),
+          sectionName(spaced(uiFont(sectionNameFontPx, weightBold), 0.06)), sub(uiFont(subFontPx)),
+          band(uiFont(bandFontPx)), bandToday(uiFont(bandFontPx, weightBold)),
+          bandTop(uiFont(bandTopFontPx, weightStrong)), mark(uiFont(milestoneMarkFontPx)),
           button(uiFont(basePx))
     {
         phaseName.setCapitalization(QFont::AllUppercase);
@@ -45,8 +41,7 @@ struct PlannerFonts
         return font;
     }
 
-    QFont name, cell, cellHead, phaseName, sectionName, sub, band, bandToday, bandTop, mark,
-        button;
+    QFont name, cell, cellHead, phaseName, sectionName, sub, band, bandToday, bandTop, mark, button;
 };
 
 const PlannerFonts &fontsFor(ShellMode mode)
@@ -102,8 +97,8 @@ void drawBar(QPainter &painter, const QRectF &box, double radius, const QColor &
     painter.fillPath(path, wash);
     if (progress > 0) {
         QPainterPath fill;
-        fill.addRoundedRect(QRectF(box.left(), box.top(), box.width() * std::min(progress, 100) / 100.0,
-                                   box.height()),
+        fill.addRoundedRect(QRectF(box.left(), box.top(),
+                                   box.width() * std::min(progress, 100) / 100.0, box.height()),
                             radius, radius);
         painter.fillPath(fill.intersected(path), solid);
     }
@@ -128,9 +123,9 @@ void drawDiamond(QPainter &painter, const QPointF &centre, double size)
 void PlannerView::paintContents(QPainter &painter, const QRect &exposed) const
 {
     painter.fillRect(exposed, tokenColour(surface));
-    if (!m_geometry)
+    if (!m_rendered)
         return;
-    const PlannerGeometry &g = *m_geometry;
+    const PlannerGeometry &g = m_model.geometry();
     const ProjectDocument &document = m_state.file();
     const PlannerFonts &fonts = fontsFor(g.layout.mode);
     const BarMetrics &metrics = barMetrics(g.layout.mode);
@@ -155,15 +150,14 @@ void PlannerView::paintContents(QPainter &painter, const QRect &exposed) const
 
     // Time area: background, rows, bars and diamonds, arrows and the today line.
     painter.save();
-    painter.setClipRect(QRect(labelWidth, headHeight, viewWidth - labelWidth,
-                              viewHeight - headHeight)
-                        & exposed);
+    painter.setClipRect(
+        QRect(labelWidth, headHeight, viewWidth - labelWidth, viewHeight - headHeight) & exposed);
     painter.translate(labelWidth - scrollX, headHeight - scrollY);
-    for (const BarSpan &run : m_weekends) {
+    for (const BarSpan &run : m_model.weekends()) {
         if (visibleX(run.x, run.w))
             painter.fillRect(QRectF(run.x, 0, run.w, bodyHeight), tokenColour(weekend));
     }
-    for (double x : m_monthStarts) {
+    for (double x : m_model.monthStarts()) {
         if (visibleX(x, 1))
             painter.fillRect(QRectF(x, 0, 1, bodyHeight), tokenColour(strongRule));
     }
@@ -187,7 +181,7 @@ void PlannerView::paintContents(QPainter &painter, const QRect &exposed) const
     const QColor phaseSolid = hexColour(wendra::palette().phaseProgress);
     for (qsizetype r = rows.first; r < rows.last; ++r) {
         const PlannerRow &row = g.rows[r];
-        const RowModel &model = rowModel(r);
+        const RowModel &model = m_model.row(r);
         painter.fillRect(QRectF(left, row.top + row.height - 1, right - left, 1),
                          tokenColour(lineSoft));
         if (!model.hasBar)
@@ -203,17 +197,15 @@ void PlannerView::paintContents(QPainter &painter, const QRect &exposed) const
                 continue;
             const Task &task = document.tasks[model.record];
             const BarColours colours = barColours(document, task);
-            const QRectF box(model.bar.x, row.top + metrics.barTop, model.bar.w,
-                             metrics.barHeight);
+            const QRectF box(model.bar.x, row.top + metrics.barTop, model.bar.w, metrics.barHeight);
             drawBar(painter, box, metrics.barRadius, hexColour(colours.wash),
                     hexColour(colours.solid), task.progress);
-            const bool selectedRow = m_state.selection()
-                                     && m_state.selection()->kind == SelectionKind::Task
-                                     && m_state.selection()->id == row.id;
-            const bool hovered = m_hover.row == r
-                                 && (m_hover.part == PlannerPart::Bar
-                                     || m_hover.part == PlannerPart::GripStart
-                                     || m_hover.part == PlannerPart::GripEnd);
+            const bool selectedRow = m_state.selection() &&
+                                     m_state.selection()->kind == SelectionKind::Task &&
+                                     m_state.selection()->id == row.id;
+            const bool hovered = m_hover.row == r && (m_hover.part == PlannerPart::Bar ||
+                                                      m_hover.part == PlannerPart::GripStart ||
+                                                      m_hover.part == PlannerPart::GripEnd);
             if (selectedRow || hovered || (m_drag && m_drag->row == r)) {
                 const double grip = std::min<double>(metrics.gripWidth, box.width() / 3);
                 QPainterPath outline;
@@ -240,7 +232,7 @@ void PlannerView::paintContents(QPainter &painter, const QRect &exposed) const
     // Foreground: the arrows, then the today line over everything in the time area.
     QPen arrowPen(tokenColour(dependency), dependencyWidth);
     arrowPen.setJoinStyle(Qt::MiterJoin);
-    for (const DependencyLine &line : m_lines) {
+    for (const DependencyLine &line : m_model.lines()) {
         const DependencyEnds &e = line.ends;
         const QRectF box = QRectF(QPointF(std::min(e.x1, e.x2) - 10, std::min(e.y1, e.y2) - 6),
                                   QPointF(std::max(e.x1, e.x2) + 10, std::max(e.y1, e.y2) + 6));
@@ -256,17 +248,17 @@ void PlannerView::paintContents(QPainter &painter, const QRect &exposed) const
     }
     QColor todayColour = tokenColour(today);
     todayColour.setAlphaF(float(todayLineOpacity));
-    if (m_todayIndex)
-        painter.fillRect(QRectF(*m_todayIndex * g.px, 0, todayLineWidth, bodyHeight),
-                         todayColour);
+    if (const std::optional<int> todayIndex = m_model.todayIndex())
+        painter.fillRect(QRectF(*todayIndex * g.px, 0, todayLineWidth, bodyHeight), todayColour);
     painter.restore();
 
     // The label column, above everything that scrolls under it.
     const QList<ColumnBox> columns = labelColumns(g.layout);
     painter.save();
     painter.setClipRect(QRect(0, headHeight, labelWidth, viewHeight - headHeight) & exposed);
+    const PlannerFrame shown = frame();
     for (qsizetype r = rows.first; r < rows.last; ++r)
-        paintLabel(painter, r, columns);
+        paintLabel(painter, shown, r, columns);
     painter.fillRect(QRectF(labelWidth - 1, headHeight, 1, viewHeight - headHeight),
                      tokenColour(line));
     painter.restore();
@@ -277,8 +269,7 @@ void PlannerView::paintContents(QPainter &painter, const QRect &exposed) const
         painter.setPen(tokenColour(muted));
         painter.setFont(fonts.name);
         painter.drawText(QPointF(emptyPlanPaddingLeft,
-                                 headHeight + emptyPlanPaddingTop
-                                     + painter.fontMetrics().ascent()),
+                                 headHeight + emptyPlanPaddingTop + painter.fontMetrics().ascent()),
                          msg("emptyPlan"));
     }
 
@@ -286,18 +277,18 @@ void PlannerView::paintContents(QPainter &painter, const QRect &exposed) const
         paintHeader(painter, exposed, columns);
 }
 
-void PlannerView::paintLabel(QPainter &painter, qsizetype r,
+void PlannerView::paintLabel(QPainter &painter, const PlannerFrame &frame, qsizetype r,
                              const QList<ColumnBox> &columns) const
 {
-    const PlannerGeometry &g = *m_geometry;
+    const PlannerGeometry &g = m_model.geometry();
     const ProjectDocument &document = m_state.file();
     const PlannerFonts &fonts = fontsFor(g.layout.mode);
     const PlannerRow &row = g.rows[r];
-    const RowModel &model = rowModel(r);
-    const QRectF box(0, rowRect(r).top(), g.layout.labelWidth, row.height);
-    const bool selectedRow = m_state.selection() && row.kind != RowKind::Section
-                             && m_state.selection()->kind == selectionKindOf(row.kind)
-                             && m_state.selection()->id == row.id;
+    const RowModel &model = m_model.row(r);
+    const QRectF box(0, rowBox(frame, r).top(), g.layout.labelWidth, row.height);
+    const bool selectedRow = m_state.selection() && row.kind != RowKind::Section &&
+                             m_state.selection()->kind == selectionKindOf(row.kind) &&
+                             m_state.selection()->id == row.id;
 
     QRgb background = surface;
     if (row.kind == RowKind::Section)
@@ -339,19 +330,20 @@ void PlannerView::paintLabel(QPainter &painter, qsizetype r,
         cells = milestoneCells(document.milestones[model.record]);
         name = document.milestones[model.record].name;
         break;
-    case RowKind::Section: break;
+    case RowKind::Section:
+        break;
     }
     const bool stacked = g.layout.dates && !cells.dateLine.isEmpty();
 
     // The mark: a chevron, the priority dot and party mark, or the milestone sign.
-    const QRectF nameBox = nameRect(r);
+    const QRectF nameArea = nameBox(frame, r);
     const QRectF nameColumn(columns.first().left, box.top(), columns.first().width, box.height());
     const double lineHeight = nameLineHeight(g.layout.mode);
     const double textTop = stacked ? stackedTextTop(box) : box.center().y() - lineHeight / 2;
     const double markCentre = stacked ? textTop + lineHeight / 2 : box.center().y();
     painter.setPen(Qt::NoPen);
     if (row.kind == RowKind::Phase) {
-        const QRectF chevron = chevronRect(r);
+        const QRectF chevron = chevronBox(frame, r);
         painter.setFont(fonts.button);
         painter.setPen(tokenColour(muted));
         const bool collapsed = document.phases[model.record].collapsed;
@@ -365,7 +357,8 @@ void PlannerView::paintLabel(QPainter &painter, qsizetype r,
         if (const Party *party = findParty(document, task.partyId)) {
             x += dotSize + marksGap;
             fillRounded(painter, QRectF(x, markCentre - dotSize / 2.0, dotSize, dotSize),
-                        partyMarkRadius, hexColour(normalizeColour(party->color, wendra::palette().muted)));
+                        partyMarkRadius,
+                        hexColour(normalizeColour(party->color, wendra::palette().muted)));
         }
     } else {
         painter.setFont(fonts.mark);
@@ -376,16 +369,17 @@ void PlannerView::paintLabel(QPainter &painter, qsizetype r,
     }
 
     // The name, and in the stacked layout the dates under it.
-    if (!(m_renameField && row.kind == RowKind::Phase && row.id == m_renamePhaseId)) {
+    if (!(m_rename.field() && row.kind == RowKind::Phase && row.id == m_rename.phaseId())) {
         painter.setFont(row.kind == RowKind::Phase ? fonts.phaseName : fonts.name);
         painter.setPen(tokenColour(row.kind == RowKind::Phase ? cellText : text));
-        drawElided(painter, QRectF(nameBox.left(), textTop, nameBox.width(), lineHeight), name,
+        drawElided(painter, QRectF(nameArea.left(), textTop, nameArea.width(), lineHeight), name,
                    Qt::AlignLeft | Qt::AlignVCenter);
     }
     if (stacked) {
         painter.setFont(fonts.sub);
         painter.setPen(tokenColour(muted));
-        drawElided(painter, QRectF(nameBox.left(), textTop + lineHeight, nameBox.width(), subLineHeight),
+        drawElided(painter,
+                   QRectF(nameArea.left(), textTop + lineHeight, nameArea.width(), subLineHeight),
                    cells.dateLine, Qt::AlignLeft | Qt::AlignVCenter);
     }
 
@@ -394,12 +388,23 @@ void PlannerView::paintLabel(QPainter &painter, qsizetype r,
     for (const ColumnBox &column : columns) {
         const QString *value = nullptr;
         switch (column.column) {
-        case LabelColumn::Name: continue;
-        case LabelColumn::Status: value = &cells.status; break;
-        case LabelColumn::Start: value = &cells.start; break;
-        case LabelColumn::End: value = &cells.end; break;
-        case LabelColumn::Duration: value = &cells.duration; break;
-        case LabelColumn::Progress: value = &cells.progress; break;
+        case LabelColumn::Name:
+            continue;
+        case LabelColumn::Status:
+            value = &cells.status;
+            break;
+        case LabelColumn::Start:
+            value = &cells.start;
+            break;
+        case LabelColumn::End:
+            value = &cells.end;
+            break;
+        case LabelColumn::Duration:
+            value = &cells.duration;
+            break;
+        case LabelColumn::Progress:
+            value = &cells.progress;
+            break;
         }
         drawElided(painter, QRectF(column.left, box.top(), column.width, box.height()), *value,
                    Qt::AlignLeft | Qt::AlignVCenter);
@@ -409,7 +414,7 @@ void PlannerView::paintLabel(QPainter &painter, qsizetype r,
 void PlannerView::paintHeader(QPainter &painter, const QRect &exposed,
                               const QList<ColumnBox> &columns) const
 {
-    const PlannerGeometry &g = *m_geometry;
+    const PlannerGeometry &g = m_model.geometry();
     const PlannerFonts &fonts = fontsFor(g.layout.mode);
     const int labelWidth = g.layout.labelWidth;
     const double scrollX = horizontalScrollBar()->value();
@@ -419,8 +424,8 @@ void PlannerView::paintHeader(QPainter &painter, const QRect &exposed,
 
     // The time head with its two bands.
     painter.save();
-    painter.setClipRect(QRect(labelWidth, 0, viewport()->width() - labelWidth, headHeight)
-                        & exposed);
+    painter.setClipRect(QRect(labelWidth, 0, viewport()->width() - labelWidth, headHeight) &
+                        exposed);
     painter.fillRect(QRect(labelWidth, 0, viewport()->width() - labelWidth, headHeight),
                      tokenColour(surface));
     painter.translate(labelWidth - scrollX, 0);
@@ -429,7 +434,7 @@ void PlannerView::paintHeader(QPainter &painter, const QRect &exposed,
         painter.fillRect(QRectF(cell.x, y, 1, bandHeight),
                          tokenColour(cell.weekStart ? strongRule : lineSoft));
     };
-    for (const HeaderCell &cell : m_bands.top) {
+    for (const HeaderCell &cell : m_model.bands().top) {
         if (cell.x + cell.width < left || cell.x > right)
             continue;
         cellRule(cell, 0);
@@ -443,13 +448,13 @@ void PlannerView::paintHeader(QPainter &painter, const QRect &exposed,
             contentRight - contentLeft,
             double(painter.fontMetrics().horizontalAdvance(cell.label) + bandLabelRightPadding));
         const double labelLeft = std::max(contentLeft, std::min(left, contentRight - boxWidth));
-        drawElided(painter,
-                   QRectF(labelLeft, 0, std::max(0.0, boxWidth - bandLabelRightPadding) + 1,
-                          bandHeight),
-                   cell.label, Qt::AlignLeft | Qt::AlignVCenter);
+        drawElided(
+            painter,
+            QRectF(labelLeft, 0, std::max(0.0, boxWidth - bandLabelRightPadding) + 1, bandHeight),
+            cell.label, Qt::AlignLeft | Qt::AlignVCenter);
     }
     painter.fillRect(QRectF(0, bandHeight, timeWidth, 1), tokenColour(lineSoft));
-    for (const HeaderCell &cell : m_bands.bottom) {
+    for (const HeaderCell &cell : m_model.bands().bottom) {
         if (cell.x + cell.width < left || cell.x > right)
             continue;
         if (cell.weekend)
@@ -462,12 +467,13 @@ void PlannerView::paintHeader(QPainter &painter, const QRect &exposed,
         const QRectF box(cell.x + bandPadding, bandHeight + 1, cell.width - 2 * bandPadding,
                          bandHeight - 1);
         painter.setClipRect(QRectF(cell.x, bandHeight, cell.width, bandHeight), Qt::IntersectClip);
-        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
+        painter.drawText(box,
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
                          cell.label);
         painter.restore();
     }
-    if (m_todayIndex) {
-        const double x = *m_todayIndex * g.px;
+    if (const std::optional<int> todayIndex = m_model.todayIndex()) {
+        const double x = *todayIndex * g.px;
         QColor lineColour = tokenColour(today);
         lineColour.setAlphaF(float(todayLineOpacity));
         painter.fillRect(QRectF(x, 0, todayLineWidth, headHeight), lineColour);
@@ -481,7 +487,8 @@ void PlannerView::paintHeader(QPainter &painter, const QRect &exposed,
     }
     painter.restore();
     painter.fillRect(QRectF(labelWidth, headHeight - 1,
-                            std::min<double>(viewport()->width() - labelWidth, timeWidth - scrollX), 1),
+                            std::min<double>(viewport()->width() - labelWidth, timeWidth - scrollX),
+                            1),
                      tokenColour(line));
 
     // The label head: the column titles and the fold button.
@@ -493,18 +500,30 @@ void PlannerView::paintHeader(QPainter &painter, const QRect &exposed,
     for (const ColumnBox &column : columns) {
         QString title;
         switch (column.column) {
-        case LabelColumn::Name: title = msg("task"); break;
-        case LabelColumn::Status: title = msg("status"); break;
-        case LabelColumn::Start: title = msg("start"); break;
-        case LabelColumn::End: title = msg("end"); break;
-        case LabelColumn::Duration: title = msg("duration"); break;
-        case LabelColumn::Progress: title = QStringLiteral("%"); break;
+        case LabelColumn::Name:
+            title = msg("task");
+            break;
+        case LabelColumn::Status:
+            title = msg("status");
+            break;
+        case LabelColumn::Start:
+            title = msg("start");
+            break;
+        case LabelColumn::End:
+            title = msg("end");
+            break;
+        case LabelColumn::Duration:
+            title = msg("duration");
+            break;
+        case LabelColumn::Progress:
+            title = QStringLiteral("%");
+            break;
         }
         const double reserve = column.column == LabelColumn::Name ? foldButton + 4 : 0;
         drawElided(painter, QRectF(column.left, 0, column.width - reserve, headHeight), title,
                    Qt::AlignLeft | Qt::AlignVCenter);
     }
-    const QRectF fold = foldButtonRect();
+    const QRectF fold = foldButtonBox(g.layout);
     if (m_hover.part == PlannerPart::FoldButton) {
         fillRounded(painter, fold, 4, tokenColour(activeFill));
         painter.setPen(tokenColour(accent));

@@ -2,7 +2,7 @@
 
 #include "plannerview.h"
 
-#include "styletokens.h"
+#include "style/styletokens.h"
 
 #include "core/eventlog.h"
 #include "document/vocabulary.h"
@@ -38,7 +38,7 @@ RowKind rowKind(SelectionKind kind)
 
 double PlannerView::visibleTimeWidth() const
 {
-    return std::max(200, viewport()->width() - m_geometry->layout.labelWidth);
+    return std::max(200, viewport()->width() - m_model.geometry().layout.labelWidth);
 }
 
 void PlannerView::scrollTimeTo(double offset)
@@ -48,45 +48,45 @@ void PlannerView::scrollTimeTo(double offset)
 
 std::optional<IsoDate> PlannerView::firstVisibleDate() const
 {
-    if (!m_geometry)
+    if (!m_rendered)
         return std::nullopt;
-    const qint64 index =
-        std::clamp<qint64>(nearestWholeDay(horizontalScrollBar()->value() / m_geometry->px), 0,
-                           m_geometry->dayCount - 1);
-    return addDays(m_geometry->rangeStart, index);
+    const PlannerGeometry &g = m_model.geometry();
+    const qint64 index = std::clamp<qint64>(nearestWholeDay(horizontalScrollBar()->value() / g.px),
+                                            0, g.dayCount - 1);
+    return addDays(g.rangeStart, index);
 }
 
 void PlannerView::scrollToDate(const IsoDate &date)
 {
-    if (m_geometry)
-        scrollTimeTo(daysBetween(m_geometry->rangeStart, date) * m_geometry->px);
+    if (m_rendered)
+        scrollTimeTo(daysBetween(m_model.geometry().rangeStart, date) * m_model.geometry().px);
 }
 
 void PlannerView::scrollToOpening()
 {
-    if (!m_geometry)
+    if (!m_rendered)
         return;
+    const PlannerGeometry &g = m_model.geometry();
     const ProjectInfo &project = m_state.file().project;
     const IsoDate today = todayIso();
     IsoDate focus =
         project.startDate <= today && today <= project.endDate ? today : project.startDate;
-    focus = std::clamp(focus, m_geometry->rangeStart, m_geometry->rangeEnd);
-    scrollTimeTo(daysBetween(m_geometry->rangeStart, focus) * m_geometry->px -
-                 0.15 * visibleTimeWidth());
+    focus = std::clamp(focus, g.rangeStart, g.rangeEnd);
+    scrollTimeTo(daysBetween(g.rangeStart, focus) * g.px - 0.15 * visibleTimeWidth());
 }
 
 void PlannerView::scrollToToday()
 {
-    if (!m_geometry)
+    if (!m_rendered)
         return;
+    const PlannerGeometry &g = m_model.geometry();
     const IsoDate today = todayIso();
-    if (today < m_geometry->rangeStart || today > m_geometry->rangeEnd) {
+    if (today < g.rangeStart || today > g.rangeEnd) {
         if (m_toast)
             m_toast(msg("todayOutside"));
         return;
     }
-    scrollTimeTo(daysBetween(m_geometry->rangeStart, today) * m_geometry->px -
-                 0.2 * visibleTimeWidth());
+    scrollTimeTo(daysBetween(g.rangeStart, today) * g.px - 0.2 * visibleTimeWidth());
 }
 
 QRectF PlannerView::selectedRowBox() const
@@ -148,11 +148,12 @@ void PlannerView::logPaint()
         if (phase.collapsed)
             collapsed.append(phase.name);
     }
-    const auto taskRows =
-        std::count_if(m_geometry->rows.cbegin(), m_geometry->rows.cend(),
-                      [](const PlannerRow &row) { return row.kind == RowKind::Task; });
+    const QList<PlannerRow> &rows = m_model.geometry().rows;
+    const auto taskRows = std::count_if(rows.cbegin(), rows.cend(), [](const PlannerRow &row) {
+        return row.kind == RowKind::Task;
+    });
     const int clientHeight = viewport()->height();
-    const int scrollHeight = std::max(clientHeight, headHeight + m_geometry->bodyHeight);
+    const int scrollHeight = std::max(clientHeight, headHeight + m_model.geometry().bodyHeight);
     logEvent(QStringLiteral("paint"),
              LogFields{{QStringLiteral("tasks"), qint64(document.tasks.size())},
                        {QStringLiteral("rows"), qint64(taskRows)}} +

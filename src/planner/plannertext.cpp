@@ -38,9 +38,9 @@ QString taskTooltip(const ProjectDocument &document, const Task &task)
     QString text = task.name + dot;
     if (const Party *party = findParty(document, task.partyId))
         text += partyDisplayName(*party) + dot;
-    return text + formatDateLong(task.startDate) + dash + formatDateLong(task.endDate) + dot
-           + formatDuration(inclusiveDays(task.startDate, task.endDate)) + dot
-           + percent(task.progress);
+    return text + formatDateLong(task.startDate) + dash + formatDateLong(task.endDate) + dot +
+           formatDuration(inclusiveDays(task.startDate, task.endDate)) + dot +
+           percent(task.progress);
 }
 
 QString milestoneTooltip(const Milestone &milestone)
@@ -81,6 +81,41 @@ RowCells phaseCells(const std::optional<PhaseSummary> &summary)
 QString taskDisplayName(const Task &task)
 {
     return task.name.isEmpty() ? msg("unnamedTask") : task.name;
+}
+
+QString tooltipText(const ProjectDocument &document, const TipTarget &target, bool columnsCollapsed)
+{
+    const qsizetype record = target.record;
+    switch (target.subject) {
+    case TipSubject::None:
+        break;
+    case TipSubject::FoldButton:
+        return msg(columnsCollapsed ? "showColumns" : "hideColumns");
+    case TipSubject::ProgressHead:
+        return msg("progress");
+    case TipSubject::TodayFlag:
+        return msg("today");
+    case TipSubject::Chevron:
+        return msg(document.phases[record].collapsed ? "expand" : "collapse");
+    case TipSubject::TaskBar:
+        return taskTooltip(document, document.tasks[record]);
+    case TipSubject::Milestone:
+        return milestoneTooltip(document.milestones[record]);
+    case TipSubject::PriorityDot:
+        return priorityLabel(document.tasks[record].priority);
+    case TipSubject::PartyMark:
+        if (const Party *party = findParty(document, document.tasks[record].partyId))
+            return partyDisplayName(*party);
+        break;
+    case TipSubject::TaskLabel: {
+        const Task &task = document.tasks[record];
+        const QString tip = taskTooltip(document, task);
+        return task.notes.isEmpty() ? tip : tip + QLatin1Char('\n') + task.notes;
+    }
+    case TipSubject::MilestoneLabel:
+        return document.milestones[record].notes;
+    }
+    return {};
 }
 
 } // namespace wendra

@@ -42,4 +42,31 @@ RowCells phaseCells(const std::optional<PhaseSummary> &summary);
 // The name a task row shows: the stored name, or "Naamloze taak" when it is empty.
 QString taskDisplayName(const Task &task);
 
+// What a tooltip of the chart can be about.
+enum class TipSubject {
+    None,
+    FoldButton,     // the fold button of the table columns
+    ProgressHead,   // the head of the progress column
+    TodayFlag,      // the flag of the today line in the time header
+    Chevron,        // a phase's expand/collapse button
+    TaskBar,        // a task's bar or grips
+    Milestone,      // a milestone's diamond
+    PriorityDot,    // a task's priority dot
+    PartyMark,      // a task's party mark
+    TaskLabel,      // elsewhere on a task's label
+    MilestoneLabel, // a milestone's label
+};
+
+struct TipTarget
+{
+    TipSubject subject = TipSubject::None;
+    qsizetype record = -1; // into the phases, tasks or milestones, as the subject names
+    friend bool operator==(const TipTarget &, const TipTarget &) = default;
+};
+
+// The tooltip text; empty where there is none. A task's label adds its notes on a line of
+// their own, a milestone's label shows only its notes.
+QString tooltipText(const ProjectDocument &document, const TipTarget &target,
+                    bool columnsCollapsed);
+
 } // namespace wendra

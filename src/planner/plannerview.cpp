@@ -1,6 +1,6 @@
 #include "plannerview.h"
 
-#include "styletokens.h"
+#include "style/styletokens.h"
 
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -29,16 +29,6 @@ qint64 nearestWholeDay(double days)
     return qint64(std::floor(days + 0.5));
 }
 
-double nameLineHeight(ShellMode mode)
-{
-    return std::ceil((mode == ShellMode::Phone ? phoneFontPx : baseFontPx) * 1.35);
-}
-
-double stackedTextTop(const QRectF &row)
-{
-    return row.center().y() - (nameLineHeight(ShellMode::Phone) + subLineHeight) / 2;
-}
-
 SelectionKind selectionKindOf(RowKind kind)
 {
     switch (kind) {
@@ -54,7 +44,7 @@ SelectionKind selectionKindOf(RowKind kind)
 }
 
 PlannerView::PlannerView(AppState &state, QWidget *parent)
-    : QAbstractScrollArea(parent), m_state(state)
+    : QAbstractScrollArea(parent), m_state(state), m_rename(state, viewport(), this)
 {
     setObjectName(QStringLiteral("planner"));
     setAccessibleName(QStringLiteral("Planning"));
@@ -91,130 +81,39 @@ PlannerView::~PlannerView()
 void PlannerView::renderPlanner()
 {
     watchWindow();
-    const ProjectDocument &document = m_state.file();
     const int windowWidth = window()->width();
-    const TimelineRange range = visibleRange(document);
-
-    PlannerGeometry geometry;
-    geometry.layout = layoutMode(windowWidth, m_state.columnsCollapsed());
-    geometry.px = pixelsPerDay(m_state.zoom());
-    geometry.rangeStart = range.start;
-    geometry.rangeEnd = range.end;
-    geometry.rangeStartDay = dayNumber(range.start);
-    geometry.dayCount = range.dayCount;
-    geometry.rows = layoutRows(buildRows(document), geometry.layout.dates);
-    geometry.index = RowIndex(geometry.rows);
-    geometry.bodyHeight = rowsHeight(geometry.rows);
-    m_geometry = std::move(geometry);
+    m_model.rebuild(m_state.file(), layoutMode(windowWidth, m_state.columnsCollapsed()),
+                    m_state.zoom(), todayIso());
+    m_rendered = true;
     m_layoutKey = layoutKey(windowWidth, m_state.columnsCollapsed());
 
-    rebuildModel();
     placeRenameField();
     updateScrollBars();
     m_hover = {};
     viewport()->update();
 }
 
-void PlannerView::rebuildModel()
+PlannerFrame PlannerView::frame() const
 {
-    const PlannerGeometry &g = *m_geometry;
-    const ProjectDocument &document = m_state.file();
-    const TimelineRange range{g.rangeStart, g.rangeEnd, g.dayCount};
-
-    // Every lookup by id goes through the row index the rows already have: on projects with
-    // thousands of tasks, building further hashes would cost more than all the rest.
-    m_model.clear();
-    m_model.resize(g.rows.size());
-    const auto recordRows = [&](const auto &records, RowKind kind,
-                                const std::function<void(qsizetype row, qsizetype record)> &found) {
-        for (qsizetype i = 0; i < records.size(); ++i) {
-            qsizetype row = rowOf(kind, records[i].id);
-            if (row < 0)
-                continue;
-            // A file may hold two records with one id; each gets a row of its own, in order.
-            while (row < g.rows.size() && (m_model[row].record >= 0 || g.rows[row].kind != kind ||
-                                           g.rows[row].id != records[i].id))
-                ++row;
-            if (row < g.rows.size()) {
-                m_model[row].record = i;
-                if (found)
-                    found(row, i);
-            }
-        }
-    };
-    recordRows(document.phases, RowKind::Phase, {});
-    recordRows(document.tasks, RowKind::Task, [&](qsizetype row, qsizetype record) {
-        const Task &task = document.tasks[record];
-        m_model[row].bar =
-            barGeometry(g.rangeStartDay, dayNumber(task.startDate), dayNumber(task.endDate), g.px);
-        m_model[row].hasBar = true;
-    });
-    recordRows(document.milestones, RowKind::Milestone, [&](qsizetype row, qsizetype record) {
-        m_model[row].bar.x =
-            milestoneCentre(g.rangeStartDay, dayNumber(document.milestones[record].date), g.px);
-        m_model[row].hasBar = true;
-    });
-    // A phase's summary covers all its tasks, also those hidden by folding it.
-    // Tasks come grouped by phase, so the previous task's phase row is usually the answer.
-    const QString *lastPhase = nullptr;
-    qsizetype phaseRow = -1;
-    for (qsizetype i = 0; i < document.tasks.size(); ++i) {
-        const QString &phaseId = document.tasks[i].phaseId;
-        if (!lastPhase || *lastPhase != phaseId) {
-            lastPhase = &phaseId;
-            phaseRow = rowOf(RowKind::Phase, phaseId);
-        }
-        if (phaseRow >= 0)
-            m_model[phaseRow].related.append(i);
-    }
-    for (qsizetype row = 0; row < g.rows.size(); ++row)
-        m_model[row].summaryStale = g.rows[row].kind == RowKind::Phase;
-
-    const IsoDate today = todayIso();
-    auto bandsKey = std::make_tuple(range, g.px, m_state.zoom(), today);
-    if (bandsKey != m_bandsKey) {
-        m_bands = headerBands(range, g.px, m_state.zoom(), today);
-        m_weekends = weekendRuns(range, g.px);
-        m_monthStarts = monthStarts(range, g.px);
-        m_bandsKey = std::move(bandsKey);
-    }
-    const qint64 todayIndex = dayNumber(today) - g.rangeStartDay;
-    m_todayIndex = todayIndex >= 0 && todayIndex < g.dayCount ? std::optional<int>(int(todayIndex))
-                                                              : std::nullopt;
-
-    m_lines.clear();
-    m_lineTasks.clear();
-    for (const Dependency &dependency : document.dependencies) {
-        const qsizetype from = rowOf(RowKind::Task, dependency.fromTaskId);
-        const qsizetype to = rowOf(RowKind::Task, dependency.toTaskId);
-        if (from < 0 || to < 0)
-            continue; // a task that is missing or folded away has no arrows
-        const auto ends =
-            dependencyEnds(g.index, g.rangeStart, g.px, &document.tasks[m_model[from].record],
-                           &document.tasks[m_model[to].record]);
-        if (!ends)
-            continue;
-        m_model[from].related.append(m_lines.size());
-        if (to != from)
-            m_model[to].related.append(m_lines.size());
-        m_lines.append({dependency.id, *ends});
-        m_lineTasks.append({m_model[from].record, m_model[to].record});
-    }
+    return {m_model, m_state.file(),
+            QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()),
+            viewport()->width()};
 }
 
 void PlannerView::updateScrollBars()
 {
     QScrollBar *horizontal = horizontalScrollBar();
     QScrollBar *vertical = verticalScrollBar();
-    if (!m_geometry) {
+    if (!m_rendered) {
         horizontal->setRange(0, 0);
         vertical->setRange(0, 0);
         return;
     }
+    const PlannerGeometry &g = m_model.geometry();
     const QSize size = viewport()->size();
-    const int labelWidth = m_geometry->layout.labelWidth;
-    const int contentWidth = labelWidth + int(std::ceil(m_geometry->timeWidth()));
-    const int contentHeight = headHeight + m_geometry->bodyHeight;
+    const int labelWidth = g.layout.labelWidth;
+    const int contentWidth = labelWidth + int(std::ceil(g.timeWidth()));
+    const int contentHeight = headHeight + g.bodyHeight;
     horizontal->setRange(0, std::max(0, contentWidth - size.width()));
     horizontal->setPageStep(std::max(1, size.width() - labelWidth));
     vertical->setRange(0, std::max(0, contentHeight - size.height()));
@@ -271,7 +170,7 @@ void PlannerView::showEvent(QShowEvent *event)
 {
     QAbstractScrollArea::showEvent(event);
     // A view made after the document was loaded has had no notification yet.
-    if (!m_geometry)
+    if (!m_rendered)
         refreshPlanner();
 }
 
@@ -287,7 +186,10 @@ bool PlannerView::viewportEvent(QEvent *event)
     switch (event->type()) {
     case QEvent::ToolTip: {
         const auto *help = static_cast<QHelpEvent *>(event);
-        const QString text = m_geometry && !m_drag ? tooltipAt(help->pos()) : QString();
+        const QString text = m_rendered && !m_drag
+                                 ? tooltipText(m_state.file(), tipTargetAt(frame(), help->pos()),
+                                               m_state.columnsCollapsed())
+                                 : QString();
         if (text.isEmpty())
             QToolTip::hideText();
         else
@@ -306,12 +208,11 @@ bool PlannerView::viewportEvent(QEvent *event)
 
 void PlannerView::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton || !m_geometry || m_drag)
+    if (event->button() != Qt::LeftButton || !m_rendered || m_drag)
         return;
     // A rename being typed is its own step: settled now, before whatever the press starts takes
     // its snapshot, not a turn later when the focus change would commit it.
-    if (m_renameField)
-        finishRename(true);
+    m_rename.finish(true);
     const PlannerHit hit = hitTest(event->position().toPoint());
     switch (hit.part) {
     case PlannerPart::None:
@@ -321,7 +222,7 @@ void PlannerView::mousePressEvent(QMouseEvent *event)
         m_state.refresh();
         return;
     case PlannerPart::Chevron: {
-        const QString id = m_geometry->rows[hit.row].id;
+        const QString id = m_model.geometry().rows[hit.row].id;
         m_state.commit([id](ProjectDocument &document) {
             for (Phase &phase : document.phases) {
                 if (phase.id == id) {
@@ -388,12 +289,12 @@ void PlannerView::wheelEvent(QWheelEvent *event)
 
 void PlannerView::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton || !m_geometry || m_drag)
+    if (event->button() != Qt::LeftButton || !m_rendered || m_drag)
         return;
     const PlannerHit hit = hitTest(event->position().toPoint());
     if (hit.row < 0)
         return;
-    const PlannerRow row = m_geometry->rows[hit.row];
+    const PlannerRow row = m_model.geometry().rows[hit.row];
     switch (hit.part) {
     case PlannerPart::Bar:
     case PlannerPart::GripStart:
@@ -436,27 +337,6 @@ bool PlannerView::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
-    if (m_renameField && watched == m_renameField) {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                // Leaving the field is what commits.
-                setFocus(Qt::OtherFocusReason);
-                return true;
-            }
-            if (key == Qt::Key_Escape) {
-                finishRename(false);
-                return true;
-            }
-        } else if (event->type() == QEvent::FocusOut) {
-            // One turn later, so that a command that takes the focus away and then waits a
-            // turn finds the new name committed.
-            QTimer::singleShot(0, this, [this, field = m_renameField] {
-                if (field && field == m_renameField)
-                    finishRename(true);
-            });
-        }
-    }
     return QAbstractScrollArea::eventFilter(watched, event);
 }
 
@@ -479,6 +359,96 @@ void PlannerView::checkLayoutKey()
     m_layoutKey = key;
     emit layoutKeyChanged(key);
     m_state.refresh();
+}
+
+// --- Inline phase rename --------------------------------------------------------------------
+
+void PlannerView::renamePhaseInline(const QString &phaseId)
+{
+    const qsizetype row = rowOf(RowKind::Phase, phaseId);
+    if (row < 0 || m_model.row(row).record < 0)
+        return;
+    m_rename.finish(true);
+    m_rename.open(phaseId, m_state.file().phases[m_model.row(row).record].name);
+    scrollIntoView(rowRect(row));
+    placeRenameField();
+    m_rename.field()->setFocus(Qt::OtherFocusReason);
+    m_rename.field()->selectAll();
+}
+
+void PlannerView::placeRenameField()
+{
+    if (!m_rename.field())
+        return;
+    const qsizetype row = rowOf(RowKind::Phase, m_rename.phaseId());
+    m_rename.place(row < 0 ? std::nullopt : std::optional<QRectF>(nameRect(row)));
+}
+
+// --- Boxes -----------------------------------------------------------------------------------
+
+qsizetype PlannerView::rowOf(RowKind kind, const QString &id) const
+{
+    return m_rendered ? m_model.rowOf(kind, id) : -1;
+}
+
+PlannerHit PlannerView::hitTest(const QPoint &viewportPos) const
+{
+    return m_rendered ? wendra::hitTest(frame(), viewportPos) : PlannerHit();
+}
+
+QRectF PlannerView::rowRect(qsizetype row) const
+{
+    return rowBox(frame(), row);
+}
+
+QRectF PlannerView::barRect(const QString &taskId) const
+{
+    const qsizetype row = rowOf(RowKind::Task, taskId);
+    return row < 0 ? QRectF() : taskBarBox(frame(), row);
+}
+
+QRectF PlannerView::phaseBarRect(const QString &phaseId) const
+{
+    const qsizetype row = rowOf(RowKind::Phase, phaseId);
+    return row < 0 ? QRectF() : phaseBarBox(frame(), row);
+}
+
+QRectF PlannerView::milestoneRect(const QString &milestoneId) const
+{
+    const qsizetype row = rowOf(RowKind::Milestone, milestoneId);
+    return row < 0 ? QRectF() : milestoneBox(frame(), row);
+}
+
+QRectF PlannerView::nameRect(qsizetype row) const
+{
+    return nameBox(frame(), row);
+}
+
+QRectF PlannerView::chevronRect(qsizetype row) const
+{
+    return chevronBox(frame(), row);
+}
+
+QRectF PlannerView::foldButtonRect() const
+{
+    return m_rendered ? foldButtonBox(m_model.geometry().layout) : QRectF();
+}
+
+std::optional<Selection> PlannerView::selectionOf(qsizetype row) const
+{
+    const PlannerRow &r = m_model.geometry().rows[row];
+    if (r.kind == RowKind::Section)
+        return std::nullopt;
+    return Selection{selectionKindOf(r.kind), r.id};
+}
+
+void PlannerView::setHover(const PlannerHit &hit)
+{
+    if (hit.row == m_hover.row && hit.part == m_hover.part)
+        return;
+    m_hover = hit;
+    viewport()->setCursor(cursorFor(hit.part));
+    viewport()->update();
 }
 
 } // namespace wendra

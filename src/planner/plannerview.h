@@ -1,78 +1,27 @@
 #pragma once
 
 #include "core/appstate.h"
-#include "document/operations.h"
-#include "geometry/dependencyarrows.h"
-#include "geometry/layoutmode.h"
-#include "geometry/plannerrows.h"
-#include "geometry/timelinegeometry.h"
+#include "phasenameeditor.h"
 #include "plannercolumns.h"
+#include "plannerhits.h"
 
 #include <QAbstractScrollArea>
-#include <QHash>
-#include <QLineEdit>
-#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
 
 #include <functional>
 #include <optional>
-#include <tuple>
 
 class QLabel;
 
 namespace wendra {
 
-// The planner as last rendered; replaced by every rendering, read by the scroll operations and
-// by the live updates of a drag. Horizontal positions are measured from the left edge of the
-// time area (day 0), vertical ones from the top of the first row.
-struct PlannerGeometry
-{
-    IsoDate rangeStart;
-    IsoDate rangeEnd;
-    qint64 rangeStartDay = 0;
-    int dayCount = 1;
-    double px = 20;
-    LayoutMode layout;
-    QList<PlannerRow> rows;
-    RowIndex index;
-    int bodyHeight = 0;
-
-    double timeWidth() const { return dayCount * px; }
-};
-
-// The parts of the planner that react to the pointer.
-enum class PlannerPart {
-    None,
-    FoldButton, // the fold button of the table columns, in the label head
-    Chevron,    // a phase's expand/collapse button
-    Name,       // the name of a phase, task or milestone in the label column
-    Label,      // elsewhere in a row's label column
-    Time,       // a row's time area outside bars and diamonds
-    Bar,        // a task bar's body
-    GripStart,  // its left resize grip
-    GripEnd,    // its right resize grip
-    Milestone,  // a milestone's hit area
-};
-
 // Rounds to the nearest whole number of days, halves towards the later date.
 qint64 nearestWholeDay(double days);
 
-// Line heights of a row's name and of the date line under it in the stacked (phone) layout, and
-// where that two-line block starts in a row's box.
-inline constexpr double subLineHeight = 14;
-double nameLineHeight(ShellMode mode);
-double stackedTextTop(const QRectF &row);
-
 // The kind of selection a row of that kind makes (a section row makes none: Task).
 SelectionKind selectionKindOf(RowKind kind);
-
-struct PlannerHit
-{
-    PlannerPart part = PlannerPart::None;
-    qsizetype row = -1; // index into PlannerGeometry::rows
-};
 
 // The Gantt chart: one scrolling widget that paints the label column, the time header, the
 // rows, bars, diamonds and arrows of the current document with QPainter, only inside the
@@ -91,7 +40,12 @@ public:
     // Where "Vandaag valt buiten de zichtbare planning." goes; the main window owns the toast.
     void setToastHandler(ToastHandler handler) { m_toast = std::move(handler); }
 
-    const std::optional<PlannerGeometry> &plannerGeometry() const { return m_geometry; }
+    // The chart as last rendered; null until the first rendering.
+    const PlannerGeometry *plannerGeometry() const
+    {
+        return m_rendered ? &m_model.geometry() : nullptr;
+    }
+    const PlannerModel &plannerModel() const { return m_model; }
 
     // Rebuilds everything for the current window width and state.
     void renderPlanner();
@@ -113,7 +67,7 @@ public:
     // Turns the phase's name into a text field; Enter or leaving the field commits a new,
     // non-empty name, Escape restores the old one.
     void renamePhaseInline(const QString &phaseId);
-    QLineEdit *renameField() const { return m_renameField; }
+    QLineEdit *renameField() const { return m_rename.field(); }
 
     // Paints the planner as the viewport shows it, limited to `exposed` (viewport coordinates).
     void paintContents(QPainter &painter, const QRect &exposed) const;
@@ -152,19 +106,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // What a rendering precomputes per row: which record it shows and where its bar goes.
-    struct RowModel
-    {
-        qsizetype record = -1; // index into the document's phases, tasks or milestones
-        BarSpan bar;           // task or phase bar; x of a milestone's centre in bar.x
-        bool hasBar = false;
-        std::optional<PhaseSummary> summary; // phase rows, once summaryStale is clear
-        bool summaryStale = false;
-        // Phase rows: the document indices of the phase's tasks. Task rows: the indices into
-        // m_lines of the arrows from or to the task.
-        QList<qsizetype> related;
-    };
-
     struct Drag
     {
         RowKind kind = RowKind::Task;
@@ -179,8 +120,10 @@ private:
         bool moved = false;
     };
 
-    void rebuildModel();
-    void paintLabel(QPainter &painter, qsizetype row, const QList<ColumnBox> &columns) const;
+    // The chart as the viewport shows it now; valid only after the first rendering.
+    PlannerFrame frame() const;
+    void paintLabel(QPainter &painter, const PlannerFrame &frame, qsizetype row,
+                    const QList<ColumnBox> &columns) const;
     void paintHeader(QPainter &painter, const QRect &exposed,
                      const QList<ColumnBox> &columns) const;
     void updateScrollBars();
@@ -190,8 +133,6 @@ private:
     // header nor below the visible bottom.
     void scrollIntoView(const QRectF &box);
     std::optional<Selection> selectionOf(qsizetype row) const;
-    QString tooltipAt(const QPoint &viewportPos) const;
-    Qt::CursorShape cursorFor(const PlannerHit &hit) const;
     void setHover(const PlannerHit &hit);
     void logPaint();
     QString whereIsSelection() const;
@@ -201,44 +142,24 @@ private:
     static bool holdsDraggedRecord(const ProjectDocument &document, const Drag &drag);
     void dragTo(const QPointF &windowPos);
     void finishDrag();
-    void liveUpdateTask(qsizetype taskRow);
-    void liveUpdateMilestone(qsizetype milestoneRow);
-    void liveUpdatePhase(const QString &phaseId);
-    // The row's model with its phase summary brought up to date. Summaries are made when a row
-    // is first shown, not for every phase of a big project on every rebuild.
-    const RowModel &rowModel(qsizetype row) const;
-    // The box of a row's bar at a height inside the row, in viewport coordinates.
-    QRectF barBox(qsizetype row, int top, int height) const;
-    QRectF milestoneBox(qsizetype row) const;
-    void redrawDependencies(qsizetype taskRow);
     void showDragTip(const QPointF &windowPos, const QString &text);
 
     void placeRenameField();
-    void finishRename(bool commit);
     void watchWindow();
     void checkLayoutKey();
 
     AppState &m_state;
     ToastHandler m_toast;
 
-    std::optional<PlannerGeometry> m_geometry;
-    mutable QList<RowModel> m_model;
-    // What the header and the time background depend on, to skip their rebuild when unchanged.
-    std::tuple<TimelineRange, double, ZoomLevel, IsoDate> m_bandsKey;
-    HeaderBands m_bands;
-    QList<BarSpan> m_weekends;
-    QList<double> m_monthStarts;
-    std::optional<int> m_todayIndex;
-    QList<DependencyLine> m_lines;
-    QList<std::pair<qsizetype, qsizetype>> m_lineTasks; // task records of each line
+    PlannerModel m_model;
+    bool m_rendered = false;
 
     PlannerHit m_hover;
     std::optional<Drag> m_drag;
     bool m_suppressNextDoubleClick = false;
     QLabel *m_dragTip = nullptr;
 
-    QPointer<QLineEdit> m_renameField;
-    QString m_renamePhaseId;
+    PhaseNameEditor m_rename;
 
     QPointer<QWidget> m_watchedWindow;
     QTimer m_resizeTimer;

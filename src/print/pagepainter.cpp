@@ -2,9 +2,9 @@
 
 #include "document/vocabulary.h"
 #include "logo/logopicture.h"
-#include "planner/styletokens.h"
 #include "print/engine/printlegend.h"
 #include "print/engine/timescalemarks.h"
+#include "style/styletokens.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

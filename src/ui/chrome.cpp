@@ -13,9 +13,9 @@
 #include "milestoneeditor.h"
 #include "partiesdialog.h"
 #include "planner/plannerview.h"
-#include "planner/styletokens.h"
 #include "projectheader.h"
 #include "shortcuts.h"
+#include "style/styletokens.h"
 #include "taskeditor.h"
 #include "toolbar.h"
 

@@ -2,8 +2,8 @@
 
 #include "commands.h"
 #include "modaldialog.h"
-#include "planner/geometry/layoutmode.h"
 #include "projectsettings.h"
+#include "timeline/layoutmode.h"
 
 #include <QObject>
 #include <QString>

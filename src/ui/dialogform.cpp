@@ -3,7 +3,7 @@
 #include "core/appstate.h"
 #include "document/vocabulary.h"
 #include "modaldialog.h"
-#include "planner/styletokens.h"
+#include "style/styletokens.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>

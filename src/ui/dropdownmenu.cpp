@@ -2,7 +2,7 @@
 
 #include "barrebuild.h"
 #include "modaldialog.h"
-#include "planner/styletokens.h"
+#include "style/styletokens.h"
 
 #include <QApplication>
 #include <QGraphicsDropShadowEffect>

@@ -6,9 +6,9 @@
 #include "document/validation.h"
 #include "document/vocabulary.h"
 #include "exportsaving.h"
-#include "planner/styletokens.h"
 #include "print/engine/printsettingsentry.h"
 #include "printpreview.h"
+#include "style/styletokens.h"
 
 #include <QCheckBox>
 #include <QComboBox>

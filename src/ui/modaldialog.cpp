@@ -1,7 +1,7 @@
 #include "modaldialog.h"
 
 #include "modallayer.h"
-#include "planner/styletokens.h"
+#include "style/styletokens.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>

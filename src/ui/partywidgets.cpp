@@ -3,7 +3,7 @@
 #include "document/operations.h"
 #include "document/project.h"
 #include "modaldialog.h"
-#include "planner/styletokens.h"
+#include "style/styletokens.h"
 
 #include <QBoxLayout>
 #include <QLabel>

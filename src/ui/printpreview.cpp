@@ -1,8 +1,8 @@
 #include "printpreview.h"
 
 #include "document/vocabulary.h"
-#include "planner/styletokens.h"
 #include "print/pagepainter.h"
+#include "style/styletokens.h"
 
 #include <QPaintEvent>
 #include <QPainter>

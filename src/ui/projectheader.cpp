@@ -5,7 +5,7 @@
 #include "document/vocabulary.h"
 #include "logo/logopicture.h"
 #include "modaldialog.h"
-#include "planner/geometry/layoutmode.h"
+#include "timeline/layoutmode.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

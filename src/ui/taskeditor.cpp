@@ -11,18 +11,10 @@
 #include <QLabel>
 
 #include <algorithm>
-#include <cmath>
 
 namespace wendra {
 
 namespace {
-
-template<typename Record> QList<Record> byOrder(QList<Record> records)
-{
-    std::stable_sort(records.begin(), records.end(),
-                     [](const Record &a, const Record &b) { return a.order < b.order; });
-    return records;
-}
 
 const Task *findTask(const ProjectDocument &document, const QString &id)
 {
@@ -71,62 +63,7 @@ TaskForm collectForm(const std::optional<QString> &id, const TaskControls &c)
     return form;
 }
 
-// Stores a validated form: updates the task with that id, or appends it as a new task.
-void storeTask(ProjectDocument &document, const QString &id, bool isNew, const TaskForm &form)
-{
-    // Halves upward: 99.5 becomes 100, 0.49 stays 0.
-    const int progress = int(std::floor(readProgress(form.progress).value_or(0) + 0.5));
-    const auto fill = [&](Task &task) {
-        task.name = form.name.trimmed();
-        task.phaseId = form.phaseId;
-        task.partyId = form.partyId;
-        task.startDate = form.startDate;
-        task.endDate = form.endDate;
-        task.status = form.status;
-        task.priority = form.priority;
-        task.progress = progress;
-        task.notes = form.notes.trimmed();
-    };
-    if (isNew) {
-        QList<Task> siblings;
-        for (const Task &task : std::as_const(document.tasks)) {
-            if (task.phaseId == form.phaseId)
-                siblings.append(task);
-        }
-        Task task;
-        task.id = id;
-        fill(task);
-        task.order = nextOrder(siblings);
-        document.tasks.append(task);
-    } else {
-        for (Task &task : document.tasks) {
-            if (task.id == id)
-                fill(task);
-        }
-    }
-    setPredecessor(document, id, form.predecessorId);
-    for (Phase &phase : document.phases) {
-        if (phase.id == form.phaseId && phase.collapsed)
-            phase.collapsed = false;
-    }
-}
-
 } // namespace
-
-QList<Phase> phasesInOrder(const ProjectDocument &document)
-{
-    return byOrder(document.phases.toList());
-}
-
-QList<Task> tasksInOrder(const ProjectDocument &document, const QString &phaseId)
-{
-    QList<Task> tasks;
-    for (const Task &task : document.tasks) {
-        if (task.phaseId == phaseId)
-            tasks.append(task);
-    }
-    return byOrder(tasks);
-}
 
 void openTaskEditor(AppState &state, ModalDialog &modal, const QString &taskId,
                     const QString &phaseId)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/zoomlevel.h"
-#include "planner/geometry/layoutmode.h"
+#include "timeline/layoutmode.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -59,6 +59,8 @@ private slots:
     void normalize();
     void failures_data();
     void failures();
+    void hostileInput_data();
+    void hostileInput();
     void logo_data();
     void logo();
     void sampleRoundTripThroughPipe();
@@ -237,6 +239,86 @@ void TestCli::failures()
         QVERIFY2(run.err.contains(arguments.last().toUtf8()), run.err.constData());
     else
         QCOMPARE(run.err, expectedErr);
+}
+
+// Files built to break a reader: each gets a clear result, the normalised project or the
+// failure text with exit status 2, and never a crash or a hang.
+void TestCli::hostileInput_data()
+{
+    QTest::addColumn<QByteArray>("fileBytes");
+    QTest::addColumn<qint64>("fileSize"); // the file is extended with zeros to this size
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("errorPart");  // what standard error must hold
+    QTest::addColumn<QByteArray>("outputPart"); // what the normalised project must hold
+    QTest::addColumn<int>("dependencies");      // links kept; -1 when nothing is written
+
+    const QByteArray invalid = msg("invalidProject").toUtf8() + '\n';
+    const qint64 asWritten = 0;
+    const int deep = 100000;
+    QTest::newRow("arrays nested 100 000 deep")
+        << "{\"project\":{},\"tasks\":" + QByteArray(deep, '[') + QByteArray(deep, ']') + '}'
+        << asWritten << 2 << invalid << QByteArray() << -1;
+    QTest::newRow("objects nested 100 000 deep, never closed")
+        << "{\"project\":" + QByteArray("{\"a\":").repeated(deep) << asWritten << 2 << invalid
+        << QByteArray() << -1;
+    QTest::newRow("100 MB file") << QByteArray("{\"project\":{}}") << qint64(100) * 1000 * 1000 << 2
+                                 << QByteArray("is groter dan 64 MiB") << QByteArray() << -1;
+
+    // 1 000 tasks and 100 000 links that run in circles: the first link into each task is
+    // kept, which closes one circle through all of them.
+    QByteArray cycles = "{\"project\":{},\"tasks\":[";
+    const int tasks = 1000;
+    for (int i = 0; i < tasks; ++i)
+        cycles += QByteArray(i ? "," : "") + "{\"id\":\"t" + QByteArray::number(i) + "\"}";
+    cycles += "],\"dependencies\":[";
+    for (int i = 0; i < 100000; ++i) {
+        cycles += QByteArray(i ? "," : "") + "{\"fromTaskId\":\"t" + QByteArray::number(i % tasks) +
+                  "\",\"toTaskId\":\"t" + QByteArray::number((i + 1 + i / tasks) % tasks) + "\"}";
+    }
+    cycles += "]}";
+    QTest::newRow("100 000 links in cycles") << cycles << asWritten << 0 << QByteArray()
+                                             << QByteArray("\"fromTaskId\": \"t999\"") << tasks;
+
+    QTest::newRow("numbers beyond a double")
+        << QByteArray("{\"project\":{},\"tasks\":[{\"progress\":1e999,\"order\":-1e999},"
+                      "{\"progress\":1.8e308,\"order\":1e-400}],\"print\":{\"customScale\":1e999}}")
+        << asWritten << 0 << QByteArray()
+        << QByteArray("\"progress\": 0,\n      \"status\": \"not_started\",\n      \"priority\": "
+                      "\"normal\",\n      \"notes\": \"\",\n      \"order\": 0,")
+        << 0;
+    QTest::newRow("escaped lone surrogates")
+        << QByteArray("{\"project\":{\"name\":\"a\\ud800\\udc00\\udc00b\\uD83D\"}}") << asWritten
+        << 0 << QByteArray() << QByteArray("\"name\": \"a\xf0\x90\x80\x80\\udc00b\\ud83d\",") << 0;
+    QTest::newRow("unknown escape") << QByteArray("{\"project\": {\"name\": \"a\\xb\"}}")
+                                    << asWritten << 2 << invalid << QByteArray() << -1;
+}
+
+void TestCli::hostileInput()
+{
+    QFETCH(QByteArray, fileBytes);
+    QFETCH(qint64, fileSize);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, errorPart);
+    QFETCH(QByteArray, outputPart);
+    QFETCH(int, dependencies);
+    const QString path = writeFile(QStringLiteral("hostile.wdproj"), fileBytes);
+    QVERIFY(!path.isEmpty());
+    if (fileSize > 0)
+        QVERIFY(QFile::resize(path, fileSize)); // sparse: costs no disk space
+
+    const CliRun run = runCli({QStringLiteral("normalize"), path});
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.contains(errorPart), run.err.constData());
+    if (dependencies < 0) {
+        QCOMPARE(run.out, QByteArray());
+        return;
+    }
+    QCOMPARE(run.err, QByteArray());
+    QVERIFY2(run.out.contains(outputPart), run.out.left(2000).constData());
+    const std::optional<ProjectDocument> written = parseProject(QString::fromUtf8(run.out));
+    QVERIFY(written.has_value());
+    QCOMPARE(written->dependencies.size(), dependencies);
+    QCOMPARE(serializeProject(*written).toUtf8(), run.out);
 }
 
 void TestCli::logo_data()

@@ -1,8 +1,11 @@
 #include "document/operations.h"
 
 #include <QSet>
+#include <QStringList>
 #include <QTest>
 #include <QUuid>
+
+#include <algorithm>
 
 using namespace wendra;
 
@@ -99,6 +102,119 @@ private slots:
         }
         QCOMPARE(wendra::nextOrder(phases), expected);
         QCOMPARE(wendra::nextOrder(tasks), expected);
+    }
+
+    void storeTask_data()
+    {
+        QTest::addColumn<QString>("id"); // t1 and t2 exist, in phase ph1
+        QTest::addColumn<QString>("phaseId");
+        QTest::addColumn<QString>("progress");
+        QTest::addColumn<QString>("predecessor");
+        QTest::addColumn<int>("storedProgress");
+        QTest::addColumn<double>("order");
+        QTest::newRow("new task goes last in its phase") << "t9"
+                                                         << "ph1"
+                                                         << "10"
+                                                         << "" << 10 << 3.0;
+        QTest::newRow("new task opens a collapsed phase") << "t9"
+                                                          << "ph2"
+                                                          << "0"
+                                                          << "" << 0 << 1.0;
+        QTest::newRow("edit keeps the order") << "t1"
+                                              << "ph1"
+                                              << "40"
+                                              << "" << 40 << 1.0;
+        QTest::newRow("moved into a collapsed phase opens it") << "t1"
+                                                               << "ph2"
+                                                               << "40"
+                                                               << "" << 40 << 1.0;
+        QTest::newRow("a half rounds up") << "t1"
+                                          << "ph1"
+                                          << "99,5"
+                                          << "" << 100 << 1.0;
+        QTest::newRow("below a half rounds down") << "t1"
+                                                  << "ph1"
+                                                  << "0.49"
+                                                  << "" << 0 << 1.0;
+        QTest::newRow("the predecessor replaces the incoming links") << "t2"
+                                                                     << "ph1"
+                                                                     << "5"
+                                                                     << "t1" << 5 << 2.0;
+    }
+
+    void storeTask()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, phaseId);
+        QFETCH(QString, progress);
+        QFETCH(QString, predecessor);
+        QFETCH(int, storedProgress);
+        QFETCH(double, order);
+        ProjectDocument document;
+        document.phases = {{QStringLiteral("ph1"), QStringLiteral("Bouw"), 1, false},
+                           {QStringLiteral("ph2"), QStringLiteral("Afbouw"), 2, true}};
+        document.tasks = {task(QStringLiteral("t1")), task(QStringLiteral("t2"))};
+        document.tasks[0].order = 1;
+        document.tasks[1].order = 2;
+        // t2 follows a task that is gone; a stored form replaces that link.
+        document.dependencies = {
+            {QStringLiteral("d1"), QStringLiteral("gone"), QStringLiteral("t2")}};
+        TaskForm form;
+        form.name = QStringLiteral("  Dak  ");
+        form.phaseId = phaseId;
+        form.startDate = QStringLiteral("2026-10-01");
+        form.endDate = QStringLiteral("2026-10-03");
+        form.status = TaskStatus::InProgress;
+        form.progress = progress;
+        form.notes = QStringLiteral(" let op \n");
+        form.predecessorId = predecessor;
+        const bool isNew = id == QLatin1String("t9");
+        const qsizetype before = document.tasks.size();
+
+        wendra::storeTask(document, id, isNew, form);
+
+        QCOMPARE(document.tasks.size(), before + (isNew ? 1 : 0));
+        const auto stored = std::find_if(document.tasks.cbegin(), document.tasks.cend(),
+                                         [&id](const Task &t) { return t.id == id; });
+        QVERIFY(stored != document.tasks.cend());
+        QCOMPARE(stored->name, QStringLiteral("Dak"));
+        QCOMPARE(stored->notes, QStringLiteral("let op"));
+        QCOMPARE(stored->phaseId, phaseId);
+        QCOMPARE(stored->startDate, QStringLiteral("2026-10-01"));
+        QCOMPARE(stored->status, TaskStatus::InProgress);
+        QCOMPARE(stored->progress, storedProgress);
+        QCOMPARE(stored->order, order);
+        QCOMPARE(predecessorOf(document, id), predecessor);
+        // Only t2's own incoming link is replaced.
+        QCOMPARE(document.dependencies.size(), qsizetype(1));
+        QCOMPARE(document.dependencies.first().id == QLatin1String("d1"),
+                 id != QLatin1String("t2"));
+        for (const Phase &phase : document.phases)
+            QCOMPARE(phase.collapsed, phase.id == QLatin1String("ph2") && phaseId != phase.id);
+    }
+
+    void inOrder()
+    {
+        ProjectDocument document;
+        document.phases = {{QStringLiteral("b"), {}, 2, false},
+                           {QStringLiteral("a"), {}, 1, false},
+                           {QStringLiteral("c"), {}, 2, false}};
+        document.tasks = {task(QStringLiteral("t1")), task(QStringLiteral("t2")),
+                          task(QStringLiteral("x"), QStringLiteral("other")),
+                          task(QStringLiteral("t3"))};
+        document.tasks[0].order = 5;
+        document.tasks[1].order = 1;
+        document.tasks[3].order = 5;
+        QStringList phases;
+        for (const Phase &phase : phasesInOrder(document))
+            phases.append(phase.id);
+        QCOMPARE(phases,
+                 QStringList({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+        QStringList tasks;
+        for (const Task &t : tasksInOrder(document, QStringLiteral("ph1")))
+            tasks.append(t.id);
+        QCOMPARE(tasks,
+                 QStringList({QStringLiteral("t2"), QStringLiteral("t1"), QStringLiteral("t3")}));
     }
 
     void predecessorIsTheFirstIncomingLink()

@@ -1,88 +1,15 @@
+#include "documentfixture.h"
+
 #include "document/isodate.h"
-#include "document/jsonwriter.h"
+#include "document/jsonreader.h"
 #include "document/projectfile.h"
-#include "document/vocabulary.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QRegularExpression>
-#include <QSet>
 #include <QTest>
-#include <QXmlStreamReader>
-
-#include <cmath>
-#include <limits>
 
 using namespace wendra;
+using namespace wendra::fixture;
 
 namespace {
-
-const QString kToday = QStringLiteral("2026-03-01");
-
-// JSON written with single quotes for readability; no test text holds an apostrophe.
-QString json(const char *text)
-{
-    return QString::fromUtf8(text).replace(u'\'', u'"');
-}
-
-bool isNewId(const QString &id)
-{
-    static const QRegularExpression pattern(
-        QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
-    return pattern.match(id).hasMatch();
-}
-
-// Generated ids differ on every read, so descriptions show them as "new".
-QString idText(const QString &id)
-{
-    return isNewId(id) ? QStringLiteral("new") : id;
-}
-
-QString describe(const Phase &phase)
-{
-    return QStringList{idText(phase.id), phase.name, QString::number(phase.order),
-                       phase.collapsed ? QStringLiteral("collapsed") : QStringLiteral("open")}
-        .join(u'|');
-}
-
-QString describe(const Party &party)
-{
-    return QStringList{idText(party.id), party.name,  party.company,
-                       party.contact,    party.phone, party.color}
-        .join(u'|');
-}
-
-QString describe(const Milestone &milestone)
-{
-    return QStringList{idText(milestone.id), milestone.name, milestone.date, milestone.notes}.join(
-        u'|');
-}
-
-QString describe(const Dependency &link)
-{
-    return idText(link.id) + u':' + link.fromTaskId + u'>' + link.toTaskId;
-}
-
-QString describe(const PrintSettings &print)
-{
-    return QStringList{toText(print.paperSize),
-                       toText(print.orientation),
-                       toText(print.fitMode),
-                       toText(print.margins),
-                       toText(print.multiPage),
-                       QString::number(print.customScale),
-                       print.fullPage ? QStringLiteral("full") : QStringLiteral("part"),
-                       QString::number(print.horizontalPages)}
-        .join(u'|');
-}
-
-template<typename Record> QString describeAll(const RecordList<Record> &records)
-{
-    QStringList lines;
-    for (const Record &record : records)
-        lines.append(describe(record));
-    return lines.join(QStringLiteral(" / "));
-}
 
 // Reads a file whose member holds the list of the current row, among three tasks a, b and c,
 // and compares the records that survive with the row's expectation.
@@ -128,142 +55,6 @@ QString taskField(const Task &task, const QString &field)
     return QStringLiteral("unknown field ") + field;
 }
 
-// A small normalised document that exercises every kind of value the writer produces.
-ProjectDocument fixtureDocument()
-{
-    ProjectDocument document;
-    document.project = {QStringLiteral("Huis \"De Eik\""),
-                        QStringLiteral("Bouw & Zn — Noord"),
-                        QString(),
-                        QStringLiteral("Straße 1\tA"),
-                        QStringLiteral("Regel 1\nRegel 2\r\n\\eind"),
-                        QStringLiteral("2026-05-01"),
-                        QStringLiteral("2026-06-30"),
-                        QString()};
-    document.phases = {{QStringLiteral("p1"), QStringLiteral("Ruwbouw"), 2.5, true},
-                       {QStringLiteral("p2"), QStringLiteral("Afbouw"), 1e21, false}};
-    document.parties = {{QStringLiteral("pa"), QStringLiteral("Jan"), QStringLiteral("Bouw BV"),
-                         QStringLiteral("Piet"), QStringLiteral("06-123"),
-                         QStringLiteral("#2f7d57")}};
-    document.tasks = {{QStringLiteral("t1"), QStringLiteral("p1"), QStringLiteral("Fundering é"),
-                       QStringLiteral("2026-05-01"), QStringLiteral("2026-05-10"), 40,
-                       TaskStatus::InProgress, TaskPriority::High,
-                       QStringLiteral("ctl\u0001\u001f/"), 0.1, QStringLiteral("pa")},
-                      {QStringLiteral("t2"), QStringLiteral("p2"), QString(),
-                       QStringLiteral("2026-05-11"), QStringLiteral("2026-05-11"), 0,
-                       TaskStatus::NotStarted, TaskPriority::Normal, QString(), -3, QString()}};
-    document.milestones = {
-        {QStringLiteral("m1"), QStringLiteral("Klaar"), QStringLiteral("2026-06-30"), QString()}};
-    document.dependencies = {{QStringLiteral("d1"), QStringLiteral("t1"), QStringLiteral("t2")}};
-    document.print = {PaperSize::A3,
-                      PrintOrientation::Landscape,
-                      FitMode::Custom,
-                      MarginSize::Small,
-                      MultiPage::Manual,
-                      150,
-                      false,
-                      5};
-    return document;
-}
-
-// The fixture as the writer must produce it, byte for byte.
-const char *const kFixtureText = "{\n"
-                                 "  \"version\": 1,\n"
-                                 "  \"project\": {\n"
-                                 "    \"name\": \"Huis \\\"De Eik\\\"\",\n"
-                                 "    \"company\": \"Bouw & Zn — Noord\",\n"
-                                 "    \"projectNumber\": \"\",\n"
-                                 "    \"address\": \"Straße 1\\tA\",\n"
-                                 "    \"description\": \"Regel 1\\nRegel 2\\r\\n\\\\eind\",\n"
-                                 "    \"startDate\": \"2026-05-01\",\n"
-                                 "    \"endDate\": \"2026-06-30\",\n"
-                                 "    \"logo\": \"\"\n"
-                                 "  },\n"
-                                 "  \"phases\": [\n"
-                                 "    {\n"
-                                 "      \"id\": \"p1\",\n"
-                                 "      \"name\": \"Ruwbouw\",\n"
-                                 "      \"order\": 2.5,\n"
-                                 "      \"collapsed\": true\n"
-                                 "    },\n"
-                                 "    {\n"
-                                 "      \"id\": \"p2\",\n"
-                                 "      \"name\": \"Afbouw\",\n"
-                                 "      \"order\": 1000000000000000000000,\n"
-                                 "      \"collapsed\": false\n"
-                                 "    }\n"
-                                 "  ],\n"
-                                 "  \"parties\": [\n"
-                                 "    {\n"
-                                 "      \"id\": \"pa\",\n"
-                                 "      \"name\": \"Jan\",\n"
-                                 "      \"company\": \"Bouw BV\",\n"
-                                 "      \"contact\": \"Piet\",\n"
-                                 "      \"phone\": \"06-123\",\n"
-                                 "      \"color\": \"#2f7d57\"\n"
-                                 "    }\n"
-                                 "  ],\n"
-                                 "  \"tasks\": [\n"
-                                 "    {\n"
-                                 "      \"id\": \"t1\",\n"
-                                 "      \"phaseId\": \"p1\",\n"
-                                 "      \"name\": \"Fundering é\",\n"
-                                 "      \"startDate\": \"2026-05-01\",\n"
-                                 "      \"endDate\": \"2026-05-10\",\n"
-                                 "      \"progress\": 40,\n"
-                                 "      \"status\": \"in_progress\",\n"
-                                 "      \"priority\": \"high\",\n"
-                                 "      \"notes\": \"ctl\\u0001\\u001f/\",\n"
-                                 "      \"order\": 0.1,\n"
-                                 "      \"partyId\": \"pa\"\n"
-                                 "    },\n"
-                                 "    {\n"
-                                 "      \"id\": \"t2\",\n"
-                                 "      \"phaseId\": \"p2\",\n"
-                                 "      \"name\": \"\",\n"
-                                 "      \"startDate\": \"2026-05-11\",\n"
-                                 "      \"endDate\": \"2026-05-11\",\n"
-                                 "      \"progress\": 0,\n"
-                                 "      \"status\": \"not_started\",\n"
-                                 "      \"priority\": \"normal\",\n"
-                                 "      \"notes\": \"\",\n"
-                                 "      \"order\": -3,\n"
-                                 "      \"partyId\": \"\"\n"
-                                 "    }\n"
-                                 "  ],\n"
-                                 "  \"milestones\": [\n"
-                                 "    {\n"
-                                 "      \"id\": \"m1\",\n"
-                                 "      \"name\": \"Klaar\",\n"
-                                 "      \"date\": \"2026-06-30\",\n"
-                                 "      \"notes\": \"\"\n"
-                                 "    }\n"
-                                 "  ],\n"
-                                 "  \"dependencies\": [\n"
-                                 "    {\n"
-                                 "      \"id\": \"d1\",\n"
-                                 "      \"fromTaskId\": \"t1\",\n"
-                                 "      \"toTaskId\": \"t2\"\n"
-                                 "    }\n"
-                                 "  ],\n"
-                                 "  \"print\": {\n"
-                                 "    \"paperSize\": \"A3\",\n"
-                                 "    \"orientation\": \"landscape\",\n"
-                                 "    \"fitMode\": \"custom\",\n"
-                                 "    \"margins\": \"small\",\n"
-                                 "    \"multiPage\": \"manual\",\n"
-                                 "    \"customScale\": 150,\n"
-                                 "    \"fullPage\": false,\n"
-                                 "    \"horizontalPages\": 5\n"
-                                 "  }\n"
-                                 "}\n";
-
-// The first element of a JSON array text, as the standard reader gives it.
-QJsonValue firstElement(const QString &arrayText, QJsonParseError *error = nullptr)
-{
-    return QJsonDocument::fromJson(arrayText.toUtf8(), error).array().at(0);
-}
-
 QString nestedArrays(int depth)
 {
     return QString(depth, u'[') + QString(depth, u']');
@@ -271,7 +62,7 @@ QString nestedArrays(int depth)
 
 } // namespace
 
-class TestProjectFile : public QObject
+class TestProjectFileReading : public QObject
 {
     Q_OBJECT
 
@@ -279,13 +70,13 @@ private slots:
     void init() { qputenv("WENDRA_TODAY", kToday.toLatin1()); }
     void cleanup() { qunsetenv("WENDRA_TODAY"); }
 
-    void newIdIsVersionFourUuid();
-
     void fatalInput_data();
     void fatalInput();
     void emptyProjectObject_data();
     void emptyProjectObject();
     void lastDuplicateMemberWins();
+    void numbersOutOfRangeRepaired_data();
+    void numbersOutOfRangeRepaired();
 
     void headerDates_data();
     void headerDates();
@@ -301,36 +92,9 @@ private slots:
     void milestoneRepairs();
     void printSettings_data();
     void printSettings();
-
-    void writerGoldenText();
-    void byteOrderMarksInTextKept_data();
-    void byteOrderMarksInTextKept();
-    void stringEscapes_data();
-    void stringEscapes();
-    void numbers_data();
-    void numbers();
-    void roundTrip_data();
-    void roundTrip();
-    void writesNormalisedDocument();
-
-    void newProjectDefaults();
-    void sampleProjectContent();
-    void sampleLogoIsSvg();
-    void cloneIsIndependent();
 };
 
-void TestProjectFile::newIdIsVersionFourUuid()
-{
-    QSet<QString> seen;
-    for (int i = 0; i < 200; ++i) {
-        const QString id = newId();
-        QVERIFY2(isNewId(id), qPrintable(id));
-        seen.insert(id);
-    }
-    QCOMPARE(seen.size(), 200);
-}
-
-void TestProjectFile::fatalInput_data()
+void TestProjectFileReading::fatalInput_data()
 {
     QTest::addColumn<QString>("text");
     QTest::newRow("empty text") << QString();
@@ -345,19 +109,21 @@ void TestProjectFile::fatalInput_data()
     QTest::newRow("project null") << json("{'project':null}");
     QTest::newRow("project text") << json("{'project':'Huis'}");
     QTest::newRow("project number") << json("{'project':3}");
-    QTest::newRow("number beyond double") << json("{'project':{},'version':1e400}");
+    QTest::newRow("unknown escape") << QStringLiteral("{\"project\": {\"name\": \"a\\xb\"}}");
+    QTest::newRow("control character in a name")
+        << QStringLiteral("{\"project\": {\"name\": \"a\u0001b\"}}");
     QTest::newRow("100000 nested arrays") << nestedArrays(100000);
     QTest::newRow("deep nesting inside a project")
         << json("{'project':{},'tasks':") + nestedArrays(100000) + u'}';
 }
 
-void TestProjectFile::fatalInput()
+void TestProjectFileReading::fatalInput()
 {
     QFETCH(QString, text);
     QVERIFY(!parseProject(text).has_value());
 }
 
-void TestProjectFile::emptyProjectObject_data()
+void TestProjectFileReading::emptyProjectObject_data()
 {
     QTest::addColumn<QString>("text");
     QTest::newRow("empty object") << json("{'project':{}}");
@@ -368,7 +134,7 @@ void TestProjectFile::emptyProjectObject_data()
         "'milestones':null,'dependencies':{},'print':'A3','extra':[1]}");
 }
 
-void TestProjectFile::emptyProjectObject()
+void TestProjectFileReading::emptyProjectObject()
 {
     QFETCH(QString, text);
     const std::optional<ProjectDocument> document = parseProject(text);
@@ -383,10 +149,10 @@ void TestProjectFile::emptyProjectObject()
     QVERIFY(document->tasks.isEmpty());
     QVERIFY(document->milestones.isEmpty());
     QVERIFY(document->dependencies.isEmpty());
-    QCOMPARE(document->print, defaultPrintSettings());
+    QCOMPARE(document->print, PrintSettings());
 }
 
-void TestProjectFile::lastDuplicateMemberWins()
+void TestProjectFileReading::lastDuplicateMemberWins()
 {
     const auto document = parseProject(
         json("{'project':{'name':'Eerst','name':'Laatst'},'tasks':[{'progress':5,'progress':60}],"
@@ -398,7 +164,44 @@ void TestProjectFile::lastDuplicateMemberWins()
     QCOMPARE(document->tasks.first().progress, 60);
 }
 
-void TestProjectFile::headerDates_data()
+void TestProjectFileReading::numbersOutOfRangeRepaired_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("read"); // task progress|task order|phase order|scale|pages
+    // Beyond a double they read as infinities or zero and are repaired as any number that is
+    // not finite; the rest of the file is kept.
+    QTest::newRow("1e999") << QStringLiteral("1e999") << QStringLiteral("0|0|0|100|2");
+    QTest::newRow("-1e999") << QStringLiteral("-1e999") << QStringLiteral("0|0|0|100|2");
+    QTest::newRow("1.8e308") << QStringLiteral("1.8e308") << QStringLiteral("0|0|0|100|2");
+    QTest::newRow("1e-400") << QStringLiteral("1e-400") << QStringLiteral("0|0|0|25|1");
+    QTest::newRow("largest double") << QStringLiteral("1.7976931348623157e308")
+                                    << QStringLiteral("100|1.7976931348623157e+308|"
+                                                      "1.7976931348623157e+308|400|24");
+}
+
+void TestProjectFileReading::numbersOutOfRangeRepaired()
+{
+    QFETCH(QString, number);
+    QFETCH(QString, read);
+    const auto document = parseProject(
+        json("{'project':{'name':'Dak'},'phases':[{'id':'p','name':'Ruwbouw','order':N}],"
+             "'tasks':[{'id':'t','phaseId':'p','progress':N,'order':N}],"
+             "'print':{'customScale':N,'horizontalPages':N}}")
+            .replace(u'N', number));
+    QVERIFY(document.has_value());
+    QCOMPARE(document->project.name, QStringLiteral("Dak"));
+    QCOMPARE(document->tasks.size(), 1);
+    const Task &task = document->tasks.first();
+    QCOMPARE(QStringList({QString::number(task.progress), QString::number(task.order, 'g', 17),
+                          QString::number(document->phases.first().order, 'g', 17),
+                          QString::number(document->print.customScale),
+                          QString::number(document->print.horizontalPages)})
+                 .join(u'|'),
+             read);
+    QCOMPARE(task.phaseId, QStringLiteral("p"));
+}
+
+void TestProjectFileReading::headerDates_data()
 {
     QTest::addColumn<QString>("project");
     QTest::addColumn<QString>("start");
@@ -427,7 +230,7 @@ void TestProjectFile::headerDates_data()
         << "2026-05-30";
 }
 
-void TestProjectFile::headerDates()
+void TestProjectFileReading::headerDates()
 {
     QFETCH(QString, project);
     QFETCH(QString, start);
@@ -438,7 +241,7 @@ void TestProjectFile::headerDates()
     QCOMPARE(document->project.endDate, end);
 }
 
-void TestProjectFile::phaseRepairs_data()
+void TestProjectFileReading::phaseRepairs_data()
 {
     QTest::addColumn<QString>("list");
     QTest::addColumn<QString>("expected");
@@ -457,12 +260,12 @@ void TestProjectFile::phaseRepairs_data()
     QTest::newRow("not a list") << json("{'id':'a','name':'A'}") << "new|Algemeen|1|open";
 }
 
-void TestProjectFile::phaseRepairs()
+void TestProjectFileReading::phaseRepairs()
 {
     checkListRepairs(QStringLiteral("phases"));
 }
 
-void TestProjectFile::partyRepairs_data()
+void TestProjectFileReading::partyRepairs_data()
 {
     const QStringList &colours = partyColours();
     QTest::addColumn<QString>("list");
@@ -497,12 +300,12 @@ void TestProjectFile::partyRepairs_data()
                                  << QString("new||C|||" + colours.at(0));
 }
 
-void TestProjectFile::partyRepairs()
+void TestProjectFileReading::partyRepairs()
 {
     checkListRepairs(QStringLiteral("parties"));
 }
 
-void TestProjectFile::taskRepairs_data()
+void TestProjectFileReading::taskRepairs_data()
 {
     QTest::addColumn<QString>("task"); // one or more tasks; the last one is checked
     QTest::addColumn<QString>("field");
@@ -556,7 +359,7 @@ void TestProjectFile::taskRepairs_data()
     row("array element is a task of defaults", "[]", "dates", "2026-03-01..2026-03-01");
 }
 
-void TestProjectFile::taskRepairs()
+void TestProjectFileReading::taskRepairs()
 {
     QFETCH(QString, task);
     QFETCH(QString, field);
@@ -573,7 +376,7 @@ void TestProjectFile::taskRepairs()
     QCOMPARE(taskField(document->tasks.last(), field), expected);
 }
 
-void TestProjectFile::dependencyRepairs_data()
+void TestProjectFileReading::dependencyRepairs_data()
 {
     QTest::addColumn<QString>("list");
     QTest::addColumn<QString>("expected");
@@ -603,12 +406,12 @@ void TestProjectFile::dependencyRepairs_data()
         << json("[7,null,{'fromTaskId':'c','toTaskId':'a'}]") << "new:c>a";
 }
 
-void TestProjectFile::dependencyRepairs()
+void TestProjectFileReading::dependencyRepairs()
 {
     checkListRepairs(QStringLiteral("dependencies"));
 }
 
-void TestProjectFile::milestoneRepairs_data()
+void TestProjectFileReading::milestoneRepairs_data()
 {
     QTest::addColumn<QString>("list");
     QTest::addColumn<QString>("expected");
@@ -622,12 +425,12 @@ void TestProjectFile::milestoneRepairs_data()
         << "new|D|2026-02-01|";
 }
 
-void TestProjectFile::milestoneRepairs()
+void TestProjectFileReading::milestoneRepairs()
 {
     checkListRepairs(QStringLiteral("milestones"));
 }
 
-void TestProjectFile::printSettings_data()
+void TestProjectFileReading::printSettings_data()
 {
     QTest::addColumn<QString>("print");
     QTest::addColumn<QString>("expected");
@@ -658,7 +461,7 @@ void TestProjectFile::printSettings_data()
         << json("{'fullPage':0}") << "A4|auto|auto|normal|auto|100|full|2";
 }
 
-void TestProjectFile::printSettings()
+void TestProjectFileReading::printSettings()
 {
     QFETCH(QString, print);
     QFETCH(QString, expected);
@@ -668,292 +471,11 @@ void TestProjectFile::printSettings()
     QVERIFY(document.has_value());
     QCOMPARE(describe(document->print), expected);
     if (!print.isNull()) {
-        QCOMPARE(describe(normalizePrintSettings(firstElement(u'[' + print + u']'))), expected);
+        const std::optional<JsonTree> settings = JsonTree::parse(print);
+        QVERIFY(settings.has_value());
+        QCOMPARE(describe(normalizePrintSettings(settings->root())), expected);
     }
 }
 
-void TestProjectFile::writerGoldenText()
-{
-    QCOMPARE(serializeProject(fixtureDocument()), QString::fromUtf8(kFixtureText));
-}
-
-void TestProjectFile::byteOrderMarksInTextKept_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("before"); // what precedes the file text
-    const QChar mark(0xFEFF);
-    QTest::newRow("at the start of a name") << QString(mark + QStringLiteral("Bouw")) << QString();
-    QTest::newRow("the whole name") << QString(mark) << QString();
-    QTest::newRow("two at the start") << QString(mark + mark + QStringLiteral("Bouw")) << QString();
-    QTest::newRow("inside a name") << QStringLiteral("Bo\uFEFFuw") << QString();
-    QTest::newRow("after an escape")
-        << QString(QStringLiteral("\"") + mark + QStringLiteral("Bouw\"")) << QString();
-    QTest::newRow("file with a byte order mark of its own")
-        << QString(mark + QStringLiteral("Bouw")) << QString(mark);
-}
-
-void TestProjectFile::byteOrderMarksInTextKept()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, before);
-    ProjectDocument document = sampleProject();
-    document.tasks[0].name = name;
-    document.project.company = name;
-    const QString text = serializeProject(document);
-    // Written as the character itself, the form that the reader used to lose.
-    QVERIFY(!text.contains(QLatin1String("\\ufeff"), Qt::CaseInsensitive));
-    const std::optional<ProjectDocument> read = parseProject(before + text);
-    QVERIFY(read);
-    QCOMPARE(read->tasks.at(0).name, name);
-    QCOMPARE(read->project.company, name);
-    QCOMPARE(serializeProject(*read), text);
-}
-
-void TestProjectFile::stringEscapes_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("written");
-    QTest::newRow("plain") << QStringLiteral("Muren") << QStringLiteral("\"Muren\"");
-    QTest::newRow("quote and backslash")
-        << QStringLiteral("a\"b\\c") << QStringLiteral("\"a\\\"b\\\\c\"");
-    QTest::newRow("short escapes")
-        << QStringLiteral("\b\f\n\r\t") << QStringLiteral("\"\\b\\f\\n\\r\\t\"");
-    QTest::newRow("other controls in lower-case hex")
-        << QString(QChar(0)) + QChar(0x1b) + QChar(0x1f)
-        << QStringLiteral("\"\\u0000\\u001b\\u001f\"");
-    QTest::newRow("delete and slash unescaped")
-        << QStringLiteral("\u007f/") << QStringLiteral("\"\u007f/\"");
-    QTest::newRow("non-ASCII unescaped")
-        << QStringLiteral("é ë — 日本 😀") << QStringLiteral("\"é ë — 日本 😀\"");
-    // UTF-8 has no form for half a pair; written as escapes they read back unchanged.
-    QTest::newRow("lone high surrogate")
-        << QString(QStringLiteral("a") + QChar(0xd800) + QStringLiteral("b"))
-        << QStringLiteral("\"a\\ud800b\"");
-    QTest::newRow("lone low surrogate at the start")
-        << QString(QChar(0xdc01) + QStringLiteral("x")) << QStringLiteral("\"\\udc01x\"");
-    QTest::newRow("pair in the wrong order")
-        << QString(QChar(0xdc00)) + QChar(0xd83d) << QStringLiteral("\"\\udc00\\ud83d\"");
-    QTest::newRow("high surrogate at the end")
-        << QString(QStringLiteral("😀") + QChar(0xd83d)) << QString(QStringLiteral("\"😀\\ud83d\""));
-}
-
-void TestProjectFile::stringEscapes()
-{
-    QFETCH(QString, text);
-    QFETCH(QString, written);
-    QString out;
-    appendJsonString(out, text);
-    QCOMPARE(out, written);
-    // The standard reader gives the text back.
-    QCOMPARE(firstElement(u'[' + out + u']').toString(), text);
-}
-
-void TestProjectFile::numbers_data()
-{
-    QTest::addColumn<double>("value");
-    QTest::addColumn<QString>("written");
-    QTest::newRow("zero") << 0.0 << "0";
-    QTest::newRow("negative zero") << -0.0 << "0";
-    QTest::newRow("whole") << 42.0 << "42";
-    QTest::newRow("negative whole") << -3.0 << "-3";
-    QTest::newRow("half") << 2.5 << "2.5";
-    QTest::newRow("tenth") << 0.1 << "0.1";
-    QTest::newRow("sum of tenths") << 0.1 + 0.2 << "0.30000000000000004";
-    QTest::newRow("1e21 written out") << 1e21 << "1000000000000000000000";
-    QTest::newRow("above 2^53") << 9007199254740994.0 << "9007199254740994";
-    QTest::newRow("small fraction") << 1e-7 << "1e-7";
-    QTest::newRow("negative small fraction") << -1.5e-10 << "-1.5e-10";
-    QTest::newRow("smallest double") << 5e-324 << "5e-324";
-    QTest::newRow("many digits") << 123456789.125 << "123456789.125";
-    QTest::newRow("largest double") << std::numeric_limits<double>::max()
-                                    << "17976931348623157081452742373170435679807056752584499659"
-                                       "89174768031572607800285387605895586327668781715404589535"
-                                       "14382464234321326889464182768467546703537516986049910576"
-                                       "55128207624549009038932894407586850845513394230458323690"
-                                       "32229481658085593321233482747978262041447231687381771809"
-                                       "19299881250404026184124858368";
-}
-
-void TestProjectFile::numbers()
-{
-    QFETCH(double, value);
-    QFETCH(QString, written);
-    QString out;
-    appendJsonNumber(out, value);
-    QCOMPARE(out, written);
-    QJsonParseError error;
-    const double back = firstElement(u'[' + out + u']', &error).toDouble();
-    QCOMPARE(error.error, QJsonParseError::NoError);
-    QVERIFY2(back == value, qPrintable(QString::number(back, 'g', 17)));
-}
-
-void TestProjectFile::roundTrip_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::newRow("sample") << serializeProject(sampleProject());
-    QTest::newRow("fixture") << QString::fromUtf8(kFixtureText);
-    QTest::newRow("new project") << serializeProject(newProject());
-    QTest::newRow("repaired file")
-        << json("{'project':{'name':'  x  ','endDate':'1999-01-01'},'phases':[{'name':' A '}],"
-                "'parties':[{'name':'P','color':'#ABC'}],"
-                "'tasks':[{'progress':'7.5','order':1e-9,'notes':'\\u0007'},{'id':'t'}],"
-                "'dependencies':[{'fromTaskId':'t','toTaskId':'t'}],'milestones':[{'name':'M',"
-                "'date':'2026-01-01'}],'print':{'customScale':99.5}}");
-}
-
-void TestProjectFile::roundTrip()
-{
-    QFETCH(QString, text);
-    const auto first = parseProject(text);
-    QVERIFY(first.has_value());
-    const QString written = serializeProject(*first);
-    const auto second = parseProject(written);
-    QVERIFY(second.has_value());
-    QCOMPARE(*second == *first, true);
-    QCOMPARE(serializeProject(*second), written);
-    QVERIFY(written.endsWith(QStringLiteral("}\n")));
-    QVERIFY(!written.contains(u'\r'));
-}
-
-void TestProjectFile::writesNormalisedDocument()
-{
-    // The user deleted the last phase: memory keeps no phase, the file gets a fresh one.
-    ProjectDocument document = fixtureDocument();
-    document.phases.clear();
-    document.tasks[0].progress = 150;
-    document.tasks[1].order = std::nan("");
-    document.tasks[1].endDate = QStringLiteral("2026-01-01");
-    document.parties.append({QString(), QStringLiteral(" Kees "), QString(), QString(), QString(),
-                             QStringLiteral("#FFF")});
-    document.print.customScale = 1000;
-
-    const QString first = serializeProject(document);
-    const QString second = serializeProject(document);
-    QVERIFY(document.phases.isEmpty());
-    QCOMPARE(document.tasks[0].progress, 150);
-
-    const auto firstRead = parseProject(first);
-    const auto secondRead = parseProject(second);
-    QVERIFY(firstRead && secondRead);
-    QCOMPARE(firstRead->phases.size(), 1);
-    const Phase phase = firstRead->phases.first();
-    QCOMPARE(describe(phase), QStringLiteral("new|Algemeen|1|open"));
-    QVERIFY(phase.id != secondRead->phases.first().id);
-    QCOMPARE(firstRead->tasks[0].phaseId, phase.id);
-    QCOMPARE(firstRead->tasks[0].progress, 100);
-    QCOMPARE(firstRead->tasks[1].order, 0.0);
-    QCOMPARE(firstRead->tasks[1].endDate, QStringLiteral("2026-05-11"));
-    QCOMPARE(firstRead->parties.last().name, QStringLiteral("Kees"));
-    QCOMPARE(firstRead->parties.last().color, QStringLiteral("#ffffff"));
-    QVERIFY(isNewId(firstRead->parties.last().id));
-    QCOMPARE(firstRead->print.customScale, 400);
-
-    // The in-memory repair is the one that reading applies.
-    ProjectDocument normal = normalizeDocument(document);
-    normal.phases.first().id = phase.id;
-    normal.tasks[0].phaseId = phase.id;
-    normal.tasks[1].phaseId = phase.id;
-    normal.parties.last().id = firstRead->parties.last().id;
-    QCOMPARE(normal == *firstRead, true);
-}
-
-void TestProjectFile::newProjectDefaults()
-{
-    const ProjectDocument document = newProject();
-    QCOMPARE(document.version, 1);
-    QCOMPARE(document.project.name, msg("newProjectName"));
-    QCOMPARE(document.project.company, QString());
-    QCOMPARE(document.project.startDate, kToday);
-    QCOMPARE(document.project.endDate, QStringLiteral("2026-05-30"));
-    QCOMPARE(describeAll(document.phases), QStringLiteral("new|Algemeen|1|open"));
-    QVERIFY(document.parties.isEmpty() && document.tasks.isEmpty() &&
-            document.milestones.isEmpty() && document.dependencies.isEmpty());
-    QCOMPARE(document.print, defaultPrintSettings());
-    QVERIFY(newProject().phases.first().id != document.phases.first().id);
-}
-
-void TestProjectFile::sampleProjectContent()
-{
-    const ProjectDocument document = sampleProject();
-    QCOMPARE(normalizeDocument(document) == document, true);
-    QCOMPARE(document.project.name, QStringLiteral("Voorbeeld bouwproject"));
-    QCOMPARE(document.project.startDate + document.project.endDate,
-             QStringLiteral("2026-09-012026-12-22"));
-    QCOMPARE(describeAll(document.phases),
-             QStringLiteral("phase-prep|Voorbereiding|1|open / phase-foundation|Fundering|2|open / "
-                            "phase-build|Bouw|3|open / phase-roof|Dak|4|open / "
-                            "phase-install|Installatie|5|open / phase-finish|Afwerking|6|open"));
-    QCOMPARE(document.tasks.size(), 18);
-    const Task &survey = document.tasks.at(3);
-    QCOMPARE(QStringList({survey.id, survey.phaseId, survey.name, survey.startDate, survey.endDate,
-                          toText(survey.status), toText(survey.priority),
-                          QString::number(survey.progress), QString::number(survey.order),
-                          survey.notes, survey.partyId})
-                 .join(u'|'),
-             QStringLiteral("task-survey|phase-prep|Terrein uitzetten|2026-09-18|2026-10-06|"
-                            "delayed|high|80|4|Uitzetwerk loopt achter op de oorspronkelijke "
-                            "datum.|"));
-    QCOMPARE(describeAll(document.milestones),
-             QStringLiteral("ms-start|Start fundering|2026-09-21| / "
-                            "ms-foundation|Fundering gereed|2026-10-20| / "
-                            "ms-tight|Wind- en waterdicht|2026-12-04| / "
-                            "ms-done|Oplevering|2026-12-22|Oplevering aan de opdrachtgever."));
-    QCOMPARE(document.dependencies.size(), 16);
-    QCOMPARE(describe(document.dependencies.first()),
-             QStringLiteral("dep-task-planning-task-permits:task-planning>task-permits"));
-    QCOMPARE(describe(document.dependencies.last()),
-             QStringLiteral("dep-task-paint-task-clean:task-paint>task-clean"));
-    QVERIFY(document.parties.isEmpty());
-    QCOMPARE(document.print, defaultPrintSettings());
-}
-
-void TestProjectFile::sampleLogoIsSvg()
-{
-    const QString logo = sampleProject().project.logo;
-    const QString prefix = QStringLiteral("data:image/svg+xml;base64,");
-    QVERIFY(logo.startsWith(prefix));
-    const auto decoded = QByteArray::fromBase64Encoding(logo.mid(prefix.size()).toLatin1(),
-                                                        QByteArray::AbortOnBase64DecodingErrors);
-    QVERIFY(decoded);
-
-    QXmlStreamReader svg(*decoded);
-    QStringList found;
-    while (svg.readNextStartElement()) {
-        QStringList attributes;
-        for (const QXmlStreamAttribute &attribute : svg.attributes())
-            attributes.append(attribute.name().toString() + u'=' + attribute.value().toString());
-        attributes.sort();
-        found.append(svg.name().toString() + u'(' + attributes.join(u',') + u')');
-        if (svg.name() == QLatin1String("svg")) {
-            QCOMPARE(svg.namespaceUri().toString(), QStringLiteral("http://www.w3.org/2000/svg"));
-            continue;
-        }
-        if (svg.name() == QLatin1String("text"))
-            found.append(svg.readElementText());
-        else
-            svg.skipCurrentElement();
-    }
-    QVERIFY2(!svg.hasError(), qPrintable(svg.errorString()));
-    QCOMPARE(found.join(u' '),
-             QStringLiteral("svg(height=96,viewBox=0 0 96 96,width=96) "
-                            "rect(fill=#1f4e79,height=96,rx=12,width=96) "
-                            "text(fill=#ffffff,font-family=Arial, sans-serif,font-size=36,"
-                            "font-weight=700,text-anchor=middle,x=48,y=62) SB"));
-}
-
-void TestProjectFile::cloneIsIndependent()
-{
-    const ProjectDocument source = sampleProject();
-    ProjectDocument copy = cloneDocument(source);
-    QCOMPARE(copy == source, true);
-    copy.tasks[0].name = QStringLiteral("Anders");
-    copy.project.name.append(u'!');
-    copy.phases.removeLast();
-    copy.print.fullPage = false;
-    const ProjectDocument fresh = sampleProject();
-    QCOMPARE(source == fresh, true);
-    QCOMPARE(copy == source, false);
-}
-
-QTEST_GUILESS_MAIN(TestProjectFile)
+QTEST_GUILESS_MAIN(TestProjectFileReading)
 #include "tst_projectfile.moc"

@@ -1,5 +1,6 @@
-#include "planner/plannertext.h"
+#include "chartfixture.h"
 
+#include "planner/plannertext.h"
 
 #include <QTest>
 
@@ -19,17 +20,29 @@ private slots:
         QTest::addColumn<int>("progress");
         QTest::addColumn<QString>("expected");
         QTest::newRow("with a party, by its display name")
-            << "Muren" << "party-mason" << "2026-10-19" << "2026-11-06" << 40
-            << "Muren \u00b7 Metselbedrijf Hoekstra \u00b7 19-10-2026 \u2013 06-11-2026 \u00b7 19 d \u00b7 40%";
+            << "Muren"
+            << "party-mason"
+            << "2026-10-19"
+            << "2026-11-06" << 40
+            << "Muren \u00b7 Metselbedrijf Hoekstra \u00b7 19-10-2026 \u2013 06-11-2026 \u00b7 19 "
+               "d \u00b7 40%";
         QTest::newRow("without a party")
-            << "Muren" << "" << "2026-10-19" << "2026-10-19" << 0
+            << "Muren"
+            << ""
+            << "2026-10-19"
+            << "2026-10-19" << 0
             << "Muren \u00b7 19-10-2026 \u2013 19-10-2026 \u00b7 1 d \u00b7 0%";
         QTest::newRow("a party that no longer exists is left out")
-            << "Muren" << "gone" << "2026-10-19" << "2026-10-20" << 100
+            << "Muren"
+            << "gone"
+            << "2026-10-19"
+            << "2026-10-20" << 100
             << "Muren \u00b7 19-10-2026 \u2013 20-10-2026 \u00b7 2 d \u00b7 100%";
         QTest::newRow("an empty name stays empty")
-            << "" << "" << "2026-12-31" << "2027-01-01" << 5
-            << " \u00b7 31-12-2026 \u2013 01-01-2027 \u00b7 2 d \u00b7 5%";
+            << ""
+            << ""
+            << "2026-12-31"
+            << "2027-01-01" << 5 << " \u00b7 31-12-2026 \u2013 01-01-2027 \u00b7 2 d \u00b7 5%";
     }
 
     void taskTooltip()
@@ -47,8 +60,12 @@ private slots:
         task.endDate = end;
         task.progress = progress;
         ProjectDocument document;
-        document.parties.append({QStringLiteral("party-mason"), QStringLiteral("  "),
-                                 QStringLiteral(" Metselbedrijf Hoekstra "), {}, {}, {}});
+        document.parties.append({QStringLiteral("party-mason"),
+                                 QStringLiteral("  "),
+                                 QStringLiteral(" Metselbedrijf Hoekstra "),
+                                 {},
+                                 {},
+                                 {}});
         QCOMPARE(wendra::taskTooltip(document, task), expected);
     }
 
@@ -57,10 +74,14 @@ private slots:
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("end");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("one day in long form") << "2026-10-20" << "2026-10-20" << "20-10-2026";
-        QTest::newRow("a span in short form with its length")
-            << "2026-10-12" << "2026-10-20" << "12-10 \u2013 20-10 \u00b7 9 d";
-        QTest::newRow("across the year") << "2026-12-30" << "2027-01-02"
+        QTest::newRow("one day in long form") << "2026-10-20"
+                                              << "2026-10-20"
+                                              << "20-10-2026";
+        QTest::newRow("a span in short form with its length") << "2026-10-12"
+                                                              << "2026-10-20"
+                                                              << "12-10 \u2013 20-10 \u00b7 9 d";
+        QTest::newRow("across the year") << "2026-12-30"
+                                         << "2027-01-02"
                                          << "30-12 \u2013 02-01 \u00b7 4 d";
     }
 
@@ -88,23 +109,64 @@ private slots:
         QCOMPARE(cells.dateLine, QStringLiteral("12-10 \u2013 20-10"));
         QCOMPARE(taskDisplayName(task), QStringLiteral("Naamloze taak"));
 
-        const RowCells milestone = milestoneCells({QString(), QStringLiteral("Oplevering"),
-                                                   QStringLiteral("2026-12-22"), QString()});
+        const RowCells milestone = milestoneCells(
+            {QString(), QStringLiteral("Oplevering"), QStringLiteral("2026-12-22"), QString()});
         QCOMPARE(milestone.status, QStringLiteral("Mijlpaal"));
         QCOMPARE(milestone.start, QStringLiteral("22-12"));
-        QVERIFY(milestone.end.isEmpty() && milestone.duration.isEmpty()
-                && milestone.progress.isEmpty());
+        QVERIFY(milestone.end.isEmpty() && milestone.duration.isEmpty() &&
+                milestone.progress.isEmpty());
         QCOMPARE(milestone.dateLine, QStringLiteral("22-12"));
 
         // A phase without tasks shows nothing in its cells and no date line.
         const RowCells empty = phaseCells(std::nullopt);
         QVERIFY(empty.start.isEmpty() && empty.dateLine.isEmpty() && empty.progress.isEmpty());
-        const RowCells phase =
-            phaseCells(PhaseSummary{QStringLiteral("2026-09-21"), QStringLiteral("2026-10-20"), 41});
+        const RowCells phase = phaseCells(
+            PhaseSummary{QStringLiteral("2026-09-21"), QStringLiteral("2026-10-20"), 41});
         QCOMPARE(phase.status, QString());
         QCOMPARE(phase.duration, QStringLiteral("30 d"));
         QCOMPARE(phase.progress, QStringLiteral("41%"));
         QCOMPARE(phase.dateLine, QStringLiteral("21-09 \u2013 20-10"));
+    }
+
+    void tooltipText_data()
+    {
+        QTest::addColumn<TipSubject>("subject");
+        QTest::addColumn<qsizetype>("record");
+        QTest::addColumn<bool>("columnsCollapsed");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("fold button, columns shown")
+            << TipSubject::FoldButton << qsizetype(-1) << false
+            << "Status, start, einde, duur en % invouwen";
+        QTest::newRow("fold button, columns folded")
+            << TipSubject::FoldButton << qsizetype(-1) << true << "Kolommen tonen";
+        QTest::newRow("open phase's chevron")
+            << TipSubject::Chevron << qsizetype(0) << false << "Inklappen";
+        QTest::newRow("collapsed phase's chevron")
+            << TipSubject::Chevron << qsizetype(1) << false << "Uitklappen";
+        QTest::newRow("task label adds the notes")
+            << TipSubject::TaskLabel << qsizetype(0) << false
+            << "a1 · 05-10-2026 – 09-10-2026 · 5 d · 50%\nEerst uitzetten.";
+        QTest::newRow("task label without notes") << TipSubject::TaskLabel << qsizetype(1) << false
+                                                  << "a2 · 12-10-2026 – 16-10-2026 · 5 d · 0%";
+        QTest::newRow("bar leaves the notes out") << TipSubject::TaskBar << qsizetype(0) << false
+                                                  << "a1 · 05-10-2026 – 09-10-2026 · 5 d · 50%";
+        QTest::newRow("milestone label shows only its notes")
+            << TipSubject::MilestoneLabel << qsizetype(0) << false << "Oplevering ruwbouw";
+        QTest::newRow("diamond") << TipSubject::Milestone << qsizetype(0) << false
+                                 << "Mijlpaal · 23-10-2026";
+        QTest::newRow("priority dot")
+            << TipSubject::PriorityDot << qsizetype(0) << false << "Normaal";
+        QTest::newRow("nothing") << TipSubject::None << qsizetype(-1) << false << "";
+    }
+
+    void tooltipText()
+    {
+        QFETCH(TipSubject, subject);
+        QFETCH(qsizetype, record);
+        QFETCH(bool, columnsCollapsed);
+        QFETCH(QString, expected);
+        QCOMPARE(wendra::tooltipText(chartDocument(), {subject, record}, columnsCollapsed),
+                 expected);
     }
 };
 

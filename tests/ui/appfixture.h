@@ -7,7 +7,7 @@
 #include "core/eventlog.h"
 #include "core/persistence.h"
 #include "planner/plannerview.h"
-#include "planner/styletokens.h"
+#include "style/styletokens.h"
 #include "ui/chrome.h"
 #include "ui/mainwindow.h"
 #include "ui/modallayer.h"

@@ -1,7 +1,7 @@
 #include "core/eventlog.h"
 #include "core/persistence.h"
 #include "document/vocabulary.h"
-#include "planner/styletokens.h"
+#include "style/styletokens.h"
 #include "ui/application.h"
 #include "ui/mainwindow.h"
 #include "ui/modallayer.h"

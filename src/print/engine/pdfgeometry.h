@@ -1,7 +1,7 @@
 #pragma once
 
-#include "planner/geometry/timelinegeometry.h"
 #include "printlayout.h"
+#include "timeline/timelinegeometry.h"
 #include "timescalemarks.h"
 
 #include <QPointF>

@@ -224,7 +224,7 @@ PrintOrientation chooseOrientationFor(const ProjectDocument &document, const Pla
 
 Recommendation recommendPaperFor(const ProjectDocument &document, const PlanShape &shape)
 {
-    PrintSettings trial = defaultPrintSettings();
+    PrintSettings trial;
     trial.orientation = PrintOrientation::Landscape;
     trial.fitMode = FitMode::Auto;
     trial.multiPage = MultiPage::Auto;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "document/project.h"
-#include "planner/geometry/plannerrows.h"
-#include "planner/geometry/timelinegeometry.h"
 #include "printlegend.h"
+#include "timeline/plannerrows.h"
+#include "timeline/timelinegeometry.h"
 
 #include <QList>
 #include <QString>

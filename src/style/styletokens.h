@@ -1,6 +1,7 @@
 #pragma once
 
-#include "geometry/layoutmode.h"
+#include "document/colours.h"
+#include "timeline/layoutmode.h"
 
 #include <QColor>
 #include <QFont>
@@ -21,41 +22,8 @@ namespace wendra {
 // variants, e.g. setProperty("class", "primary") or "btn active" (a space-separated list).
 namespace tokens {
 
-// Colours, 0xAARRGGBB.
-inline constexpr QRgb text = 0xff1c2128;
-inline constexpr QRgb line = 0xffd8dee4;     // main rules, label-column border, dialog border
-inline constexpr QRgb lineSoft = 0xffe6e9ed; // row separators, band separators, the day grid
-inline constexpr QRgb muted = 0xff5c6772;    // secondary text
-inline constexpr QRgb accent = 0xff1f4e79;   // primary buttons, focus, selection, diamonds
-inline constexpr QRgb accentHover = 0xff1a4368;
-inline constexpr QRgb today = 0xffc4554e;   // today line, flag and header cell
-inline constexpr QRgb header = 0xfff7f8fa;  // toolbar, time header, label head
-inline constexpr QRgb phase = 0xfff4f6f8;   // phase rows
-inline constexpr QRgb section = 0xffe8edf2; // milestones section row
-inline constexpr QRgb selected = 0xffe7f0f8;
-inline constexpr QRgb weekend = 0x0f1f4e79; // the accent at alpha 15
-inline constexpr QRgb rootBackground = 0xffe8eaee;
-inline constexpr QRgb surface = 0xffffffff;
-inline constexpr QRgb cellText = 0xff3c4652;
-inline constexpr QRgb strongText = 0xff243040; // top header band, read-only values
-inline constexpr QRgb strongRule = 0xffc5ccd4; // week starts, month lines
-inline constexpr QRgb rowHover = 0xfff7fafc;
-inline constexpr QRgb control = 0xffcfd6de; // button and field borders
-inline constexpr QRgb controlHover = 0xfff2f5f8;
-inline constexpr QRgb activeFill = 0xffe6eef6;
-inline constexpr QRgb danger = 0xff8d2f2f;
-inline constexpr QRgb dangerBorder = 0xffe2c8c8;
-inline constexpr QRgb warning = 0xff8a5a12;
-inline constexpr QRgb success = 0xff2f7d57;
-inline constexpr QRgb ink = 0xff1c2128;        // toast and drag tip background
-inline constexpr QRgb scrim = 0x5914181e;      // modal overlay, dark at about 35 %
-inline constexpr QRgb grip = 0x3bffffff;       // bar grips, white at alpha 59
-inline constexpr QRgb dependency = 0xff60707e; // arrows and their heads
-inline constexpr QRgb chipHover = 0xfff4f7fb;
-inline constexpr QRgb logBackground = 0xfff7f8fa;
-inline constexpr QRgb previewBackground = 0xffe8eaee;
-inline constexpr QRgb logoBackground = 0xfffafbfc;
-inline constexpr QRgb recommendBorder = 0xffd5deea;
+// Colours, 0xAARRGGBB: the product's one colour table, which the printed page shares.
+using namespace colourTable;
 
 // Type, in pixels.
 inline constexpr int baseFontPx = 13;

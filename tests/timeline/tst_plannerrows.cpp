@@ -1,5 +1,5 @@
 #include "document/projectfile.h"
-#include "planner/geometry/plannerrows.h"
+#include "timeline/plannerrows.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "planner/styletokens.h"
+#include "style/styletokens.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,7 +30,7 @@ QColor centreColour(QWidget &widget)
 
 } // namespace
 
-class TestPlannerStyle : public QObject
+class TestApplicationStyle : public QObject
 {
     Q_OBJECT
 
@@ -112,5 +112,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPlannerStyle)
-#include "tst_plannerstyle.moc"
+QTEST_MAIN(TestApplicationStyle)
+#include "tst_applicationstyle.moc"

@@ -1,4 +1,4 @@
-#include "planner/geometry/layoutmode.h"
+#include "timeline/layoutmode.h"
 
 #include <QTest>
 

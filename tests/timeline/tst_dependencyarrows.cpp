@@ -1,6 +1,6 @@
 #include "document/projectfile.h"
-#include "planner/geometry/dependencyarrows.h"
-#include "planner/geometry/timelinegeometry.h"
+#include "timeline/dependencyarrows.h"
+#include "timeline/timelinegeometry.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "planner/geometry/timelinegeometry.h"
+#include "timeline/timelinegeometry.h"
 
 #include <QTest>
 

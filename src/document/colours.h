@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace wendra::colourTable {
+
+// The one colour table of the product, 0xAARRGGBB: the window's style tokens and the palette of
+// the printed page and the PDF both take their colours from here, so that what is printed
+// matches what is on screen.
+
+inline constexpr quint32 text = 0xff1c2128;
+inline constexpr quint32 line = 0xffd8dee4;     // main rules, label-column border, dialog border
+inline constexpr quint32 lineSoft = 0xffe6e9ed; // row separators, band separators, the day grid
+inline constexpr quint32 muted = 0xff5c6772;    // secondary text
+inline constexpr quint32 accent = 0xff1f4e79;   // primary buttons, focus, selection, diamonds
+inline constexpr quint32 accentHover = 0xff1a4368;
+inline constexpr quint32 today = 0xffc4554e;    // today line, flag and header cell
+inline constexpr quint32 header = 0xfff7f8fa;   // toolbar, time header, label head
+inline constexpr quint32 phase = 0xfff4f6f8;    // phase rows
+inline constexpr quint32 phaseBar = 0xff8ea0b0; // phase summary bars, tinted on screen
+inline constexpr quint32 section = 0xffe8edf2;  // milestones section row
+inline constexpr quint32 selected = 0xffe7f0f8;
+inline constexpr quint32 weekend = 0x0f1f4e79; // the accent at alpha 15
+inline constexpr quint32 rootBackground = 0xffe8eaee;
+inline constexpr quint32 surface = 0xffffffff;
+inline constexpr quint32 cellText = 0xff3c4652;
+inline constexpr quint32 strongText = 0xff243040; // top header band, read-only values
+inline constexpr quint32 strongRule = 0xffc5ccd4; // week starts, month lines
+inline constexpr quint32 rowHover = 0xfff7fafc;
+inline constexpr quint32 control = 0xffcfd6de; // button and field borders
+inline constexpr quint32 controlHover = 0xfff2f5f8;
+inline constexpr quint32 activeFill = 0xffe6eef6;
+inline constexpr quint32 danger = 0xff8d2f2f;
+inline constexpr quint32 dangerBorder = 0xffe2c8c8;
+inline constexpr quint32 warning = 0xff8a5a12;
+inline constexpr quint32 success = 0xff2f7d57;
+inline constexpr quint32 ink = 0xff1c2128;        // toast and drag tip background
+inline constexpr quint32 scrim = 0x5914181e;      // modal overlay, dark at about 35 %
+inline constexpr quint32 grip = 0x3bffffff;       // bar grips, white at alpha 59
+inline constexpr quint32 dependency = 0xff60707e; // arrows and their heads
+inline constexpr quint32 chipHover = 0xfff4f7fb;
+inline constexpr quint32 logBackground = 0xfff7f8fa;
+inline constexpr quint32 previewBackground = 0xffe8eaee;
+inline constexpr quint32 logoBackground = 0xfffafbfc;
+inline constexpr quint32 recommendBorder = 0xffd5deea;
+
+} // namespace wendra::colourTable

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "document/operations.h"
+#include "document/project.h"
+#include "document/zoomlevel.h"
+#include "timeline/dependencyarrows.h"
+#include "timeline/layoutmode.h"
+#include "timeline/plannerrows.h"
+#include "timeline/timelinegeometry.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <tuple>
+#include <utility>
+
+namespace wendra {
+
+// Where the chart's rows lie and what its time axis spans. Horizontal positions are measured
+// from the left edge of the time area (day 0), vertical ones from the top of the first row.
+struct PlannerGeometry
+{
+    IsoDate rangeStart;
+    IsoDate rangeEnd;
+    qint64 rangeStartDay = 0;
+    int dayCount = 1;
+    double px = 20;
+    LayoutMode layout;
+    QList<PlannerRow> rows;
+    RowIndex index;
+    int bodyHeight = 0;
+
+    double timeWidth() const { return dayCount * px; }
+};
+
+// What a row shows besides its place: which record, and where its bar or diamond goes.
+struct RowModel
+{
+    qsizetype record = -1; // index into the document's phases, tasks or milestones
+    BarSpan bar;           // task or phase bar; x of a milestone's centre in bar.x
+    bool hasBar = false;
+    std::optional<PhaseSummary> summary; // phase rows
+    // Phase rows: the document indices of the phase's tasks. Task rows: the indices into
+    // lines() of the arrows from or to the task.
+    QList<qsizetype> related;
+};
+
+// Everything the chart draws of one document at a window layout, a zoom and a day: the rows
+// with their records, bars and phase summaries, the header bands and the time background, and
+// the arrows. rebuild() makes it whole; while a drag runs, the update functions change only
+// what the dragged record touches. Row numbers index geometry().rows throughout.
+class PlannerModel
+{
+public:
+    void rebuild(const ProjectDocument &document, const LayoutMode &layout, ZoomLevel zoom,
+                 const IsoDate &today);
+
+    const PlannerGeometry &geometry() const { return m_geometry; }
+    const RowModel &row(qsizetype row) const { return m_rows[row]; }
+    // The first row of that kind and id, or -1.
+    qsizetype rowOf(RowKind kind, const QString &id) const;
+
+    const HeaderBands &bands() const { return m_bands; }
+    const QList<BarSpan> &weekends() const { return m_weekends; }
+    const QList<double> &monthStarts() const { return m_monthStarts; }
+    // Today's day index when today lies inside the range.
+    std::optional<int> todayIndex() const { return m_todayIndex; }
+    const QList<DependencyLine> &lines() const { return m_lines; }
+
+    // The task of the row got new dates in `document`: its bar, its phase's summary and the
+    // arrows that touch it follow. The document's task list must be the one rebuilt from.
+    void updateTask(const ProjectDocument &document, qsizetype taskRow);
+    // The milestone of the row got a new date in `document`.
+    void updateMilestone(const ProjectDocument &document, qsizetype milestoneRow);
+
+private:
+    void placeRecords(const ProjectDocument &document);
+    void summarisePhases(const ProjectDocument &document);
+    void summarisePhase(const ProjectDocument &document, qsizetype phaseRow);
+    void buildLines(const ProjectDocument &document);
+
+    PlannerGeometry m_geometry;
+    QList<RowModel> m_rows;
+    // Every task's first and last day number, by document index: parsed once per rebuild.
+    QList<std::pair<qint64, qint64>> m_taskDays;
+    // What the header and the time background depend on, to skip their rebuild when unchanged.
+    std::tuple<TimelineRange, double, ZoomLevel, IsoDate> m_bandsKey;
+    HeaderBands m_bands;
+    QList<BarSpan> m_weekends;
+    QList<double> m_monthStarts;
+    std::optional<int> m_todayIndex;
+    QList<DependencyLine> m_lines;
+    QList<std::pair<qsizetype, qsizetype>> m_lineTasks; // task records of each line
+};
+
+} // namespace wendra

@@ -1,0 +1,127 @@
+// Renaming a phase in place in the chart.
+#include "plannerfixture.h"
+
+#include <QLineEdit>
+#include <QScrollBar>
+
+using namespace wendra;
+
+class TestPhaseNameEditor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_appData.isValid());
+        preparePlannerTests(m_appData);
+    }
+
+    void renamePhase_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("finish"); // "enter", "escape" or "focus"
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("undoSteps");
+        QTest::newRow("enter commits a new name") << "Ruwbouw"
+                                                  << "enter"
+                                                  << "Ruwbouw" << 1;
+        QTest::newRow("surrounding blanks are dropped") << "  Ruwbouw "
+                                                        << "enter"
+                                                        << "Ruwbouw" << 1;
+        QTest::newRow("unchanged name commits nothing") << " Bouw  "
+                                                        << "enter"
+                                                        << "Bouw" << 0;
+        QTest::newRow("blank name commits nothing") << "   "
+                                                    << "enter"
+                                                    << "Bouw" << 0;
+        QTest::newRow("escape restores") << "Ruwbouw"
+                                         << "escape"
+                                         << "Bouw" << 0;
+        QTest::newRow("leaving the field commits") << "Ruwbouw"
+                                                   << "focus"
+                                                   << "Ruwbouw" << 1;
+    }
+
+    void renamePhase()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, finish);
+        QFETCH(QString, name);
+        QFETCH(int, undoSteps);
+        Planner planner;
+        planner.view.activateWindow();
+        const QString id = QStringLiteral("phase-build");
+        const qsizetype row = planner.view.rowOf(RowKind::Phase, id);
+        QTest::mouseDClick(viewport(planner), Qt::LeftButton, {},
+                           planner.view.nameRect(row).center().toPoint());
+        QLineEdit *field = planner.view.renameField();
+        QVERIFY(field);
+        QCOMPARE(field->text(), QStringLiteral("Bouw"));
+        QCOMPARE(field->selectedText(), QStringLiteral("Bouw"));
+        QTest::keyClicks(field, typed);
+        if (finish == QLatin1String("enter"))
+            QTest::keyClick(field, Qt::Key_Return);
+        else if (finish == QLatin1String("escape"))
+            QTest::keyClick(field, Qt::Key_Escape);
+        else
+            QTest::mouseClick(viewport(planner), Qt::LeftButton, {},
+                              planner.barPoint(QStringLiteral("task-walls"), 0.5));
+        // Leaving the field commits one turn later.
+        QTRY_VERIFY(!planner.view.renameField());
+        QCOMPARE(planner.state.file().phases[2].name, name);
+        QCOMPARE(planner.state.undoSnapshots().size(), undoSteps);
+        QTest::qWait(0);
+        QCOMPARE(planner.state.undoSnapshots().size(), undoSteps); // finished once only
+    }
+
+    void renameBeingTypedIsItsOwnStepBeforeADrag()
+    {
+        Planner planner;
+        planner.view.activateWindow();
+        const qsizetype row = planner.view.rowOf(RowKind::Phase, QStringLiteral("phase-build"));
+        QTest::mouseDClick(viewport(planner), Qt::LeftButton, {},
+                           planner.view.nameRect(row).center().toPoint());
+        QVERIFY(planner.view.renameField());
+        QTest::keyClicks(planner.view.renameField(), QStringLiteral("Ruwbouw"));
+
+        const QString id = QStringLiteral("task-concrete");
+        const QPoint from = planner.barPoint(id, 0.5);
+        press(planner, from);
+        QCoreApplication::processEvents(); // the event loop runs while the pointer moves
+        moveTo(planner, from + QPoint(60, 0));
+        QCoreApplication::processEvents();
+        release(planner, from + QPoint(60, 0));
+        QTest::qWait(0);
+
+        QCOMPARE(planner.state.file().phases[2].name, QStringLiteral("Ruwbouw"));
+        QCOMPARE(planner.task(id).startDate, QStringLiteral("2026-10-15"));
+        QCOMPARE(planner.state.undoSnapshots().size(), 2);
+        planner.state.undoEdit(); // the drag only
+        QCOMPARE(planner.task(id).startDate, QStringLiteral("2026-10-12"));
+        QCOMPARE(planner.state.file().phases[2].name, QStringLiteral("Ruwbouw"));
+        planner.state.undoEdit();
+        QCOMPARE(planner.state.file().phases[2].name, QStringLiteral("Bouw"));
+    }
+
+    void renameFromACommandShowsThePhase()
+    {
+        Planner planner(1440, 400);
+        planner.view.verticalScrollBar()->setValue(planner.view.verticalScrollBar()->maximum());
+        planner.view.renamePhaseInline(QStringLiteral("phase-prep"));
+        QLineEdit *field = planner.view.renameField();
+        QVERIFY(field && field->isVisible());
+        QCOMPARE(field->objectName(), QStringLiteral("phase-input"));
+        QCOMPARE(planner.view.verticalScrollBar()->value(), 0);
+        QVERIFY(field->y() >= 52);
+        saveShot(planner.view, QStringLiteral("planner-rename"));
+        planner.view.renamePhaseInline(QStringLiteral("no-such-phase"));
+        QCOMPARE(planner.view.renameField(), field); // nothing to rename: the field stays
+    }
+
+private:
+    QTemporaryDir m_appData;
+};
+
+QTEST_MAIN(TestPhaseNameEditor)
+#include "tst_phasenameeditor.moc"
