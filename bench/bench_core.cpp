@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 using namespace wendra;
 
 namespace {
@@ -76,12 +78,49 @@ void BM_Drag(benchmark::State &bench)
     Fixture fixture(int(bench.range(0)));
     for (auto _ : bench) {
         fixture.state.beginDrag();
-        editOneTask(*fixture.state.dragDocument());
+        fixture.state.moveDuringDrag(editOneTask);
         fixture.state.endDrag(true);
     }
     bench.SetItemsProcessed(bench.iterations());
 }
 BENCHMARK(BM_Drag)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Heap bytes in use, counting both the arena and the blocks mapped on their own.
+double heapBytesInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd);
+}
+
+// What a hundred drags add to the history: each moves a different task over a few days, as a
+// pointer does, and becomes one undo step. The figure is the heap growth over the hundred
+// drags, so it shows what an undo step costs in memory, not in time.
+void BM_DragHistoryMemory(benchmark::State &bench)
+{
+    const qsizetype drags = 100;
+    Fixture fixture(int(bench.range(0)));
+    const qsizetype taskCount = fixture.state.file().tasks.size();
+    double added = 0;
+    for (auto _ : bench) {
+        const double before = heapBytesInUse();
+        for (qsizetype drag = 0; drag < drags; ++drag) {
+            const qsizetype index = (drag * 97) % taskCount;
+            fixture.state.beginDrag();
+            for (int step = 1; step <= 5; ++step) {
+                fixture.state.moveDuringDrag([index](ProjectDocument &document) {
+                    Task &task = document.tasks[index];
+                    task.startDate = addDays(task.startDate, 1);
+                    task.endDate = addDays(task.endDate, 1);
+                });
+            }
+            fixture.state.endDrag(true);
+        }
+        added = heapBytesInUse() - before;
+    }
+    bench.counters["MB_per_100_drags"] = added / 1e6;
+    bench.SetLabel("target 20 MB");
+}
+BENCHMARK(BM_DragHistoryMemory)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -23,7 +23,7 @@ bool storedCollapsed(const QSettings &settings, const QString &key)
            settings.value(key).toString() == QLatin1String("hidden");
 }
 
-template<typename Record> bool containsId(const QList<Record> &records, const QString &id)
+template<typename Record> bool containsId(const RecordList<Record> &records, const QString &id)
 {
     return std::any_of(records.cbegin(), records.cend(),
                        [&id](const Record &record) { return record.id == id; });
@@ -46,13 +46,16 @@ QString toText(SaveStatus status)
     return {};
 }
 
-QStringList taskNames(const ProjectDocument &document)
+LogFields taskNameFields(const QString &name, const ProjectDocument &document)
 {
+    // Only the names that are listed are gathered: an edit on a large project must not copy
+    // every name just to log twenty.
+    const qsizetype count = std::min(document.tasks.size(), logListLimit);
     QStringList names;
-    names.reserve(document.tasks.size());
-    for (const Task &task : document.tasks)
-        names.append(task.name);
-    return names;
+    names.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        names.append(document.tasks.at(i).name);
+    return logTextList(name, names, document.tasks.size() - count);
 }
 
 AppState::AppState(EventLog &log, QObject *parent)
@@ -62,18 +65,6 @@ AppState::AppState(EventLog &log, QObject *parent)
     m_columnsCollapsed = storedCollapsed(settings, columnsKey);
     m_headerCollapsed = storedCollapsed(settings, headerKey);
     m_legendCollapsed = storedCollapsed(settings, legendKey);
-}
-
-AppState::Hook AppState::subscribe(Listener listener)
-{
-    const QMetaObject::Connection connection =
-        connect(this, &AppState::notified, this, std::move(listener));
-    return [connection] { QObject::disconnect(connection); };
-}
-
-void AppState::notify(RenderScope scope)
-{
-    emit notified(scope);
 }
 
 void AppState::storePreference(const QString &key, bool collapsed)
@@ -101,30 +92,28 @@ void AppState::setLegendCollapsed(bool collapsed)
     storePreference(legendKey, collapsed);
 }
 
-void AppState::setSaveStatus(SaveStatus status)
+void AppState::setSaveStatus(SaveStatus status, StatusLog log)
 {
-    const SaveStatus previous = saveStatus;
-    saveStatus = status;
-    if (previous != status) {
-        m_log.log(QStringLiteral("status"),
-                  {{QStringLiteral("from"), toText(previous)},
-                   {QStringLiteral("to"), toText(status)},
-                   {QStringLiteral("tasks"), logTextList(taskNames(m_file))}});
+    const SaveStatus previous = std::exchange(m_saveStatus, status);
+    if (previous != status && log == StatusLog::Write) {
+        m_log.log(QStringLiteral("status"), LogFields{{QStringLiteral("from"), toText(previous)},
+                                                      {QStringLiteral("to"), toText(status)}} +
+                                                taskNameFields(QStringLiteral("tasks"), m_file));
     }
-    notify(RenderScope::Chrome);
+    if (log != StatusLog::Silent)
+        emit changed(RenderScope::Chrome);
 }
 
 void AppState::markChanged()
 {
-    touched = true;
-    saveStatus = SaveStatus::Unsaved;
-    if (m_changeHook)
-        m_changeHook();
-    notify(RenderScope::All);
+    m_touched = true;
+    m_saveStatus = SaveStatus::Unsaved;
+    emit edited();
+    emit changed(RenderScope::All);
 }
 
 void AppState::loadDocument(const ProjectDocument &document, const std::optional<QString> &path,
-                            bool touchedFlag, SaveStatus status)
+                            bool touched, SaveStatus status)
 {
     // A drag of the previous document is dropped, not recorded: its history goes anyway. Its
     // owner still has to end the gesture.
@@ -132,22 +121,21 @@ void AppState::loadDocument(const ProjectDocument &document, const std::optional
     m_dragSnapshot.reset();
     if (const Hook finish = std::exchange(m_finishDrag, {}))
         finish();
-    if (m_loadHook)
-        m_loadHook();
+    emit aboutToLoad();
     m_log.log(QStringLiteral("load"),
-              {{QStringLiteral("path"), path ? QJsonValue(*path) : QJsonValue()},
-               {QStringLiteral("tasks"), logTextList(taskNames(document))},
-               {QStringLiteral("status"), toText(status)}});
+              LogFields{{QStringLiteral("path"), path ? QJsonValue(*path) : QJsonValue()}} +
+                  taskNameFields(QStringLiteral("tasks"), document) +
+                  LogFields{{QStringLiteral("status"), toText(status)}});
     m_file = document;
-    filePath = path;
-    touched = touchedFlag;
-    saveStatus = status;
-    selection.reset();
+    m_filePath = path;
+    m_touched = touched;
+    m_saveStatus = status;
+    m_selection.reset();
     m_undo.clear();
     m_redo.clear();
-    pendingScroll = ScrollRequest::Opening;
-    scrollAnchor.reset();
-    notify(RenderScope::All);
+    m_pendingScroll = ScrollRequest::Opening;
+    m_scrollAnchor.reset();
+    emit changed(RenderScope::All);
 }
 
 void AppState::pushUndo(ProjectDocument snapshot)
@@ -161,14 +149,12 @@ void AppState::pushUndo(ProjectDocument snapshot)
 void AppState::commit(const Mutator &mutator)
 {
     settleDrag();
-    const QStringList before = taskNames(m_file);
-    // A plain copy suffices: it shares the record lists until the mutator writes to one.
+    LogFields fields = taskNameFields(QStringLiteral("before"), m_file);
+    // A plain copy suffices: it shares the record chunks until the mutator writes to one.
     pushUndo(m_file);
     mutator(m_file);
     validateSelection();
-    m_log.log(QStringLiteral("commit"),
-              {{QStringLiteral("before"), logTextList(before)},
-               {QStringLiteral("after"), logTextList(taskNames(m_file))}});
+    m_log.log(QStringLiteral("commit"), fields + taskNameFields(QStringLiteral("after"), m_file));
     markChanged();
 }
 
@@ -197,6 +183,12 @@ void AppState::beginDrag(Hook finish)
     m_finishDrag = std::move(finish);
 }
 
+void AppState::moveDuringDrag(const Mutator &mutator)
+{
+    if (m_dragging)
+        mutator(m_file);
+}
+
 void AppState::settleDrag()
 {
     if (!m_dragging)
@@ -221,22 +213,22 @@ void AppState::endDrag(bool changed)
 
 void AppState::validateSelection()
 {
-    if (!selection)
+    if (!m_selection)
         return;
     bool exists = false;
-    switch (selection->kind) {
+    switch (m_selection->kind) {
     case SelectionKind::Task:
-        exists = containsId(m_file.tasks, selection->id);
+        exists = containsId(m_file.tasks, m_selection->id);
         break;
     case SelectionKind::Phase:
-        exists = containsId(m_file.phases, selection->id);
+        exists = containsId(m_file.phases, m_selection->id);
         break;
     case SelectionKind::Milestone:
-        exists = containsId(m_file.milestones, selection->id);
+        exists = containsId(m_file.milestones, m_selection->id);
         break;
     }
     if (!exists)
-        selection.reset();
+        m_selection.reset();
 }
 
 } // namespace wendra

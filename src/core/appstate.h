@@ -1,5 +1,7 @@
 #pragma once
 
+#include "eventlog.h"
+
 #include "document/project.h"
 #include "document/zoomlevel.h"
 
@@ -10,10 +12,9 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace wendra {
-
-class EventLog;
 
 enum class SaveStatus { Unsaved, Saving, Saved, Error };
 QString toText(SaveStatus status); // "unsaved", "saving", "saved", "error"
@@ -34,23 +35,26 @@ struct Selection
 // A request to the planner, consumed at its next rebuild.
 enum class ScrollRequest { Opening };
 
+// How setSaveStatus reports a change of status: with a `status` event in the log and a
+// notification; with the notification only, for a status that restates what an earlier event
+// told; or not at all, for a status that the step right after it reports.
+enum class StatusLog { Write, Quiet, Silent };
+
 // The one application state: the current document, where it came from, its save status, the
 // view state shared by all views, and the undo history. Views read it and rebuild on every
-// notification; they change the document only through commit, a drag, undo, redo or
+// `changed` signal; they change the document only through commit, a drag, undo, redo or
 // loadDocument, never by writing to it directly.
 //
-// Undo snapshots are copies of the whole document. The document's record lists are implicitly
-// shared, so a snapshot costs a few reference counts, and a list is copied only when a later
-// edit writes to it: a mutator that edits one task copies the task list once (its array, not
-// the texts inside), and the other lists stay shared with every snapshot. A mutator should
-// therefore touch only the lists it changes; even reading through a non-const reference
-// detaches a list.
+// Undo snapshots are copies of the whole document. Its record lists are shared in chunks, so a
+// snapshot costs a few reference counts, and an edit copies only the chunk it writes to: a
+// mutator that edits one task copies one chunk of tasks (the records, not the texts inside),
+// and the rest stays shared with every snapshot. A mutator should therefore write only where
+// it changes something; even reading through a non-const reference copies a chunk.
 class AppState : public QObject
 {
     Q_OBJECT
 public:
     using Mutator = std::function<void(ProjectDocument &)>;
-    using Listener = std::function<void(RenderScope)>;
     using Hook = std::function<void()>;
 
     // Undo and redo together never hold more snapshots than this.
@@ -68,40 +72,42 @@ public:
     const QList<ProjectDocument> &undoSnapshots() const { return m_undo; } // oldest first
     const QList<ProjectDocument> &redoSnapshots() const { return m_redo; } // last undone last
 
-    // The live document while a drag runs, for moving dates in place without a notification;
-    // null when no drag is under way.
-    ProjectDocument *dragDocument() { return m_dragging ? &m_file : nullptr; }
+    // Where Save writes; none before the first save.
+    const std::optional<QString> &filePath() const { return m_filePath; }
+    // Changed, saved or restored in this run.
+    bool touched() const { return m_touched; }
+    SaveStatus saveStatus() const { return m_saveStatus; }
+    const std::optional<Selection> &selection() const { return m_selection; }
+    // Never stored: every start begins at week.
+    ZoomLevel zoom() const { return m_zoom; }
+    // A scroll the planner still has to make at its next rebuild.
+    std::optional<ScrollRequest> pendingScroll() const { return m_pendingScroll; }
+    // The day to keep at the left across a zoom change.
+    const std::optional<IsoDate> &scrollAnchor() const { return m_scrollAnchor; }
 
-    // Fields that views and the persistence code write directly.
-    std::optional<QString> filePath; // where Save writes; none before the first save
-    bool touched = false;            // changed, saved or restored in this run
-    SaveStatus saveStatus = SaveStatus::Unsaved;
-    std::optional<Selection> selection;
-    ZoomLevel zoom = ZoomLevel::Week;           // never stored: every start begins at week
-    std::optional<ScrollRequest> pendingScroll; // cleared by the planner
-    std::optional<IsoDate> scrollAnchor;        // day to keep at the left across a zoom change
+    // The view-state setters only store: callers follow with refresh() once they are done.
+    void setFilePath(const std::optional<QString> &path) { m_filePath = path; }
+    void setTouched(bool touched) { m_touched = touched; }
+    void setSelection(const std::optional<Selection> &selection) { m_selection = selection; }
+    void setZoom(ZoomLevel zoom) { m_zoom = zoom; }
+    void requestScroll(ScrollRequest request) { m_pendingScroll = request; }
+    void setScrollAnchor(const std::optional<IsoDate> &day) { m_scrollAnchor = day; }
+    // The planner consumes the requests when it rebuilds.
+    std::optional<ScrollRequest> takePendingScroll() { return std::exchange(m_pendingScroll, {}); }
+    std::optional<IsoDate> takeScrollAnchor() { return std::exchange(m_scrollAnchor, {}); }
 
-    // Calls `listener` on every notification, after the listeners subscribed before it.
-    // Calling the returned function unsubscribes it.
-    Hook subscribe(Listener listener);
-    void notify(RenderScope scope);
     // Rebuilds the views after a change of view state only.
-    void refresh() { notify(RenderScope::All); }
-
-    // The change hook runs after every edit (autosave scheduling); the load hook runs first
-    // thing in loadDocument (invalidating saves in flight).
-    void setChangeHook(Hook hook) { m_changeHook = std::move(hook); }
-    void setLoadHook(Hook hook) { m_loadHook = std::move(hook); }
+    void refresh() { emit changed(RenderScope::All); }
 
     // Set the flag and store it as a preference; no notification (callers follow with refresh).
     void setColumnsCollapsed(bool collapsed);
     void setHeaderCollapsed(bool collapsed);
     void setLegendCollapsed(bool collapsed);
 
-    // Stores the status, writes a `status` event when it really changed and notifies chrome
-    // either way.
-    void setSaveStatus(SaveStatus status);
-    // The document differs from what was saved: touched, unsaved (quietly), change hook, and a
+    // Stores the status, writes a `status` event when it really changed (only with
+    // StatusLog::Write) and notifies chrome either way (except with StatusLog::Silent).
+    void setSaveStatus(SaveStatus status, StatusLog log = StatusLog::Write);
+    // The document differs from what was saved: touched, unsaved (quietly), `edited`, and a
     // notification of all.
     void markChanged();
     // Replaces the document and forgets everything that belonged to the previous one.
@@ -117,14 +123,23 @@ public:
     // and with it the drag (through endDrag); it runs when an edit or a load arrives while the
     // drag is under way, so that nothing else ever lands inside the drag's undo step.
     void beginDrag(Hook finish = {});
+    // Runs `mutator` on the live document while a drag is under way, without a snapshot or a
+    // notification: the dragging view updates itself, and the whole drag becomes one undo step
+    // at endDrag. Does nothing when no drag is under way.
+    void moveDuringDrag(const Mutator &mutator);
     // `changed`: whether the drag moved anything. Only then is it one undo step.
     void endDrag(bool changed);
     // Drops the selection when it names no existing record.
     void validateSelection();
 
 signals:
-    // The change notification; listeners run synchronously, in subscription order.
-    void notified(wendra::RenderScope scope);
+    // The change notification. Receivers run synchronously, in the order they connected.
+    void changed(wendra::RenderScope scope);
+    // The document differs from what was saved, after an edit, an undo, a redo or a drag;
+    // emitted before the `changed` that rebuilds the views.
+    void edited();
+    // A new document is about to replace the current one; emitted first thing in loadDocument.
+    void aboutToLoad();
 
 private:
     void pushUndo(ProjectDocument snapshot);
@@ -134,6 +149,13 @@ private:
 
     EventLog &m_log;
     ProjectDocument m_file;
+    std::optional<QString> m_filePath;
+    bool m_touched = false;
+    SaveStatus m_saveStatus = SaveStatus::Unsaved;
+    std::optional<Selection> m_selection;
+    ZoomLevel m_zoom = ZoomLevel::Week;
+    std::optional<ScrollRequest> m_pendingScroll;
+    std::optional<IsoDate> m_scrollAnchor;
     bool m_dragging = false;
     bool m_columnsCollapsed = false;
     bool m_headerCollapsed = false;
@@ -142,11 +164,10 @@ private:
     QList<ProjectDocument> m_redo;
     std::optional<ProjectDocument> m_dragSnapshot;
     Hook m_finishDrag;
-    Hook m_changeHook;
-    Hook m_loadHook;
 };
 
-// The names of all tasks in document order, as the log events list them.
-QStringList taskNames(const ProjectDocument &document);
+// The names of the tasks in document order as log events list them, under `name` (see
+// logTextList).
+LogFields taskNameFields(const QString &name, const ProjectDocument &document);
 
 } // namespace wendra

@@ -1,5 +1,7 @@
 #include "eventlog.h"
 
+#include "filenames.h"
+
 #include "host/hostbridge.h"
 
 #include <QDebug>
@@ -9,6 +11,8 @@
 #include <QMetaEnum>
 #include <QMetaObject>
 #include <QTime>
+
+#include <algorithm>
 
 namespace wendra {
 
@@ -102,9 +106,19 @@ QString logEventText(const QString &event, const LogFields &fields)
     return event + u' ' + compactJson(fields);
 }
 
-QJsonValue logTextList(const QStringList &texts)
+LogFields logTextList(const QString &name, const QStringList &texts, qsizetype leftOutBefore)
 {
-    return QJsonArray::fromStringList(texts);
+    QJsonArray listed;
+    for (const QString &text : texts.first(std::min(texts.size(), logListLimit))) {
+        listed.append(text.size() <= logTextLimit
+                          ? text
+                          : filenames::leftWholeCharacters(text, logTextLimit - 1) + QChar(0x2026));
+    }
+    LogFields fields{{name, listed}};
+    const qsizetype leftOut = std::max<qsizetype>(texts.size() - logListLimit, 0) + leftOutBefore;
+    if (leftOut > 0)
+        fields.append({name + QLatin1String("Omitted"), qint64(leftOut)});
+    return fields;
 }
 
 void reportUncaughtError(const QString &message, const QString &source, int line)

@@ -70,8 +70,19 @@ QString logTimestamp();
 // The event line without its time stamp: "name {fields}".
 QString logEventText(const QString &event, const LogFields &fields);
 
-// A list of texts (task names) as a log field value.
-QJsonValue logTextList(const QStringList &texts);
+// Lists in log events name at most this many texts. A project of ten thousand tasks would
+// otherwise write a line of a megabyte for every edit, longer than the log file is kept; the
+// first few names still show which part of the plan an event is about.
+inline constexpr qsizetype logListLimit = 20;
+// A listed text longer than this many characters is cut and ends in "…": a name pasted from a
+// whole document must not make a line of its own size either.
+inline constexpr qsizetype logTextLimit = 200;
+
+// A list of texts (task names) as log fields: `name` holds the first logListLimit texts and,
+// only when there were more, `<name>Omitted` follows with the number of texts left out.
+// `leftOutBefore` counts texts that the caller did not even collect, for a long list of which
+// only the start was gathered.
+LogFields logTextList(const QString &name, const QStringList &texts, qsizetype leftOutBefore = 0);
 
 // The error hooks. An exception that escapes an event handler is caught at the application's
 // event dispatch and reported here as an `error` event; a failed asynchronous operation that

@@ -55,14 +55,6 @@ Persistence::Persistence(AppState &state, HostUi &ui, QObject *parent)
     connect(&m_autosaveTimer, &QTimer::timeout, this, [this] { requestSave(false); });
 }
 
-Persistence::~Persistence()
-{
-    if (m_unsubscribeTitle)
-        m_unsubscribeTitle();
-    m_state.setChangeHook({});
-    m_state.setLoadHook({});
-}
-
 // --- the session record -----------------------------------------------------------------------
 
 void Persistence::readSession(
@@ -129,7 +121,7 @@ void Persistence::runNextSave()
 
 void Persistence::performSave(bool force, Done done)
 {
-    if (!m_state.touched || (!force && m_state.saveStatus == SaveStatus::Saved)) {
+    if (!m_state.touched() || (!force && m_state.saveStatus() == SaveStatus::Saved)) {
         done(true);
         return;
     }
@@ -137,11 +129,11 @@ void Persistence::performSave(bool force, Done done)
     const int generation = m_loadGeneration;
     const int revision = m_editRevision;
     const QString text = serializeProject(m_state.file());
-    const std::optional<QString> path = m_state.filePath;
-    logEvent(QStringLiteral("save-start"), {{QStringLiteral("force"), force},
-                                            {QStringLiteral("rev"), revision},
-                                            {QStringLiteral("path"), pathValue(path)},
-                                            {QStringLiteral("tasks"), taskList()}});
+    const std::optional<QString> path = m_state.filePath();
+    logEvent(QStringLiteral("save-start"), LogFields{{QStringLiteral("force"), force},
+                                                     {QStringLiteral("rev"), revision},
+                                                     {QStringLiteral("path"), pathValue(path)}} +
+                                               taskList());
     m_state.setSaveStatus(SaveStatus::Saving);
 
     ensurePaths([this, generation, revision, text, path, done](const HostResult &paths) {
@@ -187,7 +179,7 @@ void Persistence::finishSave(int generation, int revision, const QString &target
 {
     if (m_loadGeneration != generation) {
         logEvent(QStringLiteral("save-stale"),
-                 {{QStringLiteral("rev"), revision}, {QStringLiteral("tasks"), taskList()}});
+                 LogFields{{QStringLiteral("rev"), revision}} + taskList());
         done(true);
         return;
     }
@@ -195,15 +187,14 @@ void Persistence::finishSave(int generation, int revision, const QString &target
         m_state.setSaveStatus(SaveStatus::Saved);
     } else {
         // Edited while the write ran: still unsaved, and the edit's own autosave follows. Set
-        // quietly first so that the views hear of it without a status event.
-        m_state.saveStatus = SaveStatus::Unsaved;
-        m_state.setSaveStatus(SaveStatus::Unsaved);
-        logEvent(QStringLiteral("save-newer-edit"), {{QStringLiteral("rev"), revision},
-                                                     {QStringLiteral("revision"), m_editRevision},
-                                                     {QStringLiteral("tasks"), taskList()}});
+        // quietly so that the views hear of it without a status event.
+        m_state.setSaveStatus(SaveStatus::Unsaved, StatusLog::Quiet);
+        logEvent(QStringLiteral("save-newer-edit"),
+                 LogFields{{QStringLiteral("rev"), revision},
+                           {QStringLiteral("revision"), m_editRevision}} +
+                     taskList());
     }
-    logEvent(QStringLiteral("save-ok"),
-             {{QStringLiteral("target"), target}, {QStringLiteral("tasks"), taskList()}});
+    logEvent(QStringLiteral("save-ok"), LogFields{{QStringLiteral("target"), target}} + taskList());
     done(true);
 }
 
@@ -211,7 +202,7 @@ void Persistence::saveFailed(int generation, const QString &message, const Done 
 {
     qCWarning(lcPersistence).noquote() << "saving failed:" << message;
     logEvent(QStringLiteral("save-failed"),
-             {{QStringLiteral("message"), message}, {QStringLiteral("tasks"), taskList()}});
+             LogFields{{QStringLiteral("message"), message}} + taskList());
     if (m_loadGeneration != generation) {
         done(false);
         return;
@@ -229,8 +220,8 @@ void Persistence::saveProject(bool saveAs, Done done)
     const bool autosaveWasPending = m_autosaveTimer.isActive();
     m_autosaveTimer.stop();
     const auto save = [this, done](const QString &target) {
-        m_state.touched = true;
-        m_state.saveStatus = SaveStatus::Unsaved;
+        m_state.setTouched(true);
+        m_state.setSaveStatus(SaveStatus::Unsaved, StatusLog::Silent);
         requestSave(true, [this, target, done](bool ok) {
             if (ok)
                 m_ui.showToast(savedLabel(hasContentScheme(target) ? msg(MessageKey::deviceFile)
@@ -238,8 +229,8 @@ void Persistence::saveProject(bool saveAs, Done done)
             finish(done, ok);
         });
     };
-    if (!saveAs && m_state.filePath) {
-        save(*m_state.filePath);
+    if (!saveAs && m_state.filePath()) {
+        save(*m_state.filePath());
         return;
     }
     m_ui.askSavePath(msg(MessageKey::saveAs),
@@ -255,7 +246,7 @@ void Persistence::saveProject(bool saveAs, Done done)
                          }
                          const QString target = withExtension(*chosen, projectExtension);
                          // Kept even if the write fails: the next attempt goes to the same file.
-                         m_state.filePath = target;
+                         m_state.setFilePath(target);
                          save(target);
                      });
 }
@@ -272,11 +263,11 @@ void Persistence::saveCommand(bool saveAs, Done done)
 
 void Persistence::confirmReplaceProject(Done done)
 {
-    if (livesOnlyInAutosave(m_state.touched, m_state.filePath)) {
+    if (livesOnlyInAutosave(m_state.touched(), m_state.filePath())) {
         m_ui.confirm(msg(MessageKey::confirmLeave), std::move(done));
         return;
     }
-    if (m_state.saveStatus == SaveStatus::Unsaved || m_state.saveStatus == SaveStatus::Error) {
+    if (m_state.saveStatus() == SaveStatus::Unsaved || m_state.saveStatus() == SaveStatus::Error) {
         requestSave(false, [this, done = std::move(done)](bool ok) {
             if (ok)
                 done(true);
@@ -387,7 +378,7 @@ void Persistence::rememberFile(const QString &path, std::function<void()> then)
 
 void Persistence::handleCloseRequest(Done done)
 {
-    if (!m_closeGuardInstalled || !m_state.touched || m_state.saveStatus == SaveStatus::Saved) {
+    if (!m_closeGuardInstalled || !m_state.touched() || m_state.saveStatus() == SaveStatus::Saved) {
         done(true);
         return;
     }
@@ -458,9 +449,9 @@ void Persistence::readProject(const QString &path,
          });
 }
 
-QJsonValue Persistence::taskList() const
+LogFields Persistence::taskList() const
 {
-    return logTextList(taskNames(m_state.file()));
+    return taskNameFields(QStringLiteral("tasks"), m_state.file());
 }
 
 QString windowTitle(const AppState &state)
@@ -471,7 +462,7 @@ QString windowTitle(const AppState &state)
     else if (name.size() > titleNameLimit)
         name = leftWholeCharacters(name, titleNameLimit - 1) + QChar(0x2026);
     QString title = msg(MessageKey::appName) + QStringLiteral(" — ") + name;
-    if (state.saveStatus == SaveStatus::Unsaved || state.saveStatus == SaveStatus::Error)
+    if (state.saveStatus() == SaveStatus::Unsaved || state.saveStatus() == SaveStatus::Error)
         title += QStringLiteral(" •");
     return title;
 }

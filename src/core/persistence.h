@@ -58,7 +58,6 @@ public:
     static constexpr int autosaveDelayMs = 800;
 
     Persistence(AppState &state, HostUi &ui, QObject *parent = nullptr);
-    ~Persistence() override;
 
     // The bridge to the host, callHost unless replaced (tests slow it down or make it fail).
     void setHostCall(HostCall call) { m_hostCall = std::move(call); }
@@ -84,9 +83,9 @@ public:
     void restoreStartupProject(std::function<void(const StartupProject &)> done);
     QString startupMessage() const { return m_startupMessage; }
 
-    // The change hook: every edit postpones the autosave to 800 ms after it.
+    // On every edit: postpones the autosave to 800 ms after it.
     void scheduleAutosave();
-    // The load hook: saves queued for or running on the previous document no longer touch the
+    // Before every load: saves queued for or running on the previous document no longer touch the
     // state, and a pending autosave is dropped.
     void invalidatePendingSaves();
     bool autosavePending() const { return m_autosaveTimer.isActive(); }
@@ -164,13 +163,12 @@ private:
     void showFirstDocument(const StartupProject &project, const std::function<void()> &done);
     void bootFailed(const QString &message);
 
-    QJsonValue taskList() const;
+    LogFields taskList() const;
 
     AppState &m_state;
     HostUi &m_ui;
     HostCall m_hostCall;
     std::function<void(const QString &)> m_openProjectSettings;
-    AppState::Hook m_unsubscribeTitle;
     std::optional<AppPaths> m_cachedPaths;
     QTimer m_autosaveTimer;
     int m_editRevision = 0;

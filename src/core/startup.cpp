@@ -17,10 +17,10 @@ void Persistence::bootApplication(const std::optional<QString> &startFile,
 {
     try {
         logEvent(QStringLiteral("boot"));
-        m_state.setChangeHook([this] { scheduleAutosave(); });
-        m_state.setLoadHook([this] { invalidatePendingSaves(); });
-        m_unsubscribeTitle =
-            m_state.subscribe([this](RenderScope) { m_ui.setWindowTitle(windowTitle(m_state)); });
+        connect(&m_state, &AppState::edited, this, &Persistence::scheduleAutosave);
+        connect(&m_state, &AppState::aboutToLoad, this, &Persistence::invalidatePendingSaves);
+        connect(&m_state, &AppState::changed, this,
+                [this] { m_ui.setWindowTitle(windowTitle(m_state)); });
         if (setupChrome)
             setupChrome();
         restoreStartupProject(

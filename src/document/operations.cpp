@@ -14,7 +14,7 @@ namespace wendra {
 
 namespace {
 
-template<typename Record> double nextOrderOf(const QList<Record> &records)
+template<typename Record> double nextOrderOf(const RecordList<Record> &records)
 {
     double largest = 0;
     for (const Record &record : records)
@@ -38,19 +38,19 @@ void removeLinksTouching(ProjectDocument &document, const QSet<QString> &taskIds
 
 } // namespace
 
-double nextOrder(const QList<Phase> &phases)
+double nextOrder(const RecordList<Phase> &phases)
 {
     return nextOrderOf(phases);
 }
 
-double nextOrder(const QList<Task> &tasks)
+double nextOrder(const RecordList<Task> &tasks)
 {
     return nextOrderOf(tasks);
 }
 
 QList<Phase> phasesInOrder(const ProjectDocument &document)
 {
-    return byOrder(document.phases);
+    return byOrder(document.phases.toList());
 }
 
 QList<Task> tasksInOrder(const ProjectDocument &document, const QString &phaseId)

@@ -14,8 +14,8 @@ namespace wendra {
 // place and are meant to run inside a commit; they never notify, log or ask anything.
 
 // The largest order in the list, but at least 0, plus 1: the order of a record appended last.
-double nextOrder(const QList<Phase> &phases);
-double nextOrder(const QList<Task> &tasks);
+double nextOrder(const RecordList<Phase> &phases);
+double nextOrder(const RecordList<Task> &tasks);
 
 // Phases by ascending order, equal orders in document order.
 QList<Phase> phasesInOrder(const ProjectDocument &document);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "isodate.h"
+#include "recordlist.h"
 
 #include <QList>
 #include <QString>
@@ -10,8 +11,9 @@
 namespace wendra {
 
 // The project document: plain records that mirror the .wdproj file member for member, in the
-// order in which they are written. Records refer to each other only by id. The lists are
-// implicitly shared, so copying a document (an undo snapshot) is cheap until one side writes.
+// order in which they are written. Records refer to each other only by id. The record lists are
+// shared in chunks, so copying a document (an undo snapshot) is cheap, and a later edit copies
+// only the chunk of records it writes to.
 
 enum class TaskStatus { NotStarted, Planned, InProgress, Completed, Delayed };
 enum class TaskPriority { Low, Normal, High, Critical };
@@ -61,7 +63,7 @@ struct Task
     QString phaseId;
     QString name;
     IsoDate startDate;
-    IsoDate endDate; // not before startDate; the task occupies both days
+    IsoDate endDate;  // not before startDate; the task occupies both days
     int progress = 0; // 0..100
     TaskStatus status = TaskStatus::NotStarted;
     TaskPriority priority = TaskPriority::Normal;
@@ -96,9 +98,9 @@ struct PrintSettings
     FitMode fitMode = FitMode::Auto;
     MarginSize margins = MarginSize::Normal;
     MultiPage multiPage = MultiPage::Auto;
-    int customScale = 100;    // 25..400 percent, used with FitMode::Custom
+    int customScale = 100; // 25..400 percent, used with FitMode::Custom
     bool fullPage = true;
-    int horizontalPages = 2;  // 1..24, used with MultiPage::Manual
+    int horizontalPages = 2; // 1..24, used with MultiPage::Manual
     friend bool operator==(const PrintSettings &, const PrintSettings &) = default;
 };
 
@@ -106,11 +108,11 @@ struct ProjectDocument
 {
     int version = 1;
     ProjectInfo project;
-    QList<Phase> phases;
-    QList<Party> parties;
-    QList<Task> tasks;
-    QList<Milestone> milestones;
-    QList<Dependency> dependencies;
+    RecordList<Phase> phases;
+    RecordList<Party> parties;
+    RecordList<Task> tasks;
+    RecordList<Milestone> milestones;
+    RecordList<Dependency> dependencies;
     PrintSettings print;
     friend bool operator==(const ProjectDocument &, const ProjectDocument &) = default;
 };

@@ -178,7 +178,7 @@ QList<Record> readList(const JsonView &root, QLatin1StringView key,
 // ---- Repairs shared by reading and writing ------------------------------------------------
 
 // Keeps, in order, the records for which repair returns true, after repair has fixed them.
-template<typename Record, typename Repair> void repairList(QList<Record> &records, Repair repair)
+template<typename List, typename Repair> void repairList(List &records, Repair repair)
 {
     auto kept = records.begin();
     for (auto it = records.begin(); it != records.end(); ++it) {
@@ -207,11 +207,11 @@ double finiteOrZero(double value)
     return std::isfinite(value) ? value : 0;
 }
 
-template<typename Record> QSet<QString> idsOf(const QList<Record> &records)
+template<typename List> QSet<QString> idsOf(const List &records)
 {
     QSet<QString> ids;
     ids.reserve(records.size());
-    for (const Record &record : records)
+    for (const auto &record : records)
         ids.insert(record.id);
     return ids;
 }
@@ -324,12 +324,12 @@ void repairDocument(ProjectDocument &document)
 // ---- Writing ------------------------------------------------------------------------------
 
 // A member holding one object per record; writeMembers writes the members of one record.
-template<typename Record, typename WriteMembers>
-void writeList(JsonWriter &writer, QLatin1StringView key, const QList<Record> &records,
+template<typename List, typename WriteMembers>
+void writeList(JsonWriter &writer, QLatin1StringView key, const List &records,
                WriteMembers writeMembers)
 {
     writer.beginArray(key);
-    for (const Record &record : records) {
+    for (const auto &record : records) {
         writer.beginObject();
         writeMembers(record);
         writer.end();

@@ -64,12 +64,12 @@ bool PlannerView::holdsDraggedRecord(const ProjectDocument &document, const Drag
 
 void PlannerView::dragTo(const QPointF &windowPos)
 {
-    ProjectDocument *document = m_state.dragDocument();
-    if (!m_rendered || !document)
+    if (!m_rendered || !m_state.dragging())
         return;
+    const ProjectDocument &document = m_state.file();
     // Edits end a drag before they change the document, so the record is where the drag found
     // it; should that ever not hold, the drag ends rather than move another record.
-    if (!holdsDraggedRecord(std::as_const(*document), *m_drag)) {
+    if (!holdsDraggedRecord(document, *m_drag)) {
         finishDrag();
         return;
     }
@@ -82,23 +82,26 @@ void PlannerView::dragTo(const QPointF &windowPos)
 
     if (drag.kind == RowKind::Task) {
         const TaskSpan span = dragRange(drag.initialStart, drag.initialEnd, drag.mode, delta);
-        const Task &current = std::as_const(*document).tasks[drag.record];
+        const Task &current = document.tasks[drag.record];
         if (current.startDate != span.start || current.endDate != span.end) {
-            Task &task = document->tasks[drag.record];
-            task.startDate = span.start;
-            task.endDate = span.end;
+            m_state.moveDuringDrag([&drag, &span](ProjectDocument &live) {
+                Task &task = live.tasks[drag.record];
+                task.startDate = span.start;
+                task.endDate = span.end;
+            });
             drag.changed = true;
-            m_model.updateTask(*document, row);
+            m_model.updateTask(document, row);
             viewport()->update();
         }
         showDragTip(windowPos, dragTipText(span.start, span.end));
         return;
     }
     const IsoDate date = addDays(drag.initialStart, delta);
-    if (std::as_const(*document).milestones[drag.record].date != date) {
-        document->milestones[drag.record].date = date;
+    if (document.milestones[drag.record].date != date) {
+        m_state.moveDuringDrag(
+            [&drag, &date](ProjectDocument &live) { live.milestones[drag.record].date = date; });
         drag.changed = true;
-        m_model.updateMilestone(*document, row);
+        m_model.updateMilestone(document, row);
         viewport()->update();
     }
     showDragTip(windowPos, dragTipText(date, date));

@@ -200,9 +200,9 @@ void PlannerView::paintContents(QPainter &painter, const QRect &exposed) const
             const QRectF box(model.bar.x, row.top + metrics.barTop, model.bar.w, metrics.barHeight);
             drawBar(painter, box, metrics.barRadius, hexColour(colours.wash),
                     hexColour(colours.solid), task.progress);
-            const bool selectedRow = m_state.selection &&
-                                     m_state.selection->kind == SelectionKind::Task &&
-                                     m_state.selection->id == row.id;
+            const bool selectedRow = m_state.selection() &&
+                                     m_state.selection()->kind == SelectionKind::Task &&
+                                     m_state.selection()->id == row.id;
             const bool hovered = m_hover.row == r && (m_hover.part == PlannerPart::Bar ||
                                                       m_hover.part == PlannerPart::GripStart ||
                                                       m_hover.part == PlannerPart::GripEnd);
@@ -286,9 +286,9 @@ void PlannerView::paintLabel(QPainter &painter, const PlannerFrame &frame, qsize
     const PlannerRow &row = g.rows[r];
     const RowModel &model = m_model.row(r);
     const QRectF box(0, rowBox(frame, r).top(), g.layout.labelWidth, row.height);
-    const bool selectedRow = m_state.selection && row.kind != RowKind::Section &&
-                             m_state.selection->kind == selectionKindOf(row.kind) &&
-                             m_state.selection->id == row.id;
+    const bool selectedRow = m_state.selection() && row.kind != RowKind::Section &&
+                             m_state.selection()->kind == selectionKindOf(row.kind) &&
+                             m_state.selection()->id == row.id;
 
     QRgb background = surface;
     if (row.kind == RowKind::Section)

@@ -91,9 +91,9 @@ void PlannerView::scrollToToday()
 
 QRectF PlannerView::selectedRowBox() const
 {
-    if (!m_state.selection)
+    if (!m_state.selection())
         return {};
-    const qsizetype row = rowOf(rowKind(m_state.selection->kind), m_state.selection->id);
+    const qsizetype row = rowOf(rowKind(m_state.selection()->kind), m_state.selection()->id);
     return row < 0 ? QRectF() : rowRect(row);
 }
 
@@ -154,14 +154,15 @@ void PlannerView::logPaint()
     });
     const int clientHeight = viewport()->height();
     const int scrollHeight = std::max(clientHeight, headHeight + m_model.geometry().bodyHeight);
-    logEvent(QStringLiteral("paint"), {{QStringLiteral("tasks"), qint64(document.tasks.size())},
-                                       {QStringLiteral("rows"), qint64(taskRows)},
-                                       {QStringLiteral("collapsed"), logTextList(collapsed)},
-                                       {QStringLiteral("scrollTop"), verticalScrollBar()->value()},
-                                       {QStringLiteral("clientHeight"), clientHeight},
-                                       {QStringLiteral("scrollHeight"), scrollHeight},
-                                       {QStringLiteral("innerHeight"), window()->height()},
-                                       {QStringLiteral("where"), whereIsSelection()}});
+    logEvent(QStringLiteral("paint"),
+             LogFields{{QStringLiteral("tasks"), qint64(document.tasks.size())},
+                       {QStringLiteral("rows"), qint64(taskRows)}} +
+                 logTextList(QStringLiteral("collapsed"), collapsed) +
+                 LogFields{{QStringLiteral("scrollTop"), verticalScrollBar()->value()},
+                           {QStringLiteral("clientHeight"), clientHeight},
+                           {QStringLiteral("scrollHeight"), scrollHeight},
+                           {QStringLiteral("innerHeight"), window()->height()},
+                           {QStringLiteral("where"), whereIsSelection()}});
 }
 
 } // namespace wendra

@@ -62,7 +62,7 @@ PlannerView::PlannerView(AppState &state, QWidget *parent)
     connect(QGuiApplication::inputMethod(), &QInputMethod::keyboardRectangleChanged, this,
             &PlannerView::keepSelectionVisible);
 
-    m_unsubscribe = m_state.subscribe([this](RenderScope scope) {
+    connect(&m_state, &AppState::changed, this, [this](RenderScope scope) {
         if (scope == RenderScope::All)
             refreshPlanner();
     });
@@ -70,7 +70,6 @@ PlannerView::PlannerView(AppState &state, QWidget *parent)
 
 PlannerView::~PlannerView()
 {
-    m_unsubscribe();
     if (m_drag) {
         QGuiApplication::restoreOverrideCursor();
         // Quietly: the views and hooks that a recorded step would notify may be gone already.
@@ -85,7 +84,7 @@ void PlannerView::renderPlanner()
     watchWindow();
     const int windowWidth = window()->width();
     m_model.rebuild(m_state.file(), layoutMode(windowWidth, m_state.columnsCollapsed()),
-                    m_state.zoom, todayIso());
+                    m_state.zoom(), todayIso());
     m_rendered = true;
     m_layoutKey = layoutKey(windowWidth, m_state.columnsCollapsed());
 
@@ -130,15 +129,13 @@ void PlannerView::refreshPlanner()
     const int top = verticalScrollBar()->value();
     renderPlanner();
 
-    if (m_state.scrollAnchor) {
+    if (const std::optional<IsoDate> anchor = m_state.takeScrollAnchor()) {
         // A zoom change keeps the first visible day.
-        const IsoDate anchor = *std::exchange(m_state.scrollAnchor, std::nullopt);
-        scrollToDate(anchor);
+        scrollToDate(*anchor);
         verticalScrollBar()->setValue(top);
         return;
     }
-    if (m_state.pendingScroll == ScrollRequest::Opening) {
-        m_state.pendingScroll.reset();
+    if (m_state.takePendingScroll() == ScrollRequest::Opening) {
         scrollToOpening();
         // Once more when the window has laid itself out around the new content.
         QTimer::singleShot(0, this, &PlannerView::scrollToOpening);
@@ -152,7 +149,7 @@ void PlannerView::refreshPlanner()
 
 void PlannerView::selectRow(const Selection &selection)
 {
-    m_state.selection = selection;
+    m_state.setSelection(selection);
     viewport()->update();
 }
 

@@ -149,7 +149,6 @@ private:
     void checkLayoutKey();
 
     AppState &m_state;
-    AppState::Hook m_unsubscribe;
     ToastHandler m_toast;
 
     PlannerModel m_model;

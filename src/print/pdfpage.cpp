@@ -294,7 +294,7 @@ void drawDependencies(PdfWriter &pdf, const PdfPageContext &context, const Print
                       const PageBody &body, const QHash<QString, double> &centres)
 {
     useStroke(pdf, colours().dep, 0.25);
-    const QList<Dependency> &dependencies = context.document().dependencies;
+    const RecordList<Dependency> &dependencies = context.document().dependencies;
     for (const qsizetype index : context.dependenciesAmong(centres)) {
         const Dependency &link = dependencies.at(index);
         const Task *from = context.task(link.fromTaskId);

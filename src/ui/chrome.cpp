@@ -30,13 +30,7 @@ Chrome::Chrome(AppState &state, MainWindow &window, Persistence &persistence, Ho
       m_modal(window.modalLayer()), m_commands(state, m_modal, ui)
 {}
 
-Chrome::~Chrome()
-{
-    if (m_legendUnsubscribe)
-        m_legendUnsubscribe();
-    if (m_unsubscribe)
-        m_unsubscribe();
-}
+Chrome::~Chrome() = default;
 
 void Chrome::setupChrome()
 {
@@ -68,25 +62,27 @@ void Chrome::setupChrome()
     m_header = new ProjectHeader(m_state);
     m_window.projectHeaderRegion()->layout()->addWidget(m_header);
 
-    // The chart follows the notifications itself; subscribing first keeps toolbar and header
-    // ahead of it.
-    m_unsubscribe = m_state.subscribe([this](RenderScope scope) {
-        if (scope == RenderScope::All) {
+    // Receivers run in the order they connected: toolbar and header connect before the chart,
+    // which connects itself when it is made, and the legend after it. Each connection ends with
+    // the view it feeds.
+    connect(&m_state, &AppState::changed, m_toolbar, [this](RenderScope scope) {
+        if (scope == RenderScope::All)
             m_toolbar->renderToolbar();
-            m_header->renderProjectHeader();
-        } else {
+        else
             m_toolbar->refreshSaveStatus();
-        }
+    });
+    connect(&m_state, &AppState::changed, m_header, [this](RenderScope scope) {
+        if (scope == RenderScope::All)
+            m_header->renderProjectHeader();
     });
     m_planner = new PlannerView(m_state);
     m_planner->setToastHandler([this](const QString &text) { showToast(text); });
     m_window.plannerRegion()->layout()->addWidget(m_planner);
     m_commands.setPlanner(m_planner);
-    // The planner subscribed itself above; the legend comes after it.
     m_legend = new Legend(m_state, [this](const QString &id) { openPartiesDialog(id); });
     m_window.legendRegion()->layout()->addWidget(m_legend);
     m_window.legendRegion()->setAccessibleName(msg(MessageKey::parties));
-    m_legendUnsubscribe = m_state.subscribe([this](RenderScope scope) {
+    connect(&m_state, &AppState::changed, m_legend, [this](RenderScope scope) {
         if (scope == RenderScope::All)
             m_legend->renderLegend();
     });

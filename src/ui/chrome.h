@@ -32,9 +32,9 @@ class Chrome : public QObject
 public:
     Chrome(AppState &state, MainWindow &window, Persistence &persistence, HostUi &ui,
            EventLog &log);
-    ~Chrome() override;
+    ~Chrome() override; // where Shortcuts is complete
 
-    // Fills the window's regions and subscribes the views, in the order in which they are
+    // Fills the window's regions and connects the views, in the order in which they are
     // rebuilt on every change: toolbar, project header, planner, legend. Then installs the keyboard
     // shortcuts and follows the window's shell mode. Runs once, before the first document is
     // loaded.
@@ -75,8 +75,6 @@ private:
     ImportLogo m_importLogo = [](const QString &path) { return importLogoFile(path); };
     std::unique_ptr<Shortcuts> m_shortcuts;
     ShellMode m_shellMode = ShellMode::Desktop;
-    std::function<void()> m_unsubscribe;
-    std::function<void()> m_legendUnsubscribe;
 };
 
 } // namespace wendra

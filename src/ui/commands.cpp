@@ -35,10 +35,10 @@ Commands::Commands(AppState &state, ModalDialog &modal, HostUi &ui)
 QString Commands::targetPhase() const
 {
     const ProjectDocument &document = m_state.file();
-    if (m_state.selection && m_state.selection->kind == SelectionKind::Phase)
-        return m_state.selection->id;
-    if (m_state.selection && m_state.selection->kind == SelectionKind::Task) {
-        const QString &id = m_state.selection->id;
+    if (m_state.selection() && m_state.selection()->kind == SelectionKind::Phase)
+        return m_state.selection()->id;
+    if (m_state.selection() && m_state.selection()->kind == SelectionKind::Task) {
+        const QString &id = m_state.selection()->id;
         const auto task = std::find_if(document.tasks.cbegin(), document.tasks.cend(),
                                        [&id](const Task &t) { return t.id == id; });
         return task == document.tasks.cend() ? QString() : task->phaseId;
@@ -52,9 +52,10 @@ void Commands::addTaskCommand()
     QString phase = targetPhase();
     if (phase.isEmpty()) {
         phase = newId();
-        m_state.selection = Selection{SelectionKind::Phase, phase};
-        m_state.commit([added = newPhase(phase, msg(MessageKey::generalPhase), 1)](
-                           ProjectDocument &d) { d.phases.append(added); });
+        m_state.setSelection(Selection{SelectionKind::Phase, phase});
+        m_state.commit([added = newPhase(phase, msg(MessageKey::generalPhase), 1)](ProjectDocument &d) {
+            d.phases.append(added);
+        });
     }
     openTaskEditor(m_state, m_modal, QString(), phase);
 }
@@ -62,10 +63,9 @@ void Commands::addTaskCommand()
 void Commands::addPhaseCommand()
 {
     const QString id = newId();
-    m_state.selection = Selection{SelectionKind::Phase, id};
-    m_state.commit(
-        [added = newPhase(id, msg(MessageKey::newPhase), nextOrder(m_state.file().phases))](
-            ProjectDocument &d) { d.phases.append(added); });
+    m_state.setSelection(Selection{SelectionKind::Phase, id});
+    m_state.commit([added = newPhase(id, msg(MessageKey::newPhase), nextOrder(m_state.file().phases))](
+                       ProjectDocument &d) { d.phases.append(added); });
     // The commit has rendered the chart, new row included.
     if (m_planner)
         m_planner->renamePhaseInline(id);
@@ -78,9 +78,9 @@ void Commands::addMilestoneCommand()
 
 void Commands::editSelectionCommand()
 {
-    if (!m_state.selection || m_modal.isModalOpen())
+    if (!m_state.selection() || m_modal.isModalOpen())
         return;
-    const Selection selection = *m_state.selection;
+    const Selection selection = *m_state.selection();
     switch (selection.kind) {
     case SelectionKind::Task:
         openTaskEditor(m_state, m_modal, selection.id);
@@ -97,9 +97,9 @@ void Commands::editSelectionCommand()
 
 void Commands::deleteSelectionCommand()
 {
-    if (!m_state.selection || m_modal.isModalOpen())
+    if (!m_state.selection() || m_modal.isModalOpen())
         return;
-    const Selection selection = *m_state.selection;
+    const Selection selection = *m_state.selection();
     switch (selection.kind) {
     case SelectionKind::Task:
         m_state.commit([id = selection.id](ProjectDocument &d) { removeTask(d, id); });
@@ -113,7 +113,7 @@ void Commands::deleteSelectionCommand()
     const auto remove = [this, id = selection.id] {
         m_state.commit([id](ProjectDocument &d) { removePhase(d, id); });
     };
-    const QList<Task> &tasks = m_state.file().tasks;
+    const RecordList<Task> &tasks = m_state.file().tasks;
     const bool holdsTasks = std::any_of(tasks.cbegin(), tasks.cend(), [&](const Task &task) {
         return task.phaseId == selection.id;
     });
@@ -124,7 +124,7 @@ void Commands::deleteSelectionCommand()
     // The document may change while the question is open (an autosave, a load): delete only
     // the phase that was asked about, and only if it is still there.
     m_ui.confirm(msg(MessageKey::deletePhase), [this, remove, id = selection.id](bool yes) {
-        const QList<Phase> &phases = m_state.file().phases;
+        const RecordList<Phase> &phases = m_state.file().phases;
         const bool stillThere = std::any_of(phases.cbegin(), phases.cend(),
                                             [&id](const Phase &p) { return p.id == id; });
         if (yes && stillThere)
@@ -134,10 +134,10 @@ void Commands::deleteSelectionCommand()
 
 void Commands::setZoomCommand(ZoomLevel zoom)
 {
-    if (m_state.zoom == zoom)
+    if (m_state.zoom() == zoom)
         return;
-    m_state.scrollAnchor = m_planner ? m_planner->firstVisibleDate() : std::nullopt;
-    m_state.zoom = zoom;
+    m_state.setScrollAnchor(m_planner ? m_planner->firstVisibleDate() : std::nullopt);
+    m_state.setZoom(zoom);
     m_state.refresh();
 }
 

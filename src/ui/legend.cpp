@@ -49,10 +49,9 @@ void Legend::resizeEvent(QResizeEvent *event)
 
 void Legend::renderLegend()
 {
-    // Every edit asks for a rebuild, and a legend of a hundred parties costs more than a frame
-    // to build; most edits leave the parties alone.
-    const QList<Party> &parties = m_state.file().parties;
     const bool collapsed = m_state.legendCollapsed();
+    const RecordList<Party> &parties = m_state.file().parties;
+    // Comparing lists that still share their storage costs nothing.
     if (m_shown && m_shown->collapsed == collapsed && m_shown->parties == parties)
         return;
     m_shown = Shown{parties, collapsed};

@@ -2,7 +2,6 @@
 
 #include "document/project.h"
 
-#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -26,8 +25,8 @@ public:
 
     Legend(AppState &state, OpenParty openParty, QWidget *parent = nullptr);
 
-    // Rebuilds the footer from the document and the folded flag, when either differs from what
-    // it shows.
+    // Rebuilds the footer from the document's parties and the folded flag, unless it already
+    // shows exactly those.
     void renderLegend();
 
     bool hasHeightForWidth() const override { return true; }
@@ -42,10 +41,11 @@ private:
     AppState &m_state;
     OpenParty m_openParty;
     QScrollArea *m_scroller;
-    // What the items show now, so that a rebuild that would change nothing is skipped.
+    // What the footer shows now. Most edits touch tasks only, and rebuilding a hundred party
+    // items with their style on every one of them would cost more than a frame.
     struct Shown
     {
-        QList<Party> parties;
+        RecordList<Party> parties;
         bool collapsed = false;
     };
     std::optional<Shown> m_shown;

@@ -43,7 +43,7 @@ void openMilestoneEditor(AppState &state, ModalDialog &modal, const QString &mil
         if (message)
             return false;
         const QString id = editedId.value_or(newId());
-        state.selection = Selection{SelectionKind::Milestone, id};
+        state.setSelection(Selection{SelectionKind::Milestone, id});
         Milestone values{id, name->text().trimmed(), date->value(), notes->toPlainText().trimmed()};
         state.commit([values, isNew = !editedId](ProjectDocument &document) {
             if (isNew) {

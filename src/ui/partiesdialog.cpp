@@ -220,7 +220,7 @@ void buildDialog(AppState &state, ModalDialog &modal, HostUi &ui, const QString 
                 return;
             state.commit(
                 [editedId](ProjectDocument &document) { removeParty(document, editedId); });
-            const QList<Party> &left = state.file().parties;
+            const RecordList<Party> &left = state.file().parties;
             buildDialog(state, modal, ui, left.isEmpty() ? QString() : left.first().id);
         });
     });
@@ -236,7 +236,7 @@ void buildDialog(AppState &state, ModalDialog &modal, HostUi &ui, const QString 
 
 void openPartiesDialog(AppState &state, ModalDialog &modal, HostUi &ui, const QString &partyId)
 {
-    const QList<Party> &parties = state.file().parties;
+    const RecordList<Party> &parties = state.file().parties;
     QString selected = partyId;
     if (selected.isEmpty() && !parties.isEmpty())
         selected = parties.first().id;

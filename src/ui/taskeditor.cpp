@@ -164,7 +164,7 @@ void openTaskEditor(AppState &state, ModalDialog &modal, const QString &taskId,
         if (message)
             return false;
         const QString id = editedId.value_or(newId());
-        state.selection = Selection{SelectionKind::Task, id};
+        state.setSelection(Selection{SelectionKind::Task, id});
         state.commit([id, isNew = !editedId, values](ProjectDocument &document) {
             storeTask(document, id, isNew, values);
         });

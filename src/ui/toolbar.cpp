@@ -31,7 +31,7 @@ constexpr ZoomChoice zoomChoices[] = {{ZoomLevel::Day, MessageKey::zoomDay, "day
 
 QString saveStatusText(const AppState &state, bool full)
 {
-    switch (state.saveStatus) {
+    switch (state.saveStatus()) {
     case SaveStatus::Saving:
         return msg(MessageKey::saving);
     case SaveStatus::Error:
@@ -42,16 +42,15 @@ QString saveStatusText(const AppState &state, bool full)
         break;
     }
     const QString separator = QStringLiteral(" · ");
-    if (state.filePath) {
-        const QString &path = *state.filePath;
+    if (state.filePath()) {
+        const QString &path = *state.filePath();
         if (filenames::hasContentScheme(path) || path.endsWith(QLatin1String("autosave.wdproj")))
             return msg(MessageKey::saved);
         return full ? msg(MessageKey::saved) + separator + filenames::baseName(path)
                     : filenames::baseName(path);
     }
-    if (state.touched)
-        return full ? msg(MessageKey::saved) + separator + msg(MessageKey::draft)
-                    : msg(MessageKey::draft);
+    if (state.touched())
+        return full ? msg(MessageKey::saved) + separator + msg(MessageKey::draft) : msg(MessageKey::draft);
     return msg(MessageKey::unsaved);
 }
 
@@ -165,7 +164,7 @@ void Toolbar::refreshSaveStatus()
     if (!m_status)
         return;
     m_status->setText(saveStatusText(m_state, shellMode() == ShellMode::Desktop));
-    setStyleClasses(m_status, QStringLiteral("save-status ") + toText(m_state.saveStatus));
+    setStyleClasses(m_status, QStringLiteral("save-status ") + toText(m_state.saveStatus()));
 }
 
 QPushButton *Toolbar::addButton(const QString &text, const QString &tooltip,
@@ -210,7 +209,7 @@ void Toolbar::addZoomGroup()
     const qsizetype count = std::size(zoomChoices);
     for (qsizetype i = 0; i < count; ++i) {
         const ZoomChoice choice = zoomChoices[i];
-        const bool active = m_state.zoom == choice.level;
+        const bool active = m_state.zoom() == choice.level;
         QString classes = active ? QStringLiteral("active ") : QString();
         classes +=
             i == 0 ? QStringLiteral("zoom-first")

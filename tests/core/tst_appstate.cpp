@@ -1,5 +1,4 @@
-#include "core/appstate.h"
-#include "core/eventlog.h"
+#include "appstatefixtures.h"
 
 #include "document/projectfile.h"
 
@@ -11,63 +10,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 using namespace wendra;
-using namespace Qt::StringLiterals;
-
-namespace {
-
-// Two phases, three tasks, a milestone; the project name serves as a marker of the version.
-ProjectDocument fixture(const QString &name = u"0"_s)
-{
-    ProjectDocument document;
-    document.project.name = name;
-    document.project.startDate = u"2026-03-02"_s;
-    document.project.endDate = u"2026-06-26"_s;
-    document.phases = {{u"p1"_s, u"Ruwbouw"_s, 1, false}, {u"p2"_s, u"Afbouw"_s, 2, false}};
-    Task task;
-    task.phaseId = u"p1"_s;
-    for (const auto &[id, taskName] :
-         {std::pair{u"t1"_s, u"Fundering"_s}, {u"t2"_s, u"Metselwerk"_s}, {u"t3"_s, u"Café"_s}}) {
-        task.id = id;
-        task.name = taskName;
-        task.startDate = u"2026-03-02"_s;
-        task.endDate = u"2026-03-13"_s;
-        document.tasks.append(task);
-    }
-    document.milestones = {{u"m1"_s, u"Oplevering"_s, u"2026-06-26"_s, QString()}};
-    return document;
-}
-
-void rename(ProjectDocument &document, const QString &name)
-{
-    document.project.name = name;
-}
-
-// The event lines written since `from`, without their time stamps.
-QStringList eventsSince(const EventLog &log, qsizetype from)
-{
-    QStringList events;
-    const QStringList ring = log.ring();
-    for (qsizetype i = from; i < ring.size(); ++i)
-        events.append(ring.at(i).section(u' ', 1));
-    return events;
-}
-
-// Collects notifications and hook calls in the order in which they happen.
-struct Recorder
-{
-    explicit Recorder(AppState &state)
-    {
-        state.subscribe([this](RenderScope scope) {
-            calls.append(scope == RenderScope::All ? u"all"_s : u"chrome"_s);
-        });
-        state.setChangeHook([this] { calls.append(u"change"_s); });
-        state.setLoadHook([this] { calls.append(u"load"_s); });
-    }
-    QStringList calls;
-};
-
-} // namespace
+using namespace wendra::appstatetest;
 
 class TestAppState : public QObject
 {
@@ -75,14 +21,8 @@ class TestAppState : public QObject
 private slots:
     void initTestCase()
     {
-        // Preferences go to a throw-away store, never to the user's own settings.
         QVERIFY(m_scratch.isValid());
-        QStandardPaths::setTestModeEnabled(true);
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_scratch.path());
-        QCoreApplication::setOrganizationName(u"WendraTest"_s);
-        QCoreApplication::setApplicationName(u"tst_appstate"_s);
-        qputenv("WENDRA_APPDATA", QFile::encodeName(m_scratch.filePath(u"appdata"_s)));
-        QLoggingCategory::setFilterRules(u"wendra.events.info=false"_s);
+        useScratchSettings(m_scratch, u"tst_appstate"_s);
     }
     void init() { QSettings().clear(); }
 
@@ -91,15 +31,14 @@ private slots:
         EventLog log(false);
         AppState state(log);
         QCOMPARE(state.file(), sampleProject());
-        QCOMPARE(state.filePath, std::nullopt);
-        QVERIFY(!state.touched);
-        QCOMPARE(state.saveStatus, SaveStatus::Unsaved);
-        QCOMPARE(state.selection, std::nullopt);
-        QCOMPARE(state.zoom, ZoomLevel::Week);
+        QCOMPARE(state.filePath(), std::nullopt);
+        QVERIFY(!state.touched());
+        QCOMPARE(state.saveStatus(), SaveStatus::Unsaved);
+        QCOMPARE(state.selection(), std::nullopt);
+        QCOMPARE(state.zoom(), ZoomLevel::Week);
         QVERIFY(!state.dragging());
-        QVERIFY(!state.dragDocument());
-        QCOMPARE(state.pendingScroll, std::nullopt);
-        QCOMPARE(state.scrollAnchor, std::nullopt);
+        QCOMPARE(state.pendingScroll(), std::nullopt);
+        QCOMPARE(state.scrollAnchor(), std::nullopt);
         QVERIFY(!state.columnsCollapsed() && !state.headerCollapsed() && !state.legendCollapsed());
         QVERIFY(state.undoSnapshots().isEmpty() && state.redoSnapshots().isEmpty());
         QVERIFY(log.ring().isEmpty());
@@ -175,29 +114,57 @@ private slots:
             QCOMPARE(flags[i], i == index && collapsed);
     }
 
-    void listenersInSubscriptionOrder()
+    void receiversInConnectionOrder()
     {
         EventLog log(false);
         AppState state(log);
         QStringList calls;
-        const auto listener = [&calls](const QString &name) {
-            return [&calls, name](RenderScope scope) {
+        QObject toolbar;
+        auto header = std::make_unique<QObject>();
+        QObject planner;
+        const auto follow = [&](QObject *view, const QString &name) {
+            QObject::connect(&state, &AppState::changed, view, [&calls, name](RenderScope scope) {
                 calls.append(name + (scope == RenderScope::All ? u":all"_s : u":chrome"_s));
-            };
+            });
         };
-        state.subscribe(listener(u"toolbar"_s));
-        const AppState::Hook unsubscribeHeader = state.subscribe(listener(u"header"_s));
-        state.subscribe(listener(u"planner"_s));
+        follow(&toolbar, u"toolbar"_s);
+        follow(header.get(), u"header"_s);
+        follow(&planner, u"planner"_s);
 
-        state.notify(RenderScope::Chrome);
+        state.setSaveStatus(SaveStatus::Saved);
         QCOMPARE(calls,
                  (QStringList{u"toolbar:chrome"_s, u"header:chrome"_s, u"planner:chrome"_s}));
         calls.clear();
-        unsubscribeHeader();
+        // A view that goes away takes its connection with it; nobody has to undo anything.
+        header.reset();
         state.refresh();
         QCOMPARE(calls, (QStringList{u"toolbar:all"_s, u"planner:all"_s}));
         QCOMPARE(state.file(), sampleProject());
-        QVERIFY(!state.touched);
+        QVERIFY(!state.touched());
+    }
+
+    void quietStatusChanges_data()
+    {
+        QTest::addColumn<StatusLog>("how");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("quiet") << StatusLog::Quiet << QStringList{u"chrome"_s};
+        QTest::newRow("silent") << StatusLog::Silent << QStringList{};
+    }
+    void quietStatusChanges()
+    {
+        QFETCH(StatusLog, how);
+        QFETCH(QStringList, calls);
+        EventLog log(false);
+        AppState state(log);
+        Recorder recorder(state);
+        state.setSaveStatus(SaveStatus::Saving, how);
+        QCOMPARE(state.saveStatus(), SaveStatus::Saving);
+        QVERIFY(log.ring().isEmpty());
+        QCOMPARE(recorder.calls, calls);
+        // The next reported change starts from the status stored quietly.
+        state.setSaveStatus(SaveStatus::Saved);
+        QCOMPARE(log.ring().size(), 1);
+        QVERIFY(log.ring().constFirst().contains(uR"("from":"saving","to":"saved")"_s));
     }
 
     void setSaveStatus_data()
@@ -224,7 +191,7 @@ private slots:
         const qsizetype before = log.ring().size();
         for (SaveStatus status : statuses)
             state.setSaveStatus(status);
-        QCOMPARE(state.saveStatus, statuses.constLast());
+        QCOMPARE(state.saveStatus(), statuses.constLast());
         QCOMPARE(recorder.calls, QStringList(statuses.size(), u"chrome"_s));
         QStringList expected;
         for (const QString &transition : transitions) {
@@ -243,8 +210,8 @@ private slots:
         Recorder recorder(state);
         const qsizetype before = log.ring().size();
         state.markChanged();
-        QVERIFY(state.touched);
-        QCOMPARE(state.saveStatus, SaveStatus::Unsaved);
+        QVERIFY(state.touched());
+        QCOMPARE(state.saveStatus(), SaveStatus::Unsaved);
         QCOMPARE(recorder.calls, (QStringList{u"change"_s, u"all"_s}));
         QVERIFY2(eventsSince(log, before).isEmpty(), "the status falls back quietly");
     }
@@ -277,16 +244,14 @@ private slots:
         state.commit([](ProjectDocument &document) { rename(document, u"x"_s); });
         state.commit([](ProjectDocument &document) { rename(document, u"y"_s); });
         state.undoEdit();
-        state.selection = Selection{SelectionKind::Task, u"task-planning"_s};
-        state.scrollAnchor = u"2026-09-14"_s;
+        state.setSelection(Selection{SelectionKind::Task, u"task-planning"_s});
+        state.setScrollAnchor(u"2026-09-14"_s);
         state.beginDrag();
 
         Recorder recorder(state);
         qsizetype linesAtLoadHook = -1;
-        state.setLoadHook([&] {
-            recorder.calls.append(u"load"_s);
-            linesAtLoadHook = log.ring().size();
-        });
+        QObject::connect(&state, &AppState::aboutToLoad, &recorder.receiver,
+                         [&] { linesAtLoadHook = log.ring().size(); });
         const qsizetype before = log.ring().size();
         state.loadDocument(fixture(u"geladen"_s), path, touched, status);
 
@@ -294,14 +259,14 @@ private slots:
         QCOMPARE(linesAtLoadHook, before); // the hook runs before the event is written
         QCOMPARE(eventsSince(log, before), QStringList{event});
         QCOMPARE(state.file(), fixture(u"geladen"_s));
-        QCOMPARE(state.filePath, path);
-        QCOMPARE(state.touched, touched);
-        QCOMPARE(state.saveStatus, status);
-        QCOMPARE(state.selection, std::nullopt);
+        QCOMPARE(state.filePath(), path);
+        QCOMPARE(state.touched(), touched);
+        QCOMPARE(state.saveStatus(), status);
+        QCOMPARE(state.selection(), std::nullopt);
         QVERIFY(state.undoSnapshots().isEmpty() && state.redoSnapshots().isEmpty());
         QVERIFY(!state.dragging());
-        QCOMPARE(state.pendingScroll, ScrollRequest::Opening);
-        QCOMPARE(state.scrollAnchor, std::nullopt);
+        QCOMPARE(state.pendingScroll(), ScrollRequest::Opening);
+        QCOMPARE(state.scrollAnchor(), std::nullopt);
 
         // Nothing of the previous document can come back.
         recorder.calls.clear();
@@ -310,6 +275,51 @@ private slots:
         state.endDrag(true);
         QCOMPARE(state.file(), fixture(u"geladen"_s));
         QVERIFY(recorder.calls.isEmpty());
+    }
+
+    // A large project lists the start of its task names and counts the rest, so that one edit
+    // never writes a line of a megabyte.
+    void eventsListTheFirstTaskNames_data()
+    {
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<QString>("fields"); // the lists, with %1 for the first twenty names
+        QTest::newRow("load") << u"load"_s << uR"("tasks":[%1],"tasksOmitted":980,)"_s;
+        QTest::newRow("status") << u"status"_s << uR"("tasks":[%1],"tasksOmitted":979})"_s;
+        QTest::newRow("commit")
+            << u"commit"_s
+            << uR"("before":[%1],"beforeOmitted":980,"after":[%1],"afterOmitted":979})"_s;
+    }
+    void eventsListTheFirstTaskNames()
+    {
+        QFETCH(QString, event);
+        QFETCH(QString, fields);
+        ProjectDocument document = fixture();
+        document.tasks.clear();
+        QStringList listed;
+        for (int i = 1; i <= 1000; ++i) {
+            Task task;
+            task.id = u"t%1"_s.arg(i);
+            task.phaseId = u"p1"_s;
+            // The second name is pasted text: it is listed cut, ending in an ellipsis.
+            task.name = i == 2 ? QString(5000, u'x') : u"Taak %1"_s.arg(i);
+            document.tasks.append(task);
+            if (i <= 20)
+                listed.append(i == 2 ? u"\"%1…\""_s.arg(QString(199, u'x'))
+                                     : u"\"Taak %1\""_s.arg(i));
+        }
+        EventLog log(false);
+        AppState state(log);
+        state.loadDocument(document, std::nullopt, false, SaveStatus::Unsaved);
+        state.commit([](ProjectDocument &live) { live.tasks.removeLast(); });
+        state.setSaveStatus(SaveStatus::Saving);
+
+        const QStringList lines = log.ring();
+        const auto line = std::find_if(lines.cbegin(), lines.cend(), [&event](const QString &l) {
+            return l.section(u' ', 1, 1) == event;
+        });
+        QVERIFY(line != lines.cend());
+        QVERIFY2(line->contains(fields.arg(listed.join(u','))), qPrintable(*line));
+        QVERIFY(line->size() < 6000);
     }
 
     void commit_data()
@@ -353,8 +363,8 @@ private slots:
         QCOMPARE(state.undoSnapshots(), QList{fixture()});
         QVERIFY(state.redoSnapshots().isEmpty());
         QCOMPARE(eventsSince(log, before), QStringList{event});
-        QVERIFY(state.touched);
-        QCOMPARE(state.saveStatus, SaveStatus::Unsaved);
+        QVERIFY(state.touched());
+        QCOMPARE(state.saveStatus(), SaveStatus::Unsaved);
         QCOMPARE(recorder.calls, (QStringList{u"change"_s, u"all"_s}));
     }
 
@@ -444,107 +454,11 @@ private slots:
 
         // A finished drag is capped the same way.
         state.beginDrag();
-        state.dragDocument()->tasks[0].startDate = u"2026-03-03"_s;
+        state.moveDuringDrag(
+            [](ProjectDocument &document) { document.tasks[0].startDate = u"2026-03-03"_s; });
         state.endDrag(true);
         QCOMPARE(state.undoSnapshots().size(), 100);
         QCOMPARE(state.undoSnapshots().constFirst().project.name, u"2"_s);
-    }
-
-    void drag_data()
-    {
-        QTest::addColumn<bool>("changed");
-        QTest::newRow("moved") << true;
-        QTest::newRow("not moved") << false;
-    }
-    void drag()
-    {
-        QFETCH(bool, changed);
-        EventLog log(false);
-        AppState state(log);
-        state.loadDocument(fixture(), u"/p/a.wdproj"_s, true, SaveStatus::Saved);
-        state.commit([](ProjectDocument &document) { rename(document, u"1"_s); });
-        state.undoEdit(); // a redo step that a real drag must drop
-        state.setSaveStatus(SaveStatus::Saved);
-        const ProjectDocument beforeDrag = state.file();
-        Recorder recorder(state);
-        const qsizetype linesBefore = log.ring().size();
-
-        QVERIFY(!state.dragDocument());
-        state.beginDrag();
-        QVERIFY(state.dragging());
-        ProjectDocument *live = state.dragDocument();
-        QVERIFY(live);
-        if (changed) {
-            live->tasks[2].startDate = u"2026-03-05"_s;
-            live->tasks[2].endDate = u"2026-03-16"_s;
-        }
-        // Undo and redo wait until the drag is over.
-        state.undoEdit();
-        state.redoEdit();
-        QVERIFY(recorder.calls.isEmpty());
-        QCOMPARE(state.redoSnapshots().size(), 1);
-
-        state.endDrag(changed);
-        QVERIFY(!state.dragging());
-        QVERIFY(!state.dragDocument());
-        QVERIFY(eventsSince(log, linesBefore).isEmpty());
-        if (!changed) {
-            QVERIFY(recorder.calls.isEmpty());
-            QVERIFY(state.undoSnapshots().isEmpty());
-            QCOMPARE(state.redoSnapshots().size(), 1);
-            QCOMPARE(state.saveStatus, SaveStatus::Saved);
-            return;
-        }
-        QCOMPARE(recorder.calls, (QStringList{u"change"_s, u"all"_s}));
-        QCOMPARE(state.undoSnapshots(), QList{beforeDrag});
-        QVERIFY(state.redoSnapshots().isEmpty());
-        QCOMPARE(state.saveStatus, SaveStatus::Unsaved);
-        QCOMPARE(state.file().tasks[2].startDate, u"2026-03-05"_s);
-        state.undoEdit();
-        QCOMPARE(state.file(), beforeDrag);
-    }
-
-    void commitDuringDragRecordsTheDragFirst_data()
-    {
-        QTest::addColumn<bool>("owner"); // whether the drag's owner ends its own gesture
-        QTest::newRow("owner ends the drag") << true;
-        QTest::newRow("no owner") << false;
-    }
-
-    void commitDuringDragRecordsTheDragFirst()
-    {
-        QFETCH(bool, owner);
-        EventLog log(false);
-        AppState state(log);
-        state.loadDocument(fixture(), u"/p/a.wdproj"_s, true, SaveStatus::Saved);
-        const ProjectDocument beforeDrag = state.file();
-        int finished = 0;
-        const AppState::Hook finish = [&] {
-            ++finished;
-            state.endDrag(true);
-        };
-        state.beginDrag(owner ? finish : AppState::Hook());
-        state.dragDocument()->tasks[2].startDate = u"2026-03-05"_s;
-        const ProjectDocument dragged = state.file();
-
-        state.commit([](ProjectDocument &document) { rename(document, u"na"_s); });
-
-        QCOMPARE(finished, owner ? 1 : 0);
-        QVERIFY(!state.dragging());
-        QCOMPARE(state.undoSnapshots(), (QList{beforeDrag, dragged}));
-        state.endDrag(true); // the owner's own end comes too late and records nothing
-        QCOMPARE(state.undoSnapshots().size(), 2);
-    }
-
-    void endDragWithoutBeginDoesNothing()
-    {
-        EventLog log(false);
-        AppState state(log);
-        Recorder recorder(state);
-        state.endDrag(true);
-        QVERIFY(state.undoSnapshots().isEmpty());
-        QVERIFY(recorder.calls.isEmpty());
-        QVERIFY(!state.touched);
     }
 
     void selectionAfterCommit_data()
@@ -589,9 +503,9 @@ private slots:
         EventLog log(false);
         AppState state(log);
         state.loadDocument(fixture(), std::nullopt, false, SaveStatus::Unsaved);
-        state.selection = selected;
+        state.setSelection(selected);
         state.commit(mutator);
-        QCOMPARE(state.selection, kept ? std::optional(selected) : std::nullopt);
+        QCOMPARE(state.selection(), kept ? std::optional(selected) : std::nullopt);
     }
 
     void undoAndRedoValidateSelection()
@@ -604,13 +518,13 @@ private slots:
             added.id = u"t4"_s;
             document.tasks.append(added);
         });
-        state.selection = Selection{SelectionKind::Task, u"t4"_s};
+        state.setSelection(Selection{SelectionKind::Task, u"t4"_s});
         state.undoEdit();
-        QCOMPARE(state.selection, std::nullopt);
+        QCOMPARE(state.selection(), std::nullopt);
 
-        state.selection = Selection{SelectionKind::Task, u"t1"_s};
+        state.setSelection(Selection{SelectionKind::Task, u"t1"_s});
         state.redoEdit();
-        QCOMPARE(state.selection, (Selection{SelectionKind::Task, u"t1"_s}));
+        QCOMPARE(state.selection(), (Selection{SelectionKind::Task, u"t1"_s}));
     }
 
     void snapshotsShareWhatDidNotChange()

@@ -114,20 +114,17 @@ private slots:
         QTest::newRow("no fields") << "boot" << LogFields{} << "boot {}";
         QTest::newRow("members keep their order")
             << "status"
-            << LogFields{{u"from"_s, u"unsaved"_s},
-                         {u"to"_s, u"saving"_s},
-                         {u"tasks"_s, logTextList({u"Dak"_s})}}
+            << LogFields{{u"from"_s, u"unsaved"_s}, {u"to"_s, u"saving"_s}} +
+                   logTextList(u"tasks"_s, {u"Dak"_s})
             << R"(status {"from":"unsaved","to":"saving","tasks":["Dak"]})";
         QTest::newRow("non-ASCII as itself")
             << "commit"
-            << LogFields{{u"before"_s, logTextList({})},
-                         {u"after"_s, logTextList({u"Café-inrichting €"_s})}}
+            << logTextList(u"before"_s, {}) + logTextList(u"after"_s, {u"Café-inrichting €"_s})
             << u"commit {\"before\":[],\"after\":[\"Café-inrichting €\"]}"_s;
         QTest::newRow("path escaped, missing path null")
             << "load"
-            << LogFields{{u"path"_s, u"C:\\Projecten\\\"A\".wdproj"_s},
-                         {u"tasks"_s, logTextList({})},
-                         {u"status"_s, u"saved"_s}}
+            << LogFields{{u"path"_s, u"C:\\Projecten\\\"A\".wdproj"_s}} +
+                   logTextList(u"tasks"_s, {}) + LogFields{{u"status"_s, u"saved"_s}}
             << "load "
                "{\"path\":\"C:\\\\Projecten\\\\\\\"A\\\".wdproj\",\"tasks\":[],\"status\":"
                "\"saved\"}";
@@ -153,6 +150,41 @@ private slots:
         log.log(event, fields);
         QCOMPARE(log.ring().size(), 1);
         QCOMPARE(withoutTimestamp(log.ring().constFirst()), expected);
+    }
+
+    void textListsAreCut_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<qsizetype>("leftOutBefore");
+        QTest::addColumn<QString>("expected");
+        QStringList twenty;
+        for (int i = 1; i <= 20; ++i)
+            twenty.append(QString::number(i));
+        const QString listed = u"[\"%1\"]"_s.arg(twenty.join(u"\",\""_s));
+        QTest::newRow("empty") << QStringList() << qsizetype(0) << uR"({"tasks":[]})"_s;
+        QTest::newRow("twenty, all listed")
+            << twenty << qsizetype(0) << uR"({"tasks":%1})"_s.arg(listed);
+        QTest::newRow("one more is counted") << twenty + QStringList{u"21"_s} << qsizetype(0)
+                                             << uR"({"tasks":%1,"tasksOmitted":1})"_s.arg(listed);
+        QTest::newRow("left out by the caller")
+            << twenty << qsizetype(9980) << uR"({"tasks":%1,"tasksOmitted":9980})"_s.arg(listed);
+        QTest::newRow("200 characters stay whole")
+            << QStringList{QString(200, u'a')} << qsizetype(0)
+            << uR"({"tasks":["%1"]})"_s.arg(QString(200, u'a'));
+        QTest::newRow("longer is cut") << QStringList{QString(201, u'a')} << qsizetype(0)
+                                       << uR"({"tasks":["%1…"]})"_s.arg(QString(199, u'a'));
+        // Never half a surrogate pair: the cut moves one unit earlier.
+        const QString emoji = u"\U0001F3D7"_s;
+        QTest::newRow("surrogate pair at the cut")
+            << QStringList{QString(198, u'a') + emoji + u"b"_s} << qsizetype(0)
+            << uR"({"tasks":["%1…"]})"_s.arg(QString(198, u'a'));
+    }
+    void textListsAreCut()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(qsizetype, leftOutBefore);
+        QFETCH(QString, expected);
+        QCOMPARE(compactJson(logTextList(u"tasks"_s, texts, leftOutBefore)), expected);
     }
 
     void timestampIsLocalTime()
@@ -194,7 +226,7 @@ private slots:
         EventLog log(true);
         // More than the ring holds: the file keeps everything.
         for (int i = 1; i <= 450; ++i)
-            log.log(u"commit"_s, {{u"before"_s, logTextList({u"taak %1"_s.arg(i)})}});
+            log.log(u"commit"_s, logTextList(u"before"_s, {u"taak %1"_s.arg(i)}));
         QVERIFY(log.appendsPending());
         waitForAppends(log);
         QVERIFY(!log.appendsPending());
@@ -292,7 +324,7 @@ private slots:
         AppDataGuard guard(folder.path());
         EventLog log(true);
         log.log(u"boot"_s);
-        log.log(u"commit"_s, {{u"after"_s, logTextList({u"Fundering storten"_s})}});
+        log.log(u"commit"_s, logTextList(u"after"_s, {u"Fundering storten"_s}));
         waitForAppends(log);
         QFile file(folder.filePath(u"wendra.log"_s));
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

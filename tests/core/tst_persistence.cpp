@@ -152,9 +152,9 @@ struct Run
     Run()
     {
         ui.whenShown = [this] { shown.append(state.file().project.name); };
-        state.subscribe([this](RenderScope) {
-            if (statuses.isEmpty() || statuses.constLast() != state.saveStatus)
-                statuses.append(state.saveStatus);
+        QObject::connect(&state, &AppState::changed, [this](RenderScope) {
+            if (statuses.isEmpty() || statuses.constLast() != state.saveStatus())
+                statuses.append(state.saveStatus());
         });
     }
 
@@ -199,9 +199,9 @@ struct Run
     QString firstTaskName() const { return state.file().tasks.value(0).name; }
 };
 
-QJsonValue tasksField(const AppState &state)
+LogFields tasksField(const AppState &state)
 {
-    return logTextList(taskNames(state.file()));
+    return taskNameFields(u"tasks"_s, state.file());
 }
 
 ProjectDocument namedProject(const QString &name)
@@ -404,9 +404,9 @@ private slots:
         Run run;
         QVERIFY(run.boot());
         QCOMPARE(run.state.file(), sampleProject());
-        QCOMPARE(run.state.filePath, std::nullopt);
-        QVERIFY(!run.state.touched);
-        QCOMPARE(run.state.saveStatus, SaveStatus::Unsaved);
+        QCOMPARE(run.state.filePath(), std::nullopt);
+        QVERIFY(!run.state.touched());
+        QCOMPARE(run.state.saveStatus(), SaveStatus::Unsaved);
         QCOMPARE(run.ui.titles.constLast(), u"Wendra — Voorbeeld bouwproject •"_s);
         QVERIFY(run.ui.toasts.isEmpty());
         QCOMPARE(events.names().mid(0, 2), QStringList({u"boot"_s, u"load"_s}));
@@ -437,7 +437,7 @@ private slots:
             run.renameFirstTask(u"Fundering storten"_s);
             QVERIFY(run.persistence.autosavePending());
             QVERIFY(run.close()); // before the autosave timer ran
-            QCOMPARE(run.state.saveStatus, SaveStatus::Saved);
+            QCOMPARE(run.state.saveStatus(), SaveStatus::Saved);
             QCOMPARE(readFile(sessionPath()), "{\"filePath\":null,\"useAutosave\":true}");
             QCOMPARE(QString::fromUtf8(readFile(autosavePath())),
                      serializeProject(run.state.file()));
@@ -446,9 +446,9 @@ private slots:
         const EventWatch events;
         QVERIFY(next.boot());
         QCOMPARE(next.firstTaskName(), u"Fundering storten"_s);
-        QCOMPARE(next.state.filePath, std::nullopt);
-        QVERIFY(next.state.touched);
-        QCOMPARE(next.state.saveStatus, SaveStatus::Saved);
+        QCOMPARE(next.state.filePath(), std::nullopt);
+        QVERIFY(next.state.touched());
+        QCOMPARE(next.state.saveStatus(), SaveStatus::Saved);
         QCOMPARE(next.ui.titles.constLast(), u"Wendra — Voorbeeld bouwproject"_s);
         QVERIFY(next.ui.toasts.isEmpty());
         // Nothing changed, so closing writes nothing.
@@ -519,9 +519,9 @@ private slots:
         Run run;
         QVERIFY(run.boot());
         QCOMPARE(run.state.file().project.name, name);
-        QCOMPARE(run.state.filePath, fromFile ? std::optional(path) : std::nullopt);
-        QCOMPARE(run.state.saveStatus, status);
-        QCOMPARE(run.state.touched, status == SaveStatus::Saved);
+        QCOMPARE(run.state.filePath(), fromFile ? std::optional(path) : std::nullopt);
+        QCOMPARE(run.state.saveStatus(), status);
+        QCOMPARE(run.state.touched(), status == SaveStatus::Saved);
         QCOMPARE(run.ui.toasts, toasts);
     }
 
@@ -565,8 +565,8 @@ private slots:
         const bool opened = toasts.isEmpty();
         const std::optional<QString> restoredPath =
             restoredFile ? std::optional(dak) : std::nullopt;
-        QCOMPARE(run.state.filePath, opened ? std::optional(path) : restoredPath);
-        QCOMPARE(run.state.saveStatus,
+        QCOMPARE(run.state.filePath(), opened ? std::optional(path) : restoredPath);
+        QCOMPARE(run.state.saveStatus(),
                  opened || restoredFile ? SaveStatus::Saved : SaveStatus::Unsaved);
         // The window appears once, with the document it keeps; nothing else is painted first.
         QCOMPARE(run.shown, QStringList{name});
@@ -601,8 +601,8 @@ private slots:
         // The work was on screen while the question was asked.
         QCOMPARE(run.shown.value(0), u"Concept"_s);
         QCOMPARE(run.state.file().project.name, leave ? u"Aanbouw"_s : u"Concept"_s);
-        QCOMPARE(run.state.filePath, leave ? std::optional(path) : std::nullopt);
-        QCOMPARE(run.state.saveStatus, SaveStatus::Saved);
+        QCOMPARE(run.state.filePath(), leave ? std::optional(path) : std::nullopt);
+        QCOMPARE(run.state.saveStatus(), SaveStatus::Saved);
         QCOMPARE(readFile(sessionPath()), leave ? sessionJson({path, false}).toUtf8() : session);
         QCOMPARE(readFile(autosavePath()), draft);
     }
@@ -635,7 +635,7 @@ private slots:
         run.ui.saveAnswers = {filePath(u"Plan"_s)};
         QVERIFY(run.save(false));
         const QString plan = filePath(u"Plan.wdproj"_s);
-        QCOMPARE(run.state.filePath, plan);
+        QCOMPARE(run.state.filePath(), plan);
         QCOMPARE(run.ui.toasts, QStringList{u"Opgeslagen: Plan.wdproj"_s});
         QCOMPARE(run.ui.saveTitles, QStringList{u"Opslaan als"_s});
         QCOMPARE(run.ui.suggestedNames, QStringList{u"Voorbeeld-bouwproject.wdproj"_s});
@@ -646,13 +646,13 @@ private slots:
 
         const EventWatch events;
         run.renameFirstTask(u"Tweede wijziging"_s);
-        QCOMPARE(run.state.saveStatus, SaveStatus::Unsaved);
+        QCOMPARE(run.state.saveStatus(), SaveStatus::Unsaved);
         QVERIFY(!readFile(plan).contains("Tweede wijziging"));
         QTRY_VERIFY(readFile(plan).contains("Tweede wijziging"));
-        QTRY_COMPARE(run.state.saveStatus, SaveStatus::Saved);
+        QTRY_COMPARE(run.state.saveStatus(), SaveStatus::Saved);
         QVERIFY(!QFile::exists(autosavePath()));
-        QVERIFY(events.lines().contains(logEventText(
-            u"save-ok"_s, {{u"target"_s, plan}, {u"tasks"_s, tasksField(run.state)}})));
+        QVERIFY(events.lines().contains(
+            logEventText(u"save-ok"_s, LogFields{{u"target"_s, plan}} + tasksField(run.state))));
 
         // Save with a file asks nothing and writes to it again.
         QVERIFY(run.save(false));
@@ -692,13 +692,13 @@ private slots:
         QVERIFY(run.save(true));
         QCOMPARE(run.ui.suggestedNames, QStringList{suggested});
         QCOMPARE(QDir(m_files->path()).entryList(QDir::Files), QStringList{written});
-        QCOMPARE(run.state.filePath, filePath(written));
+        QCOMPARE(run.state.filePath(), filePath(written));
         QCOMPARE(run.ui.toasts, QStringList{savedLabel(written)});
         // Save as asks again even though the document has a file now.
         run.ui.saveAnswers = {std::nullopt};
         QVERIFY(!run.save(true));
         QCOMPARE(run.ui.saveTitles.size(), 2);
-        QCOMPARE(run.state.filePath, filePath(written));
+        QCOMPARE(run.state.filePath(), filePath(written));
     }
 
     void cancelledOrRefusedSaveChangesNothing_data()
@@ -732,8 +732,8 @@ private slots:
         QVERIFY(!run.save(false));
         QCOMPARE(run.ui.saveTitles.size(), dialogs);
         QCOMPARE(run.ui.toasts, toasts);
-        QCOMPARE(run.state.filePath, std::nullopt);
-        QCOMPARE(run.state.saveStatus, SaveStatus::Unsaved);
+        QCOMPARE(run.state.filePath(), std::nullopt);
+        QCOMPARE(run.state.saveStatus(), SaveStatus::Unsaved);
         QVERIFY(!events.names().contains(u"save-start"_s));
     }
 
@@ -746,17 +746,17 @@ private slots:
         const EventWatch events;
         run.renameFirstTask(u"Eerste"_s);
         QTRY_COMPARE(slow.held(), 1); // the autosave is writing
-        QCOMPARE(run.state.saveStatus, SaveStatus::Saving);
+        QCOMPARE(run.state.saveStatus(), SaveStatus::Saving);
         run.renameFirstTask(u"Tweede"_s);
         slow.releaseOne();
         QTRY_VERIFY(events.names().contains(u"save-ok"_s));
-        QCOMPARE(run.state.saveStatus, SaveStatus::Unsaved);
+        QCOMPARE(run.state.saveStatus(), SaveStatus::Unsaved);
         QVERIFY(readFile(autosavePath()).contains("Eerste"));
 
         // The second edit's own autosave follows.
         QTRY_COMPARE(slow.held(), 1);
         slow.releaseOne();
-        QTRY_COMPARE(run.state.saveStatus, SaveStatus::Saved);
+        QTRY_COMPARE(run.state.saveStatus(), SaveStatus::Saved);
         QVERIFY(readFile(autosavePath()).contains("Tweede"));
 
         QStringList saveEvents = events.names();
@@ -764,9 +764,9 @@ private slots:
         QCOMPARE(saveEvents,
                  QStringList({u"save-start"_s, u"status"_s, u"save-newer-edit"_s, u"save-ok"_s,
                               u"save-start"_s, u"status"_s, u"status"_s, u"save-ok"_s}));
-        QVERIFY(events.lines().contains(logEventText(
-            u"save-newer-edit"_s,
-            {{u"rev"_s, 1}, {u"revision"_s, 2}, {u"tasks"_s, tasksField(run.state)}})));
+        QVERIFY(events.lines().contains(
+            logEventText(u"save-newer-edit"_s,
+                         LogFields{{u"rev"_s, 1}, {u"revision"_s, 2}} + tasksField(run.state))));
         QCOMPARE(run.statuses,
                  QList<SaveStatus>({SaveStatus::Unsaved, SaveStatus::Saving, SaveStatus::Unsaved,
                                     SaveStatus::Saving, SaveStatus::Saved}));
@@ -786,9 +786,9 @@ private slots:
         run.ui.saveAnswers = {target};
         const EventWatch events;
         QVERIFY(!run.save(false));
-        QCOMPARE(run.state.saveStatus, SaveStatus::Error);
+        QCOMPARE(run.state.saveStatus(), SaveStatus::Error);
         QCOMPARE(run.state.file(), edited);
-        QCOMPARE(run.state.filePath, target);
+        QCOMPARE(run.state.filePath(), target);
         QCOMPARE(run.ui.toasts, QStringList{msg(MessageKey::fileWrite)});
         QCOMPARE(run.ui.titles.constLast(), u"Wendra — Voorbeeld bouwproject •"_s);
         QVERIFY(events.names().contains(u"save-failed"_s));
@@ -804,8 +804,8 @@ private slots:
         QVERIFY(QFile::remove(blocker));
         QVERIFY(QDir().mkpath(blocker));
         run.renameFirstTask(u"Toch bewaard"_s);
-        QCOMPARE(run.state.saveStatus, SaveStatus::Unsaved);
-        QTRY_COMPARE(run.state.saveStatus, SaveStatus::Saved);
+        QCOMPARE(run.state.saveStatus(), SaveStatus::Unsaved);
+        QTRY_COMPARE(run.state.saveStatus(), SaveStatus::Saved);
         QVERIFY(readFile(target).contains("Toch bewaard"));
         QVERIFY(run.close());
     }
@@ -818,7 +818,7 @@ private slots:
         run.ui.saveAnswers = {std::nullopt};
         QVERIFY(!run.save(true));
         QCOMPARE(run.ui.saveTitles, QStringList{u"Opslaan als"_s});
-        QTRY_COMPARE(run.state.saveStatus, SaveStatus::Saved);
+        QTRY_COMPARE(run.state.saveStatus(), SaveStatus::Saved);
         QVERIFY(readFile(autosavePath()).contains("Niet vergeten"));
         QCOMPARE(readFile(sessionPath()), "{\"filePath\":null,\"useAutosave\":true}");
     }
@@ -842,7 +842,7 @@ private slots:
         slow.releaseOne();
         QTRY_VERIFY(closed.has_value());
         QVERIFY(*closed);
-        QCOMPARE(run.state.saveStatus, SaveStatus::Saved);
+        QCOMPARE(run.state.saveStatus(), SaveStatus::Saved);
         QVERIFY(readFile(autosavePath()).contains("Tweede"));
         QVERIFY(run.ui.questions.isEmpty());
     }
@@ -863,14 +863,13 @@ private slots:
         Run run;
         QVERIFY(run.boot());
         run.renameFirstTask(u"Onbewaard"_s);
-        run.state.filePath = blocker + u"/Plan.wdproj"_s;
+        run.state.setFilePath(blocker + u"/Plan.wdproj"_s);
         run.ui.confirmAnswers = {closeAnyway};
         QCOMPARE(run.close(), closeAnyway);
         QCOMPARE(run.ui.questions, QStringList{msg(MessageKey::closeUnsaved)});
-        QCOMPARE(msg(MessageKey::closeUnsaved),
-                 u"Wijzigingen konden niet worden opgeslagen. Toch afsluiten? "
-                 u"Niet-opgeslagen werk gaat verloren."_s);
-        QCOMPARE(run.state.saveStatus, SaveStatus::Error);
+        QCOMPARE(msg(MessageKey::closeUnsaved), u"Wijzigingen konden niet worden opgeslagen. Toch afsluiten? "
+                                      u"Niet-opgeslagen werk gaat verloren."_s);
+        QCOMPARE(run.state.saveStatus(), SaveStatus::Error);
         QCOMPARE(run.firstTaskName(), u"Onbewaard"_s);
     }
 
@@ -898,8 +897,8 @@ private slots:
         QCOMPARE(run.ui.modalsClosed, 1);
         QVERIFY(!run.persistence.autosavePending());
         QCOMPARE(run.state.file().project.name, u"Ander"_s);
-        QCOMPARE(run.state.filePath, other);
-        QCOMPARE(run.state.saveStatus, SaveStatus::Saved);
+        QCOMPARE(run.state.filePath(), other);
+        QCOMPARE(run.state.saveStatus(), SaveStatus::Saved);
         QTRY_COMPARE(readFile(sessionPath()), sessionJson({other, false}).toUtf8());
 
         // The old file got its own last edit and never the new document.
@@ -931,7 +930,7 @@ private slots:
         slow.releaseOne();
         QTRY_VERIFY(events.names().contains(u"save-stale"_s));
         QVERIFY(readFile(autosavePath()).contains("Concept"));
-        QCOMPARE(run.state.saveStatus, SaveStatus::Saved);
+        QCOMPARE(run.state.saveStatus(), SaveStatus::Saved);
         QCOMPARE(run.state.file().project.name, u"Ander"_s);
         // The next start reopens the file that was opened, not the older work.
         QCOMPARE(readFile(sessionPath()), sessionJson({other, false}).toUtf8());
@@ -974,7 +973,7 @@ private slots:
         }
         Run run;
         QVERIFY(run.boot());
-        QCOMPARE(run.state.saveStatus, SaveStatus::Saved);
+        QCOMPARE(run.state.saveStatus(), SaveStatus::Saved);
 
         run.ui.confirmAnswers = {false};
         QVERIFY(!run.newProject());
@@ -985,16 +984,16 @@ private slots:
         run.ui.confirmAnswers = {true};
         QVERIFY(run.newProject());
         QCOMPARE(run.state.file().project.name, newProject().project.name);
-        QCOMPARE(run.state.filePath, std::nullopt);
-        QVERIFY(!run.state.touched);
-        QCOMPARE(run.state.saveStatus, SaveStatus::Unsaved);
+        QCOMPARE(run.state.filePath(), std::nullopt);
+        QVERIFY(!run.state.touched());
+        QCOMPARE(run.state.saveStatus(), SaveStatus::Unsaved);
         QCOMPARE(readFile(sessionPath()), "{\"filePath\":null,\"useAutosave\":false}");
         QVERIFY(run.close());
 
         Run next;
         QVERIFY(next.boot());
         QCOMPARE(next.state.file(), sampleProject());
-        QVERIFY(!next.state.touched);
+        QVERIFY(!next.state.touched());
     }
 
     void replacingAskedOnlyWhenWorkWouldBeLost_data()

@@ -72,7 +72,7 @@ inline QString describe(const PrintSettings &print)
         .join(u'|');
 }
 
-template<typename Record> inline QString describeAll(const QList<Record> &records)
+template<typename Record> inline QString describeAll(const RecordList<Record> &records)
 {
     QStringList lines;
     for (const Record &record : records)

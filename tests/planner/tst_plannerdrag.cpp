@@ -109,7 +109,7 @@ private slots:
         QCOMPARE(planner.task(id).startDate, start);
         QCOMPARE(planner.task(id).endDate, end);
         QCOMPARE(planner.state.undoSnapshots().size(), undoSteps);
-        QCOMPARE(planner.state.saveStatus, undoSteps ? SaveStatus::Unsaved : SaveStatus::Saved);
+        QCOMPARE(planner.state.saveStatus(), undoSteps ? SaveStatus::Unsaved : SaveStatus::Saved);
         // A changing drag ends with one ordinary re-rendering; the others with none.
         QCOMPARE(paintEvents().size(), paints + undoSteps);
         QCOMPARE(planner.view.suppressesNextDoubleClick(), swallowsDoubleClick);
@@ -149,7 +149,7 @@ private slots:
         release(planner, from + QPoint(-45, 0));
         QCOMPARE(planner.state.file().milestones[1].date, moved);
         QCOMPARE(planner.state.undoSnapshots().size(), 1);
-        QCOMPARE(planner.state.selection,
+        QCOMPARE(planner.state.selection(),
                  std::optional<Selection>(Selection{SelectionKind::Milestone, milestone.id}));
     }
 
@@ -221,7 +221,7 @@ private slots:
     void dragScreenshot()
     {
         Planner planner;
-        planner.state.selection = Selection{SelectionKind::Task, QStringLiteral("task-walls")};
+        planner.state.setSelection(Selection{SelectionKind::Task, QStringLiteral("task-walls")});
         planner.state.refresh();
         const QPoint from = planner.barPoint(QStringLiteral("task-concrete"), 0.5);
         press(planner, from);

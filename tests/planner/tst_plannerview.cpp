@@ -41,7 +41,7 @@ private slots:
         QFETCH(bool, collapsedColumns);
         Planner planner(width, 700, zoom);
         planner.state.setColumnsCollapsed(collapsedColumns);
-        planner.state.selection = Selection{SelectionKind::Task, QStringLiteral("task-rebar")};
+        planner.state.setSelection(Selection{SelectionKind::Task, QStringLiteral("task-rebar")});
         planner.state.refresh();
         saveShot(planner.view,
                  QStringLiteral("planner-") + QString::fromUtf8(QTest::currentDataTag()));
@@ -92,10 +92,10 @@ private slots:
 
         QTest::mouseClick(viewport(planner), Qt::LeftButton, {}, at);
 
-        QCOMPARE(planner.state.selection, std::optional<Selection>(Selection{kind, id}));
+        QCOMPARE(planner.state.selection(), std::optional<Selection>(Selection{kind, id}));
         QCOMPARE(planner.state.file(), before);
         QVERIFY(planner.state.undoSnapshots().isEmpty());
-        QCOMPARE(planner.state.saveStatus, SaveStatus::Saved);
+        QCOMPARE(planner.state.saveStatus(), SaveStatus::Saved);
         QVERIFY(!planner.state.dragging());
         QCOMPARE(paintEvents().size(), paints); // a selection re-renders nothing
     }
@@ -187,7 +187,7 @@ private slots:
                           planner.view.chevronRect(row).center().toPoint());
         QVERIFY(planner.state.file().phases[2].collapsed);
         QCOMPARE(planner.state.undoSnapshots().size(), 1);
-        QVERIFY(!planner.state.selection); // the chevron does not select
+        QVERIFY(!planner.state.selection()); // the chevron does not select
         QCOMPARE(planner.view.rowOf(RowKind::Task, QStringLiteral("task-walls")), -1);
         const QString paint = paintEvents().last();
         QVERIFY2(paint.contains(QLatin1String("\"rows\":15,\"collapsed\":[\"Bouw\"]")),
@@ -211,12 +211,12 @@ private slots:
         planner.view.verticalScrollBar()->setValue(100);
         const auto first = planner.view.firstVisibleDate();
         QCOMPARE(first, addDays(planner.view.plannerGeometry()->rangeStart, 20));
-        planner.state.scrollAnchor = first;
-        planner.state.zoom = ZoomLevel::Day;
+        planner.state.setScrollAnchor(first);
+        planner.state.setZoom(ZoomLevel::Day);
         planner.state.refresh();
         QCOMPARE(planner.view.horizontalScrollBar()->value(), 720);
         QCOMPARE(planner.view.verticalScrollBar()->value(), 100);
-        QVERIFY(!planner.state.scrollAnchor);
+        QVERIFY(!planner.state.scrollAnchor());
 
         planner.view.horizontalScrollBar()->setValue(planner.view.horizontalScrollBar()->maximum());
         QCOMPARE(*planner.view.firstVisibleDate() <= planner.view.plannerGeometry()->rangeEnd,
@@ -286,7 +286,7 @@ private slots:
         QFETCH(int, expected);
         Planner planner(1440, 400);
         planner.view.verticalScrollBar()->setValue(scrollTop);
-        planner.state.selection = Selection{SelectionKind::Task, taskId};
+        planner.state.setSelection(Selection{SelectionKind::Task, taskId});
         planner.state.refresh();
         if (expected < 0) // the row's bottom (852) meets the viewport's bottom
             expected = 852 + 52 - planner.view.viewport()->height();

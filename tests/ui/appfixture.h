@@ -159,8 +159,8 @@ struct App
     }
     void select(SelectionKind kind, const QString &id)
     {
-        state.selection = Selection{kind, id};
-        chrome.planner()->selectRow(*state.selection);
+        state.setSelection(Selection{kind, id});
+        chrome.planner()->selectRow(*state.selection());
     }
     void typeInto(QWidget *widget, const QString &text)
     {

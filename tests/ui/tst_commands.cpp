@@ -21,7 +21,7 @@ private slots:
         const Phase added = app.state.file().phases.last();
         QCOMPARE(added.name, msg(MessageKey::newPhase));
         QCOMPARE(added.order, 7.0);
-        QCOMPARE(app.state.selection, (Selection{SelectionKind::Phase, added.id}));
+        QCOMPARE(app.state.selection(), (Selection{SelectionKind::Phase, added.id}));
         QLineEdit *rename = app.chrome.planner()->renameField();
         QVERIFY(rename);
         QTRY_VERIFY(rename->hasFocus());
@@ -45,7 +45,7 @@ private slots:
         const Phase general = app.state.file().phases.first();
         QCOMPARE(general.name, msg(MessageKey::generalPhase));
         QCOMPARE(general.order, 1.0);
-        QCOMPARE(app.state.selection, (Selection{SelectionKind::Phase, general.id}));
+        QCOMPARE(app.state.selection(), (Selection{SelectionKind::Phase, general.id}));
         QCOMPARE(app.field<QComboBox>(u"task-phase"_s)->currentData().toString(), general.id);
         app.click(msg(MessageKey::cancel));
         QCOMPARE(app.state.file().phases.size(), 1);
@@ -84,7 +84,7 @@ private slots:
         // The first phase by order, not by position in the list.
         state.commit([](ProjectDocument &d) { d.phases.move(0, 5); });
         if (kind >= 0)
-            state.selection = Selection{SelectionKind(kind), id};
+            state.setSelection(Selection{SelectionKind(kind), id});
         QCOMPARE(commands.targetPhase(), phase);
     }
 };

@@ -40,7 +40,7 @@ private slots:
         QCOMPARE(task->phaseId, u"phase-build"_s);
         QCOMPARE(task->progress, 100);
         QCOMPARE(task->order, 4.0); // after the phase's three tasks
-        QCOMPARE(app.state.selection, (Selection{SelectionKind::Task, task->id}));
+        QCOMPARE(app.state.selection(), (Selection{SelectionKind::Task, task->id}));
         QCOMPARE(app.state.undoSnapshots().size(), 1);
     }
 
@@ -133,7 +133,7 @@ private slots:
         app.key(Qt::Key_Return);
         QVERIFY(!app.chrome.modal().isModalOpen());
         QVERIFY(!app.state.file().phases[3].collapsed);
-        QCOMPARE(app.state.selection->id, app.task(u"Goten"_s)->id);
+        QCOMPARE(app.state.selection()->id, app.task(u"Goten"_s)->id);
     }
 
     void dialogKeys()
@@ -208,7 +208,7 @@ private slots:
         const Milestone &added = app.state.file().milestones.last();
         QCOMPARE(added.name, u"Sleuteloverdracht"_s);
         QCOMPARE(added.date, u"2026-12-18"_s);
-        QCOMPARE(app.state.selection, (Selection{SelectionKind::Milestone, added.id}));
+        QCOMPARE(app.state.selection(), (Selection{SelectionKind::Milestone, added.id}));
 
         app.chrome.commands().editSelectionCommand();
         QCOMPARE(app.dialogTitle(), u"Sleuteloverdracht"_s);

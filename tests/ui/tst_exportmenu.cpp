@@ -95,7 +95,7 @@ private slots:
         QTest::mouseClick(app.button(msg(MessageKey::zoomDay)), Qt::LeftButton);
         QVERIFY(!exportMenu->isOpen());
         QVERIFY(!exportMenu->toggleButton()->property("aria-expanded").toBool());
-        QCOMPARE(app.state.zoom, ZoomLevel::Day);
+        QCOMPARE(app.state.zoom(), ZoomLevel::Day);
         const QList<QPushButton *> entries = exportMenu->popup()->findChildren<QPushButton *>();
         QCOMPARE(entries.size(), 2);
         QCOMPARE(entries[0]->text(), u"PDF"_s);

@@ -259,7 +259,7 @@ private slots:
         QCOMPARE(window.windowTitle(), u"Wendra — Voorbeeld bouwproject •"_s);
 
         state.commit([](ProjectDocument &document) { document.tasks[0].name = u"Bewaren"_s; });
-        state.filePath = target;
+        state.setFilePath(target);
         // The failed save asks whether to close anyway; Enter takes the default, "Nee".
         QString question;
         QString defaultAnswer;
@@ -278,7 +278,7 @@ private slots:
         window.close();
         QTRY_COMPARE(question, msg(MessageKey::closeUnsaved));
         QCOMPARE(defaultAnswer, u"Nee"_s);
-        QCOMPARE(state.saveStatus, SaveStatus::Error);
+        QCOMPARE(state.saveStatus(), SaveStatus::Error);
         QVERIFY(window.isVisible());
         QVERIFY(window.toast()->isVisible());
         QCOMPARE(window.toast()->text(), msg(MessageKey::fileWrite));
@@ -289,7 +289,7 @@ private slots:
         QVERIFY(QFile::remove(blocker));
         window.close();
         QTRY_VERIFY(!window.isVisible());
-        QCOMPARE(state.saveStatus, SaveStatus::Saved);
+        QCOMPARE(state.saveStatus(), SaveStatus::Saved);
         QCOMPARE(window.windowTitle(), u"Wendra — Voorbeeld bouwproject"_s);
         QVERIFY(QFile::exists(target));
     }

@@ -323,7 +323,7 @@ private slots:
         QVERIFY(app.chrome.modal().isModalOpen());
         // The save shortcut saves the project as it stands, without the typed party.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
-        QTRY_COMPARE(app.state.saveStatus, SaveStatus::Saved);
+        QTRY_COMPARE(app.state.saveStatus(), SaveStatus::Saved);
         QFile file(target + u".wdproj"_s);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(!QString::fromUtf8(file.readAll()).contains(u"Nog niet bewaard"_s));

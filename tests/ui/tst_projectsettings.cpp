@@ -113,7 +113,7 @@ private slots:
         // The save shortcut saves the dialog first, then the project.
         QTest::keyClicks(app.field<QLineEdit>(u"project-name"_s), u"Schuur"_s);
         app.key(Qt::Key_S, Qt::ControlModifier);
-        QTRY_COMPARE(app.state.saveStatus, SaveStatus::Saved);
+        QTRY_COMPARE(app.state.saveStatus(), SaveStatus::Saved);
         QVERIFY(!app.chrome.modal().isModalOpen());
         QCOMPARE(app.state.file().project.name, u"Schuur"_s);
         QVERIFY(QFile::exists(target + u".wdproj"_s));
@@ -216,7 +216,7 @@ private slots:
         app.click(msg(MessageKey::saveAction));
         QVERIFY(!app.chrome.modal().isModalOpen());
         QCOMPARE(bar->value() != before, moves);
-        QVERIFY(!app.state.pendingScroll);
+        QVERIFY(!app.state.pendingScroll());
     }
 };
 

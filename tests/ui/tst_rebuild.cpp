@@ -78,7 +78,7 @@ private slots:
         QPushButton *day = app.button(msg(MessageKey::zoomDay));
         QCOMPARE(QApplication::focusWidget(), day);
         app.key(Qt::Key_Space);
-        QCOMPARE(app.state.zoom, ZoomLevel::Day);
+        QCOMPARE(app.state.zoom(), ZoomLevel::Day);
         QTest::qWait(0);
         QPushButton *rebuilt = app.button(msg(MessageKey::zoomDay));
         QVERIFY(rebuilt != day);

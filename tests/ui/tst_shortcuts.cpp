@@ -73,9 +73,9 @@ private slots:
         app.key(Qt::Key_S, Qt::ControlModifier);
 
         if (saved) {
-            QTRY_COMPARE(app.state.saveStatus, SaveStatus::Saved);
+            QTRY_COMPARE(app.state.saveStatus(), SaveStatus::Saved);
             QVERIFY(!app.chrome.modal().isModalOpen());
-            QCOMPARE(app.state.filePath, target + u".wdproj"_s);
+            QCOMPARE(app.state.filePath(), target + u".wdproj"_s);
             QFile file(target + u".wdproj"_s);
             QVERIFY(file.open(QIODevice::ReadOnly));
             QVERIFY(QString::fromUtf8(file.readAll()).contains(name));
@@ -124,7 +124,7 @@ private slots:
                          [](const Phase &p) { return p.id == "phase-roof"_L1; });
         QCOMPARE(gone, deleted);
         if (deleted) {
-            QVERIFY(!app.state.selection);
+            QVERIFY(!app.state.selection());
             QVERIFY(std::none_of(app.state.file().tasks.cbegin(), app.state.file().tasks.cend(),
                                  [](const Task &t) { return t.phaseId == "phase-roof"_L1; }));
         } else {

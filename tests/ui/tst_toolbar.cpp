@@ -49,9 +49,9 @@ private slots:
         QFETCH(QString, compact);
         testsupport::FreshState fresh;
         AppState state(EventLog::instance());
-        state.saveStatus = SaveStatus(status);
-        state.filePath = path.isEmpty() ? std::nullopt : std::optional<QString>(path);
-        state.touched = touched;
+        state.setSaveStatus(SaveStatus(status), StatusLog::Silent);
+        state.setFilePath(path.isEmpty() ? std::nullopt : std::optional<QString>(path));
+        state.setTouched(touched);
         QCOMPARE(wendra::saveStatusText(state, true), full);
         QCOMPARE(wendra::saveStatusText(state, false), compact);
     }
@@ -136,7 +136,7 @@ private slots:
         const std::optional<IsoDate> first = planner->firstVisibleDate();
         QVERIFY(first);
         app.click(msg(MessageKey::zoomDay));
-        QCOMPARE(app.state.zoom, ZoomLevel::Day);
+        QCOMPARE(app.state.zoom(), ZoomLevel::Day);
         QTRY_COMPARE(planner->firstVisibleDate(), first);
         QVERIFY(app.button(msg(MessageKey::zoomDay))->property("class").toString().contains("active"_L1));
         QVERIFY(app.button(msg(MessageKey::zoomDay))->property("aria-pressed").toBool());
@@ -145,9 +145,10 @@ private slots:
         QTRY_COMPARE(planner->firstVisibleDate(), first);
         // The current zoom again changes nothing, not even the notifications.
         int notifications = 0;
-        const auto unsubscribe = app.state.subscribe([&](RenderScope) { ++notifications; });
+        const QMetaObject::Connection counting =
+            QObject::connect(&app.state, &AppState::changed, [&](RenderScope) { ++notifications; });
         app.click(msg(MessageKey::zoomWeek));
-        unsubscribe();
+        QObject::disconnect(counting);
         QCOMPARE(notifications, 0);
     }
 };

@@ -17,7 +17,7 @@ const QLatin1String rowEnd("\r\n");
 
 // Indices of the records sorted by order; equal orders keep their document order.
 template<typename Record>
-QList<qsizetype> byOrder(const QList<Record> &records, const QList<qsizetype> &indices)
+QList<qsizetype> byOrder(const RecordList<Record> &records, const QList<qsizetype> &indices)
 {
     QList<qsizetype> sorted = indices;
     std::stable_sort(sorted.begin(), sorted.end(), [&records](qsizetype a, qsizetype b) {

@@ -1,0 +1,183 @@
+#include "projectgenerator.h"
+
+#include "core/appstate.h"
+#include "core/eventlog.h"
+#include "core/persistence.h"
+#include "planner/plannerview.h"
+#include "style/styletokens.h"
+#include "timeline/timelinegeometry.h"
+#include "ui/chrome.h"
+#include "ui/mainwindow.h"
+#include "ui/widgethostui.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace wendra;
+
+// One user step on a large project, end to end: from the edit through the change notification,
+// the rebuild of every view (toolbar, header, chart, legend), the window title and the status,
+// to the repaint of the window. Everything the application does before the next frame can be
+// shown, so each figure is held against one frame at 60 Hz.
+
+namespace {
+
+constexpr double frameBudgetMs = 1000.0 / 60;
+
+// The real window with its views, booted as the application boots, holding a generated project.
+struct Window
+{
+    explicit Window(int taskCount)
+    {
+        window.resize(1440, 900);
+        bool booted = false;
+        persistence.bootApplication(
+            std::nullopt, [this] { chrome.setupChrome(); }, [&booted] { booted = true; });
+        window.show();
+        while (!booted)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        state.loadDocument(generateProject(taskCount), std::nullopt, false, SaveStatus::Unsaved);
+        settle();
+    }
+
+    // Lets the window catch up: repaints, deferred deletes of rebuilt widgets, host answers.
+    static void settle()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+
+    EventLog &log = EventLog::instance();
+    MainWindow window;
+    AppState state{log};
+    WidgetHostUi ui{window};
+    Persistence persistence{state, ui};
+    Chrome chrome{state, window, persistence, ui, log};
+};
+
+void reportFrames(benchmark::State &bench, qint64 nanoseconds, qint64 steps)
+{
+    bench.counters["ms_per_step"] = double(nanoseconds) / 1e6 / double(steps);
+    bench.SetLabel(QStringLiteral("target %1 ms").arg(frameBudgetMs, 0, 'f', 1).toStdString());
+}
+
+// An edit as the task editor hands it over: one task's progress.
+void BM_FrameEdit(benchmark::State &bench)
+{
+    Window app(int(bench.range(0)));
+    const qsizetype middle = app.state.file().tasks.size() / 2;
+    QElapsedTimer clock;
+    qint64 spent = 0;
+    for (auto _ : bench) {
+        clock.start();
+        app.state.commit([middle](ProjectDocument &document) {
+            Task &task = document.tasks[middle];
+            task.progress = (task.progress + 1) % 101;
+        });
+        Window::settle();
+        spent += clock.nsecsElapsed();
+    }
+    reportFrames(bench, spent, bench.iterations());
+}
+BENCHMARK(BM_FrameEdit)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Undo and redo in turn, each one step with its own frame.
+void BM_FrameUndoRedo(benchmark::State &bench)
+{
+    Window app(int(bench.range(0)));
+    app.state.commit([](ProjectDocument &document) { document.tasks[0].progress = 50; });
+    Window::settle();
+    QElapsedTimer clock;
+    qint64 spent = 0;
+    bool undo = true;
+    for (auto _ : bench) {
+        clock.start();
+        if (undo)
+            app.state.undoEdit();
+        else
+            app.state.redoEdit();
+        Window::settle();
+        spent += clock.nsecsElapsed();
+        undo = !undo;
+    }
+    reportFrames(bench, spent, bench.iterations());
+}
+BENCHMARK(BM_FrameUndoRedo)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The pointer moving a bar by one day and back while the button is held: the live update of
+// the dragged row and its tip, as the user sees it during a drag.
+void BM_FrameDragStep(benchmark::State &bench)
+{
+    Window app(int(bench.range(0)));
+    PlannerView *planner = app.chrome.planner();
+    QWidget *viewport = planner->viewport();
+    // The chart opens on today; the generated plan may lie elsewhere in time.
+    const QString dragged = app.state.file().tasks.first().id;
+    planner->horizontalScrollBar()->setValue(planner->horizontalScrollBar()->value() +
+                                             int(planner->barRect(dragged).left()) -
+                                             viewport->width() / 2);
+    Window::settle();
+    QPointF grip;
+    for (const Task &task : app.state.file().tasks) {
+        const QRectF bar = planner->barRect(task.id);
+        if (!bar.isEmpty() && viewport->rect().contains(bar.center().toPoint())) {
+            grip = bar.center();
+            break;
+        }
+    }
+    if (grip.isNull()) {
+        bench.SkipWithError("no bar in view to drag");
+        return;
+    }
+    const auto send = [viewport](QEvent::Type type, const QPointF &at, Qt::MouseButton button,
+                                 Qt::MouseButtons held) {
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &event);
+    };
+    send(QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton);
+    if (!app.state.dragging()) {
+        bench.SkipWithError("the press did not start a drag");
+        return;
+    }
+    const double days = 3.0 * pixelsPerDay(app.state.zoom());
+    QElapsedTimer clock;
+    qint64 spent = 0;
+    bool forth = true;
+    for (auto _ : bench) {
+        clock.start();
+        send(QEvent::MouseMove, grip + QPointF(forth ? days : 0, 0), Qt::NoButton, Qt::LeftButton);
+        Window::settle();
+        spent += clock.nsecsElapsed();
+        forth = !forth;
+    }
+    send(QEvent::MouseButtonRelease, grip, Qt::LeftButton, Qt::NoButton);
+    reportFrames(bench, spent, bench.iterations());
+}
+BENCHMARK(BM_FrameDragStep)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    applyApplicationStyle(app);
+    // The preference store and the app-data folder of a throw-away folder, never the user's own.
+    QTemporaryDir scratch;
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, scratch.path());
+    qputenv("WENDRA_APPDATA", scratch.filePath(QStringLiteral("appdata")).toUtf8());
+    QLoggingCategory::setFilterRules(QStringLiteral("wendra.*.info=false"));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
