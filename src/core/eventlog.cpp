@@ -1,6 +1,8 @@
 #include "eventlog.h"
 
-#include "host/hostbridge.h"
+#include "hostanswer.h"
+
+#include "host/hostfiles.h"
 
 #include <QDebug>
 #include <QEvent>
@@ -24,7 +26,8 @@ QString ringText(const QStringList &ring)
 
 } // namespace
 
-EventLog::EventLog(bool hostPresent, QObject *parent) : QObject(parent), m_hostPresent(hostPresent)
+EventLog::EventLog(bool hostPresent, QObject *parent)
+    : QObject(parent), m_hostPresent(hostPresent), m_files(&hostFiles())
 {}
 
 EventLog &EventLog::instance()
@@ -58,12 +61,11 @@ void EventLog::appendNext()
     m_appending = true;
     const QString line = m_unwritten.takeFirst();
     // One append at a time, so that the file receives the lines in the order they were logged.
-    callHost(QStringLiteral("append_log"), QJsonObject{{QStringLiteral("line"), line}}, this,
-             [this](const HostResult &result) {
-                 if (!result.ok)
-                     qCCritical(lcEvents).noquote() << "append_log failed:" << result.error;
-                 appendNext();
-             });
+    whenAnswered(m_files->appendLog(line), this, [this](const WriteOutcome &result) {
+        if (!result.ok)
+            qCCritical(lcEvents).noquote() << "append_log failed:" << result.error;
+        appendNext();
+    });
 }
 
 void EventLog::readLogText(QObject *context, std::function<void(const QString &)> done) const
@@ -75,16 +77,15 @@ void EventLog::readLogText(QObject *context, std::function<void(const QString &)
             Qt::QueuedConnection);
         return;
     }
-    callHost(QStringLiteral("read_log"), QJsonObject{}, context,
-             [this, done = std::move(done)](const HostResult &result) {
-                 if (!result.ok) {
-                     done(ringText(m_ring) + u'\n' + QLatin1String("logbestand niet leesbaar: ") +
-                          result.error);
-                     return;
-                 }
-                 const QString text = result.value.toString();
-                 done(text.trimmed().isEmpty() ? ringText(m_ring) : text);
-             });
+    whenAnswered(m_files->readLog(), context,
+                 [this, done = std::move(done)](const TextRead &result) {
+                     if (!result.ok) {
+                         done(ringText(m_ring) + u'\n' +
+                              QLatin1String("logbestand niet leesbaar: ") + result.error);
+                         return;
+                     }
+                     done(result.text.trimmed().isEmpty() ? ringText(m_ring) : result.text);
+                 });
 }
 
 void logEvent(const QString &event, const LogFields &fields)
