@@ -49,7 +49,9 @@ struct AppPathsRead
 // its future; callers continue with `.then(context, ...)` so that the answer arrives on the
 // context's thread and is dropped when the context is gone. The real implementation (hostFiles)
 // runs the calls one at a time in the order they were issued, on the host's one worker thread;
-// tests put a fake in its place to hold calls back or make them fail.
+// tests put a fake in its place to hold calls back or make them fail. Never wait on one of these
+// futures (waitForFinished, result): Qt runs a call that has not started yet on the waiting
+// thread, ahead of the calls issued before it.
 class HostFiles
 {
 public:
