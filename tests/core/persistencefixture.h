@@ -89,7 +89,8 @@ private:
                 m_faults.removeAt(i);
             ++m_failed;
             // Answered by the worker like every other call, in its turn.
-            return QtConcurrent::run(&hostWorker(), [error] { return WriteOutcome::failure(error); });
+            return QtConcurrent::run(&hostWorker(),
+                                     [error] { return WriteOutcome::failure(error); });
         }
         if (path == m_heldWrites)
             return held<WriteOutcome>(real);

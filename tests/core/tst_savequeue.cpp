@@ -253,7 +253,6 @@ private slots:
         QCOMPARE(run.state.saveStatus, SaveStatus::Error);
         QCOMPARE(run.firstTaskName(), u"Onbewaard"_s);
     }
-
 };
 
 QTEST_GUILESS_MAIN(TestSaveQueue)

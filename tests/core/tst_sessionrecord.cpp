@@ -159,7 +159,6 @@ private slots:
         state.loadDocument(namedProject(name), std::nullopt, true, status);
         QCOMPARE(windowTitle(state), title);
     }
-
 };
 
 QTEST_GUILESS_MAIN(TestSessionRecord)

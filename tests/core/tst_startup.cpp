@@ -1,5 +1,7 @@
 #include "persistencefixture.h"
 
+#include <sys/stat.h>
+
 class TestStartup : public PersistenceTest
 {
     Q_OBJECT
@@ -235,6 +237,83 @@ private slots:
         QCOMPARE(next.state.file(), sampleProject());
     }
 
+    void startUpRefusesWhatIsNoProjectFileUnread_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("asStartFile"); // else named by the session record
+        QTest::addColumn<QString>("toast");
+        for (const bool asStartFile : {false, true}) {
+            const QString toast = asStartFile ? msg("invalidProject") : msg("fileRead");
+            const char *how = asStartFile ? "start file" : "session";
+            for (const char *kind : {"folder", "device", "pipe", "over 100 MB"})
+                QTest::addRow("%s, %s", how, kind)
+                    << QString::fromLatin1(kind) << asStartFile << toast;
+        }
+    }
+    void startUpRefusesWhatIsNoProjectFileUnread()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, asStartFile);
+        QFETCH(QString, toast);
+        QString path = filePath(u"Plan.wdproj"_s);
+        if (kind == "folder"_L1) {
+            QVERIFY(QDir().mkpath(path));
+        } else if (kind == "device"_L1) {
+            path = u"/dev/zero"_s;
+        } else if (kind == "pipe"_L1) {
+            // Nobody ever writes to it: a read that waited would wait for ever.
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else {
+            QFile big(path);
+            QVERIFY(big.open(QIODevice::WriteOnly));
+            QVERIFY(big.resize(100 * 1024 * 1024 + 1)); // sparse: no disk space taken
+        }
+        if (!asStartFile)
+            writeFile(sessionPath(), sessionJson({path, false}).toUtf8());
+
+        Run run;
+        QVERIFY(run.boot(asStartFile ? std::optional(path) : std::nullopt));
+        QCOMPARE(run.state.file(), sampleProject());
+        QCOMPARE(run.state.filePath, std::nullopt);
+        QCOMPARE(run.ui.toasts, QStringList{toast});
+        QCOMPARE(run.shown, QStringList{sampleProject().project.name});
+    }
+
+    void nothingCanBeDoneUntilTheFirstDocumentArrives()
+    {
+        writeFile(sessionPath(), "{\"filePath\":null,\"useAutosave\":true}");
+        writeFile(autosavePath(), serializeProject(namedProject(u"Concept"_s)).toUtf8());
+        TestFiles slow;
+        slow.holdReadsOf(autosavePath());
+        Run run(&slow);
+        bool booted = false;
+        run.persistence.bootApplication(std::nullopt, {}, [&booted] { booted = true; });
+        QTRY_COMPARE(slow.held(), 1);
+        QCOMPARE(run.ui.loadingShown, 1);
+        QVERIFY(run.shown.isEmpty());
+        QVERIFY(run.persistence.startupPending());
+
+        // Each command ends at once, without a dialog, a question or a write.
+        run.ui.saveAnswers = {filePath(u"Vroeg.wdproj"_s)};
+        run.ui.openAnswers = {autosavePath()};
+        run.ui.confirmAnswers = {true};
+        QVERIFY(!run.save(true));
+        QVERIFY(!run.open());
+        QVERIFY(!run.newProject());
+        QVERIFY(run.ui.saveTitles.isEmpty());
+        QVERIFY(run.ui.openTitles.isEmpty());
+        QVERIFY(run.ui.questions.isEmpty());
+        QCOMPARE(run.ui.modalsClosed, 0);
+
+        slow.releaseOne();
+        QTRY_VERIFY(booted);
+        QVERIFY(!run.persistence.startupPending());
+        QCOMPARE(run.shown, QStringList{u"Concept"_s});
+        QCOMPARE(run.state.file().project.name, u"Concept"_s);
+        QVERIFY(!QFile::exists(filePath(u"Vroeg.wdproj"_s)));
+        QVERIFY(run.save(true));
+        QVERIFY(QFile::exists(filePath(u"Vroeg.wdproj"_s)));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStartup)
