@@ -8,6 +8,8 @@ LoadingCover::LoadingCover(QWidget *window) : QLabel(window), m_focus(window->fo
 {
     setObjectName(QStringLiteral("loading-cover"));
     setAttribute(Qt::WA_StyledBackground);
+    // Opaque also without the style sheet: nothing of the window beneath may show through.
+    setAutoFillBackground(true);
     setText(QStringLiteral(u"Laden\u2026"));
     setAccessibleName(text());
     setAlignment(Qt::AlignCenter);

@@ -12,7 +12,11 @@ class TestStartupLoading : public QObject
     Folders folders;
 
 private slots:
-    void init() { folders.init(); }
+    void init()
+    {
+        folders.init();
+        applyApplicationStyle(*qApp);
+    }
     void cleanup() { folders.cleanup(); }
 
     void windowTakesNoInputUntilTheDocumentArrives()
