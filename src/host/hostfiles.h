@@ -46,8 +46,8 @@ struct AppPathsRead
 };
 
 // Every file access of the application, typed. Each call is issued at once and answers through
-// its future; callers continue with `.then(context, ...)` so that the answer arrives on the
-// context's thread and is dropped when the context is gone. The real implementation (hostFiles)
+// its future; callers continue on their own thread with whenAnswered (core/hostanswer.h), which
+// drops the answer when its context is gone. The real implementation (hostFiles)
 // runs the calls one at a time in the order they were issued, on the host's one worker thread;
 // tests put a fake in its place to hold calls back or make them fail. Never wait on one of these
 // futures (waitForFinished, result): Qt runs a call that has not started yet on the waiting
