@@ -65,9 +65,9 @@ public:
     // The start-up sequence: the boot event, the state hooks, the title, `setupChrome`, the
     // restored document, a start-up message, and the close guard. A readable `startFile`
     // then replaces the restored document as Open would (asking first when that would leave
-    // work behind that lives only in the autosave copy). The window is shown once its first
-    // document is loaded; `done` runs when the start-up has settled. A failure replaces the
-    // window's content by its message.
+    // work behind that lives only in the autosave copy). Until its first document is loaded
+    // the window only says that it is loading; `done` runs when the start-up has settled. A
+    // failure replaces the window's content by its message.
     void bootApplication(const std::optional<QString> &startFile = {},
                          const std::function<void()> &setupChrome = {},
                          std::function<void()> done = {});
