@@ -1,8 +1,14 @@
 #include "eventlog.h"
 
+<<<<<<< ours
 #include "filenames.h"
 
 #include "host/hostbridge.h"
+=======
+#include "hostanswer.h"
+
+#include "host/hostfiles.h"
+>>>>>>> theirs
 
 #include <QDebug>
 #include <QEvent>
@@ -28,7 +34,8 @@ QString ringText(const QStringList &ring)
 
 } // namespace
 
-EventLog::EventLog(bool hostPresent, QObject *parent) : QObject(parent), m_hostPresent(hostPresent)
+EventLog::EventLog(bool hostPresent, QObject *parent)
+    : QObject(parent), m_hostPresent(hostPresent), m_files(&hostFiles())
 {}
 
 EventLog &EventLog::instance()
@@ -62,12 +69,11 @@ void EventLog::appendNext()
     m_appending = true;
     const QString line = m_unwritten.takeFirst();
     // One append at a time, so that the file receives the lines in the order they were logged.
-    callHost(QStringLiteral("append_log"), QJsonObject{{QStringLiteral("line"), line}}, this,
-             [this](const HostResult &result) {
-                 if (!result.ok)
-                     qCCritical(lcEvents).noquote() << "append_log failed:" << result.error;
-                 appendNext();
-             });
+    whenAnswered(m_files->appendLog(line), this, [this](const WriteOutcome &result) {
+        if (!result.ok)
+            qCCritical(lcEvents).noquote() << "append_log failed:" << result.error;
+        appendNext();
+    });
 }
 
 void EventLog::readLogText(QObject *context, std::function<void(const QString &)> done) const
@@ -79,16 +85,15 @@ void EventLog::readLogText(QObject *context, std::function<void(const QString &)
             Qt::QueuedConnection);
         return;
     }
-    callHost(QStringLiteral("read_log"), QJsonObject{}, context,
-             [this, done = std::move(done)](const HostResult &result) {
-                 if (!result.ok) {
-                     done(ringText(m_ring) + u'\n' + QLatin1String("logbestand niet leesbaar: ") +
-                          result.error);
-                     return;
-                 }
-                 const QString text = result.value.toString();
-                 done(text.trimmed().isEmpty() ? ringText(m_ring) : text);
-             });
+    whenAnswered(m_files->readLog(), context,
+                 [this, done = std::move(done)](const TextRead &result) {
+                     if (!result.ok) {
+                         done(ringText(m_ring) + u'\n' +
+                              QLatin1String("logbestand niet leesbaar: ") + result.error);
+                         return;
+                     }
+                     done(result.text.trimmed().isEmpty() ? ringText(m_ring) : result.text);
+                 });
 }
 
 void logEvent(const QString &event, const LogFields &fields)

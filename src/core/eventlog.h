@@ -13,13 +13,15 @@ class QEvent;
 
 namespace wendra {
 
+class HostFiles;
+
 // A log event's fields, in the order in which they are written.
 using LogFields = JsonMembers;
 
 // The running record of what the application did, for diagnosis. Every event becomes one line
 // "HH:MM:SS.mmm name {compact JSON}" that goes to the ring of the current run's last lines, to
 // the diagnostic console (standard error) and, with a host, to "wendra.log" in the app-data
-// folder through append_log. Nothing in the application reads the log to make decisions.
+// folder through the host's appendLog. Nothing in the application reads the log to make decisions.
 // Used on the user-interface thread only.
 class EventLog : public QObject
 {
@@ -36,6 +38,10 @@ public:
     // Writes one event. Returns at once and never fails: the file append is queued behind the
     // earlier ones, and a failed append is reported on the console without stopping later ones.
     void log(const QString &event, const LogFields &fields = {});
+
+    // The file access for the log file, hostFiles() unless replaced (tests make it fail). The
+    // files object must outlive the appends it is given.
+    void setHostFiles(HostFiles &files) { m_files = &files; }
 
     // The current run's lines, oldest first, without line endings.
     QStringList ring() const { return m_ring; }
@@ -56,6 +62,7 @@ private:
     void appendNext();
 
     bool m_hostPresent;
+    HostFiles *m_files;
     QStringList m_ring;
     QStringList m_unwritten; // lines waiting for their turn in the append chain
     bool m_appending = false;

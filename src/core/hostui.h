@@ -34,10 +34,14 @@ public:
     virtual void flushFocusedInput(std::function<void()> done) = 0;
     // Closes the dialog of the in-window modal layer, if one is open.
     virtual void closeModal() = 0;
-    // Shows the window. Called once its first document is loaded, so that no other document
-    // is ever painted in it.
+    // Start-up is reading its first document: the window, when it shows, says that it is
+    // loading and takes no input (no commands, keys, drags or dialogs) until showWindow.
+    virtual void showLoading() = 0;
+    // Shows the window with its document and ends the loading state. Called once its first
+    // document is loaded, so that no other document is ever painted in it.
     virtual void showWindow() = 0;
-    // Start-up failed beyond recovery: the window shows only this text.
+    // Start-up failed beyond recovery: the window shows only this text (and is no longer
+    // loading).
     virtual void showBootFailure(const QString &message) = 0;
 };
 

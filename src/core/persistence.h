@@ -4,9 +4,9 @@
 #include "hostui.h"
 #include "session.h"
 
-#include "host/hostbridge.h"
+#include "host/hostfiles.h"
 
-#include <QJsonObject>
+#include <QJsonValue>
 #include <QList>
 #include <QLoggingCategory>
 #include <QObject>
@@ -21,13 +21,6 @@ namespace wendra {
 // The diagnostic console for failures that the user sees only as a catalogue message.
 Q_DECLARE_LOGGING_CATEGORY(lcPersistence)
 
-// The two fixed files of the app-data folder, as app_paths names them.
-struct AppPaths
-{
-    QString autosave;
-    QString session;
-};
-
 // The document to show first, and where it came from.
 struct StartupProject
 {
@@ -37,30 +30,30 @@ struct StartupProject
     SaveStatus saveStatus = SaveStatus::Unsaved;
 };
 
-// Keeps the user's work on disk and brings it back: start-up, autosave, the serial save queue,
-// the session record, New/Open/Save/Save as and the save before closing.
+// Keeps the user's work on disk and brings it back, in three parts: the start-up (which
+// document the window shows first; startup.cpp), the save queue with autosave and the session
+// record (persistencesaving.cpp), and the project commands New, Open, Save, Save as and the save
+// before closing (persistencecommands.cpp).
 //
 // Every write of the document passes through one queue, so writes never overlap and happen in
 // request order. Two counters make that safe while the user goes on working: the edit revision
 // (raised by every change) keeps a save that raced an edit from reporting "saved", and the load
 // generation (raised by every New/Open) keeps a save of the previous document from touching
-// the status of the new one. All file access goes through the host bridge; nothing here waits
-// on the disk, so every operation completes through a callback on the user-interface thread.
+// the status of the new one. All file access goes through HostFiles; nothing here waits on the
+// disk, so every operation completes through a callback on the user-interface thread.
 class Persistence : public QObject
 {
     Q_OBJECT
 public:
     using Done = std::function<void(bool)>;
-    using HostCall =
-        std::function<void(const QString &command, const QJsonObject &args, QObject *context,
-                           std::function<void(const HostResult &)> done)>;
 
     static constexpr int autosaveDelayMs = 800;
 
     Persistence(AppState &state, HostUi &ui, QObject *parent = nullptr);
 
-    // The bridge to the host, callHost unless replaced (tests slow it down or make it fail).
-    void setHostCall(HostCall call) { m_hostCall = std::move(call); }
+    // The file access, hostFiles() unless replaced (tests slow it down or make it fail). The
+    // files object must outlive this one.
+    void setHostFiles(HostFiles &files) { m_files = &files; }
     // Where Save sends the user when the project header does not validate. Until the project
     // settings dialog takes it over, the message is shown as a toast.
     void setProjectSettingsOpener(std::function<void(const QString &message)> open)
@@ -71,23 +64,15 @@ public:
     // The start-up sequence: the boot event, the state hooks, the title, `setupChrome`, the
     // restored document, a start-up message, and the close guard. A readable `startFile`
     // then replaces the restored document as Open would (asking first when that would leave
-    // work behind that lives only in the autosave copy). The window is shown once its first
-    // document is loaded; `done` runs when the start-up has settled. A failure replaces the
-    // window's content by its message.
+    // work behind that lives only in the autosave copy). Until its first document is loaded
+    // the window only says that it is loading; `done` runs when the start-up has settled. A
+    // failure replaces the window's content by its message.
     void bootApplication(const std::optional<QString> &startFile = {},
                          const std::function<void()> &setupChrome = {},
                          std::function<void()> done = {});
-    // The document the last run left: the file of the session record, else the autosave copy
-    // when the session says the work lives there, else the sample project. Never fails; a bad
-    // file leaves a message for startupMessage().
-    void restoreStartupProject(std::function<void(const StartupProject &)> done);
-    QString startupMessage() const { return m_startupMessage; }
-
-    // On every edit: postpones the autosave to 800 ms after it.
-    void scheduleAutosave();
-    // Before every load: saves queued for or running on the previous document no longer touch the
-    // state, and a pending autosave is dropped.
-    void invalidatePendingSaves();
+    // Until the first document is on screen the window shows that it is loading and takes no
+    // edits: a document arriving later would otherwise replace them without a word.
+    bool startupPending() const { return !m_closeGuardInstalled; }
     bool autosavePending() const { return m_autosaveTimer.isActive(); }
 
     // Queues one save; `done` gets true when it wrote (or nothing needed writing), false when
@@ -107,22 +92,15 @@ public:
     // the user is asked whether to close anyway.
     void handleCloseRequest(Done done);
 
-    // The session record, none when there is none (or the paths are still unknown).
-    void readSession(
-        std::function<void(const HostResult &failure, const std::optional<SessionRecord> &session)>
-            done);
-    void writeSession(const SessionRecord &session, std::function<void(const HostResult &)> done);
-
-    int editRevision() const { return m_editRevision; }
-    int loadGeneration() const { return m_loadGeneration; }
-
 private:
     struct PendingSave
     {
         bool force;
         Done done;
     };
-    using HostDone = std::function<void(const HostResult &)>;
+    using WriteDone = std::function<void(const WriteOutcome &)>;
+    using ReadDone = std::function<void(const TextRead &)>;
+    using StartupDone = std::function<void(const StartupProject &)>;
 
     // Work that was changed but never saved to a file lives only in the autosave copy (or in
     // memory): saving it again would not keep it once another document replaces it.
@@ -131,43 +109,55 @@ private:
         return touched && !filePath;
     }
 
-    void host(const QString &command, const QJsonObject &args, HostDone done);
+    // --- file access (persistence.cpp)
     // Completes at once when the paths are known; otherwise asks the host and keeps them.
-    void ensurePaths(HostDone done);
-    // The file's text, or a null value when there is no such file.
-    void readIfExists(const QString &path, HostDone done);
-    void writeText(const QString &path, const QString &contents, HostDone done);
+    void ensurePaths(WriteDone done);
+    void readText(const QString &path, ReadDone done);
+    void writeText(const QString &path, const QString &contents, WriteDone done);
     // Reads and parses a project file; the failure text goes to the console only.
     void readProject(const QString &path,
                      std::function<void(const std::optional<ProjectDocument> &)> done);
+    void writeSession(const SessionRecord &session, WriteDone done);
 
-    void restoreFromSession(const StartupProject &fallback,
-                            std::function<void(const StartupProject &)> done);
+    // --- start-up (startup.cpp)
+    // The document the last run left: the file of the session record, else the autosave copy
+    // when the session says the work lives there, else the sample project. Never fails; a bad
+    // file leaves a message for the first toast.
+    void restoreStartupProject(StartupDone done);
+    void restoreFromSession(const StartupProject &fallback, StartupDone done);
     void restoreFromAutosave(const SessionRecord &session, const StartupProject &fallback,
-                             std::function<void(const StartupProject &)> done);
+                             StartupDone done);
     void restoreFailed(const QString &failure, const StartupProject &fallback,
-                       const std::function<void(const StartupProject &)> &done);
+                       const StartupDone &done);
+    void openStartFile(const QString &path, const StartupProject &restored,
+                       const std::function<void()> &done);
+    void showFirstDocument(const StartupProject &project, const std::function<void()> &done);
+    void bootFailed(const QString &message);
 
+    // --- the save queue (persistencesaving.cpp)
+    // The change hook: every edit postpones the autosave to 800 ms after it.
+    void scheduleAutosave();
+    // The load hook: saves queued for or running on the previous document no longer touch the
+    // state, and a pending autosave is dropped.
+    void invalidatePendingSaves();
     void runNextSave();
     void performSave(bool force, Done done);
     void writeSnapshot(int generation, int revision, const QString &text,
                        const std::optional<QString> &path, const Done &done);
     void finishSave(int generation, int revision, const QString &target, const Done &done);
     void saveFailed(int generation, const QString &message, const Done &done);
+
+    // --- the project commands (persistencecommands.cpp)
     void openPath(const QString &path, const Done &done);
     // Points the session record at an opened file; a failure is only logged.
     void rememberFile(const QString &path, std::function<void()> then);
     void replaceAfterConfirm(const std::function<void(Done)> &replace, Done done);
-    void openStartFile(const QString &path, const StartupProject &restored,
-                       const std::function<void()> &done);
-    void showFirstDocument(const StartupProject &project, const std::function<void()> &done);
-    void bootFailed(const QString &message);
 
     LogFields taskList() const;
 
     AppState &m_state;
     HostUi &m_ui;
-    HostCall m_hostCall;
+    HostFiles *m_files;
     std::function<void(const QString &)> m_openProjectSettings;
     std::optional<AppPaths> m_cachedPaths;
     QTimer m_autosaveTimer;

@@ -1,6 +1,7 @@
 #include "persistence.h"
 
 #include "eventlog.h"
+#include "persistencesteps.h"
 
 #include "document/projectfile.h"
 #include "document/vocabulary.h"
@@ -23,6 +24,7 @@ void Persistence::bootApplication(const std::optional<QString> &startFile,
                 [this] { m_ui.setWindowTitle(windowTitle(m_state)); });
         if (setupChrome)
             setupChrome();
+        m_ui.showLoading();
         restoreStartupProject(
             [this, startFile, done = std::move(done)](const StartupProject &restored) {
                 if (startFile)
@@ -96,10 +98,10 @@ void Persistence::bootFailed(const QString &message)
     m_ui.showBootFailure(message);
 }
 
-void Persistence::restoreStartupProject(std::function<void(const StartupProject &)> done)
+void Persistence::restoreStartupProject(StartupDone done)
 {
     const StartupProject fallback{sampleProject(), std::nullopt, false, SaveStatus::Unsaved};
-    ensurePaths([this, fallback, done = std::move(done)](const HostResult &paths) {
+    ensurePaths([this, fallback, done = std::move(done)](const WriteOutcome &paths) {
         if (!paths.ok) {
             restoreFailed(paths.error, fallback, done);
             return;
@@ -108,16 +110,16 @@ void Persistence::restoreStartupProject(std::function<void(const StartupProject 
     });
 }
 
-void Persistence::restoreFromSession(const StartupProject &fallback,
-                                     std::function<void(const StartupProject &)> done)
+void Persistence::restoreFromSession(const StartupProject &fallback, StartupDone done)
 {
-    readSession([this, fallback, done = std::move(done)](
-                    const HostResult &failure, const std::optional<SessionRecord> &session) {
-        if (!failure.ok) {
-            restoreFailed(failure.error, fallback, done);
+    readText(m_cachedPaths->session, [this, fallback,
+                                      done = std::move(done)](const TextRead &read) {
+        if (!read.ok && !read.missing) {
+            restoreFailed(read.error, fallback, done);
             return;
         }
-        const SessionRecord record = session.value_or(SessionRecord{});
+        const SessionRecord record =
+            read.ok ? parseSession(read.text).value_or(SessionRecord{}) : SessionRecord{};
         // Storage-provider documents belong to a mobile host; on the desktop they cannot be
         // read, so the start goes on as if the session named no file.
         if (!record.filePath || hasContentScheme(*record.filePath)) {
@@ -125,16 +127,17 @@ void Persistence::restoreFromSession(const StartupProject &fallback,
             return;
         }
         const QString path = *record.filePath;
-        readIfExists(path, [this, path, record, fallback, done](const HostResult &read) {
-            if (!read.ok) {
-                qCWarning(lcPersistence).noquote() << "reading" << path << "failed:" << read.error;
-                m_startupMessage = msg(MessageKey::fileRead);
-            } else if (read.value.isString()) {
-                if (const auto document = parseProject(read.value.toString())) {
+        readText(path, [this, path, record, fallback, done](const TextRead &file) {
+            if (file.ok) {
+                if (const auto document = parseProject(file.text)) {
                     done({*document, path, true, SaveStatus::Saved});
                     return;
                 }
                 m_startupMessage = msg(MessageKey::invalidProject);
+            } else if (!file.missing) {
+                // A folder, a device, a pipe or a file far too large is refused unread.
+                qCWarning(lcPersistence).noquote() << "reading" << path << "failed:" << file.error;
+                m_startupMessage = msg(MessageKey::fileRead);
             }
             // A file that has been deleted since is passed over without a word.
             restoreFromAutosave(record, fallback, done);
@@ -143,7 +146,7 @@ void Persistence::restoreFromSession(const StartupProject &fallback,
 }
 
 void Persistence::restoreFromAutosave(const SessionRecord &session, const StartupProject &fallback,
-                                      std::function<void(const StartupProject &)> done)
+                                      StartupDone done)
 {
     // The autosave copy is only reopened when the session says the work lives there: after New
     // or a save to a file it is an outdated leftover.
@@ -151,17 +154,16 @@ void Persistence::restoreFromAutosave(const SessionRecord &session, const Startu
         done(fallback);
         return;
     }
-    readIfExists(m_cachedPaths->autosave, [this, fallback, done](const HostResult &read) {
-        if (!read.ok) {
+    readText(m_cachedPaths->autosave, [this, fallback, done](const TextRead &read) {
+        if (!read.ok && !read.missing) {
             restoreFailed(read.error, fallback, done);
             return;
         }
-        const QString text = read.value.toString();
-        if (text.isEmpty()) {
+        if (read.text.isEmpty()) {
             done(fallback);
             return;
         }
-        if (const auto document = parseProject(text)) {
+        if (const auto document = parseProject(read.text)) {
             done({*document, std::nullopt, true, SaveStatus::Saved});
             return;
         }
@@ -172,7 +174,7 @@ void Persistence::restoreFromAutosave(const SessionRecord &session, const Startu
 }
 
 void Persistence::restoreFailed(const QString &failure, const StartupProject &fallback,
-                                const std::function<void(const StartupProject &)> &done)
+                                const StartupDone &done)
 {
     qCWarning(lcPersistence).noquote() << "restoring the last project failed:" << failure;
     m_startupMessage = msg(MessageKey::fileRead);

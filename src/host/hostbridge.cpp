@@ -1,13 +1,12 @@
 #include "host/hostbridge.h"
 
 #include "host/hostcommands.h"
+#include "host/hostworker.h"
 
 #include <QFutureWatcher>
 #include <QThread>
-#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <exception>
 #include <vector>
 
 namespace wendra {
@@ -37,25 +36,6 @@ const std::vector<CommandEntry> &commandTable()
         {"app_paths", {}, [](const QStringList &) { return appPaths(); }},
     };
     return table;
-}
-
-// The one thread that runs host commands. Commands run one at a time in the order they were
-// issued: a save and the session record of New may name the same file, and two writes side by
-// side would share its temporary file. The thread is kept for the life of the process.
-class HostWorker : public QThreadPool
-{
-public:
-    HostWorker()
-    {
-        setMaxThreadCount(1);
-        setExpiryTimeout(-1);
-    }
-};
-
-QThreadPool &hostWorker()
-{
-    static HostWorker worker;
-    return worker;
 }
 
 // Hands the finished command's result to `done` on the context's thread.
@@ -92,12 +72,7 @@ HostResult runHostCommand(const QString &command, const QJsonObject &args)
                         .arg(QLatin1String(argument), command));
             values.append(value.toString());
         }
-        try {
-            return entry.run(values);
-        } catch (const std::exception &error) {
-            return HostResult::failure(QStringLiteral("Hostopdracht '%1' is mislukt: %2")
-                                           .arg(command, QString::fromLocal8Bit(error.what())));
-        }
+        return runGuarded(command, [&] { return entry.run(values); });
     }
     return HostResult::failure(QStringLiteral("Onbekende hostopdracht '%1'.").arg(command));
 }

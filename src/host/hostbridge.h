@@ -28,8 +28,9 @@ HostResult runHostCommand(const QString &command, const QJsonObject &args);
 // Runs a host command on the host's one worker thread, after every command issued before it,
 // and hands the result to `done` on the thread that owns `context` (the user-interface
 // thread). `done` is not called if `context` is destroyed first; the caller keeps `context`
-// alive for the duration of this call itself, from whichever thread it calls. Every file
-// access of the user interface goes through here.
+// alive for the duration of this call itself, from whichever thread it calls. This is the way
+// in for commands that arrive by name; the application's own file access is typed (HostFiles)
+// and shares the worker, so both keep one order.
 void callHost(const QString &command, const QJsonObject &args, QObject *context,
               std::function<void(const HostResult &)> done);
 

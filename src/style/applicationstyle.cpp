@@ -208,6 +208,7 @@ QComboBox QAbstractItemView::item:hover, QComboBox QAbstractItemView::item:selec
 #toast {
     background: @ink@; color: @surface@; border-radius: 4px; padding: 8px 12px; font-size: 12.5px;
 }
+#loading-cover { background: @surface@; color: @muted@; font-size: 15px; }
 #drag-tip { background: @ink@; color: @surface@; border-radius: 4px; padding: 4px 8px; font-size: 12px; }
 QScrollBar:horizontal { height: 12px; background: transparent; }
 QScrollBar:vertical { width: 12px; background: transparent; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/project.h"
+#include "host/hostfiles.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -26,12 +27,13 @@ struct ExportResult
 };
 
 // Asks where to save (the native save dialog "Exporteren" with the one filter), gives the
-// chosen path the extension, writes the data through the host and confirms with the toast
+// chosen path the extension, writes the data through `files` and confirms with the toast
 // "Opgeslagen: {name}". A cancelled dialog writes and shows nothing. A failure shows nothing
 // either: the caller reports it (exportFailureText).
 void saveExport(HostUi &ui, QObject *context, const QString &fileName, const QString &extension,
                 const QString &filterName, const ExportData &data,
-                std::function<void(const ExportResult &)> done = {});
+                std::function<void(const ExportResult &)> done = {},
+                HostFiles &files = hostFiles());
 
 // The toast of a failed export: "Het projectbestand kon niet worden opgeslagen.", followed by
 // the message of a failure raised in our own code when it has one. Failure texts of the host
@@ -40,10 +42,12 @@ QString exportFailureText(const QString &ownMessage = {});
 
 // The CSV export of the document, saved through saveExport; a failure goes to the console and
 // to a toast.
-void exportCsvCommand(HostUi &ui, QObject *context, const ProjectDocument &document);
+void exportCsvCommand(HostUi &ui, QObject *context, const ProjectDocument &document,
+                      HostFiles &files = hostFiles());
 
 // The PDF of the document with its stored print settings, saved through saveExport; a PDF
 // that cannot be built or saved goes to the console and to a toast.
-void exportPdfCommand(HostUi &ui, QObject *context, const ProjectDocument &document);
+void exportPdfCommand(HostUi &ui, QObject *context, const ProjectDocument &document,
+                      HostFiles &files = hostFiles());
 
 } // namespace wendra

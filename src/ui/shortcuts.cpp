@@ -62,8 +62,9 @@ bool Shortcuts::eventFilter(QObject *watched, QEvent *event)
     QWidget *focus = QApplication::focusWidget();
     if (widget != (focus ? focus : widget->window()))
         return false;
-    // A question box or a file dialog answers its own keys; the window behind it waits.
-    if (widget->window() != m_window || QApplication::activeModalWidget())
+    // A question box or a file dialog answers its own keys; the window behind it waits. So
+    // does a window that is still loading its first document.
+    if (widget->window() != m_window || QApplication::activeModalWidget() || !m_window->isEnabled())
         return false;
     const auto &key = *static_cast<QKeyEvent *>(event);
     if (event->type() == QEvent::ShortcutOverride) {

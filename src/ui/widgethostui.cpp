@@ -1,5 +1,6 @@
 #include "widgethostui.h"
 
+#include "loadingcover.h"
 #include "mainwindow.h"
 #include "modallayer.h"
 
@@ -80,15 +81,31 @@ void WidgetHostUi::closeModal()
     m_window.modalLayer()->clear();
 }
 
+void WidgetHostUi::showLoading()
+{
+    if (!m_loading)
+        m_loading = new LoadingCover(&m_window);
+    // A slow disk or network share should not leave the user looking at nothing.
+    m_window.show();
+}
+
 void WidgetHostUi::showWindow()
 {
+    finishLoading();
     m_window.show();
 }
 
 void WidgetHostUi::showBootFailure(const QString &message)
 {
+    finishLoading();
     m_window.showFailure(message);
     m_window.show();
+}
+
+void WidgetHostUi::finishLoading()
+{
+    if (m_loading)
+        m_loading->finish();
 }
 
 } // namespace wendra

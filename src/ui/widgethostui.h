@@ -2,8 +2,11 @@
 
 #include "core/hostui.h"
 
+#include <QPointer>
+
 namespace wendra {
 
+class LoadingCover;
 class MainWindow;
 
 // The persistence code's window services on Qt Widgets: Qt's file dialogs, a Dutch yes/no
@@ -22,11 +25,15 @@ public:
     void setWindowTitle(const QString &title) override;
     void flushFocusedInput(std::function<void()> done) override;
     void closeModal() override;
+    void showLoading() override;
     void showWindow() override;
     void showBootFailure(const QString &message) override;
 
 private:
+    void finishLoading();
+
     MainWindow &m_window;
+    QPointer<LoadingCover> m_loading;
 };
 
 } // namespace wendra

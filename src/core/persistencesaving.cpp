@@ -1,0 +1,159 @@
+#include "persistence.h"
+
+#include "eventlog.h"
+#include "persistencesteps.h"
+
+#include "document/projectfile.h"
+#include "document/vocabulary.h"
+
+// The save queue: autosave, the serial queue of writes and what a finished or failed write
+// reports.
+
+namespace wendra {
+
+namespace {
+
+QJsonValue pathValue(const std::optional<QString> &path)
+{
+    return path ? QJsonValue(*path) : QJsonValue(QJsonValue::Null);
+}
+
+} // namespace
+
+void Persistence::scheduleAutosave()
+{
+    ++m_editRevision;
+    m_autosaveTimer.start();
+}
+
+void Persistence::invalidatePendingSaves()
+{
+    ++m_loadGeneration;
+    m_editRevision = 0;
+    m_autosaveTimer.stop();
+}
+
+void Persistence::requestSave(bool force, Done done)
+{
+    m_saveQueue.append({force, std::move(done)});
+    if (!m_saveRunning)
+        runNextSave();
+}
+
+void Persistence::runNextSave()
+{
+    if (m_saveQueue.isEmpty()) {
+        m_saveRunning = false;
+        return;
+    }
+    m_saveRunning = true;
+    PendingSave next = m_saveQueue.takeFirst();
+    // Whatever this run's outcome, the next one starts after it.
+    performSave(next.force, [this, done = std::move(next.done)](bool ok) {
+        finish(done, ok);
+        runNextSave();
+    });
+}
+
+void Persistence::performSave(bool force, Done done)
+{
+    if (!m_state.touched() || (!force && m_state.saveStatus() == SaveStatus::Saved)) {
+        done(true);
+        return;
+    }
+    // The snapshot: later edits never leak into a write that is under way.
+    const int generation = m_loadGeneration;
+    const int revision = m_editRevision;
+    const QString text = serializeProject(m_state.file());
+    const std::optional<QString> path = m_state.filePath();
+    logEvent(QStringLiteral("save-start"), LogFields{{QStringLiteral("force"), force},
+                                            {QStringLiteral("rev"), revision},
+                                            {QStringLiteral("path"), pathValue(path)}} + taskList());
+    m_state.setSaveStatus(SaveStatus::Saving);
+
+    ensurePaths([this, generation, revision, text, path, done](const WriteOutcome &paths) {
+        if (!paths.ok) {
+            saveFailed(generation, paths.error, done);
+            return;
+        }
+        writeSnapshot(generation, revision, text, path, done);
+    });
+}
+
+void Persistence::writeSnapshot(int generation, int revision, const QString &text,
+                                const std::optional<QString> &path, const Done &done)
+{
+    const QString target = path.value_or(m_cachedPaths->autosave);
+    // A document loaded before the write started does not stop it: the snapshot still goes
+    // where it belongs, but nothing of the new document is touched and nothing is reported.
+    const bool replacedBefore = m_loadGeneration != generation;
+    writeText(target, text, [=, this](const WriteOutcome &written) {
+        if (!written.ok) {
+            saveFailed(generation, written.error, done);
+            return;
+        }
+        if (replacedBefore) {
+            done(true);
+            return;
+        }
+        if (m_loadGeneration != generation) {
+            // Replaced during the write: the session record now names the new document and
+            // must keep doing so.
+            finishSave(generation, revision, target, done);
+            return;
+        }
+        writeSession({path, !path.has_value()}, [=, this](const WriteOutcome &session) {
+            if (!session.ok) {
+                logSessionFailure(session.error);
+                // Work that lives only in the autosave copy is restored only through the
+                // record: without it the next start would show other work, so this save has
+                // not kept anything. A project file is kept either way; the next start just
+                // does not reopen it.
+                if (!path) {
+                    saveFailed(generation, session.error, done);
+                    return;
+                }
+            }
+            finishSave(generation, revision, target, done);
+        });
+    });
+}
+
+void Persistence::finishSave(int generation, int revision, const QString &target, const Done &done)
+{
+    if (m_loadGeneration != generation) {
+        logEvent(QStringLiteral("save-stale"),
+                 LogFields{{QStringLiteral("rev"), revision}} + taskList());
+        done(true);
+        return;
+    }
+    if (m_editRevision == revision) {
+        m_state.setSaveStatus(SaveStatus::Saved);
+    } else {
+        // Edited while the write ran: still unsaved, and the edit's own autosave follows. Set
+        // quietly so that the views hear of it without a status event.
+        m_state.setSaveStatus(SaveStatus::Unsaved, StatusLog::Quiet);
+        logEvent(QStringLiteral("save-newer-edit"), LogFields{{QStringLiteral("rev"), revision},
+                                                     {QStringLiteral("revision"), m_editRevision}} + taskList());
+    }
+    logEvent(QStringLiteral("save-ok"),
+             LogFields{{QStringLiteral("target"), target}} + taskList());
+    done(true);
+}
+
+void Persistence::saveFailed(int generation, const QString &message, const Done &done)
+{
+    qCWarning(lcPersistence).noquote() << "saving failed:" << message;
+    logEvent(QStringLiteral("save-failed"),
+             LogFields{{QStringLiteral("message"), message}} + taskList());
+    if (m_loadGeneration != generation) {
+        done(false);
+        return;
+    }
+    // The document stays in memory; the next change schedules the next attempt.
+    m_state.setSaveStatus(SaveStatus::Error);
+    m_ui.showToast(msg(MessageKey::fileWrite));
+    done(false);
+}
+
+} // namespace wendra

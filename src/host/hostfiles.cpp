@@ -1,0 +1,101 @@
+#include "host/hostfiles.h"
+
+#include "host/fileio.h"
+#include "host/hostcommands.h"
+#include "host/hostworker.h"
+
+#include <QJsonObject>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <filesystem>
+
+namespace wendra {
+
+namespace {
+
+WriteOutcome toOutcome(const HostResult &result)
+{
+    return result.ok ? WriteOutcome::success() : WriteOutcome::failure(result.error);
+}
+
+TextRead toTextRead(const HostResult &result, bool missing)
+{
+    return result.ok ? TextRead::success(result.value.toString())
+                     : TextRead::failure(result.error, missing);
+}
+
+// Nothing at all stands at the path, not even a dangling link's target. Asked only after a
+// read failed, so that a file removed in between still counts as missing.
+bool nothingAt(const QString &path)
+{
+    if (path.contains(QChar(u'\0')) || isContentUri(path))
+        return false;
+    std::error_code error;
+    const auto status = std::filesystem::status(toFsPath(path), error);
+    return status.type() == std::filesystem::file_type::not_found;
+}
+
+class WorkerFiles final : public HostFiles
+{
+public:
+    QFuture<TextRead> readText(const QString &path) override
+    {
+        return QtConcurrent::run(&hostWorker(), [path] {
+            const HostResult read =
+                runGuarded(QStringLiteral("read_text_file"), [&] { return readTextFile(path); });
+            return toTextRead(read, !read.ok && nothingAt(path));
+        });
+    }
+    QFuture<WriteOutcome> writeText(const QString &path, const QString &contents) override
+    {
+        return QtConcurrent::run(&hostWorker(), [path, contents] {
+            return toOutcome(runGuarded(QStringLiteral("write_text_file"),
+                                        [&] { return writeTextFile(path, contents); }));
+        });
+    }
+    QFuture<WriteOutcome> writeBase64(const QString &path, const QString &data) override
+    {
+        return QtConcurrent::run(&hostWorker(), [path, data] {
+            return toOutcome(runGuarded(QStringLiteral("write_base64_file"),
+                                        [&] { return writeBase64File(path, data); }));
+        });
+    }
+    QFuture<AppPathsRead> appPaths() override
+    {
+        return QtConcurrent::run(&hostWorker(), [] {
+            const HostResult result =
+                runGuarded(QStringLiteral("app_paths"), [] { return wendra::appPaths(); });
+            if (!result.ok)
+                return AppPathsRead{false, {}, result.error};
+            const QJsonObject paths = result.value.toObject();
+            return AppPathsRead{true,
+                                {paths.value(QLatin1String("autosave")).toString(),
+                                 paths.value(QLatin1String("session")).toString()},
+                                {}};
+        });
+    }
+    QFuture<WriteOutcome> appendLog(const QString &line) override
+    {
+        return QtConcurrent::run(&hostWorker(), [line] {
+            return toOutcome(
+                runGuarded(QStringLiteral("append_log"), [&] { return wendra::appendLog(line); }));
+        });
+    }
+    QFuture<TextRead> readLog() override
+    {
+        return QtConcurrent::run(&hostWorker(), [] {
+            return toTextRead(
+                runGuarded(QStringLiteral("read_log"), [] { return wendra::readLog(); }), false);
+        });
+    }
+};
+
+} // namespace
+
+HostFiles &hostFiles()
+{
+    static WorkerFiles files;
+    return files;
+}
+
+} // namespace wendra

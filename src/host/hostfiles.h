@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QFuture>
+#include <QString>
+
+namespace wendra {
+
+// How a write (or an append) ended: nothing when it went well, else the failure text.
+struct WriteOutcome
+{
+    bool ok = true;
+    QString error;
+
+    static WriteOutcome success() { return {}; }
+    static WriteOutcome failure(const QString &error) { return {false, error}; }
+};
+
+// A file's text, or why it could not be read. `missing` tells a file that is not there at all
+// (nothing to restore) from one that is there but cannot be read (something to report).
+struct TextRead
+{
+    bool ok = false;
+    QString text;
+    QString error;
+    bool missing = false;
+
+    static TextRead success(const QString &text) { return {true, text, {}, false}; }
+    static TextRead failure(const QString &error, bool missing = false)
+    {
+        return {false, {}, error, missing};
+    }
+};
+
+// The two fixed files of the app-data folder.
+struct AppPaths
+{
+    QString autosave;
+    QString session;
+};
+
+struct AppPathsRead
+{
+    bool ok = false;
+    AppPaths paths;
+    QString error;
+};
+
+// Every file access of the application, typed. Each call is issued at once and answers through
+// its future; callers continue on their own thread with whenAnswered (core/hostanswer.h), which
+// drops the answer when its context is gone. The real implementation (hostFiles)
+// runs the calls one at a time in the order they were issued, on the host's one worker thread;
+// tests put a fake in its place to hold calls back or make them fail. Never wait on one of these
+// futures (waitForFinished, result): Qt runs a call that has not started yet on the waiting
+// thread, ahead of the calls issued before it.
+class HostFiles
+{
+public:
+    virtual ~HostFiles() = default;
+
+    // The UTF-8 text of a regular file, without leading byte order marks.
+    virtual QFuture<TextRead> readText(const QString &path) = 0;
+    // Replaces the file by the text in UTF-8, so that it holds either the old or the new text.
+    virtual QFuture<WriteOutcome> writeText(const QString &path, const QString &contents) = 0;
+    // The same for bytes given as strict Base64 text.
+    virtual QFuture<WriteOutcome> writeBase64(const QString &path, const QString &data) = 0;
+    virtual QFuture<AppPathsRead> appPaths() = 0;
+    // Appends one line to the log file in the app-data folder.
+    virtual QFuture<WriteOutcome> appendLog(const QString &line) = 0;
+    // The log file's text; empty when there is no log yet.
+    virtual QFuture<TextRead> readLog() = 0;
+};
+
+// The application's file access on the host worker thread, shared with the command bridge so
+// that typed calls and named commands keep one order.
+HostFiles &hostFiles();
+
+} // namespace wendra
