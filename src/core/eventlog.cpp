@@ -1,14 +1,9 @@
 #include "eventlog.h"
 
-<<<<<<< ours
 #include "filenames.h"
-
-#include "host/hostbridge.h"
-=======
 #include "hostanswer.h"
 
 #include "host/hostfiles.h"
->>>>>>> theirs
 
 #include <QDebug>
 #include <QEvent>

@@ -18,42 +18,6 @@ void saveExport(HostUi &ui, QObject *context, const QString &fileName, const QSt
                 std::function<void(const ExportResult &)> done, HostFiles &files)
 {
     const QPointer<QObject> guard(context);
-<<<<<<< ours
-    ui.askSavePath(msg(MessageKey::export_), fileName,
-                   filenames::dialogFilters(filterName, extension),
-                   [&ui, guard, extension, data, done](const std::optional<QString> &chosen) {
-                       if (!guard)
-                           return;
-                       if (!chosen || chosen->isEmpty()) {
-                           if (done)
-                               done({ExportResult::Outcome::Cancelled, {}, {}});
-                           return;
-                       }
-                       const QString path = filenames::withExtension(*chosen, extension);
-                       QString command;
-                       QJsonObject args{{QStringLiteral("path"), path}};
-                       if (const auto *text = std::get_if<QString>(&data)) {
-                           command = QStringLiteral("write_text_file");
-                           args.insert(QStringLiteral("contents"), *text);
-                       } else {
-                           command = QStringLiteral("write_base64_file");
-                           args.insert(QStringLiteral("data"),
-                                       QString::fromLatin1(std::get<QByteArray>(data).toBase64()));
-                       }
-                       callHost(command, args, guard, [&ui, path, done](const HostResult &result) {
-                           if (!result.ok) {
-                               if (done)
-                                   done({ExportResult::Outcome::Failed, path, result.error});
-                               return;
-                           }
-                           ui.showToast(savedLabel(filenames::hasContentScheme(path)
-                                                       ? msg(MessageKey::deviceFile)
-                                                       : filenames::baseName(path)));
-                           if (done)
-                               done({ExportResult::Outcome::Saved, path, {}});
-                       });
-                   });
-=======
     ui.askSavePath(
         msg(MessageKey::export_), fileName, filenames::dialogFilters(filterName, extension),
         [&ui, &files, guard, extension, data, done](const std::optional<QString> &chosen) {
@@ -82,7 +46,6 @@ void saveExport(HostUi &ui, QObject *context, const QString &fileName, const QSt
                     done({ExportResult::Outcome::Saved, path, {}});
             });
         });
->>>>>>> theirs
 }
 
 QString exportFailureText(const QString &ownMessage)

@@ -49,7 +49,8 @@ private slots:
 
         // Buttons, keys and a drag over the chart all go nowhere.
         const ProjectDocument before = state.file();
-        for (const char *key : {"addTask", "addPhase", "save", "open", "newProject", "settings"}) {
+        for (const MessageKey key : {MessageKey::addTask, MessageKey::addPhase, MessageKey::save,
+                                     MessageKey::open, MessageKey::newProject, MessageKey::settings}) {
             for (QPushButton *button : chrome.toolbar()->findChildren<QPushButton *>()) {
                 if (button->text() == msg(key))
                     QTest::mouseClick(button, Qt::LeftButton);
