@@ -2,7 +2,7 @@
 PRESET ?= default
 BUILD_DIR = build/$(PRESET)
 
-.PHONY: all deps configure build run test bench bench-open asan fuzz crash-test install package clean
+.PHONY: all deps configure build run test bench bench-open asan fuzz crash-test format install package clean
 
 all: build
 
@@ -53,6 +53,10 @@ TRIALS ?= 200
 crash-test: build
 	@bash scripts/install-deps.sh crash
 	@python3 scripts/crash-test.py --build-dir $(BUILD_DIR) --trials $(TRIALS)
+
+# Rewrites every C++ file with the repository's .clang-format; CI fails on unformatted files.
+format:
+	@bash scripts/check-format.sh --fix
 
 # `make install PREFIX=~/.local` for one user; the default needs root.
 PREFIX ?= /usr/local

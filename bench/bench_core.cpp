@@ -13,6 +13,8 @@
 
 #include <malloc.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace wendra;
 
 namespace {
@@ -131,7 +133,7 @@ int main(int argc, char **argv)
     QTemporaryDir settings;
     QStandardPaths::setTestModeEnabled(true);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-    QLoggingCategory::setFilterRules(QStringLiteral("wendra.events.info=false"));
+    QLoggingCategory::setFilterRules(u"wendra.events.info=false"_s);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

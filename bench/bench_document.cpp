@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using namespace wendra;
@@ -72,7 +74,7 @@ void BM_SerializeProject(benchmark::State &state)
 void BM_SaveProjectText(benchmark::State &state)
 {
     const ProjectDocument document = generateProject(int(state.range(0)));
-    QTemporaryFile file(QDir::current().filePath(QStringLiteral("bench-document-XXXXXX")));
+    QTemporaryFile file(QDir::current().filePath(u"bench-document-XXXXXX"_s));
     if (!file.open()) {
         state.SkipWithError("no temporary file");
         return;

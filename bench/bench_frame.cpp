@@ -21,6 +21,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace wendra;
 
 // One user step on a large project, end to end: from the edit through the change notification,
@@ -66,7 +68,7 @@ struct Window
 void reportFrames(benchmark::State &bench, qint64 nanoseconds, qint64 steps)
 {
     bench.counters["ms_per_step"] = double(nanoseconds) / 1e6 / double(steps);
-    bench.SetLabel(QStringLiteral("target %1 ms").arg(frameBudgetMs, 0, 'f', 1).toStdString());
+    bench.SetLabel(u"target %1 ms"_s.arg(frameBudgetMs, 0, 'f', 1).toStdString());
 }
 
 // An edit as the task editor hands it over: one task's progress.
@@ -174,8 +176,8 @@ int main(int argc, char **argv)
     QTemporaryDir scratch;
     QStandardPaths::setTestModeEnabled(true);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, scratch.path());
-    qputenv("WENDRA_APPDATA", scratch.filePath(QStringLiteral("appdata")).toUtf8());
-    QLoggingCategory::setFilterRules(QStringLiteral("wendra.*.info=false"));
+    qputenv("WENDRA_APPDATA", scratch.filePath(u"appdata"_s).toUtf8());
+    QLoggingCategory::setFilterRules(u"wendra.*.info=false"_s);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

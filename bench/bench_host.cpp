@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using namespace wendra;
@@ -25,14 +27,14 @@ QByteArray projectBytes(int taskCount)
 
 QString benchFolderTemplate()
 {
-    return QDir::current().filePath(QStringLiteral("bench-host-XXXXXX"));
+    return QDir::current().filePath(u"bench-host-XXXXXX"_s);
 }
 
 void BM_ReplacingWriteWithSync(benchmark::State &state)
 {
     const QByteArray bytes = projectBytes(int(state.range(0)));
     const QTemporaryDir folder(benchFolderTemplate());
-    const QString target = folder.filePath(QStringLiteral("plan.wdproj"));
+    const QString target = folder.filePath(u"plan.wdproj"_s);
     for (auto _ : state) {
         if (auto failure = writeViaTemporary(target, bytes)) {
             state.SkipWithError(failure->toStdString().c_str());
@@ -46,7 +48,7 @@ void BM_PlainOverwriteWithoutSync(benchmark::State &state)
 {
     const QByteArray bytes = projectBytes(int(state.range(0)));
     const QTemporaryDir folder(benchFolderTemplate());
-    const QString target = folder.filePath(QStringLiteral("plan.wdproj"));
+    const QString target = folder.filePath(u"plan.wdproj"_s);
     for (auto _ : state) {
         QFile file(target);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||

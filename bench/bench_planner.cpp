@@ -17,6 +17,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace wendra;
 
 namespace {
@@ -109,7 +111,7 @@ int main(int argc, char **argv)
     QStandardPaths::setTestModeEnabled(true);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
     qputenv("WENDRA_APPDATA", folder.path().toUtf8());
-    QLoggingCategory::setFilterRules(QStringLiteral("wendra.events.info=false"));
+    QLoggingCategory::setFilterRules(u"wendra.events.info=false"_s);
     applyApplicationStyle(app);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

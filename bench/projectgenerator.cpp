@@ -7,6 +7,8 @@
 
 #include <random>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 namespace {
@@ -26,9 +28,8 @@ public:
     {
         const quint64 high = next();
         const quint64 low = next();
-        const QString hex = QStringLiteral("%1%2")
-                                .arg(high, 16, 16, QLatin1Char('0'))
-                                .arg(low, 16, 16, QLatin1Char('0'));
+        const QString hex =
+            u"%1%2"_s.arg(high, 16, 16, QLatin1Char('0')).arg(low, 16, 16, QLatin1Char('0'));
         QString id = hex.left(8) + u'-' + hex.mid(8, 4) + u"-4" + hex.mid(13, 3) + u'-' +
                      QChar(u"89ab"[low % 4]) + hex.mid(17, 3) + u'-' + hex.mid(20, 12);
         return id;
@@ -69,15 +70,15 @@ template<typename T, size_t N> QString pick(Generator &random, const T (&values)
 ProjectDocument generateProject(int taskCount)
 {
     Generator random;
-    const IsoDate projectStart = QStringLiteral("2026-01-05");
+    const IsoDate projectStart = u"2026-01-05"_s;
 
     ProjectDocument document;
-    document.project = {QStringLiteral("Woonwijk De Horizon, %1 taken").arg(taskCount),
-                        QStringLiteral("Snelbouwen"),
-                        QStringLiteral("SB-2026-%1").arg(taskCount),
-                        QStringLiteral("Stationsweg 12, Leeuwarden"),
-                        QStringLiteral("Nieuwbouw van woningen in fasen.\nGegenereerd voor "
-                                       "metingen."),
+    document.project = {u"Woonwijk De Horizon, %1 taken"_s.arg(taskCount),
+                        u"Snelbouwen"_s,
+                        u"SB-2026-%1"_s.arg(taskCount),
+                        u"Stationsweg 12, Leeuwarden"_s,
+                        u"Nieuwbouw van woningen in fasen.\nGegenereerd voor "
+                        "metingen."_s,
                         projectStart,
                         QString(),
                         QString()};
@@ -86,7 +87,7 @@ ProjectDocument generateProject(int taskCount)
     for (int i = 0; i < partyCount; ++i) {
         document.parties.append({random.uuid(), pick(random, kPeople), pick(random, kCompanies),
                                  pick(random, kPeople),
-                                 QStringLiteral("06-%1").arg(10000000 + random.below(89999999)),
+                                 u"06-%1"_s.arg(10000000 + random.below(89999999)),
                                  partyColours().at(i % partyColours().size())});
     }
 
@@ -95,8 +96,7 @@ ProjectDocument generateProject(int taskCount)
     IsoDate lastEnd = projectStart;
     QString previousPhaseLastTask;
     for (int p = 0; p < phaseCount; ++p) {
-        const Phase phase{random.uuid(),
-                          pick(random, kPhaseNames) + QStringLiteral(" blok %1").arg(p + 1),
+        const Phase phase{random.uuid(), pick(random, kPhaseNames) + u" blok %1"_s.arg(p + 1),
                           double(p + 1), random.chance(5)};
         document.phases.append(phase);
 
@@ -137,7 +137,7 @@ ProjectDocument generateProject(int taskCount)
         }
         previousPhaseLastTask = previousTask;
         document.milestones.append(
-            {random.uuid(), phase.name + QStringLiteral(" gereed"), addDays(cursor, 3), QString()});
+            {random.uuid(), phase.name + u" gereed"_s, addDays(cursor, 3), QString()});
         phaseStart = addDays(phaseStart, 2 + random.below(5));
     }
     document.project.endDate = std::max(lastEnd, addDays(phaseStart, 30));

@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 
+using namespace Qt::StringLiterals;
+
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     // SVG text needs fonts, and so an application; no display is needed.
@@ -34,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const wendra::LogoImport import = wendra::importLogo(file);
     if (!import.ok())
         return 0;
-    fuzzCheck(import.dataUrl.startsWith(QLatin1String("data:image/")),
+    fuzzCheck(import.dataUrl.startsWith("data:image/"_L1),
               "an accepted logo is not stored as a data URL", import.dataUrl.left(100));
     const wendra::LogoPicture stored = wendra::LogoPicture::fromDataUrl(import.dataUrl);
     fuzzCheck(!stored.isNull(), "the stored logo does not decode", file.name);

@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using namespace wendra;
@@ -85,6 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!document)
         return 0;
     checkLayout(computePrintLayout(*document, settings), QString::fromUtf8(bytes));
-    checkLayout(computePrintLayout(*document), QStringLiteral("own settings"));
+    checkLayout(computePrintLayout(*document), u"own settings"_s);
     return 0;
 }

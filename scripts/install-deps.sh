@@ -16,6 +16,8 @@ packages=(
     xvfb xauth
     # The fuzz targets: clang with its libFuzzer and sanitizer runtimes.
     clang libclang-rt-dev
+    # scripts/check-format.sh (CI fails on unformatted files).
+    clang-format
     # make bench-open compiles a small X client that watches the app's window.
     libx11-dev
     # The tests of the installed files: their validators, bash completion to drive, and what

@@ -25,6 +25,8 @@
 #include <unistd.h>
 #endif
 
+using namespace Qt::StringLiterals;
+
 using namespace wendra::cli;
 
 namespace {
@@ -88,7 +90,7 @@ QString exportFormatNames(bool asChoice)
     if (asChoice)
         return names.join(QLatin1Char('|'));
     const QString last = names.takeLast();
-    return names.isEmpty() ? last : names.join(QLatin1String(", ")) + QLatin1String(" of ") + last;
+    return names.isEmpty() ? last : names.join(", "_L1) + " of "_L1 + last;
 }
 
 int exportProject(const QStringList &args)
@@ -97,19 +99,19 @@ int exportProject(const QStringList &args)
     QStringList rest;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args.at(i);
-        if (arg == QLatin1String("--format")) {
+        if (arg == "--format"_L1) {
             if (i + 1 >= args.size()) {
                 err() << "wendra-cli: --format verwacht een waarde.\n";
                 return kUsageError;
             }
             formatName = args.at(++i);
-        } else if (arg.startsWith(QLatin1String("--format="))) {
+        } else if (arg.startsWith("--format="_L1)) {
             formatName = arg.mid(qsizetype(sizeof("--format=") - 1));
         } else {
             rest << arg;
         }
     }
-    if (!formatName || !rest.contains(QStringLiteral("-o"))) {
+    if (!formatName || !rest.contains(u"-o"_s)) {
         err() << "Gebruik: wendra-cli export BESTAND --format " << exportFormatNames(true)
               << " -o UITVOER [OPTIES]\n";
         return kUsageError;
@@ -180,7 +182,7 @@ int importLogoFile(const QStringList &args)
     QString mimeType;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args.at(i);
-        if (!arg.startsWith(QLatin1String("--"))) {
+        if (!arg.startsWith("--"_L1)) {
             if (path)
                 return usage();
             path = arg;
@@ -188,7 +190,7 @@ int importLogoFile(const QStringList &args)
         }
         const qsizetype equals = arg.indexOf(QLatin1Char('='));
         const QString name = equals < 0 ? arg : arg.left(equals);
-        if (name != QLatin1String("--type")) {
+        if (name != "--type"_L1) {
             err() << "wendra-cli: onbekende optie '" << name << "' voor logo.\n";
             return kUsageError;
         }
@@ -229,13 +231,12 @@ int printVersion(const QStringList &)
     return 0;
 }
 
-const QString kHelpOption =
-    QStringLiteral("  -h, --help                                deze hulptekst\n");
+const QString kHelpOption = u"  -h, --help                                deze hulptekst\n"_s;
 
 QString printCommandHelp(const QString &usage, const char *purpose, const QString &outputOption)
 {
-    return QStringLiteral("Gebruik: wendra-cli %1\n\n%2\n\nOpties:\n%3")
-               .arg(usage, QString::fromUtf8(purpose), outputOption) +
+    return u"Gebruik: wendra-cli %1\n\n%2\n\nOpties:\n%3"_s.arg(usage, QString::fromUtf8(purpose),
+                                                                outputOption) +
            printOptionsHelp() + kHelpOption;
 }
 
@@ -243,112 +244,107 @@ QString printCommandHelp(const QString &usage, const char *purpose, const QStrin
 CliCommand exportCommand()
 {
     const QString formats = exportFormatNames(true);
-    return {QStringLiteral("export BESTAND --format %1 -o UIT [OPTIES] exporteren als met de "
-                           "opdracht van het formaat")
-                .arg(formats),
+    return {u"export BESTAND --format %1 -o UIT [OPTIES] exporteren als met de "
+            "opdracht van het formaat"_s.arg(formats),
             printCommandHelp(
-                QStringLiteral("export BESTAND --format %1 -o UITVOER [OPTIES]").arg(formats),
+                u"export BESTAND --format %1 -o UITVOER [OPTIES]"_s.arg(formats),
                 "Exporteert het project in het gekozen formaat, met dezelfde uitvoer als de\n"
                 "opdracht van dat formaat. De afdrukopties gelden voor pdf en png (png schrijft\n"
                 "de pagina's in de map UITVOER).",
-                QString(QStringLiteral("  --format ") + formats).leftJustified(44) +
-                    QStringLiteral("het formaat van de uitvoer\n"
-                                   "  -o UITVOER                                het bestand; - "
-                                   "voor de standaarduitvoer\n")),
+                QString(u"  --format "_s + formats).leftJustified(44) +
+                    u"het formaat van de uitvoer\n"
+                    "  -o UITVOER                                het bestand; - "
+                    "voor de standaarduitvoer\n"_s),
             exportProject, true};
 }
 
 const std::map<QString, CliCommand> &commands()
 {
     static const std::map<QString, CliCommand> table = {
-        {QStringLiteral("--help"),
-         {QStringLiteral("--help                 deze hulptekst"), {}, printHelp}},
-        {QStringLiteral("--version"),
-         {QStringLiteral("--version              de versie van wendra-cli tonen"),
-          {},
-          printVersion}},
-        {QStringLiteral("normalize"),
-         {QStringLiteral(
-              "normalize BESTAND      projectbestand hersteld en opnieuw opgemaakt tonen"),
-          QStringLiteral("Gebruik: wendra-cli normalize BESTAND\n\n"
-                         "Leest het projectbestand (- voor de standaardinvoer), herstelt wat te\n"
-                         "herstellen is en toont het zoals Wendra het opslaat.\n\nOpties:\n") +
+        {u"--help"_s, {u"--help                 deze hulptekst"_s, {}, printHelp}},
+        {u"--version"_s,
+         {u"--version              de versie van wendra-cli tonen"_s, {}, printVersion}},
+        {u"normalize"_s,
+         {u"normalize BESTAND      projectbestand hersteld en opnieuw opgemaakt tonen"_s,
+          u"Gebruik: wendra-cli normalize BESTAND\n\n"
+          "Leest het projectbestand (- voor de standaardinvoer), herstelt wat te\n"
+          "herstellen is en toont het zoals Wendra het opslaat.\n\nOpties:\n"_s +
               kHelpOption,
           normalizeFile}},
-        {QStringLiteral("sample"),
-         {QStringLiteral("sample                 het voorbeeldproject als projectbestand tonen"),
-          QStringLiteral("Gebruik: wendra-cli sample\n\n"
-                         "Toont het ingebouwde voorbeeldproject als projectbestand.\n\nOpties:\n") +
+        {u"sample"_s,
+         {u"sample                 het voorbeeldproject als projectbestand tonen"_s,
+          u"Gebruik: wendra-cli sample\n\n"
+          "Toont het ingebouwde voorbeeldproject als projectbestand.\n\nOpties:\n"_s +
               kHelpOption,
           printSample}},
-        {QStringLiteral("csv"),
-         {QStringLiteral("csv BESTAND [-o UIT]   taken als CSV-tabel (puntkomma's, UTF-8)"),
-          QStringLiteral("Gebruik: wendra-cli csv BESTAND [-o UITVOER]\n\n"
-                         "De taken van het project als CSV-tabel: puntkomma's, CR LF, UTF-8 met\n"
-                         "bytevolgordemarkering. BESTAND - leest de standaardinvoer.\n\n"
-                         "Opties:\n"
-                         "  -o UITVOER                                in dit bestand schrijven; "
-                         "- of\n"
-                         "                                            geen -o: de "
-                         "standaarduitvoer\n") +
+        {u"csv"_s,
+         {u"csv BESTAND [-o UIT]   taken als CSV-tabel (puntkomma's, UTF-8)"_s,
+          u"Gebruik: wendra-cli csv BESTAND [-o UITVOER]\n\n"
+          "De taken van het project als CSV-tabel: puntkomma's, CR LF, UTF-8 met\n"
+          "bytevolgordemarkering. BESTAND - leest de standaardinvoer.\n\n"
+          "Opties:\n"
+          "  -o UITVOER                                in dit bestand schrijven; "
+          "- of\n"
+          "                                            geen -o: de "
+          "standaarduitvoer\n"_s +
               kHelpOption,
           exportCsv}},
-        {QStringLiteral("layout"),
-         {QStringLiteral("layout BESTAND [OPTIES] pagina-indeling van de afdruk als JSON; de "
-                         "opties\n"
-                         "                         vervangen de afdrukinstellingen uit het "
-                         "bestand:\n"
-                         "      --paper A4|A3|A2|A1  --orientation auto|portrait|landscape\n"
-                         "      --fit auto|width|height|actual|custom  --margins "
-                         "small|normal|large\n"
-                         "      --split off|auto|manual  --scale N  --pages N  --full-page "
-                         "on|off"),
-          printCommandHelp(QStringLiteral("layout BESTAND [OPTIES]"),
+        {u"layout"_s,
+         {u"layout BESTAND [OPTIES] pagina-indeling van de afdruk als JSON; de "
+          "opties\n"
+          "                         vervangen de afdrukinstellingen uit het "
+          "bestand:\n"
+          "      --paper A4|A3|A2|A1  --orientation auto|portrait|landscape\n"
+          "      --fit auto|width|height|actual|custom  --margins "
+          "small|normal|large\n"
+          "      --split off|auto|manual  --scale N  --pages N  --full-page "
+          "on|off"_s,
+          printCommandHelp(u"layout BESTAND [OPTIES]"_s,
                            "De pagina-indeling van de afdruk als JSON. De opties vervangen de\n"
                            "afdrukinstellingen uit het bestand; BESTAND - leest de "
                            "standaardinvoer.",
                            QString()),
           printLayout}},
-        {QStringLiteral("logo"),
-         {QStringLiteral("logo AFBEELDING [--type MIME] bedrijfslogo (PNG, JPG of SVG) inlezen\n"
-                         "                         zoals Projectinstellingen dat doet en de "
-                         "data-URL tonen"),
-          QStringLiteral("Gebruik: wendra-cli logo AFBEELDING [--type MIME]\n\n"
-                         "Leest een bedrijfslogo (PNG, JPG of SVG) zoals Projectinstellingen dat\n"
-                         "doet en toont de data-URL.\n\nOpties:\n"
-                         "  --type MIME                               het soort afbeelding, "
-                         "bijvoorbeeld\n"
-                         "                                            image/png\n") +
+        {u"logo"_s,
+         {u"logo AFBEELDING [--type MIME] bedrijfslogo (PNG, JPG of SVG) inlezen\n"
+          "                         zoals Projectinstellingen dat doet en de "
+          "data-URL tonen"_s,
+          u"Gebruik: wendra-cli logo AFBEELDING [--type MIME]\n\n"
+          "Leest een bedrijfslogo (PNG, JPG of SVG) zoals Projectinstellingen dat\n"
+          "doet en toont de data-URL.\n\nOpties:\n"
+          "  --type MIME                               het soort afbeelding, "
+          "bijvoorbeeld\n"
+          "                                            image/png\n"_s +
               kHelpOption,
           importLogoFile}},
-        {QStringLiteral("pdf"),
-         {QStringLiteral("pdf BESTAND -o UIT [OPTIES] de planning als PDF; opties als bij layout"),
-          printCommandHelp(QStringLiteral("pdf BESTAND -o UITVOER [OPTIES]"),
+        {u"pdf"_s,
+         {u"pdf BESTAND -o UIT [OPTIES] de planning als PDF; opties als bij layout"_s,
+          printCommandHelp(u"pdf BESTAND -o UITVOER [OPTIES]"_s,
                            "De planning als PDF, met de afdrukinstellingen uit het bestand,\n"
                            "vervangen door de opties. BESTAND - leest de standaardinvoer.",
-                           QStringLiteral("  -o UITVOER                                de "
-                                          "PDF in dit bestand; - voor de\n"
-                                          "                                            "
-                                          "standaarduitvoer\n")),
+                           u"  -o UITVOER                                de "
+                           "PDF in dit bestand; - voor de\n"
+                           "                                            "
+                           "standaarduitvoer\n"_s),
           exportPdf, true}},
-        {QStringLiteral("pages"),
-         {QStringLiteral("pages BESTAND -o MAP [--dpi N] [OPTIES] elke pagina als PNG"),
-          printCommandHelp(QStringLiteral("pages BESTAND -o MAP [--dpi N] [OPTIES]"),
+        {u"pages"_s,
+         {u"pages BESTAND -o MAP [--dpi N] [OPTIES] elke pagina als PNG"_s,
+          printCommandHelp(u"pages BESTAND -o MAP [--dpi N] [OPTIES]"_s,
                            "Elke afgedrukte pagina als PNG-afbeelding MAP/page-001.png, ...,\n"
                            "met de afdrukinstellingen uit het bestand, vervangen door de opties.",
-                           QStringLiteral("  -o MAP                                    de "
-                                          "map voor de afbeeldingen\n"
-                                          "  --dpi N                                   "
-                                          "resolutie, 10 tot 600 (standaard 96)\n")),
+                           u"  -o MAP                                    de "
+                           "map voor de afbeeldingen\n"
+                           "  --dpi N                                   "
+                           "resolutie, 10 tot 600 (standaard 96)\n"_s),
           renderPages, true}},
-        {QStringLiteral("export"), exportCommand()},
-        {QStringLiteral("host"),
-         {QStringLiteral("host OPDRACHT [JSON]   één hostopdracht uitvoeren"),
-          QStringLiteral("Gebruik: wendra-cli host OPDRACHT [JSON-ARGUMENTEN]\n\n"
-                         "Voert één opdracht van de bestandsdienst uit en toont het resultaat als\n"
-                         "JSON op één regel. Opdrachten: read_text_file, write_text_file,\n"
-                         "write_base64_file, file_exists, append_log, read_log, app_paths.\n\n"
-                         "Opties:\n") +
+        {u"export"_s, exportCommand()},
+        {u"host"_s,
+         {u"host OPDRACHT [JSON]   één hostopdracht uitvoeren"_s,
+          u"Gebruik: wendra-cli host OPDRACHT [JSON-ARGUMENTEN]\n\n"
+          "Voert één opdracht van de bestandsdienst uit en toont het resultaat als\n"
+          "JSON op één regel. Opdrachten: read_text_file, write_text_file,\n"
+          "write_base64_file, file_exists, append_log, read_log, app_paths.\n\n"
+          "Opties:\n"_s +
               kHelpOption,
           [](const QStringList &args) { return wendra::runHostCommandLine(args, out(), err()); }}},
     };
@@ -359,9 +355,9 @@ const std::map<QString, CliCommand> &commands()
 bool asksForHelp(const QStringList &args)
 {
     for (qsizetype i = 0; i < args.size(); ++i) {
-        if (args.at(i) == QLatin1String("-o"))
+        if (args.at(i) == "-o"_L1)
             ++i;
-        else if (args.at(i) == QLatin1String("--help") || args.at(i) == QLatin1String("-h"))
+        else if (args.at(i) == "--help"_L1 || args.at(i) == "-h"_L1)
             return true;
     }
     return false;
@@ -380,8 +376,8 @@ void quietQtNotes(QtMsgType type, const QMessageLogContext &context, const QStri
 const CliCommand *findCommand(const char *name)
 {
     QString key = QString::fromLocal8Bit(name);
-    if (key == QLatin1String("-h") || key == QLatin1String("help"))
-        key = QStringLiteral("--help");
+    if (key == "-h"_L1 || key == "help"_L1)
+        key = u"--help"_s;
     const auto found = commands().find(key);
     return found == commands().end() ? nullptr : &found->second;
 }

@@ -9,6 +9,8 @@
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra::cli {
 
 QTextStream &out()
@@ -40,20 +42,19 @@ namespace {
 QString readBytes(const QString &path, QByteArray &bytes)
 {
     using Kind = ReadFailure::Kind;
-    const QString tooLarge =
-        QStringLiteral("is groter dan %1 MiB").arg(kReadSizeLimit / (1024 * 1024));
+    const QString tooLarge = u"is groter dan %1 MiB"_s.arg(kReadSizeLimit / (1024 * 1024));
     if (isStandardStream(path)) {
         QFile file;
         if (!file.open(stdin, QIODevice::ReadOnly))
-            return QStringLiteral("kan niet worden geopend");
+            return u"kan niet worden geopend"_s;
         bytes = file.read(kReadSizeLimit + 1);
         if (file.error() != QFileDevice::NoError)
-            return QStringLiteral("kan niet worden gelezen");
+            return u"kan niet worden gelezen"_s;
         return bytes.size() > kReadSizeLimit ? tooLarge : QString();
     }
     const QFileInfo info(path);
     if (info.isDir())
-        return QStringLiteral("is een map");
+        return u"is een map"_s;
     // Pipes are read to their end (within the limit), so that a script can pipe a project in
     // through /dev/stdin; devices that never end are refused.
     const std::optional<ReadFailure> failure = readRegularFile(path, bytes, PipeReading::Accept);
@@ -61,16 +62,15 @@ QString readBytes(const QString &path, QByteArray &bytes)
         return {};
     switch (failure->kind) {
     case Kind::Open:
-        return info.exists() ? QStringLiteral("kan niet worden geopend")
-                             : QStringLiteral("bestaat niet");
+        return info.exists() ? u"kan niet worden geopend"_s : u"bestaat niet"_s;
     case Kind::Read:
-        return QStringLiteral("kan niet worden gelezen");
+        return u"kan niet worden gelezen"_s;
     case Kind::NotRegularFile:
-        return QStringLiteral("is geen gewoon bestand");
+        return u"is geen gewoon bestand"_s;
     case Kind::TooLarge:
         return tooLarge;
     }
-    return QStringLiteral("kan niet worden gelezen");
+    return u"kan niet worden gelezen"_s;
 }
 
 } // namespace
@@ -86,7 +86,7 @@ std::optional<QString> readUtf8File(const QString &path)
         if (std::optional<QString> decoded = decodeStrictUtf8(bytes))
             text = std::move(*decoded);
         else
-            problem = QStringLiteral("is geen geldige UTF-8-tekst");
+            problem = u"is geen geldige UTF-8-tekst"_s;
     }
     if (!problem.isEmpty()) {
         if (isStandardStream(path))

@@ -11,6 +11,8 @@
 
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra::cli {
 
 // Scripts tell a wrong call or a bad file (2) from a disk that refused the output (1).
@@ -21,7 +23,7 @@ constexpr int kInputError = 2;
 // The name that stands for standard input as FILE and for standard output after -o.
 inline bool isStandardStream(const QString &path)
 {
-    return path == QLatin1String("-");
+    return path == "-"_L1;
 }
 
 QTextStream &out();

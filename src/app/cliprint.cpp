@@ -19,6 +19,8 @@
 #include <optional>
 #include <variant>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra::cli {
 
 namespace {
@@ -48,33 +50,33 @@ template<typename T> bool setChoice(T &field, std::optional<T> value)
 const std::map<QString, LayoutOption> &layoutOptions()
 {
     static const std::map<QString, LayoutOption> options = {
-        {QStringLiteral("--paper"),
+        {u"--paper"_s,
          {"A4|A3|A2|A1", "papierformaat", "A4, A3, A2 of A1",
           [](PrintSettings &s, const QString &v) {
               return setChoice(s.paperSize, paperSizeFromText(v));
           }}},
-        {QStringLiteral("--orientation"),
+        {u"--orientation"_s,
          {"auto|portrait|landscape", "staand of liggend", "auto, portrait of landscape",
           [](PrintSettings &s, const QString &v) {
               return setChoice(s.orientation, printOrientationFromText(v));
           }}},
-        {QStringLiteral("--fit"),
+        {u"--fit"_s,
          {"auto|width|height|actual|custom", "schaal op het papier",
           "auto, width, height, actual of custom",
           [](PrintSettings &s, const QString &v) {
               return setChoice(s.fitMode, fitModeFromText(v));
           }}},
-        {QStringLiteral("--margins"),
+        {u"--margins"_s,
          {"small|normal|large", "paginamarges", "small, normal of large",
           [](PrintSettings &s, const QString &v) {
               return setChoice(s.margins, marginSizeFromText(v));
           }}},
-        {QStringLiteral("--split"),
+        {u"--split"_s,
          {"off|auto|manual", "over pagina's naast elkaar verdelen", "off, auto of manual",
           [](PrintSettings &s, const QString &v) {
               return setChoice(s.multiPage, multiPageFromText(v));
           }}},
-        {QStringLiteral("--scale"),
+        {u"--scale"_s,
          {"N", "schaal in procent bij --fit custom", "een getal (procent, 25 tot 400)",
           [](PrintSettings &s, const QString &v) {
               const std::optional<double> entry = numberEntry(v);
@@ -82,7 +84,7 @@ const std::map<QString, LayoutOption> &layoutOptions()
                   s.customScale = customScaleFromEntry(entry);
               return entry.has_value();
           }}},
-        {QStringLiteral("--pages"),
+        {u"--pages"_s,
          {"N", "pagina's naast elkaar bij --split manual", "een getal (1 tot 24)",
           [](PrintSettings &s, const QString &v) {
               const std::optional<double> entry = numberEntry(v);
@@ -90,12 +92,12 @@ const std::map<QString, LayoutOption> &layoutOptions()
                   s.horizontalPages = horizontalPagesFromEntry(entry);
               return entry.has_value();
           }}},
-        {QStringLiteral("--full-page"),
+        {u"--full-page"_s,
          {"on|off", "het hele afdrukgebied gebruiken", "on of off",
           [](PrintSettings &s, const QString &v) {
-              const bool known = v == QLatin1String("on") || v == QLatin1String("off");
+              const bool known = v == "on"_L1 || v == "off"_L1;
               if (known)
-                  s.fullPage = v == QLatin1String("on");
+                  s.fullPage = v == "on"_L1;
               return known;
           }}},
     };
@@ -132,7 +134,7 @@ std::variant<PrintJob, int> readPrintJob(const QStringList &args, const PrintCom
     std::map<QString, QString> given; // the last value of an option wins
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args.at(i);
-        if (command.writesFile && arg == QLatin1String("-o")) {
+        if (command.writesFile && arg == "-o"_L1) {
             if (i + 1 >= args.size()) {
                 err() << "wendra-cli: -o verwacht een waarde.\n";
                 return kUsageError;
@@ -140,7 +142,7 @@ std::variant<PrintJob, int> readPrintJob(const QStringList &args, const PrintCom
             output = args.at(++i);
             continue;
         }
-        if (!arg.startsWith(QLatin1String("--"))) {
+        if (!arg.startsWith("--"_L1)) {
             if (!path.isEmpty())
                 return usage();
             path = arg;
@@ -211,7 +213,7 @@ int exportCsv(const QStringList &args)
     std::optional<QString> output;
     bool wellFormed = true;
     for (qsizetype i = 0; i < args.size() && wellFormed; ++i) {
-        if (args.at(i) == QLatin1String("-o") && !output && i + 1 < args.size())
+        if (args.at(i) == "-o"_L1 && !output && i + 1 < args.size())
             output = args.at(++i);
         else if (!path &&
                  (!args.at(i).startsWith(QLatin1Char('-')) || isStandardStream(args.at(i))))
@@ -269,16 +271,16 @@ int exportPdf(const QStringList &args)
 int renderPages(const QStringList &args)
 {
     QStringList rest;
-    QString dpiText = QStringLiteral("96");
+    QString dpiText = u"96"_s;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args.at(i);
-        if (arg == QLatin1String("--dpi")) {
+        if (arg == "--dpi"_L1) {
             if (i + 1 >= args.size()) {
                 err() << "wendra-cli: --dpi verwacht een waarde.\n";
                 return kUsageError;
             }
             dpiText = args.at(++i);
-        } else if (arg.startsWith(QLatin1String("--dpi="))) {
+        } else if (arg.startsWith("--dpi="_L1)) {
             dpiText = arg.mid(6);
         } else {
             rest.append(arg);
@@ -310,8 +312,8 @@ int renderPages(const QStringList &args)
             QFile::remove(path);
     };
     for (const PrintPage &page : layout.pages) {
-        const QString path = target.filePath(
-            QStringLiteral("page-%1.png.tmp").arg(page.number, 3, 10, QLatin1Char('0')));
+        const QString path =
+            target.filePath(u"page-%1.png.tmp"_s.arg(page.number, 3, 10, QLatin1Char('0')));
         const QImage image = renderPageImage(painter, page, dpi);
         QImageWriter writer(path, "png");
         if (image.isNull() || !writer.write(image)) {

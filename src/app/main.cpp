@@ -9,17 +9,18 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 
+using namespace Qt::StringLiterals;
+
 int main(int argc, char *argv[])
 {
     wendra::Application app(argc, argv);
     wendra::applyApplicationStyle(app);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Wendra: planning van bouwprojecten."));
+    parser.setApplicationDescription(u"Wendra: planning van bouwprojecten."_s);
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("bestand"),
-                                 QStringLiteral("Een projectbestand (.wdproj) om te openen."),
-                                 QStringLiteral("[bestand]"));
+    parser.addPositionalArgument(u"bestand"_s, u"Een projectbestand (.wdproj) om te openen."_s,
+                                 u"[bestand]"_s);
     parser.process(app);
     std::optional<QString> startFile;
     if (!parser.positionalArguments().isEmpty())

@@ -8,19 +8,20 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 namespace {
 
-const QString columnsKey = QStringLiteral("wd-columns");
-const QString headerKey = QStringLiteral("wd-header");
-const QString legendKey = QStringLiteral("wd-legend");
+const QString columnsKey = u"wd-columns"_s;
+const QString headerKey = u"wd-header"_s;
+const QString legendKey = u"wd-legend"_s;
 
 // Only a stored "hidden" folds; any other value, a missing key or an unreadable store does not.
 bool storedCollapsed(const QSettings &settings, const QString &key)
 {
-    return settings.status() == QSettings::NoError &&
-           settings.value(key).toString() == QLatin1String("hidden");
+    return settings.status() == QSettings::NoError && settings.value(key).toString() == "hidden"_L1;
 }
 
 template<typename Record> bool containsId(const RecordList<Record> &records, const QString &id)
@@ -35,13 +36,13 @@ QString toText(SaveStatus status)
 {
     switch (status) {
     case SaveStatus::Unsaved:
-        return QStringLiteral("unsaved");
+        return u"unsaved"_s;
     case SaveStatus::Saving:
-        return QStringLiteral("saving");
+        return u"saving"_s;
     case SaveStatus::Saved:
-        return QStringLiteral("saved");
+        return u"saved"_s;
     case SaveStatus::Error:
-        return QStringLiteral("error");
+        return u"error"_s;
     }
     return {};
 }
@@ -71,7 +72,7 @@ void AppState::storePreference(const QString &key, bool collapsed)
 {
     // A store that cannot be written is ignored: the flag keeps its value for this run.
     QSettings settings;
-    settings.setValue(key, collapsed ? QStringLiteral("hidden") : QStringLiteral("shown"));
+    settings.setValue(key, collapsed ? u"hidden"_s : u"shown"_s);
 }
 
 void AppState::setColumnsCollapsed(bool collapsed)
@@ -96,9 +97,8 @@ void AppState::setSaveStatus(SaveStatus status, StatusLog log)
 {
     const SaveStatus previous = std::exchange(m_saveStatus, status);
     if (previous != status && log == StatusLog::Write) {
-        m_log.log(QStringLiteral("status"), LogFields{{QStringLiteral("from"), toText(previous)},
-                                                      {QStringLiteral("to"), toText(status)}} +
-                                                taskNameFields(QStringLiteral("tasks"), m_file));
+        m_log.log(u"status"_s, LogFields{{u"from"_s, toText(previous)}, {u"to"_s, toText(status)}} +
+                                   taskNameFields(u"tasks"_s, m_file));
     }
     if (log != StatusLog::Silent)
         emit changed(RenderScope::Chrome);
@@ -122,10 +122,9 @@ void AppState::loadDocument(const ProjectDocument &document, const std::optional
     if (const Hook finish = std::exchange(m_finishDrag, {}))
         finish();
     emit aboutToLoad();
-    m_log.log(QStringLiteral("load"),
-              LogFields{{QStringLiteral("path"), path ? QJsonValue(*path) : QJsonValue()}} +
-                  taskNameFields(QStringLiteral("tasks"), document) +
-                  LogFields{{QStringLiteral("status"), toText(status)}});
+    m_log.log(u"load"_s, LogFields{{u"path"_s, path ? QJsonValue(*path) : QJsonValue()}} +
+                             taskNameFields(u"tasks"_s, document) +
+                             LogFields{{u"status"_s, toText(status)}});
     m_file = document;
     m_filePath = path;
     m_touched = touched;
@@ -149,12 +148,12 @@ void AppState::pushUndo(ProjectDocument snapshot)
 void AppState::commit(const Mutator &mutator)
 {
     settleDrag();
-    LogFields fields = taskNameFields(QStringLiteral("before"), m_file);
+    LogFields fields = taskNameFields(u"before"_s, m_file);
     // A plain copy suffices: it shares the record chunks until the mutator writes to one.
     pushUndo(m_file);
     mutator(m_file);
     validateSelection();
-    m_log.log(QStringLiteral("commit"), fields + taskNameFields(QStringLiteral("after"), m_file));
+    m_log.log(u"commit"_s, fields + taskNameFields(u"after"_s, m_file));
     markChanged();
 }
 

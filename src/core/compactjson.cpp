@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 namespace {
@@ -32,13 +34,13 @@ void appendValue(QString &out, const QJsonValue &value)
 {
     switch (value.type()) {
     case QJsonValue::Bool:
-        out += value.toBool() ? QLatin1String("true") : QLatin1String("false");
+        out += value.toBool() ? "true"_L1 : "false"_L1;
         break;
     case QJsonValue::Double:
         if (std::isfinite(value.toDouble()))
             appendJsonNumber(out, value.toDouble());
         else
-            out += QLatin1String("null");
+            out += "null"_L1;
         break;
     case QJsonValue::String:
         appendJsonString(out, value.toString());
@@ -66,7 +68,7 @@ void appendValue(QString &out, const QJsonValue &value)
     }
     case QJsonValue::Null:
     case QJsonValue::Undefined:
-        out += QLatin1String("null");
+        out += "null"_L1;
         break;
     }
 }

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 namespace {
@@ -80,15 +82,14 @@ void EventLog::readLogText(QObject *context, std::function<void(const QString &)
             Qt::QueuedConnection);
         return;
     }
-    whenAnswered(m_files->readLog(), context,
-                 [this, done = std::move(done)](const TextRead &result) {
-                     if (!result.ok) {
-                         done(ringText(m_ring) + u'\n' +
-                              QLatin1String("logbestand niet leesbaar: ") + result.error);
-                         return;
-                     }
-                     done(result.text.trimmed().isEmpty() ? ringText(m_ring) : result.text);
-                 });
+    whenAnswered(
+        m_files->readLog(), context, [this, done = std::move(done)](const TextRead &result) {
+            if (!result.ok) {
+                done(ringText(m_ring) + u'\n' + "logbestand niet leesbaar: "_L1 + result.error);
+                return;
+            }
+            done(result.text.trimmed().isEmpty() ? ringText(m_ring) : result.text);
+        });
 }
 
 void logEvent(const QString &event, const LogFields &fields)
@@ -98,7 +99,7 @@ void logEvent(const QString &event, const LogFields &fields)
 
 QString logTimestamp()
 {
-    return QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"));
+    return QTime::currentTime().toString(u"HH:mm:ss.zzz"_s);
 }
 
 QString logEventText(const QString &event, const LogFields &fields)
@@ -117,20 +118,18 @@ LogFields logTextList(const QString &name, const QStringList &texts, qsizetype l
     LogFields fields{{name, listed}};
     const qsizetype leftOut = std::max<qsizetype>(texts.size() - logListLimit, 0) + leftOutBefore;
     if (leftOut > 0)
-        fields.append({name + QLatin1String("Omitted"), qint64(leftOut)});
+        fields.append({name + "Omitted"_L1, qint64(leftOut)});
     return fields;
 }
 
 void reportUncaughtError(const QString &message, const QString &source, int line)
 {
-    logEvent(QStringLiteral("error"), {{QStringLiteral("message"), message},
-                                       {QStringLiteral("source"), source},
-                                       {QStringLiteral("line"), line}});
+    logEvent(u"error"_s, {{u"message"_s, message}, {u"source"_s, source}, {u"line"_s, line}});
 }
 
 void reportUnhandledRejection(const QString &failure)
 {
-    logEvent(QStringLiteral("rejection"), {{QStringLiteral("message"), failure}});
+    logEvent(u"rejection"_s, {{u"message"_s, failure}});
 }
 
 QString exceptionText(const std::exception_ptr &error)
@@ -140,7 +139,7 @@ QString exceptionText(const std::exception_ptr &error)
     } catch (const std::exception &exception) {
         return QString::fromUtf8(exception.what());
     } catch (...) {
-        return QStringLiteral("unknown exception");
+        return u"unknown exception"_s;
     }
 }
 

@@ -2,11 +2,13 @@
 
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra::filenames {
 
 bool hasContentScheme(const QString &path)
 {
-    return path.startsWith(QLatin1String("content:"));
+    return path.startsWith("content:"_L1);
 }
 
 QString withExtension(const QString &path, const QString &ext)
@@ -18,23 +20,23 @@ QString withExtension(const QString &path, const QString &ext)
 
 QString safeFileName(const QString &name, const QString &ext)
 {
-    static const QString forbidden = QStringLiteral("<>:/\\|?*\"");
+    static const QString forbidden = u"<>:/\\|?*\""_s;
     QString cleaned = name;
     for (QChar &c : cleaned) {
         if (c.unicode() < 0x20 || forbidden.contains(c))
             c = u' ';
     }
     // Every kind of white space, not only ASCII: names are often pasted from documents.
-    static const QRegularExpression whiteSpace(QStringLiteral("\\s+"),
+    static const QRegularExpression whiteSpace(u"\\s+"_s,
                                                QRegularExpression::UseUnicodePropertiesOption);
-    cleaned = cleaned.trimmed().replace(whiteSpace, QStringLiteral("-"));
+    cleaned = cleaned.trimmed().replace(whiteSpace, u"-"_s);
     if (cleaned.size() > safeFileNameLimit) {
         cleaned = leftWholeCharacters(cleaned, safeFileNameLimit);
         while (cleaned.endsWith(u'-'))
             cleaned.chop(1);
     }
     if (cleaned.isEmpty())
-        cleaned = QStringLiteral("Project");
+        cleaned = u"Project"_s;
     return cleaned + u'.' + ext;
 }
 
@@ -64,10 +66,10 @@ QString qtFilterText(const QList<FileFilter> &filters)
     for (const FileFilter &filter : filters) {
         QStringList patterns;
         for (const QString &ext : filter.extensions)
-            patterns.append(QStringLiteral("*.") + ext);
-        entries.append(filter.name + QStringLiteral(" (") + patterns.join(u' ') + u')');
+            patterns.append(u"*."_s + ext);
+        entries.append(filter.name + u" ("_s + patterns.join(u' ') + u')');
     }
-    return entries.join(QStringLiteral(";;"));
+    return entries.join(u";;"_s);
 }
 
 } // namespace wendra::filenames

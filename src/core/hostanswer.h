@@ -8,6 +8,8 @@
 
 #include <exception>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 // Continues with a host answer on the thread of `context` (the thread that calls this), always
@@ -30,7 +32,7 @@ void whenAnswered(const QFuture<T> &future, QObject *context, Continuation conti
                              continuation(answer);
                          } catch (...) {
                              reportUncaughtError(exceptionText(std::current_exception()),
-                                                 QStringLiteral("host answer"), 0);
+                                                 u"host answer"_s, 0);
                          }
                      });
     watcher->setFuture(future);

@@ -10,6 +10,8 @@
 
 // The file access that the three parts of Persistence share, and the window title.
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 Q_LOGGING_CATEGORY(lcPersistence, "wendra.persistence")
@@ -25,7 +27,7 @@ constexpr qsizetype titleNameLimit = 100;
 void logSessionFailure(const QString &message)
 {
     qCWarning(lcPersistence).noquote() << "writing the session failed:" << message;
-    logEvent(QStringLiteral("session-failed"), {{QStringLiteral("message"), message}});
+    logEvent(u"session-failed"_s, {{u"message"_s, message}});
 }
 
 Persistence::Persistence(AppState &state, HostUi &ui, QObject *parent)
@@ -87,7 +89,7 @@ void Persistence::readProject(const QString &path,
 
 LogFields Persistence::taskList() const
 {
-    return taskNameFields(QStringLiteral("tasks"), m_state.file());
+    return taskNameFields(u"tasks"_s, m_state.file());
 }
 
 QString windowTitle(const AppState &state)
@@ -97,9 +99,9 @@ QString windowTitle(const AppState &state)
         name = msg(MessageKey::unnamed);
     else if (name.size() > titleNameLimit)
         name = filenames::leftWholeCharacters(name, titleNameLimit - 1) + QChar(0x2026);
-    QString title = msg(MessageKey::appName) + QStringLiteral(" — ") + name;
+    QString title = msg(MessageKey::appName) + u" — "_s + name;
     if (state.saveStatus() == SaveStatus::Unsaved || state.saveStatus() == SaveStatus::Error)
-        title += QStringLiteral(" •");
+        title += u" •"_s;
     return title;
 }
 

@@ -8,17 +8,19 @@
 
 // The project commands: New, Open, Save, Save as, and the save before closing.
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 using namespace filenames;
 
 namespace {
 
-const QString projectExtension = QStringLiteral("wdproj");
+const QString projectExtension = u"wdproj"_s;
 
 QList<FileFilter> projectFilters()
 {
-    return dialogFilters(QStringLiteral("Wendra"), projectExtension);
+    return dialogFilters(u"Wendra"_s, projectExtension);
 }
 
 } // namespace
@@ -32,8 +34,8 @@ void Persistence::saveProject(bool saveAs, Done done)
         m_state.setSaveStatus(SaveStatus::Unsaved, StatusLog::Silent);
         requestSave(true, [this, target, done](bool ok) {
             if (ok)
-                m_ui.showToast(
-                    savedLabel(hasContentScheme(target) ? msg(MessageKey::deviceFile) : baseName(target)));
+                m_ui.showToast(savedLabel(hasContentScheme(target) ? msg(MessageKey::deviceFile)
+                                                                   : baseName(target)));
             finish(done, ok);
         });
     };
@@ -41,8 +43,8 @@ void Persistence::saveProject(bool saveAs, Done done)
         save(*m_state.filePath());
         return;
     }
-    m_ui.askSavePath(msg(MessageKey::saveAs), safeFileName(m_state.file().project.name, projectExtension),
-                     projectFilters(),
+    m_ui.askSavePath(msg(MessageKey::saveAs),
+                     safeFileName(m_state.file().project.name, projectExtension), projectFilters(),
                      [this, save, done, autosaveWasPending](const std::optional<QString> &chosen) {
                          if (!chosen) {
                              // Nothing was saved: the change that was waiting for its autosave

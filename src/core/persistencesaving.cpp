@@ -9,6 +9,8 @@
 // The save queue: autosave, the serial queue of writes and what a finished or failed write
 // reports.
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 namespace {
@@ -66,9 +68,9 @@ void Persistence::performSave(bool force, Done done)
     const int revision = m_editRevision;
     const QString text = serializeProject(m_state.file());
     const std::optional<QString> path = m_state.filePath();
-    logEvent(QStringLiteral("save-start"), LogFields{{QStringLiteral("force"), force},
-                                            {QStringLiteral("rev"), revision},
-                                            {QStringLiteral("path"), pathValue(path)}} + taskList());
+    logEvent(u"save-start"_s,
+             LogFields{{u"force"_s, force}, {u"rev"_s, revision}, {u"path"_s, pathValue(path)}} +
+                 taskList());
     m_state.setSaveStatus(SaveStatus::Saving);
 
     ensurePaths([this, generation, revision, text, path, done](const WriteOutcome &paths) {
@@ -122,8 +124,7 @@ void Persistence::writeSnapshot(int generation, int revision, const QString &tex
 void Persistence::finishSave(int generation, int revision, const QString &target, const Done &done)
 {
     if (m_loadGeneration != generation) {
-        logEvent(QStringLiteral("save-stale"),
-                 LogFields{{QStringLiteral("rev"), revision}} + taskList());
+        logEvent(u"save-stale"_s, LogFields{{u"rev"_s, revision}} + taskList());
         done(true);
         return;
     }
@@ -133,19 +134,17 @@ void Persistence::finishSave(int generation, int revision, const QString &target
         // Edited while the write ran: still unsaved, and the edit's own autosave follows. Set
         // quietly so that the views hear of it without a status event.
         m_state.setSaveStatus(SaveStatus::Unsaved, StatusLog::Quiet);
-        logEvent(QStringLiteral("save-newer-edit"), LogFields{{QStringLiteral("rev"), revision},
-                                                     {QStringLiteral("revision"), m_editRevision}} + taskList());
+        logEvent(u"save-newer-edit"_s,
+                 LogFields{{u"rev"_s, revision}, {u"revision"_s, m_editRevision}} + taskList());
     }
-    logEvent(QStringLiteral("save-ok"),
-             LogFields{{QStringLiteral("target"), target}} + taskList());
+    logEvent(u"save-ok"_s, LogFields{{u"target"_s, target}} + taskList());
     done(true);
 }
 
 void Persistence::saveFailed(int generation, const QString &message, const Done &done)
 {
     qCWarning(lcPersistence).noquote() << "saving failed:" << message;
-    logEvent(QStringLiteral("save-failed"),
-             LogFields{{QStringLiteral("message"), message}} + taskList());
+    logEvent(u"save-failed"_s, LogFields{{u"message"_s, message}} + taskList());
     if (m_loadGeneration != generation) {
         done(false);
         return;

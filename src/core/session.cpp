@@ -7,14 +7,16 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 QString sessionJson(const SessionRecord &session)
 {
     return compactJson({
-        {QStringLiteral("filePath"),
+        {u"filePath"_s,
          session.filePath ? QJsonValue(*session.filePath) : QJsonValue(QJsonValue::Null)},
-        {QStringLiteral("useAutosave"), session.useAutosave},
+        {u"useAutosave"_s, session.useAutosave},
     });
 }
 
@@ -25,12 +27,12 @@ std::optional<SessionRecord> parseSession(const QString &text)
         return std::nullopt;
     const QJsonObject object = json.object();
     SessionRecord session;
-    const QJsonValue path = object.value(QLatin1String("filePath"));
+    const QJsonValue path = object.value("filePath"_L1);
     // A path holding U+0000 names no file the host could open; it is refused like a
     // non-text one rather than cut short at that character.
     if (path.isString() && !path.toString().contains(QChar(u'\0')))
         session.filePath = path.toString();
-    session.useAutosave = object.value(QLatin1String("useAutosave")) == QJsonValue(true);
+    session.useAutosave = object.value("useAutosave"_L1) == QJsonValue(true);
     return session;
 }
 

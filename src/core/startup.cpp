@@ -8,6 +8,8 @@
 
 // The start-up half of Persistence: which document the window shows first.
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 using namespace filenames;
@@ -17,7 +19,7 @@ void Persistence::bootApplication(const std::optional<QString> &startFile,
                                   std::function<void()> done)
 {
     try {
-        logEvent(QStringLiteral("boot"));
+        logEvent(u"boot"_s);
         connect(&m_state, &AppState::edited, this, &Persistence::scheduleAutosave);
         connect(&m_state, &AppState::aboutToLoad, this, &Persistence::invalidatePendingSaves);
         connect(&m_state, &AppState::changed, this,
@@ -94,7 +96,7 @@ void Persistence::showFirstDocument(const StartupProject &project,
 void Persistence::bootFailed(const QString &message)
 {
     qCCritical(lcPersistence).noquote() << "start-up failed:" << message;
-    logEvent(QStringLiteral("boot-failed"), {{QStringLiteral("message"), message}});
+    logEvent(u"boot-failed"_s, {{u"message"_s, message}});
     m_ui.showBootFailure(message);
 }
 

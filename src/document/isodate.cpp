@@ -5,6 +5,8 @@
 
 #include <array>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 namespace {
@@ -22,9 +24,9 @@ constexpr qint64 daysFromCivil(qint64 y, qint64 m, qint64 d)
 {
     y -= m <= 2 ? 1 : 0;
     const qint64 era = (y >= 0 ? y : y - 399) / 400;
-    const qint64 yoe = y - era * 400;                                   // [0, 399]
-    const qint64 doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;  // [0, 365]
-    const qint64 doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;           // [0, 146096]
+    const qint64 yoe = y - era * 400;                                  // [0, 399]
+    const qint64 doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1; // [0, 365]
+    const qint64 doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;          // [0, 146096]
     return era * 146097 + doe - 719468;
 }
 
@@ -32,13 +34,13 @@ constexpr CalendarDate civilFromDays(qint64 z)
 {
     z += 719468;
     const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
-    const qint64 doe = z - era * 146097;                                  // [0, 146096]
+    const qint64 doe = z - era * 146097;                                      // [0, 146096]
     const qint64 yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365; // [0, 399]
     const qint64 y = yoe + era * 400;
-    const qint64 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);           // [0, 365]
-    const qint64 mp = (5 * doy + 2) / 153;                                // [0, 11]
-    const qint64 d = doy - (153 * mp + 2) / 5 + 1;                        // [1, 31]
-    const qint64 m = mp < 10 ? mp + 3 : mp - 9;                           // [1, 12]
+    const qint64 doy = doe - (365 * yoe + yoe / 4 - yoe / 100); // [0, 365]
+    const qint64 mp = (5 * doy + 2) / 153;                      // [0, 11]
+    const qint64 d = doy - (153 * mp + 2) / 5 + 1;              // [1, 31]
+    const qint64 m = mp < 10 ? mp + 3 : mp - 9;                 // [1, 12]
     return {int(m <= 2 ? y + 1 : y), int(m), int(d)};
 }
 
@@ -48,7 +50,7 @@ static_assert(civilFromDays(11017) == CalendarDate{2000, 3, 1});
 
 QString twoDigits(int value)
 {
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+    return u"%1"_s.arg(value, 2, 10, QLatin1Char('0'));
 }
 
 QString capitalised(const char *word)
@@ -124,8 +126,8 @@ CalendarDate parseIsoDate(const QString &text)
 
 IsoDate formatIsoDate(const CalendarDate &date)
 {
-    return QString::number(date.year) + QLatin1Char('-') + twoDigits(date.month)
-           + QLatin1Char('-') + twoDigits(date.day);
+    return QString::number(date.year) + QLatin1Char('-') + twoDigits(date.month) +
+           QLatin1Char('-') + twoDigits(date.day);
 }
 
 bool isValidIsoDate(const QString &text)
@@ -135,8 +137,8 @@ bool isValidIsoDate(const QString &text)
     qint64 year = 0;
     qint64 month = 0;
     qint64 day = 0;
-    return readCanonical(text, year, month, day) && year >= 1000 && month >= 1 && month <= 12
-           && day >= 1 && day <= daysInMonth(year, month);
+    return readCanonical(text, year, month, day) && year >= 1000 && month >= 1 && month <= 12 &&
+           day >= 1 && day <= daysInMonth(year, month);
 }
 
 IsoDate todayIso()
@@ -199,8 +201,8 @@ bool isWeekend(const IsoDate &date)
 QString formatDateLong(const IsoDate &date)
 {
     const CalendarDate c = parseIsoDate(date);
-    return twoDigits(c.day) + QLatin1Char('-') + twoDigits(c.month) + QLatin1Char('-')
-           + QString::number(c.year);
+    return twoDigits(c.day) + QLatin1Char('-') + twoDigits(c.month) + QLatin1Char('-') +
+           QString::number(c.year);
 }
 
 QString formatDateShort(const IsoDate &date)
@@ -227,8 +229,8 @@ QString monthAbbrev(int month)
 QString monthYearLabel(const IsoDate &date)
 {
     const CalendarDate c = parseIsoDate(date);
-    return capitalised(kMonthNames[size_t(c.month - 1)]) + QLatin1Char(' ')
-           + QString::number(c.year);
+    return capitalised(kMonthNames[size_t(c.month - 1)]) + QLatin1Char(' ') +
+           QString::number(c.year);
 }
 
 QString monthAbbrevLabel(const IsoDate &date)
@@ -244,19 +246,19 @@ static int quarterOf(const CalendarDate &date)
 QString quarterLabel(const IsoDate &date)
 {
     const CalendarDate c = parseIsoDate(date);
-    return QStringLiteral("Kwartaal %1 %2").arg(quarterOf(c)).arg(c.year);
+    return u"Kwartaal %1 %2"_s.arg(quarterOf(c)).arg(c.year);
 }
 
 QString quarterKey(const IsoDate &date)
 {
     const CalendarDate c = parseIsoDate(date);
-    return QStringLiteral("%1-Q%2").arg(c.year).arg(quarterOf(c));
+    return u"%1-Q%2"_s.arg(c.year).arg(quarterOf(c));
 }
 
 QString monthKey(const IsoDate &date)
 {
     const CalendarDate c = parseIsoDate(date);
-    return QStringLiteral("%1-%2").arg(c.year).arg(c.month - 1);
+    return u"%1-%2"_s.arg(c.year).arg(c.month - 1);
 }
 
 IsoWeek isoWeek(const IsoDate &date)
@@ -272,7 +274,7 @@ IsoWeek isoWeek(const IsoDate &date)
 QString weekKey(const IsoDate &date)
 {
     const IsoWeek week = isoWeek(date);
-    return QStringLiteral("%1-W%2").arg(week.year).arg(week.week);
+    return u"%1-W%2"_s.arg(week.year).arg(week.week);
 }
 
 } // namespace wendra

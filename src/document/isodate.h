@@ -49,14 +49,14 @@ qint64 inclusiveDays(const IsoDate &from, const IsoDate &to);
 int weekday(const IsoDate &date);
 bool isWeekend(const IsoDate &date);
 
-QString formatDateLong(const IsoDate &date);  // 01-09-2026
-QString formatDateShort(const IsoDate &date); // 01-09
-QString weekdayAbbrev(const IsoDate &date);   // "di"
-QString monthName(int month);                 // "september" (month 1..12)
-QString monthAbbrev(int month);               // "sep"
-QString monthYearLabel(const IsoDate &date);  // "September 2026"
+QString formatDateLong(const IsoDate &date);   // 01-09-2026
+QString formatDateShort(const IsoDate &date);  // 01-09
+QString weekdayAbbrev(const IsoDate &date);    // "di"
+QString monthName(int month);                  // "september" (month 1..12)
+QString monthAbbrev(int month);                // "sep"
+QString monthYearLabel(const IsoDate &date);   // "September 2026"
 QString monthAbbrevLabel(const IsoDate &date); // "Sep"
-QString quarterLabel(const IsoDate &date);    // "Kwartaal 3 2026"
+QString quarterLabel(const IsoDate &date);     // "Kwartaal 3 2026"
 
 // Grouping keys: two days share a period exactly when their keys are equal. Never shown.
 QString quarterKey(const IsoDate &date); // "2026-Q3"

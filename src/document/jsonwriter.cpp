@@ -9,6 +9,8 @@
 #include <iterator>
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 namespace {
@@ -45,7 +47,7 @@ void JsonWriter::beginElement()
     if (m_levels.isEmpty())
         return;
     Level &level = m_levels.last();
-    m_text += level.hasItems ? QLatin1String(",\n") : QLatin1String("\n");
+    m_text += level.hasItems ? ",\n"_L1 : "\n"_L1;
     level.hasItems = true;
     appendIndent(m_text, m_levels.size());
 }
@@ -55,7 +57,7 @@ void JsonWriter::beginMember(QLatin1StringView key)
     beginElement();
     m_text += QLatin1Char('"');
     m_text += key;
-    m_text += QLatin1String("\": ");
+    m_text += "\": "_L1;
 }
 
 void JsonWriter::beginObject()
@@ -103,7 +105,7 @@ void JsonWriter::writeNumber(QLatin1StringView key, double value)
 void JsonWriter::writeBool(QLatin1StringView key, bool value)
 {
     beginMember(key);
-    m_text += value ? QLatin1String("true") : QLatin1String("false");
+    m_text += value ? "true"_L1 : "false"_L1;
 }
 
 QString JsonWriter::finish()

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 namespace {
@@ -248,7 +250,7 @@ QString partyMeta(const Party &party)
         if (!detail.isEmpty() && detail != displayName)
             details.append(detail);
     }
-    return details.join(QStringLiteral(" \u00b7 "));
+    return details.join(u" \u00b7 "_s);
 }
 
 IsoDate defaultRecordDate(const ProjectDocument &document)

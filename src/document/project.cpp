@@ -35,13 +35,34 @@ std::optional<Enum> valueOf(std::span<const char *const> texts, const QString &t
 
 } // namespace
 
-QString toText(TaskStatus value) { return textOf(kTaskStatusTexts, size_t(value)); }
-QString toText(TaskPriority value) { return textOf(kTaskPriorityTexts, size_t(value)); }
-QString toText(PaperSize value) { return textOf(kPaperSizeTexts, size_t(value)); }
-QString toText(PrintOrientation value) { return textOf(kOrientationTexts, size_t(value)); }
-QString toText(FitMode value) { return textOf(kFitModeTexts, size_t(value)); }
-QString toText(MarginSize value) { return textOf(kMarginTexts, size_t(value)); }
-QString toText(MultiPage value) { return textOf(kMultiPageTexts, size_t(value)); }
+QString toText(TaskStatus value)
+{
+    return textOf(kTaskStatusTexts, size_t(value));
+}
+QString toText(TaskPriority value)
+{
+    return textOf(kTaskPriorityTexts, size_t(value));
+}
+QString toText(PaperSize value)
+{
+    return textOf(kPaperSizeTexts, size_t(value));
+}
+QString toText(PrintOrientation value)
+{
+    return textOf(kOrientationTexts, size_t(value));
+}
+QString toText(FitMode value)
+{
+    return textOf(kFitModeTexts, size_t(value));
+}
+QString toText(MarginSize value)
+{
+    return textOf(kMarginTexts, size_t(value));
+}
+QString toText(MultiPage value)
+{
+    return textOf(kMultiPageTexts, size_t(value));
+}
 
 std::optional<TaskStatus> taskStatusFromText(const QString &text)
 {

@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 namespace {
@@ -325,7 +327,7 @@ namespace {
 // "#rrggbb" of a colour of the table; the palette holds opaque colours only.
 QString hexText(quint32 argb)
 {
-    return QStringLiteral("#%1").arg(argb & 0xffffffu, 6, 16, QLatin1Char('0'));
+    return u"#%1"_s.arg(argb & 0xffffffu, 6, 16, QLatin1Char('0'));
 }
 
 } // namespace
@@ -344,40 +346,37 @@ const Palette &palette()
 const QStringList &partyColours()
 {
     static const QStringList colours{
-        QStringLiteral("#1f4e79"), QStringLiteral("#2f7d57"), QStringLiteral("#c4554e"),
-        QStringLiteral("#d0892b"), QStringLiteral("#6b4c9a"), QStringLiteral("#0e7c86"),
-        QStringLiteral("#b85c38"), QStringLiteral("#3d6b4f"), QStringLiteral("#8a4b6b"),
-        QStringLiteral("#3f6f9f"), QStringLiteral("#7a6a2f"), QStringLiteral("#4a6741"),
+        u"#1f4e79"_s, u"#2f7d57"_s, u"#c4554e"_s, u"#d0892b"_s, u"#6b4c9a"_s, u"#0e7c86"_s,
+        u"#b85c38"_s, u"#3d6b4f"_s, u"#8a4b6b"_s, u"#3f6f9f"_s, u"#7a6a2f"_s, u"#4a6741"_s,
     };
     return colours;
 }
 
 QString formatDuration(qint64 days)
 {
-    return QString::number(days) + QStringLiteral(" d");
+    return QString::number(days) + u" d"_s;
 }
 
 QString projectNumberLabel(const QString &number)
 {
-    return msg(MessageKey::project) + QStringLiteral(": ") +
-           (number.isEmpty() ? QStringLiteral("\u2014") : number);
+    return msg(MessageKey::project) + u": "_s + (number.isEmpty() ? u"\u2014"_s : number);
 }
 
 QString savedLabel(const QString &text)
 {
-    return msg(MessageKey::saved) + QStringLiteral(": ") + text;
+    return msg(MessageKey::saved) + u": "_s + text;
 }
 
 QString pageCountLabel(int count)
 {
     if (count == 1)
-        return QStringLiteral("1 pagina");
-    return QString::number(count) + QStringLiteral(" pagina's");
+        return u"1 pagina"_s;
+    return QString::number(count) + u" pagina's"_s;
 }
 
 QString pageFooterLabel(int page, int count)
 {
-    return QStringLiteral("Planning - Pagina %1 van %2").arg(page).arg(count);
+    return u"Planning - Pagina %1 van %2"_s.arg(page).arg(count);
 }
 
 QString orientationLabel(PrintOrientation orientation)
@@ -397,7 +396,7 @@ QString normalizeColour(const QString &value, const QString &fallback)
     if (digits.size() == 6)
         return text.toLower();
     if (digits.size() == 3) {
-        QString result = QStringLiteral("#");
+        QString result = u"#"_s;
         for (QChar c : digits)
             result += QString(2, c.toLower());
         return result;
@@ -421,12 +420,12 @@ QString nextPartyColour(const QStringList &existing)
 
 QString tint(const QString &colour, double factor)
 {
-    QString result = QStringLiteral("#");
+    QString result = u"#"_s;
     for (int channel = 0; channel < 3; ++channel) {
         bool ok = false;
         const int x = QStringView(colour).mid(1 + 2 * channel, 2).toInt(&ok, 16);
         const int moved = int(roundHalfUp(x + (255 - x) * factor));
-        result += QStringLiteral("%1").arg(qBound(0, ok ? moved : 0, 255), 2, 16, QLatin1Char('0'));
+        result += u"%1"_s.arg(qBound(0, ok ? moved : 0, 255), 2, 16, QLatin1Char('0'));
     }
     return result;
 }

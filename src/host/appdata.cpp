@@ -12,6 +12,8 @@
 #include <shlobj.h>
 #endif
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 namespace {
@@ -54,7 +56,7 @@ AppDataDir resolveAppDataDir()
 {
     const QString located = locateAppDataDir();
     if (located.isEmpty())
-        return {{}, QStringLiteral("De map voor toepassingsgegevens kon niet worden bepaald.")};
+        return {{}, u"De map voor toepassingsgegevens kon niet worden bepaald."_s};
     const QString path = QDir::cleanPath(QFileInfo(located).absoluteFilePath());
 
     std::error_code error;

@@ -1,5 +1,7 @@
 #include "host/base64.h"
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 namespace {
@@ -78,15 +80,14 @@ QString describeBase64Fault(const Base64Decoding &decoding)
     case Base64Fault::None:
         return {};
     case Base64Fault::InvalidSymbol:
-        return QStringLiteral("Ongeldig Base64-teken op offset %1.").arg(decoding.offset);
+        return u"Ongeldig Base64-teken op offset %1."_s.arg(decoding.offset);
     case Base64Fault::InvalidLength:
-        return QStringLiteral("Ongeldige Base64-lengte: geen veelvoud van vier tekens.");
+        return u"Ongeldige Base64-lengte: geen veelvoud van vier tekens."_s;
     case Base64Fault::InvalidLastSymbol:
-        return QStringLiteral("Ongeldig laatste Base64-teken op offset %1: ongebruikte bits zijn "
-                              "niet nul.")
-            .arg(decoding.offset);
+        return u"Ongeldig laatste Base64-teken op offset %1: ongebruikte bits zijn "
+               "niet nul."_s.arg(decoding.offset);
     case Base64Fault::InvalidPadding:
-        return QStringLiteral("Ongeldige Base64-opvulling op offset %1.").arg(decoding.offset);
+        return u"Ongeldige Base64-opvulling op offset %1."_s.arg(decoding.offset);
     }
     return {};
 }

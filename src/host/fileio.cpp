@@ -14,6 +14,8 @@
 #include <unistd.h>
 #endif
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 namespace {
@@ -59,22 +61,22 @@ std::optional<QString> writeFile(const QString &path, const QByteArray &bytes, c
 
 QString notRegularFileText()
 {
-    return QStringLiteral("Dit is geen gewoon bestand (maar bijvoorbeeld een apparaat of een pipe) "
-                          "en wordt daarom niet gelezen.");
+    return u"Dit is geen gewoon bestand (maar bijvoorbeeld een apparaat of een pipe) "
+           "en wordt daarom niet gelezen."_s;
 }
 
 QString tooLargeText()
 {
-    return QStringLiteral("Het bestand is groter dan %1 MiB en wordt daarom niet gelezen.")
-        .arg(kReadSizeLimit / (1024 * 1024));
+    return u"Het bestand is groter dan %1 MiB en wordt daarom niet gelezen."_s.arg(kReadSizeLimit /
+                                                                                   (1024 * 1024));
 }
 
 } // namespace
 
 QString ioFailureText(const std::error_code &code)
 {
-    return QString::fromLocal8Bit(code.message()) + QStringLiteral(" (") +
-           QString::number(code.value()) + QLatin1Char(')');
+    return QString::fromLocal8Bit(code.message()) + u" ("_s + QString::number(code.value()) +
+           QLatin1Char(')');
 }
 
 // The C library leaves errno at zero in the odd failure; a failure must still read as one.

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 namespace {
@@ -67,14 +69,13 @@ HostResult runHostCommand(const QString &command, const QJsonObject &args)
             const QJsonValue value = args.value(QLatin1String(argument));
             if (!value.isString())
                 return HostResult::failure(
-                    QStringLiteral(
-                        "Argument '%1' van hostopdracht '%2' ontbreekt of is geen tekst.")
-                        .arg(QLatin1String(argument), command));
+                    u"Argument '%1' van hostopdracht '%2' ontbreekt of is geen tekst."_s.arg(
+                        QLatin1String(argument), command));
             values.append(value.toString());
         }
         return runGuarded(command, [&] { return entry.run(values); });
     }
-    return HostResult::failure(QStringLiteral("Onbekende hostopdracht '%1'.").arg(command));
+    return HostResult::failure(u"Onbekende hostopdracht '%1'."_s.arg(command));
 }
 
 void callHost(const QString &command, const QJsonObject &args, QObject *context,

@@ -10,18 +10,20 @@
 
 #include <filesystem>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 namespace {
 
 QString contentUriReadText()
 {
-    return QStringLiteral("Een content-URI kan alleen op Android worden gelezen.");
+    return u"Een content-URI kan alleen op Android worden gelezen."_s;
 }
 
 QString contentUriWriteText()
 {
-    return QStringLiteral("Een content-URI kan alleen op Android worden geschreven.");
+    return u"Een content-URI kan alleen op Android worden geschreven."_s;
 }
 
 // The operating system's paths end at the first U+0000, so such a path would reach a shorter
@@ -31,7 +33,7 @@ std::optional<QString> refusedPath(const QString &path)
 {
     if (!path.contains(QChar(u'\0')))
         return std::nullopt;
-    return QStringLiteral("Het pad bevat een nulteken (U+0000) en wordt daarom geweigerd.");
+    return u"Het pad bevat een nulteken (U+0000) en wordt daarom geweigerd."_s;
 }
 
 HostResult fromWrite(const std::optional<QString> &failure)
@@ -79,7 +81,7 @@ std::optional<QString> trimLog(const QString &logPath)
 
 bool isContentUri(const QString &path)
 {
-    return path.startsWith(QLatin1String("content://"), Qt::CaseSensitive);
+    return path.startsWith("content://"_L1, Qt::CaseSensitive);
 }
 
 HostResult readTextFile(const QString &path)
@@ -146,8 +148,8 @@ HostResult appPaths()
     if (dir.path.isEmpty())
         return HostResult::failure(dir.error);
     QJsonObject paths;
-    paths.insert(QStringLiteral("autosave"), appDataFilePath(dir, kAutosaveFileName));
-    paths.insert(QStringLiteral("session"), appDataFilePath(dir, kSessionFileName));
+    paths.insert(u"autosave"_s, appDataFilePath(dir, kAutosaveFileName));
+    paths.insert(u"session"_s, appDataFilePath(dir, kSessionFileName));
     return HostResult::success(paths);
 }
 

@@ -9,6 +9,8 @@
 
 #include <filesystem>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 namespace {
@@ -42,50 +44,47 @@ public:
     {
         return QtConcurrent::run(&hostWorker(), [path] {
             const HostResult read =
-                runGuarded(QStringLiteral("read_text_file"), [&] { return readTextFile(path); });
+                runGuarded(u"read_text_file"_s, [&] { return readTextFile(path); });
             return toTextRead(read, !read.ok && nothingAt(path));
         });
     }
     QFuture<WriteOutcome> writeText(const QString &path, const QString &contents) override
     {
         return QtConcurrent::run(&hostWorker(), [path, contents] {
-            return toOutcome(runGuarded(QStringLiteral("write_text_file"),
-                                        [&] { return writeTextFile(path, contents); }));
+            return toOutcome(
+                runGuarded(u"write_text_file"_s, [&] { return writeTextFile(path, contents); }));
         });
     }
     QFuture<WriteOutcome> writeBase64(const QString &path, const QString &data) override
     {
         return QtConcurrent::run(&hostWorker(), [path, data] {
-            return toOutcome(runGuarded(QStringLiteral("write_base64_file"),
-                                        [&] { return writeBase64File(path, data); }));
+            return toOutcome(
+                runGuarded(u"write_base64_file"_s, [&] { return writeBase64File(path, data); }));
         });
     }
     QFuture<AppPathsRead> appPaths() override
     {
         return QtConcurrent::run(&hostWorker(), [] {
-            const HostResult result =
-                runGuarded(QStringLiteral("app_paths"), [] { return wendra::appPaths(); });
+            const HostResult result = runGuarded(u"app_paths"_s, [] { return wendra::appPaths(); });
             if (!result.ok)
                 return AppPathsRead{false, {}, result.error};
             const QJsonObject paths = result.value.toObject();
-            return AppPathsRead{true,
-                                {paths.value(QLatin1String("autosave")).toString(),
-                                 paths.value(QLatin1String("session")).toString()},
-                                {}};
+            return AppPathsRead{
+                true,
+                {paths.value("autosave"_L1).toString(), paths.value("session"_L1).toString()},
+                {}};
         });
     }
     QFuture<WriteOutcome> appendLog(const QString &line) override
     {
         return QtConcurrent::run(&hostWorker(), [line] {
-            return toOutcome(
-                runGuarded(QStringLiteral("append_log"), [&] { return wendra::appendLog(line); }));
+            return toOutcome(runGuarded(u"append_log"_s, [&] { return wendra::appendLog(line); }));
         });
     }
     QFuture<TextRead> readLog() override
     {
         return QtConcurrent::run(&hostWorker(), [] {
-            return toTextRead(
-                runGuarded(QStringLiteral("read_log"), [] { return wendra::readLog(); }), false);
+            return toTextRead(runGuarded(u"read_log"_s, [] { return wendra::readLog(); }), false);
         });
     }
 };

@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 qsizetype firstInvalidUtf8Offset(QByteArrayView bytes)
@@ -59,8 +61,8 @@ std::optional<QString> decodeStrictUtf8(QByteArrayView bytes)
 
 QString invalidUtf8Text(QByteArrayView bytes)
 {
-    return QStringLiteral("De gegevens zijn geen geldige UTF-8 (ongeldige byte op offset %1).")
-        .arg(firstInvalidUtf8Offset(bytes));
+    return u"De gegevens zijn geen geldige UTF-8 (ongeldige byte op offset %1)."_s.arg(
+        firstInvalidUtf8Offset(bytes));
 }
 
 QString withoutLeadingByteOrderMarks(const QString &text)

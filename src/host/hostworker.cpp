@@ -2,6 +2,8 @@
 
 #include <exception>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 namespace {
@@ -29,8 +31,8 @@ HostResult runGuarded(const QString &command, const std::function<HostResult()> 
     try {
         return run();
     } catch (const std::exception &error) {
-        return HostResult::failure(QStringLiteral("Hostopdracht '%1' is mislukt: %2")
-                                       .arg(command, QString::fromLocal8Bit(error.what())));
+        return HostResult::failure(u"Hostopdracht '%1' is mislukt: %2"_s.arg(
+            command, QString::fromLocal8Bit(error.what())));
     }
 }
 

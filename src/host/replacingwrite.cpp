@@ -17,6 +17,8 @@
 #include <unistd.h>
 #endif
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 namespace {
@@ -100,7 +102,7 @@ namespace {
 
 QString notReplaceableText()
 {
-    return QStringLiteral("Op deze plaats staat geen gewoon bestand; het wordt niet vervangen.");
+    return u"Op deze plaats staat geen gewoon bestand; het wordt niet vervangen."_s;
 }
 
 QString errorText(int code)

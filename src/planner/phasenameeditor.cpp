@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 using namespace tokens;
@@ -19,7 +21,7 @@ PhaseNameEditor::PhaseNameEditor(AppState &state, QWidget *viewport, QWidget *fo
 void PhaseNameEditor::open(const QString &phaseId, const QString &name)
 {
     auto *field = new QLineEdit(m_viewport);
-    field->setObjectName(QStringLiteral("phase-input"));
+    field->setObjectName(u"phase-input"_s);
     QFont font = uiFont(phaseNameFontPx, weightStrong);
     font.setCapitalization(QFont::AllUppercase);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.04 * phaseNameFontPx);

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 using namespace tokens;
@@ -126,7 +128,7 @@ void PlannerView::showDragTip(const QPointF &windowPos, const QString &text)
     if (!m_dragTip || m_dragTip->parentWidget() != top) {
         delete m_dragTip;
         m_dragTip = new QLabel(top);
-        m_dragTip->setObjectName(QStringLiteral("drag-tip"));
+        m_dragTip->setObjectName(u"drag-tip"_s);
         m_dragTip->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_dragTip->setFont(uiFont(dragTipFontPx));
     }

@@ -13,6 +13,8 @@
 #include <cmath>
 #include <numbers>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 using namespace tokens;
@@ -347,8 +349,7 @@ void PlannerView::paintLabel(QPainter &painter, const PlannerFrame &frame, qsize
         painter.setFont(fonts.button);
         painter.setPen(tokenColour(muted));
         const bool collapsed = document.phases[model.record].collapsed;
-        painter.drawText(chevron, Qt::AlignCenter,
-                         collapsed ? QStringLiteral("\u25b8") : QStringLiteral("\u25be"));
+        painter.drawText(chevron, Qt::AlignCenter, collapsed ? u"\u25b8"_s : u"\u25be"_s);
     } else if (row.kind == RowKind::Task) {
         const Task &task = document.tasks[model.record];
         double x = nameColumn.left() + taskIndent;
@@ -365,7 +366,7 @@ void PlannerView::paintLabel(QPainter &painter, const PlannerFrame &frame, qsize
         painter.setPen(tokenColour(accent));
         painter.drawText(QRectF(nameColumn.left() + taskIndent, markCentre - lineHeight / 2,
                                 milestoneMarkFontPx, lineHeight),
-                         Qt::AlignCenter, QStringLiteral("\u25c6"));
+                         Qt::AlignCenter, u"\u25c6"_s);
     }
 
     // The name, and in the stacked layout the dates under it.
@@ -516,7 +517,7 @@ void PlannerView::paintHeader(QPainter &painter, const QRect &exposed,
             title = msg(MessageKey::duration);
             break;
         case LabelColumn::Progress:
-            title = QStringLiteral("%");
+            title = u"%"_s;
             break;
         }
         const double reserve = column.column == LabelColumn::Name ? foldButton + 4 : 0;
@@ -531,9 +532,7 @@ void PlannerView::paintHeader(QPainter &painter, const QRect &exposed,
         painter.setPen(tokenColour(muted));
     }
     painter.setFont(fonts.button);
-    painter.drawText(fold, Qt::AlignCenter,
-                     m_state.columnsCollapsed() ? QStringLiteral("\u25b8")
-                                                : QStringLiteral("\u25c2"));
+    painter.drawText(fold, Qt::AlignCenter, m_state.columnsCollapsed() ? u"\u25b8"_s : u"\u25c2"_s);
     painter.fillRect(QRectF(labelWidth - 1, 0, 1, headHeight), tokenColour(line));
     painter.fillRect(QRectF(0, headHeight - 1, labelWidth, 1), tokenColour(line));
     painter.restore();

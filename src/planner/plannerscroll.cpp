@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 using namespace tokens;
@@ -132,12 +134,12 @@ QString PlannerView::whereIsSelection() const
 {
     const QRectF box = selectedRowBox();
     if (box.isNull())
-        return QStringLiteral("none");
+        return u"none"_s;
     if (box.bottom() > visibleBottom(viewport()) + 1)
-        return QStringLiteral("below");
+        return u"below"_s;
     if (box.top() < headHeight)
-        return QStringLiteral("above");
-    return QStringLiteral("visible");
+        return u"above"_s;
+    return u"visible"_s;
 }
 
 void PlannerView::logPaint()
@@ -154,15 +156,14 @@ void PlannerView::logPaint()
     });
     const int clientHeight = viewport()->height();
     const int scrollHeight = std::max(clientHeight, headHeight + m_model.geometry().bodyHeight);
-    logEvent(QStringLiteral("paint"),
-             LogFields{{QStringLiteral("tasks"), qint64(document.tasks.size())},
-                       {QStringLiteral("rows"), qint64(taskRows)}} +
-                 logTextList(QStringLiteral("collapsed"), collapsed) +
-                 LogFields{{QStringLiteral("scrollTop"), verticalScrollBar()->value()},
-                           {QStringLiteral("clientHeight"), clientHeight},
-                           {QStringLiteral("scrollHeight"), scrollHeight},
-                           {QStringLiteral("innerHeight"), window()->height()},
-                           {QStringLiteral("where"), whereIsSelection()}});
+    logEvent(u"paint"_s,
+             LogFields{{u"tasks"_s, qint64(document.tasks.size())}, {u"rows"_s, qint64(taskRows)}} +
+                 logTextList(u"collapsed"_s, collapsed) +
+                 LogFields{{u"scrollTop"_s, verticalScrollBar()->value()},
+                           {u"clientHeight"_s, clientHeight},
+                           {u"scrollHeight"_s, scrollHeight},
+                           {u"innerHeight"_s, window()->height()},
+                           {u"where"_s, whereIsSelection()}});
 }
 
 } // namespace wendra

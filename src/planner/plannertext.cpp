@@ -3,12 +3,14 @@
 #include "document/operations.h"
 #include "document/vocabulary.h"
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 namespace {
 
-const QString dot = QStringLiteral(" \u00b7 ");
-const QString dash = QStringLiteral(" \u2013 ");
+const QString dot = u" \u00b7 "_s;
+const QString dash = u" \u2013 "_s;
 
 QString shortSpan(const IsoDate &start, const IsoDate &end)
 {

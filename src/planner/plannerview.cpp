@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 using namespace tokens;
@@ -47,8 +49,8 @@ SelectionKind selectionKindOf(RowKind kind)
 PlannerView::PlannerView(AppState &state, QWidget *parent)
     : QAbstractScrollArea(parent), m_state(state), m_rename(state, viewport(), this)
 {
-    setObjectName(QStringLiteral("planner"));
-    setAccessibleName(QStringLiteral("Planning"));
+    setObjectName(u"planner"_s);
+    setAccessibleName(u"Planning"_s);
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::ClickFocus);
     viewport()->setMouseTracking(true);

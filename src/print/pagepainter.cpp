@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 namespace {
@@ -184,11 +186,10 @@ void PagePainter::paintHeader(QPainter &painter, const PrintPage &page) const
         left += size.width() + paper::headerGap;
     }
 
-    const QString period = page.showLogo
-                               ? formatDateLong(project.startDate) + QStringLiteral(" – ") +
-                                     formatDateLong(project.endDate)
-                               : formatDateLong(page.sliceStart) + QStringLiteral(" – ") +
-                                     formatDateLong(page.sliceEnd);
+    const QString period =
+        page.showLogo
+            ? formatDateLong(project.startDate) + u" – "_s + formatDateLong(project.endDate)
+            : formatDateLong(page.sliceStart) + u" – "_s + formatDateLong(page.sliceEnd);
     const QFont periodFont = pageFont(painter, paper::textPoints);
     // The period never wraps nor shrinks; the text block gives way to it.
     const double periodWidth = textWidth(painter, periodFont, period);
@@ -209,7 +210,7 @@ void PagePainter::paintHeader(QPainter &painter, const PrintPage &page) const
     if (page.showLogo) {
         QString meta = projectNumberLabel(project.projectNumber);
         if (!project.address.isEmpty())
-            meta += QStringLiteral(" · ") + project.address;
+            meta += u" · "_s + project.address;
         lines.append({meta, paper::textPoints, tokens::weightRegular, tokens::muted});
     }
     double blockHeight = 0;
@@ -420,10 +421,9 @@ void PagePainter::paintFooter(QPainter &painter, const PrintPage &page) const
     const QRectF box(page.margin, page.paperHeight - page.margin - paper::footerHeight,
                      page.paperWidth - 2 * page.margin, paper::footerHeight);
     const QFont font = pageFont(painter, paper::textPoints);
-    const QString maker =
-        m_document.project.company.isEmpty()
-            ? msg(MessageKey::appName)
-            : m_document.project.company + QStringLiteral(" / ") + msg(MessageKey::appName);
+    const QString maker = m_document.project.company.isEmpty()
+                              ? msg(MessageKey::appName)
+                              : m_document.project.company + u" / "_s + msg(MessageKey::appName);
     const QString printed = formatDateLong(m_today);
     const QString pages = pageFooterLabel(page.number, page.pageCount);
     drawLine(painter, box, maker, font, tokens::muted, Qt::AlignLeft);

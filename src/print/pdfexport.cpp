@@ -5,6 +5,8 @@
 #include "pdfpage.h"
 #include "pdfwriter.h"
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 namespace {
@@ -51,8 +53,7 @@ PdfResult writePdf(const ProjectDocument &document, const PrintLayout &layout)
     std::optional<QByteArray> bytes = pdf.bytes();
     if (!bytes) {
         const QString failure = pdf.failure();
-        return {{},
-                failure.isEmpty() ? QStringLiteral("De PDF kon niet worden gemaakt.") : failure};
+        return {{}, failure.isEmpty() ? u"De PDF kon niet worden gemaakt."_s : failure};
     }
     return {std::move(*bytes), {}};
 }

@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QImage>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 namespace {
@@ -23,9 +25,8 @@ bool startsWithFold(const QString &text, QLatin1StringView prefix)
 std::optional<QByteArray> dataUrlBytes(const QString &dataUrl)
 {
     const qsizetype comma = dataUrl.indexOf(QLatin1Char(','));
-    if (!startsWithFold(dataUrl, QLatin1StringView("data:")) || comma < 0 ||
-        !QStringView(dataUrl).left(comma).endsWith(QLatin1StringView(";base64"),
-                                                   Qt::CaseInsensitive))
+    if (!startsWithFold(dataUrl, "data:"_L1) || comma < 0 ||
+        !QStringView(dataUrl).left(comma).endsWith(";base64"_L1, Qt::CaseInsensitive))
         return std::nullopt;
     Base64Decoding decoding = decodeBase64(QStringView(dataUrl).mid(comma + 1));
     if (!decoding.ok())
@@ -35,8 +36,8 @@ std::optional<QByteArray> dataUrlBytes(const QString &dataUrl)
 
 PdfImageFormat imageFormatOf(const QString &dataUrl)
 {
-    return startsWithFold(dataUrl, QLatin1StringView("data:image/jpeg")) ||
-                   startsWithFold(dataUrl, QLatin1StringView("data:image/jpg"))
+    return startsWithFold(dataUrl, "data:image/jpeg"_L1) ||
+                   startsWithFold(dataUrl, "data:image/jpg"_L1)
                ? PdfImageFormat::Jpeg
                : PdfImageFormat::Png;
 }

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <array>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 namespace {
@@ -17,16 +19,16 @@ namespace {
 struct PageColours
 {
     RgbColour headerBand = parseHexColour(palette().headerBand);
-    RgbColour rule = parseHexColour(QStringLiteral("#d5dae0"));
+    RgbColour rule = parseHexColour(u"#d5dae0"_s);
     RgbColour text = parseHexColour(palette().text);
     RgbColour muted = parseHexColour(palette().muted);
-    RgbColour weekend = parseHexColour(QStringLiteral("#eef3f8"));
+    RgbColour weekend = parseHexColour(u"#eef3f8"_s);
     RgbColour monthLine = parseHexColour(palette().monthLine);
     RgbColour today = parseHexColour(palette().today);
     RgbColour phaseRow = parseHexColour(palette().phaseRow);
     RgbColour sectionRow = parseHexColour(palette().sectionRow);
-    RgbColour plainRow = parseHexColour(QStringLiteral("#ffffff"));
-    RgbColour separator = parseHexColour(QStringLiteral("#e6e9ed"));
+    RgbColour plainRow = parseHexColour(u"#ffffff"_s);
+    RgbColour separator = parseHexColour(u"#e6e9ed"_s);
     RgbColour phase = parseHexColour(palette().phase);
     RgbColour phaseProgress = parseHexColour(palette().phaseProgress);
     RgbColour high = parseHexColour(priorityColour(TaskPriority::High));
@@ -72,7 +74,7 @@ bool isSet(const QString &text)
 
 QString period(const IsoDate &start, const IsoDate &end)
 {
-    return formatDateLong(start) + QStringLiteral(" - ") + formatDateLong(end);
+    return formatDateLong(start) + u" - "_s + formatDateLong(end);
 }
 
 // Returns the top of the time scale.
@@ -347,7 +349,7 @@ void drawFooter(PdfWriter &pdf, const PdfPageContext &context, const PrintPage &
     const double baseline = page.paperHeight - page.margin - 2;
     useFont(pdf, PdfFont::Helvetica, 8, colours().muted);
     drawText(pdf,
-             isSet(company) ? company + QStringLiteral(" / ") + msg(MessageKey::appName)
+             isSet(company) ? company + u" / "_s + msg(MessageKey::appName)
                             : msg(MessageKey::appName),
              page.margin, baseline);
     drawText(pdf, formatDateLong(context.today()), page.paperWidth / 2, baseline,

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <initializer_list>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 namespace {
@@ -77,11 +79,11 @@ struct PdfWriter::State
         if (state->failure.isEmpty()) {
             state->error = error;
             state->detail = detail;
-            state->failure = QStringLiteral("De PDF kon niet worden gemaakt (fout 0x%1/%2 van de "
-                                            "PDF-bibliotheek op pagina %3).")
-                                 .arg(uint(error), 4, 16, QLatin1Char('0'))
-                                 .arg(uint(detail))
-                                 .arg(state->pageNumber);
+            state->failure =
+                u"De PDF kon niet worden gemaakt (fout 0x%1/%2 van de "
+                "PDF-bibliotheek op pagina %3)."_s.arg(uint(error), 4, 16, QLatin1Char('0'))
+                    .arg(uint(detail))
+                    .arg(state->pageNumber);
         }
     }
 
@@ -99,9 +101,8 @@ struct PdfWriter::State
             return false;
         for (const double value : lengths) {
             if (!std::isfinite(value)) {
-                fail(QStringLiteral("De PDF kon niet worden gemaakt: een maat op pagina %1 is "
-                                    "geen getal.")
-                         .arg(pageNumber));
+                fail(u"De PDF kon niet worden gemaakt: een maat op pagina %1 is "
+                     "geen getal."_s.arg(pageNumber));
                 return false;
             }
         }
@@ -183,7 +184,7 @@ PdfWriter::PdfWriter(double width, double height) : d(std::make_unique<State>())
 {
     d->doc = HPDF_New(&State::onError, d.get());
     if (!d->doc) {
-        d->fail(QStringLiteral("De PDF kon niet worden gemaakt: te weinig geheugen."));
+        d->fail(u"De PDF kon niet worden gemaakt: te weinig geheugen."_s);
         return;
     }
     // Images are compressed; the page content stays readable as it is.
@@ -228,9 +229,8 @@ void PdfWriter::addPage(double width, double height)
         return;
     ++d->pageNumber;
     if (!std::isfinite(width) || !std::isfinite(height)) {
-        d->fail(QStringLiteral("De PDF kon niet worden gemaakt: het papierformaat van pagina %1 "
-                               "is geen getal.")
-                    .arg(d->pageNumber));
+        d->fail(u"De PDF kon niet worden gemaakt: het papierformaat van pagina %1 "
+                "is geen getal."_s.arg(d->pageNumber));
         return;
     }
     d->page = HPDF_AddPage(d->doc);
@@ -428,8 +428,8 @@ std::optional<QByteArray> PdfWriter::bytes()
     d->tolerant = false;
     HPDF_ResetError(d->doc);
     if (qsizetype(read) != file.size()) {
-        d->fail(QStringLiteral("De PDF kon niet worden gemaakt: het bestand kon niet worden "
-                               "uitgelezen."));
+        d->fail(u"De PDF kon niet worden gemaakt: het bestand kon niet worden "
+                "uitgelezen."_s);
         return std::nullopt;
     }
     d->file = std::move(file);

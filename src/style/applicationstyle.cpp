@@ -8,6 +8,8 @@
 
 // The style's icons live in this static library, whose resource the linker would otherwise
 // drop: nothing refers to it by name.
+using namespace Qt::StringLiterals;
+
 static void loadStyleResources()
 {
     Q_INIT_RESOURCE(style);
@@ -22,8 +24,7 @@ QString styleColour(QRgb rgba)
     const QColor colour = tokenColour(rgba);
     if (colour.alpha() == 255)
         return colour.name(QColor::HexRgb);
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(colour.red())
+    return u"rgba(%1, %2, %3, %4)"_s.arg(colour.red())
         .arg(colour.green())
         .arg(colour.blue())
         .arg(colour.alpha());
@@ -35,7 +36,7 @@ QStringList uiFontFamilies()
     // fonts-crosextra-carlito), a humanist sans a little narrower than it, stands in: wider
     // fonts such as DejaVu Sans wrap the desktop toolbar at the opening width and clip the
     // day labels of the time header.
-    return {QStringLiteral("Segoe UI"), QStringLiteral("Carlito")};
+    return {u"Segoe UI"_s, u"Carlito"_s};
 }
 
 QString uiFontFamily()
@@ -279,13 +280,13 @@ QString applicationStyleSheet(ShellMode mode)
     QStringList families;
     for (const QString &family : uiFontFamilies())
         families.append(QLatin1Char('"') + family + QLatin1Char('"'));
-    families.append(QStringLiteral("sans-serif"));
-    sheet.replace(QLatin1String("@families@"), families.join(QStringLiteral(", ")));
-    sheet.replace(QLatin1String("@base@"), QString::number(phone ? phoneFontPx : baseFontPx));
-    sheet.replace(QLatin1String("@field@"), QString::number(phone ? 16 : baseFontPx));
-    sheet.replace(QLatin1String("@buttonInner@"), QString::number(narrow ? 38 : 26));
-    sheet.replace(QLatin1String("@buttonPadding@"), QString::number(narrow ? 12 : 10));
-    sheet.replace(QLatin1String("@menuItem@"), QString::number(narrow ? 44 : 28));
+    families.append(u"sans-serif"_s);
+    sheet.replace("@families@"_L1, families.join(u", "_s));
+    sheet.replace("@base@"_L1, QString::number(phone ? phoneFontPx : baseFontPx));
+    sheet.replace("@field@"_L1, QString::number(phone ? 16 : baseFontPx));
+    sheet.replace("@buttonInner@"_L1, QString::number(narrow ? 38 : 26));
+    sheet.replace("@buttonPadding@"_L1, QString::number(narrow ? 12 : 10));
+    sheet.replace("@menuItem@"_L1, QString::number(narrow ? 44 : 28));
     return sheet;
 }
 
@@ -293,7 +294,7 @@ void applyApplicationStyle(QApplication &app, ShellMode mode)
 {
     QApplication::setFont(uiFont(mode == ShellMode::Phone ? phoneFontPx : baseFontPx));
     app.setStyleSheet(applicationStyleSheet(mode));
-    const QString ringName = QStringLiteral("keyboard-focus-ring");
+    const QString ringName = u"keyboard-focus-ring"_s;
     if (!app.findChild<QObject *>(ringName, Qt::FindDirectChildrenOnly)) {
         auto *ring = new KeyboardFocusRing(&app);
         ring->setObjectName(ringName);

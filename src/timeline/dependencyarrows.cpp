@@ -1,6 +1,5 @@
 #include "dependencyarrows.h"
 
-
 #include <QHash>
 
 namespace wendra {
@@ -17,9 +16,9 @@ std::optional<DependencyEnds> endsBetween(const RowIndex &rows, qint64 rangeStar
     if (!from || !to)
         return std::nullopt;
     const auto middle = [](const PlannerRow *row) { return row->top + row->height / 2.0; };
-    return DependencyEnds{
-        double(dayNumber(predecessor->endDate) + 1 - rangeStartDay) * px, middle(from),
-        double(dayNumber(successor->startDate) - rangeStartDay) * px, middle(to)};
+    return DependencyEnds{double(dayNumber(predecessor->endDate) + 1 - rangeStartDay) * px,
+                          middle(from),
+                          double(dayNumber(successor->startDate) - rangeStartDay) * px, middle(to)};
 }
 
 QString coordinate(double value)

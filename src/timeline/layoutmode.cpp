@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 namespace {
@@ -16,7 +18,7 @@ int scaledWidth(int width, int percent, int low, int high)
 
 QString flagText(bool flag)
 {
-    return flag ? QStringLiteral("true") : QStringLiteral("false");
+    return flag ? u"true"_s : u"false"_s;
 }
 
 } // namespace
@@ -25,11 +27,11 @@ QString toText(ShellMode mode)
 {
     switch (mode) {
     case ShellMode::Phone:
-        return QStringLiteral("phone");
+        return u"phone"_s;
     case ShellMode::Tablet:
-        return QStringLiteral("tablet");
+        return u"tablet"_s;
     case ShellMode::Desktop:
-        return QStringLiteral("desktop");
+        return u"desktop"_s;
     }
     return {};
 }

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <numeric>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 namespace {
@@ -30,13 +32,13 @@ QString toText(RowKind kind)
 {
     switch (kind) {
     case RowKind::Phase:
-        return QStringLiteral("phase");
+        return u"phase"_s;
     case RowKind::Task:
-        return QStringLiteral("task");
+        return u"task"_s;
     case RowKind::Section:
-        return QStringLiteral("section");
+        return u"section"_s;
     case RowKind::Milestone:
-        return QStringLiteral("milestone");
+        return u"milestone"_s;
     }
     return {};
 }
@@ -82,7 +84,7 @@ QList<PlannerRow> buildRows(const ProjectDocument &document)
             return left.date < right.date;
         return dutch.compare(left.name, right.name) < 0;
     });
-    rows.append({RowKind::Section, QStringLiteral("milestones")});
+    rows.append({RowKind::Section, u"milestones"_s});
     for (const qsizetype m : std::as_const(milestones))
         rows.append({RowKind::Milestone, document.milestones.at(m).id});
     return rows;

@@ -1,6 +1,5 @@
 #include "timelinegeometry.h"
 
-
 #include <algorithm>
 
 namespace wendra {
@@ -78,8 +77,7 @@ TimelineRange visibleRange(const ProjectDocument &document, const IsoDate &today
 BarSpan barGeometry(const IsoDate &rangeStart, const IsoDate &spanStart, const IsoDate &spanEnd,
                     double px)
 {
-    return barGeometry(dayNumber(rangeStart), dayNumber(spanStart),
-                       dayNumber(spanEnd), px);
+    return barGeometry(dayNumber(rangeStart), dayNumber(spanStart), dayNumber(spanEnd), px);
 }
 
 BarSpan barGeometry(qint64 rangeStartDay, qint64 spanStartDay, qint64 spanEndDay, double px)

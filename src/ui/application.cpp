@@ -10,20 +10,21 @@
 #include <QTimer>
 #include <QTranslator>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
-    setApplicationName(QStringLiteral("Wendra"));
-    setOrganizationDomain(QStringLiteral("wendra.nl"));
+    setApplicationName(u"Wendra"_s);
+    setOrganizationDomain(u"wendra.nl"_s);
     // Task bars match windows to the installed desktop entry, which is named after the id.
     setDesktopFileName(QString::fromUtf16(kApplicationId));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/nl.wendra.planner.svg")));
+    setWindowIcon(QIcon(u":/icons/nl.wendra.planner.svg"_s));
     auto *translator = new QTranslator(this);
-    m_qtTranslationLoaded =
-        translator->load(QLocale(QLocale::Dutch), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
-        installTranslator(translator);
+    m_qtTranslationLoaded = translator->load(QLocale(QLocale::Dutch), u"qtbase"_s, u"_"_s,
+                                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+                            installTranslator(translator);
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)

@@ -53,9 +53,8 @@ void Commands::addTaskCommand()
     if (phase.isEmpty()) {
         phase = newId();
         m_state.setSelection(Selection{SelectionKind::Phase, phase});
-        m_state.commit([added = newPhase(phase, msg(MessageKey::generalPhase), 1)](ProjectDocument &d) {
-            d.phases.append(added);
-        });
+        m_state.commit([added = newPhase(phase, msg(MessageKey::generalPhase), 1)](
+                           ProjectDocument &d) { d.phases.append(added); });
     }
     openTaskEditor(m_state, m_modal, QString(), phase);
 }
@@ -64,8 +63,9 @@ void Commands::addPhaseCommand()
 {
     const QString id = newId();
     m_state.setSelection(Selection{SelectionKind::Phase, id});
-    m_state.commit([added = newPhase(id, msg(MessageKey::newPhase), nextOrder(m_state.file().phases))](
-                       ProjectDocument &d) { d.phases.append(added); });
+    m_state.commit(
+        [added = newPhase(id, msg(MessageKey::newPhase), nextOrder(m_state.file().phases))](
+            ProjectDocument &d) { d.phases.append(added); });
     // The commit has rendered the chart, new row included.
     if (m_planner)
         m_planner->renamePhaseInline(id);

@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 namespace {
@@ -38,7 +40,7 @@ class HeightGrip : public QWidget
 public:
     explicit HeightGrip(QPlainTextEdit *field) : QWidget(field), m_field(field)
     {
-        setObjectName(QStringLiteral("resize-grip"));
+        setObjectName(u"resize-grip"_s);
         setCursor(Qt::SizeVerCursor);
         setFixedSize(size, size);
         field->installEventFilter(this);
@@ -127,7 +129,7 @@ public:
 
 DialogForm::DialogForm(QWidget *parent) : QWidget(parent), m_grid(new QGridLayout(this))
 {
-    setObjectName(QStringLiteral("form"));
+    setObjectName(u"form"_s);
     m_grid->setContentsMargins(0, 0, 0, 0);
     m_grid->setHorizontalSpacing(12);
     m_grid->setVerticalSpacing(8);
@@ -142,7 +144,7 @@ QLabel *DialogForm::addRow(const QString &label, QWidget *control, bool top)
     text->setFixedWidth(labelWidth);
     text->setBuddy(control);
     if (top) {
-        setStyleClasses(text, QStringLiteral("top"));
+        setStyleClasses(text, u"top"_s);
         text->setContentsMargins(0, topLabelOffset, 0, 0);
         m_grid->addWidget(text, row, 0, Qt::AlignTop);
     } else {
@@ -160,7 +162,7 @@ void DialogForm::addSpanning(QWidget *widget)
 QLabel *DialogForm::addHint(const QString &text)
 {
     auto *hint = new QLabel(text);
-    setStyleClasses(hint, QStringLiteral("hint"));
+    setStyleClasses(hint, u"hint"_s);
     hint->setWordWrap(true);
     addSpanning(hint);
     return hint;
@@ -169,11 +171,11 @@ QLabel *DialogForm::addHint(const QString &text)
 QLabel *errorLine()
 {
     auto *error = new QLabel;
-    setStyleClasses(error, QStringLiteral("form-error"));
-    error->setObjectName(QStringLiteral("form-error"));
+    setStyleClasses(error, u"form-error"_s);
+    error->setObjectName(u"form-error"_s);
     error->setWordWrap(true);
     error->setMinimumHeight(error->fontMetrics().height());
-    error->setAccessibleDescription(QStringLiteral("alert"));
+    error->setAccessibleDescription(u"alert"_s);
     return error;
 }
 
@@ -186,8 +188,7 @@ QLabel *DialogForm::addErrorLine()
 
 IsoDate readTypedDate(const QString &text)
 {
-    static const QRegularExpression dutch(
-        QStringLiteral("^\\s*(\\d{1,2})[-/.](\\d{1,2})[-/.](\\d{4})\\s*$"));
+    static const QRegularExpression dutch(u"^\\s*(\\d{1,2})[-/.](\\d{1,2})[-/.](\\d{4})\\s*$"_s);
     const QString trimmed = text.trimmed();
     if (isValidIsoDate(trimmed))
         return trimmed;
@@ -206,12 +207,12 @@ DateField::DateField(const IsoDate &value, QWidget *parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    m_edit->setPlaceholderText(QStringLiteral("dd-mm-jjjj"));
+    m_edit->setPlaceholderText(u"dd-mm-jjjj"_s);
     row->addWidget(m_edit, 1);
-    m_calendar->setObjectName(QStringLiteral("date-button"));
-    m_calendar->setIcon(QIcon(QStringLiteral(":/style/chevron-down.svg")));
-    m_calendar->setToolTip(QStringLiteral("Kalender"));
-    m_calendar->setAccessibleName(QStringLiteral("Kalender"));
+    m_calendar->setObjectName(u"date-button"_s);
+    m_calendar->setIcon(QIcon(u":/style/chevron-down.svg"_s));
+    m_calendar->setToolTip(u"Kalender"_s);
+    m_calendar->setAccessibleName(u"Kalender"_s);
     m_calendar->setFocusPolicy(Qt::NoFocus);
     m_calendar->setFixedWidth(30);
     row->addWidget(m_calendar);
@@ -236,13 +237,13 @@ void DateField::openCalendar()
     // A framed pop-up around the calendar: a bare calendar window has no border to set it off
     // from the dialog behind it.
     auto *popup = new QFrame(this, Qt::Popup);
-    popup->setObjectName(QStringLiteral("calendar-pop"));
+    popup->setObjectName(u"calendar-pop"_s);
     popup->setAttribute(Qt::WA_DeleteOnClose);
     popup->setAttribute(Qt::WA_StyledBackground);
     auto *frame = new QVBoxLayout(popup);
     frame->setContentsMargins(6, 6, 6, 6);
     auto *calendar = new QCalendarWidget;
-    calendar->setObjectName(QStringLiteral("calendar"));
+    calendar->setObjectName(u"calendar"_s);
     calendar->setLocale(QLocale(QLocale::Dutch, QLocale::Netherlands));
     calendar->setFirstDayOfWeek(Qt::Monday);
     calendar->setGridVisible(false);
@@ -336,7 +337,7 @@ QPlainTextEdit *multiLineField(const QString &text)
 QLabel *readonlyText(const QString &text)
 {
     auto *label = new QLabel(text);
-    setStyleClasses(label, QStringLiteral("readonly"));
+    setStyleClasses(label, u"readonly"_s);
     return label;
 }
 
@@ -346,8 +347,7 @@ QPushButton *styledButton(const QString &text, const QString &classes, const QSt
     button->setAutoDefault(false);
     button->setDefault(false);
     button->setCursor(Qt::PointingHandCursor);
-    setStyleClasses(button,
-                    classes.isEmpty() ? QStringLiteral("btn") : QStringLiteral("btn ") + classes);
+    setStyleClasses(button, classes.isEmpty() ? u"btn"_s : u"btn "_s + classes);
     if (!tooltip.isEmpty())
         button->setToolTip(tooltip);
     return button;
@@ -356,14 +356,14 @@ QPushButton *styledButton(const QString &text, const QString &classes, const QSt
 QWidget *actionRow(const QList<QPushButton *> &buttons)
 {
     auto *row = new QWidget;
-    row->setObjectName(QStringLiteral("dialog-actions"));
+    row->setObjectName(u"dialog-actions"_s);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     for (QPushButton *button : buttons) {
         // A danger button pushes the rest to the right end; without one the row is
         // right-aligned as a whole.
-        if (button->property("class").toString().contains(QLatin1String("danger"))) {
+        if (button->property("class").toString().contains("danger"_L1)) {
             layout->addWidget(button);
             layout->addStretch(1);
         } else {
@@ -389,13 +389,13 @@ std::function<void()> closeThenRemove(AppState &state, ModalDialog &modal,
 QWidget *editorActions(const std::function<void()> &remove, const std::function<void()> &cancel,
                        const std::function<void()> &save)
 {
-    QPushButton *removeButton = styledButton(msg(MessageKey::delete_), QStringLiteral("danger"),
-                                             msg(MessageKey::deleteTitle));
+    QPushButton *removeButton =
+        styledButton(msg(MessageKey::delete_), u"danger"_s, msg(MessageKey::deleteTitle));
     QPushButton *cancelButton = styledButton(msg(MessageKey::cancel));
-    QPushButton *saveButton = styledButton(msg(MessageKey::saveAction), QStringLiteral("primary"));
-    removeButton->setObjectName(QStringLiteral("delete"));
-    cancelButton->setObjectName(QStringLiteral("cancel"));
-    saveButton->setObjectName(QStringLiteral("save"));
+    QPushButton *saveButton = styledButton(msg(MessageKey::saveAction), u"primary"_s);
+    removeButton->setObjectName(u"delete"_s);
+    cancelButton->setObjectName(u"cancel"_s);
+    saveButton->setObjectName(u"save"_s);
     QObject::connect(removeButton, &QPushButton::clicked, removeButton, remove);
     QObject::connect(cancelButton, &QPushButton::clicked, cancelButton, cancel);
     QObject::connect(saveButton, &QPushButton::clicked, saveButton, save);

@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 QPointer<DropDownMenu> DropDownMenu::s_open;
@@ -22,7 +24,7 @@ constexpr int popupGap = 4; // between the toggle and the list
 DropDownMenu::DropDownMenu(const QString &text, const QString &tooltip, QWidget *parent)
     : QWidget(parent), m_toggle(new QPushButton(text)), m_popup(new QFrame)
 {
-    setStyleClasses(this, QStringLiteral("menu"));
+    setStyleClasses(this, u"menu"_s);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(m_toggle);
@@ -31,7 +33,7 @@ DropDownMenu::DropDownMenu(const QString &text, const QString &tooltip, QWidget 
     keyboardFocusOnly(m_toggle);
     m_toggle->setCursor(Qt::PointingHandCursor);
     m_toggle->setProperty("aria-haspopup", true);
-    setStyleClasses(m_toggle, QStringLiteral("btn"));
+    setStyleClasses(m_toggle, u"btn"_s);
     setExpanded(false);
     connect(m_toggle, &QPushButton::clicked, this, [this] {
         const bool wasOpen = isOpen();
@@ -40,16 +42,16 @@ DropDownMenu::DropDownMenu(const QString &text, const QString &tooltip, QWidget 
             open();
     });
 
-    m_popup->setObjectName(QStringLiteral("menu-pop"));
+    m_popup->setObjectName(u"menu-pop"_s);
     m_popup->setAttribute(Qt::WA_StyledBackground);
     m_popup->setStyleSheet(
-        QStringLiteral("#menu-pop { background: %1; border: 1px solid %2; border-radius: 6px; }"
-                       "#menu-pop QPushButton { border: none; background: transparent;"
-                       " text-align: left; padding: 0 10px; }"
-                       "#menu-pop QPushButton:hover { background: %3; }"
-                       "#menu-pop QPushButton:disabled { color: %4; }")
-            .arg(styleColour(tokens::surface), styleColour(tokens::line),
-                 styleColour(tokens::controlHover), styleColour(tokens::muted)));
+        u"#menu-pop { background: %1; border: 1px solid %2; border-radius: 6px; }"
+        "#menu-pop QPushButton { border: none; background: transparent;"
+        " text-align: left; padding: 0 10px; }"
+        "#menu-pop QPushButton:hover { background: %3; }"
+        "#menu-pop QPushButton:disabled { color: %4; }"_s.arg(
+            styleColour(tokens::surface), styleColour(tokens::line),
+            styleColour(tokens::controlHover), styleColour(tokens::muted)));
     auto *list = new QVBoxLayout(m_popup);
     list->setContentsMargins(4, 4, 4, 4);
     list->setSpacing(0);
@@ -95,7 +97,7 @@ void DropDownMenu::open()
     m_popup->show();
     m_popup->raise();
     s_open = this;
-    setStyleClasses(this, QStringLiteral("menu open"));
+    setStyleClasses(this, u"menu open"_s);
     setExpanded(true);
     qApp->installEventFilter(this);
 }
@@ -107,7 +109,7 @@ void DropDownMenu::close()
     qApp->removeEventFilter(this);
     s_open = nullptr;
     m_popup->hide();
-    setStyleClasses(this, QStringLiteral("menu"));
+    setStyleClasses(this, u"menu"_s);
     setExpanded(false);
 }
 
@@ -129,8 +131,7 @@ void DropDownMenu::place()
 void DropDownMenu::setExpanded(bool expanded)
 {
     m_toggle->setProperty("aria-expanded", expanded);
-    m_toggle->setAccessibleDescription(expanded ? QStringLiteral("expanded")
-                                                : QStringLiteral("collapsed"));
+    m_toggle->setAccessibleDescription(expanded ? u"expanded"_s : u"collapsed"_s);
 }
 
 bool DropDownMenu::eventFilter(QObject *watched, QEvent *event)

@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 namespace {
@@ -62,14 +64,14 @@ ExportDialog::ExportDialog(AppState &state, ModalDialog &modal, HostUi &ui,
                            PrintDialogRunner askPrinter)
     : m_state(state), m_modal(modal), m_ui(ui), m_askPrinter(std::move(askPrinter))
 {
-    setStyleClasses(this, QStringLiteral("dialog export-dialog"));
+    setStyleClasses(this, u"dialog export-dialog"_s);
     setAccessibleName(msg(MessageKey::exportSettings));
-    setStyleSheet(QStringLiteral("QLabel[class~=\"export-label\"], #preview-heading "
-                                 "{ color: %1; font-size: 12px; }"
-                                 "#full-page-text { font-size: 12.5px; }"
-                                 "#recommend-text { color: %2; }"
-                                 "#recommend-heading { font-weight: 700; }")
-                      .arg(styleColour(tokens::muted), styleColour(tokens::strongText)));
+    setStyleSheet(u"QLabel[class~=\"export-label\"], #preview-heading "
+                  "{ color: %1; font-size: 12px; }"
+                  "#full-page-text { font-size: 12.5px; }"
+                  "#recommend-text { color: %2; }"
+                  "#recommend-heading { font-weight: 700; }"_s.arg(
+                      styleColour(tokens::muted), styleColour(tokens::strongText)));
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 14, 16, 12);
@@ -79,41 +81,40 @@ ExportDialog::ExportDialog(AppState &state, ModalDialog &modal, HostUi &ui,
 
     // Side by side; in a narrow window one column that scrolls as a whole.
     auto *body = new QWidget;
-    body->setObjectName(QStringLiteral("export-layout"));
+    body->setObjectName(u"export-layout"_s);
     m_columns = new QBoxLayout(QBoxLayout::LeftToRight, body);
     m_columns->setContentsMargins(0, 0, 0, 0);
     m_columns->setSpacing(columnGap);
 
     m_fields = new QWidget;
-    m_fields->setObjectName(QStringLiteral("export-fields"));
+    m_fields->setObjectName(u"export-fields"_s);
     buildFields(m_fields);
     m_fieldsScroll = new QScrollArea;
     m_columns->addWidget(plainScroller(m_fieldsScroll, m_fields));
 
     auto *previewWrap = new QWidget;
-    previewWrap->setObjectName(QStringLiteral("export-preview-wrap"));
+    previewWrap->setObjectName(u"export-preview-wrap"_s);
     auto *previewColumn = new QVBoxLayout(previewWrap);
     previewColumn->setContentsMargins(0, 0, 0, 0);
     previewColumn->setSpacing(6);
     auto *previewHeading = new QLabel(msg(MessageKey::preview));
-    previewHeading->setObjectName(QStringLiteral("preview-heading"));
+    previewHeading->setObjectName(u"preview-heading"_s);
     previewColumn->addWidget(previewHeading);
     m_preview = new PrintPreview;
     previewColumn->addWidget(m_preview, 1);
     m_columns->addWidget(previewWrap, 1);
 
     auto *bodyScroll = new QScrollArea;
-    bodyScroll->setObjectName(QStringLiteral("export-body"));
+    bodyScroll->setObjectName(u"export-body"_s);
     column->addWidget(plainScroller(bodyScroll, body), 1);
     column->addSpacing(14);
 
     QPushButton *closeButton = styledButton(msg(MessageKey::close));
     QPushButton *printButton = styledButton(msg(MessageKey::print));
-    QPushButton *pdfButton =
-        styledButton(msg(MessageKey::exportPdfAction), QStringLiteral("primary"));
-    closeButton->setObjectName(QStringLiteral("close"));
-    printButton->setObjectName(QStringLiteral("print"));
-    pdfButton->setObjectName(QStringLiteral("export-pdf"));
+    QPushButton *pdfButton = styledButton(msg(MessageKey::exportPdfAction), u"primary"_s);
+    closeButton->setObjectName(u"close"_s);
+    printButton->setObjectName(u"print"_s);
+    pdfButton->setObjectName(u"export-pdf"_s);
     connect(closeButton, &QPushButton::clicked, this, &ExportDialog::close);
     connect(printButton, &QPushButton::clicked, this, &ExportDialog::print);
     connect(pdfButton, &QPushButton::clicked, this, &ExportDialog::exportPdf);
@@ -127,12 +128,12 @@ ExportDialog::ExportDialog(AppState &state, ModalDialog &modal, HostUi &ui,
 QWidget *ExportDialog::field(const QString &label, QWidget *control)
 {
     auto *box = new QWidget;
-    setStyleClasses(box, QStringLiteral("export-field"));
+    setStyleClasses(box, u"export-field"_s);
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 8, 0, 0);
     layout->setSpacing(3);
     auto *text = new QLabel(label);
-    setStyleClasses(text, QStringLiteral("export-label"));
+    setStyleClasses(text, u"export-label"_s);
     text->setBuddy(control);
     layout->addWidget(text);
     layout->addWidget(control);
@@ -146,55 +147,55 @@ void ExportDialog::buildFields(QWidget *column)
     layout->setSpacing(0);
 
     auto *recommend = new QFrame;
-    recommend->setObjectName(QStringLiteral("recommend"));
-    setStyleClasses(recommend, QStringLiteral("recommend"));
+    recommend->setObjectName(u"recommend"_s);
+    setStyleClasses(recommend, u"recommend"_s);
     recommend->setAttribute(Qt::WA_StyledBackground);
     auto *box = new QVBoxLayout(recommend);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
     auto *heading = new QLabel(msg(MessageKey::recommended));
-    heading->setObjectName(QStringLiteral("recommend-heading"));
+    heading->setObjectName(u"recommend-heading"_s);
     box->addWidget(heading);
     box->addSpacing(4);
     m_recommendation = new QLabel;
-    m_recommendation->setObjectName(QStringLiteral("recommend-text"));
+    m_recommendation->setObjectName(u"recommend-text"_s);
     m_recommendation->setWordWrap(true);
     box->addWidget(m_recommendation);
     box->addSpacing(8);
     QPushButton *use = styledButton(msg(MessageKey::useRecommendation));
-    use->setObjectName(QStringLiteral("use-recommendation"));
+    use->setObjectName(u"use-recommendation"_s);
     connect(use, &QPushButton::clicked, this, &ExportDialog::useRecommendation);
     box->addWidget(use, 0, Qt::AlignLeft);
     layout->addWidget(recommend);
 
     m_paper = choiceList(paperChoices(), {});
-    m_orientation = choiceList({{QStringLiteral("auto"), msg(MessageKey::orientationAuto)},
-                                {QStringLiteral("landscape"), msg(MessageKey::landscape)},
-                                {QStringLiteral("portrait"), msg(MessageKey::portrait)}},
+    m_orientation = choiceList({{u"auto"_s, msg(MessageKey::orientationAuto)},
+                                {u"landscape"_s, msg(MessageKey::landscape)},
+                                {u"portrait"_s, msg(MessageKey::portrait)}},
                                {});
-    m_fit = choiceList({{QStringLiteral("auto"), msg(MessageKey::fitAuto)},
-                        {QStringLiteral("width"), msg(MessageKey::fitWidth)},
-                        {QStringLiteral("height"), msg(MessageKey::fitHeight)},
-                        {QStringLiteral("actual"), msg(MessageKey::fitActual)},
-                        {QStringLiteral("custom"), msg(MessageKey::fitCustom)}},
+    m_fit = choiceList({{u"auto"_s, msg(MessageKey::fitAuto)},
+                        {u"width"_s, msg(MessageKey::fitWidth)},
+                        {u"height"_s, msg(MessageKey::fitHeight)},
+                        {u"actual"_s, msg(MessageKey::fitActual)},
+                        {u"custom"_s, msg(MessageKey::fitCustom)}},
                        {});
     m_scale = new NumberField(25, 400);
-    m_margins = choiceList({{QStringLiteral("small"), msg(MessageKey::marginSmall)},
-                            {QStringLiteral("normal"), msg(MessageKey::marginNormal)},
-                            {QStringLiteral("large"), msg(MessageKey::marginLarge)}},
+    m_margins = choiceList({{u"small"_s, msg(MessageKey::marginSmall)},
+                            {u"normal"_s, msg(MessageKey::marginNormal)},
+                            {u"large"_s, msg(MessageKey::marginLarge)}},
                            {});
-    m_split = choiceList({{QStringLiteral("off"), msg(MessageKey::splitOff)},
-                          {QStringLiteral("auto"), msg(MessageKey::splitAuto)},
-                          {QStringLiteral("manual"), msg(MessageKey::splitManual)}},
+    m_split = choiceList({{u"off"_s, msg(MessageKey::splitOff)},
+                          {u"auto"_s, msg(MessageKey::splitAuto)},
+                          {u"manual"_s, msg(MessageKey::splitManual)}},
                          {});
     m_pages = new NumberField(1, 24);
-    m_paper->setObjectName(QStringLiteral("paper"));
-    m_orientation->setObjectName(QStringLiteral("orientation"));
-    m_fit->setObjectName(QStringLiteral("fit"));
-    m_scale->setObjectName(QStringLiteral("scale"));
-    m_margins->setObjectName(QStringLiteral("margins"));
-    m_split->setObjectName(QStringLiteral("split"));
-    m_pages->setObjectName(QStringLiteral("horizontal-pages"));
+    m_paper->setObjectName(u"paper"_s);
+    m_orientation->setObjectName(u"orientation"_s);
+    m_fit->setObjectName(u"fit"_s);
+    m_scale->setObjectName(u"scale"_s);
+    m_margins->setObjectName(u"margins"_s);
+    m_split->setObjectName(u"split"_s);
+    m_pages->setObjectName(u"horizontal-pages"_s);
 
     layout->addWidget(field(msg(MessageKey::paper), m_paper));
     layout->addWidget(field(msg(MessageKey::orientation), m_orientation));
@@ -208,16 +209,16 @@ void ExportDialog::buildFields(QWidget *column)
 
     // The box and its text side by side, the text wrapping in the narrow column.
     auto *checkRow = new QWidget;
-    setStyleClasses(checkRow, QStringLiteral("check-row"));
+    setStyleClasses(checkRow, u"check-row"_s);
     auto *checkLayout = new QHBoxLayout(checkRow);
     checkLayout->setContentsMargins(0, 0, 0, 0);
     checkLayout->setSpacing(8);
     m_fullPage = new QCheckBox;
-    m_fullPage->setObjectName(QStringLiteral("full-page"));
+    m_fullPage->setObjectName(u"full-page"_s);
     m_fullPage->setAccessibleName(msg(MessageKey::fullPage));
     m_fullPage->setContentsMargins(0, 2, 0, 0);
     auto *checkText = new QLabel(msg(MessageKey::fullPage));
-    checkText->setObjectName(QStringLiteral("full-page-text"));
+    checkText->setObjectName(u"full-page-text"_s);
     checkText->setWordWrap(true);
     checkText->setBuddy(m_fullPage);
     checkLayout->addWidget(m_fullPage, 0, Qt::AlignTop);
@@ -289,7 +290,7 @@ void ExportDialog::renderPreview()
     m_error->setText(layout.warning);
     const Recommendation &recommendation = layout.recommendation;
     m_recommendation->setText(toText(recommendation.paperSize) + QLatin1Char(' ') +
-                              orientationLabel(recommendation.orientation) + QStringLiteral(". ") +
+                              orientationLabel(recommendation.orientation) + u". "_s +
                               recommendation.reason);
 }
 
@@ -333,7 +334,7 @@ void ExportDialog::print()
     storeSettings();
     if (!printDocument(m_state.file(), m_askPrinter)) {
         qWarning() << "Printing failed: the printer could not be started.";
-        m_ui.showToast(QStringLiteral("Afdrukken is niet gelukt."));
+        m_ui.showToast(u"Afdrukken is niet gelukt."_s);
     }
 }
 

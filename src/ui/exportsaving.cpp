@@ -11,6 +11,8 @@
 #include <QDebug>
 #include <QPointer>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 void saveExport(HostUi &ui, QObject *context, const QString &fileName, const QString &extension,
@@ -40,8 +42,9 @@ void saveExport(HostUi &ui, QObject *context, const QString &fileName, const QSt
                         done({ExportResult::Outcome::Failed, path, result.error});
                     return;
                 }
-                ui.showToast(savedLabel(filenames::hasContentScheme(path) ? msg(MessageKey::deviceFile)
-                                                                      : filenames::baseName(path)));
+                ui.showToast(savedLabel(filenames::hasContentScheme(path)
+                                            ? msg(MessageKey::deviceFile)
+                                            : filenames::baseName(path)));
                 if (done)
                     done({ExportResult::Outcome::Saved, path, {}});
             });
@@ -80,8 +83,7 @@ void saveDocumentExport(HostUi &ui, QObject *context, const ProjectDocument &doc
 void exportCsvCommand(HostUi &ui, QObject *context, const ProjectDocument &document,
                       HostFiles &files)
 {
-    saveDocumentExport(ui, context, document, QStringLiteral("csv"), QStringLiteral("CSV"),
-                       csvText(document), files);
+    saveDocumentExport(ui, context, document, u"csv"_s, u"CSV"_s, csvText(document), files);
 }
 
 void exportPdfCommand(HostUi &ui, QObject *context, const ProjectDocument &document,
@@ -93,8 +95,7 @@ void exportPdfCommand(HostUi &ui, QObject *context, const ProjectDocument &docum
         ui.showToast(exportFailureText(pdf.failure));
         return;
     }
-    saveDocumentExport(ui, context, document, QStringLiteral("pdf"), QStringLiteral("PDF"),
-                       pdf.bytes, files);
+    saveDocumentExport(ui, context, document, u"pdf"_s, u"PDF"_s, pdf.bytes, files);
 }
 
 } // namespace wendra

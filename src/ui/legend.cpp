@@ -14,6 +14,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 namespace {
@@ -27,7 +29,7 @@ Legend::Legend(AppState &state, OpenParty openParty, QWidget *parent)
     : QWidget(parent), m_state(state), m_openParty(std::move(openParty)),
       m_scroller(new QScrollArea)
 {
-    setObjectName(QStringLiteral("legend-body"));
+    setObjectName(u"legend-body"_s);
     // No layout of its own: a layout would answer for this widget's height, and a scroll area
     // has none that follows the width.
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -37,8 +39,8 @@ Legend::Legend(AppState &state, OpenParty openParty, QWidget *parent)
     m_scroller->setFrameShape(QFrame::NoFrame);
     m_scroller->setWidgetResizable(true);
     m_scroller->setFocusPolicy(Qt::NoFocus);
-    m_scroller->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget "
-                                             "{ background: transparent; }"));
+    m_scroller->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget "
+                              "{ background: transparent; }"_s);
 }
 
 void Legend::resizeEvent(QResizeEvent *event)
@@ -63,10 +65,10 @@ void Legend::renderLegend()
     }
 
     QWidget *region = parentWidget() ? parentWidget() : this;
-    setStyleClasses(region, collapsed ? QStringLiteral("is-collapsed") : QString());
+    setStyleClasses(region, collapsed ? u"is-collapsed"_s : QString());
 
     auto *content = new QWidget;
-    content->setObjectName(QStringLiteral("legend-items"));
+    content->setObjectName(u"legend-items"_s);
     QLayout *items = nullptr;
     if (collapsed) {
         auto *line = new QHBoxLayout(content);
@@ -94,7 +96,7 @@ void Legend::renderLegend()
 
     if (parties.isEmpty() && !collapsed) {
         auto *empty = new QLabel(msg(MessageKey::partiesEmpty));
-        empty->setObjectName(QStringLiteral("legend-empty"));
+        empty->setObjectName(u"legend-empty"_s);
         empty->setTextFormat(Qt::PlainText);
         items->addWidget(empty);
     }

@@ -2,15 +2,17 @@
 
 #include <QEvent>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 LoadingCover::LoadingCover(QWidget *window) : QLabel(window), m_focus(window->focusWidget())
 {
-    setObjectName(QStringLiteral("loading-cover"));
+    setObjectName(u"loading-cover"_s);
     setAttribute(Qt::WA_StyledBackground);
     // Opaque also without the style sheet: nothing of the window beneath may show through.
     setAutoFillBackground(true);
-    setText(QStringLiteral(u"Laden\u2026"));
+    setText(u"Laden\u2026"_s);
     setAccessibleName(text());
     setAlignment(Qt::AlignCenter);
     setGeometry(window->rect());

@@ -14,6 +14,8 @@
 
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 namespace {
@@ -38,12 +40,12 @@ void openLogDialog(ModalDialog &modal, const EventLog &log,
                    const std::function<void(const QString &)> &showToast)
 {
     auto *panel = new DialogPanel;
-    setStyleClasses(panel, QStringLiteral("dialog log-dialog"));
+    setStyleClasses(panel, u"dialog log-dialog"_s);
     panel->setProperty("preferredWidth", 720);
     QVBoxLayout *column = panel->headedColumn(msg(MessageKey::logTitle));
 
     auto *view = new QPlainTextEdit(msg(MessageKey::logEmpty));
-    view->setObjectName(QStringLiteral("log-view"));
+    view->setObjectName(u"log-view"_s);
     view->setReadOnly(true);
     view->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     view->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -56,9 +58,9 @@ void openLogDialog(ModalDialog &modal, const EventLog &log,
     column->addSpacing(14);
 
     QPushButton *copy = styledButton(msg(MessageKey::logCopy));
-    QPushButton *close = styledButton(msg(MessageKey::close), QStringLiteral("primary"));
-    copy->setObjectName(QStringLiteral("log-copy"));
-    close->setObjectName(QStringLiteral("log-close"));
+    QPushButton *close = styledButton(msg(MessageKey::close), u"primary"_s);
+    copy->setObjectName(u"log-copy"_s);
+    close->setObjectName(u"log-close"_s);
     column->addWidget(actionRow({copy, close}));
 
     QObject::connect(copy, &QPushButton::clicked, view, [view, showToast] {

@@ -8,25 +8,27 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
-    setObjectName(QStringLiteral("main"));
-    setWindowTitle(QStringLiteral("Wendra"));
+    setObjectName(u"main"_s);
+    setWindowTitle(u"Wendra"_s);
     setMinimumSize(minimumContentSize);
     resize(initialSize);
 
     auto *column = new QWidget(this);
-    column->setObjectName(QStringLiteral("app-column"));
+    column->setObjectName(u"app-column"_s);
     column->setAttribute(Qt::WA_StyledBackground);
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_toolbar = addRegion(layout, QStringLiteral("toolbar"), 0);
-    m_projectHeader = addRegion(layout, QStringLiteral("project-header"), 0);
-    m_planner = addRegion(layout, QStringLiteral("planner"), 1);
-    m_legend = addRegion(layout, QStringLiteral("legend"), 0);
+    m_toolbar = addRegion(layout, u"toolbar"_s, 0);
+    m_projectHeader = addRegion(layout, u"project-header"_s, 0);
+    m_planner = addRegion(layout, u"planner"_s, 1);
+    m_legend = addRegion(layout, u"legend"_s, 0);
     m_legend->setMaximumHeight(legendMaximumHeight);
     setCentralWidget(column);
 
@@ -55,7 +57,7 @@ void MainWindow::showToast(const QString &text)
 void MainWindow::showFailure(const QString &message)
 {
     auto *label = new QLabel(message);
-    label->setObjectName(QStringLiteral("boot-failure"));
+    label->setObjectName(u"boot-failure"_s);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 void openMilestoneEditor(AppState &state, ModalDialog &modal, const QString &milestoneId)
@@ -27,9 +29,9 @@ void openMilestoneEditor(AppState &state, ModalDialog &modal, const QString &mil
     QLineEdit *name = textField(existing ? existing->name : QString());
     auto *date = new DateField(existing ? existing->date : defaultRecordDate(document));
     QPlainTextEdit *notes = multiLineField(existing ? existing->notes : QString());
-    name->setObjectName(QStringLiteral("milestone-name"));
-    date->setObjectName(QStringLiteral("milestone-date"));
-    notes->setObjectName(QStringLiteral("milestone-notes"));
+    name->setObjectName(u"milestone-name"_s);
+    date->setObjectName(u"milestone-date"_s);
+    notes->setObjectName(u"milestone-notes"_s);
     form->addRow(msg(MessageKey::milestone), name);
     form->addRow(msg(MessageKey::date), date);
     form->addRow(msg(MessageKey::notes), notes, true);

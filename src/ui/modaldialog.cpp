@@ -17,6 +17,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 namespace {
@@ -95,8 +97,8 @@ QGraphicsDropShadowEffect *dropShadow(QWidget *owner, int offset, int blur, int 
 QLabel *dialogHeading(const QString &title)
 {
     auto *heading = new QLabel(title);
-    heading->setObjectName(QStringLiteral("dialog-title"));
-    heading->setAccessibleDescription(QStringLiteral("heading level 2"));
+    heading->setObjectName(u"dialog-title"_s);
+    heading->setAccessibleDescription(u"heading level 2"_s);
     return heading;
 }
 
@@ -106,8 +108,8 @@ QScrollArea *plainScroller(QScrollArea *scroller, QWidget *content)
     scroller->setWidgetResizable(true);
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroller->setFocusPolicy(Qt::NoFocus);
-    scroller->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget "
-                                           "{ background: transparent; }"));
+    scroller->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget "
+                            "{ background: transparent; }"_s);
     scroller->setWidget(content);
     return scroller;
 }
@@ -149,10 +151,10 @@ bool isTypingTarget(const QWidget *widget)
 
 DialogPanel::DialogPanel(QWidget *parent) : QFrame(parent)
 {
-    setObjectName(QStringLiteral("dialog"));
-    setStyleClasses(this, QStringLiteral("dialog"));
+    setObjectName(u"dialog"_s);
+    setStyleClasses(this, u"dialog"_s);
     setAttribute(Qt::WA_StyledBackground);
-    setAccessibleDescription(QStringLiteral("dialog"));
+    setAccessibleDescription(u"dialog"_s);
     setGraphicsEffect(dropShadow(this, 16, 40, 0x2e));
 }
 
@@ -236,7 +238,7 @@ void ModalDialog::openDialog(const QString &title, QWidget *form, QWidget *actio
 
     // The form scrolls when the window is too low for the whole panel.
     auto *scroller = new DialogBody;
-    scroller->setObjectName(QStringLiteral("dialog-body"));
+    scroller->setObjectName(u"dialog-body"_s);
     column->addWidget(plainScroller(scroller, form), 1);
     column->addSpacing(14);
     column->addWidget(actions);
@@ -259,7 +261,7 @@ void ModalDialog::showPanel(DialogPanel *panel)
     // only the holder goes then; the panel itself is deleted later, because the click or key
     // that closes a dialog is usually still being handled inside it.
     auto *holder = new QWidget;
-    holder->setObjectName(QStringLiteral("dialog-holder"));
+    holder->setObjectName(u"dialog-holder"_s);
     auto *centre = new QVBoxLayout(holder);
     centre->setContentsMargins(0, 0, 0, 0);
     centre->addWidget(panel);

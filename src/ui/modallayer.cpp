@@ -4,6 +4,8 @@
 #include <QGridLayout>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 namespace {
@@ -16,11 +18,11 @@ constexpr int verticalRoom = 48;
 
 ModalLayer::ModalLayer(QWidget *window) : QWidget(window)
 {
-    setObjectName(QStringLiteral("modal-root"));
+    setObjectName(u"modal-root"_s);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     m_overlay = new QWidget(this);
-    m_overlay->setObjectName(QStringLiteral("overlay"));
+    m_overlay->setObjectName(u"overlay"_s);
     m_overlay->setAttribute(Qt::WA_StyledBackground);
     outer->addWidget(m_overlay);
     m_layout = new QGridLayout(m_overlay);

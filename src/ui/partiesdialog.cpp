@@ -19,6 +19,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 namespace {
@@ -30,7 +32,7 @@ class ColourPickerButton : public QPushButton
 public:
     explicit ColourPickerButton(QWidget *parent = nullptr) : QPushButton(parent)
     {
-        setObjectName(QStringLiteral("color-picker"));
+        setObjectName(u"color-picker"_s);
         setAutoDefault(false);
         setCursor(Qt::PointingHandCursor);
         setFixedSize(36, 28);
@@ -97,19 +99,19 @@ void buildDialog(AppState &state, ModalDialog &modal, HostUi &ui, const QString 
     QVBoxLayout *column = panel->headedColumn(msg(MessageKey::partiesTitle));
 
     auto *list = new QWidget;
-    list->setObjectName(QStringLiteral("party-list"));
+    list->setObjectName(u"party-list"_s);
     auto *chips = new FlowLayout(list, 6);
     chips->setContentsMargins(0, 0, 0, 0);
     if (document.parties.isEmpty()) {
         auto *hint = new QLabel(msg(MessageKey::partiesEmpty));
-        setStyleClasses(hint, QStringLiteral("hint"));
+        setStyleClasses(hint, u"hint"_s);
         hint->setTextFormat(Qt::PlainText);
         chips->addWidget(hint);
     }
     for (const Party &party : document.parties) {
         const bool isSelected = party.id == editedId;
-        ChipButton *chip = partyChip(party, isSelected ? QStringLiteral("party-chip selected")
-                                                       : QStringLiteral("party-chip"));
+        ChipButton *chip =
+            partyChip(party, isSelected ? u"party-chip selected"_s : u"party-chip"_s);
         QObject::connect(chip, &QPushButton::clicked, chip, [&state, &modal, &ui, id = party.id] {
             buildDialog(state, modal, ui, id);
         });
@@ -125,10 +127,10 @@ void buildDialog(AppState &state, ModalDialog &modal, HostUi &ui, const QString 
     c.contact = textField(edited ? edited->contact : QString());
     c.phone = textField(edited ? edited->phone : QString());
     c.phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    c.name->setObjectName(QStringLiteral("party-name"));
-    c.company->setObjectName(QStringLiteral("party-company"));
-    c.contact->setObjectName(QStringLiteral("party-contact"));
-    c.phone->setObjectName(QStringLiteral("party-phone"));
+    c.name->setObjectName(u"party-name"_s);
+    c.company->setObjectName(u"party-company"_s);
+    c.contact->setObjectName(u"party-contact"_s);
+    c.phone->setObjectName(u"party-phone"_s);
 
     // The current colour lives as long as this build of the dialog.
     auto colour = std::make_shared<QString>(edited ? edited->color
@@ -136,7 +138,7 @@ void buildDialog(AppState &state, ModalDialog &modal, HostUi &ui, const QString 
     // One wrapping row: the twelve swatches, then the free picker. Each swatch carries two
     // pixels of room for its ring, so 2 px of spacing leave 6 px between the squares.
     auto *colourField = new QWidget;
-    colourField->setObjectName(QStringLiteral("color-field"));
+    colourField->setObjectName(u"color-field"_s);
     auto *colourRow = new FlowLayout(colourField, 2);
     colourRow->setLineSpacing(2);
     colourRow->setContentsMargins(0, 0, 0, 0);
@@ -183,13 +185,13 @@ void buildDialog(AppState &state, ModalDialog &modal, HostUi &ui, const QString 
     column->addSpacing(14);
 
     QPushButton *add = styledButton(msg(MessageKey::addParty));
-    QPushButton *remove = styledButton(msg(MessageKey::delete_), QStringLiteral("danger"));
+    QPushButton *remove = styledButton(msg(MessageKey::delete_), u"danger"_s);
     QPushButton *close = styledButton(msg(MessageKey::close));
-    QPushButton *save = styledButton(msg(MessageKey::saveAction), QStringLiteral("primary"));
-    add->setObjectName(QStringLiteral("party-new"));
-    remove->setObjectName(QStringLiteral("delete"));
-    close->setObjectName(QStringLiteral("close"));
-    save->setObjectName(QStringLiteral("save"));
+    QPushButton *save = styledButton(msg(MessageKey::saveAction), u"primary"_s);
+    add->setObjectName(u"party-new"_s);
+    remove->setObjectName(u"delete"_s);
+    close->setObjectName(u"close"_s);
+    save->setObjectName(u"save"_s);
     remove->setEnabled(edited != nullptr);
     column->addWidget(actionRow({add, remove, close, save}));
 

@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 namespace {
@@ -83,7 +85,7 @@ ChipButton *partyChip(const Party &party, const QString &classes)
 
 ChipButton *legendItem(const Party &party, bool withMeta)
 {
-    auto *item = new ChipButton(QStringLiteral("legend-item"), QColor(party.color));
+    auto *item = new ChipButton(u"legend-item"_s, QColor(party.color));
     const QString name = partyDisplayName(party);
     const QString detail = partyMeta(party);
     // The lines stack in a layout, not in a widget of their own: a legend can hold a hundred
@@ -91,12 +93,12 @@ ChipButton *legendItem(const Party &party, bool withMeta)
     auto *lines = new QVBoxLayout;
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(0);
-    lines->addWidget(plainLine(name, QStringLiteral("legend-name")));
+    lines->addWidget(plainLine(name, u"legend-name"_s));
     if (withMeta && !detail.isEmpty())
-        lines->addWidget(plainLine(detail, QStringLiteral("legend-meta")));
+        lines->addWidget(plainLine(detail, u"legend-meta"_s));
     item->row()->addLayout(lines);
     item->row()->setAlignment(lines, Qt::AlignVCenter);
-    const QString tip = detail.isEmpty() ? name : name + QStringLiteral(" · ") + detail;
+    const QString tip = detail.isEmpty() ? name : name + u" · "_s + detail;
     item->setToolTip(tip);
     item->setAccessibleName(tip);
     return item;
@@ -105,7 +107,7 @@ ChipButton *legendItem(const Party &party, bool withMeta)
 SwatchButton::SwatchButton(const QString &colour, QWidget *parent)
     : QAbstractButton(parent), m_colour(colour)
 {
-    setObjectName(QStringLiteral("swatch"));
+    setObjectName(u"swatch"_s);
     setToolTip(colour);
     setAccessibleName(colour);
     setCursor(Qt::PointingHandCursor);

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 namespace {
@@ -54,7 +56,7 @@ void paintShadow(QPainter &painter, const QRectF &sheet)
 
 QString previewCaption(const PrintLayout &layout)
 {
-    static const QString dot = QStringLiteral(" · ");
+    static const QString dot = u" · "_s;
     return toText(layout.settings.paperSize) + dot + orientationLabel(layout.orientation) + dot +
            pageCountLabel(int(layout.pages.size())) + dot + msg(MessageKey::scale) +
            QLatin1Char(' ') + QString::number(layout.scalePercent) + QLatin1Char('%');
@@ -62,7 +64,7 @@ QString previewCaption(const PrintLayout &layout)
 
 PrintPreview::PrintPreview(QWidget *parent) : QAbstractScrollArea(parent)
 {
-    setObjectName(QStringLiteral("export-preview"));
+    setObjectName(u"export-preview"_s);
     setAttribute(Qt::WA_StyledBackground);
     viewport()->setAutoFillBackground(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

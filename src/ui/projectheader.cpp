@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 namespace {
@@ -32,8 +34,8 @@ QLabel *textLine(const QString &text, const QString &name)
 
 QPushButton *chromeFoldButton(bool collapsed, const QString &showText, const QString &hideText)
 {
-    auto *fold = new QPushButton(collapsed ? QStringLiteral("▸") : QStringLiteral("▾"));
-    fold->setObjectName(QStringLiteral("chrome-fold"));
+    auto *fold = new QPushButton(collapsed ? u"▸"_s : u"▾"_s);
+    fold->setObjectName(u"chrome-fold"_s);
     fold->setCursor(Qt::PointingHandCursor);
     fold->setAutoDefault(false);
     keyboardFocusOnly(fold);
@@ -47,7 +49,7 @@ QPushButton *chromeFoldButton(bool collapsed, const QString &showText, const QSt
 ProjectHeader::ProjectHeader(AppState &state, QWidget *parent)
     : QWidget(parent), m_state(state), m_row(new QHBoxLayout(this))
 {
-    setObjectName(QStringLiteral("project-header-items"));
+    setObjectName(u"project-header-items"_s);
 }
 
 void ProjectHeader::renderProjectHeader()
@@ -65,10 +67,9 @@ void ProjectHeader::renderProjectHeader()
     const bool collapsed = m_state.headerCollapsed();
     const bool phone = shellMode(window()->width()) == ShellMode::Phone;
     QWidget *region = parentWidget() ? parentWidget() : this;
-    setStyleClasses(region, collapsed ? QStringLiteral("is-collapsed") : QString());
+    setStyleClasses(region, collapsed ? u"is-collapsed"_s : QString());
     // The band's own minimum height goes while it is folded.
-    region->setStyleSheet(collapsed ? QStringLiteral("#project-header { min-height: 0; }")
-                                    : QString());
+    region->setStyleSheet(collapsed ? u"#project-header { min-height: 0; }"_s : QString());
     if (collapsed) {
         m_row->setContentsMargins(10, 4, 10, 4);
         m_row->setSpacing(8);
@@ -91,7 +92,7 @@ void ProjectHeader::renderProjectHeader()
             logoImage(project.logo, phone ? phoneLogoBox : logoBox, devicePixelRatioF());
         if (!image.isNull()) {
             auto *logo = new QLabel;
-            logo->setObjectName(QStringLiteral("project-logo"));
+            logo->setObjectName(u"project-logo"_s);
             logo->setPixmap(QPixmap::fromImage(image));
             logo->setAccessibleName(project.company.isEmpty() ? msg(MessageKey::logo)
                                                               : project.company);
@@ -100,30 +101,30 @@ void ProjectHeader::renderProjectHeader()
     }
 
     auto *titles = new QWidget;
-    titles->setObjectName(QStringLiteral("project-titles"));
+    titles->setObjectName(u"project-titles"_s);
     auto *lines = new QVBoxLayout(titles);
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(1);
     QLabel *title = textLine(project.name.isEmpty() ? msg(MessageKey::unnamed) : project.name,
-                             QStringLiteral("project-title"));
-    title->setAccessibleDescription(QStringLiteral("heading level 1"));
+                             u"project-title"_s);
+    title->setAccessibleDescription(u"heading level 1"_s);
     if (collapsed || phone)
-        title->setStyleSheet(QStringLiteral("font-size: %1px;").arg(collapsed ? 15 : 16));
+        title->setStyleSheet(u"font-size: %1px;"_s.arg(collapsed ? 15 : 16));
     lines->addWidget(title);
     if (!collapsed) {
         if (!project.company.isEmpty())
-            lines->addWidget(textLine(project.company, QStringLiteral("project-company")));
+            lines->addWidget(textLine(project.company, u"project-company"_s));
         QString meta = projectNumberLabel(project.projectNumber);
         if (!project.address.isEmpty())
-            meta += QStringLiteral(" · ") + project.address;
-        lines->addWidget(textLine(meta, QStringLiteral("project-meta")));
+            meta += u" · "_s + project.address;
+        lines->addWidget(textLine(meta, u"project-meta"_s));
     }
     m_row->addWidget(titles, 1, Qt::AlignVCenter);
 
     if (!collapsed) {
-        QLabel *dates = textLine(formatDateLong(project.startDate) + QStringLiteral(" – ") +
-                                     formatDateLong(project.endDate),
-                                 QStringLiteral("project-dates"));
+        QLabel *dates =
+            textLine(formatDateLong(project.startDate) + u" – "_s + formatDateLong(project.endDate),
+                     u"project-dates"_s);
         m_row->addWidget(dates, 0, Qt::AlignVCenter | Qt::AlignRight);
     }
     // At once, not on the layout's next turn: the fold button is usable as soon as this returns.

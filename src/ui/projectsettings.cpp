@@ -16,6 +16,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 namespace {
@@ -31,7 +33,7 @@ QList<FileFilter> logoFilters()
         extensions.append(QLatin1String(ext));
         extensions.append(QString::fromLatin1(ext).toUpper());
     }
-    return {FileFilter{QStringLiteral("Afbeeldingen"), extensions}};
+    return {FileFilter{u"Afbeeldingen"_s, extensions}};
 }
 
 struct SettingsControls
@@ -55,7 +57,7 @@ void showLogo(QLabel *preview, const QString &logo, const QString &altText)
     if (image.isNull()) {
         preview->setPixmap({});
         preview->setText(msg(MessageKey::noLogo));
-        setStyleClasses(preview, QStringLiteral("muted"));
+        setStyleClasses(preview, u"muted"_s);
         preview->setAccessibleName(msg(MessageKey::noLogo));
         return;
     }
@@ -84,35 +86,35 @@ void openProjectSettings(AppState &state, ModalDialog &modal, HostUi &ui,
     c.description = multiLineField(project.description);
     c.start = new DateField(project.startDate);
     c.end = new DateField(project.endDate);
-    c.name->setObjectName(QStringLiteral("project-name"));
-    c.company->setObjectName(QStringLiteral("project-company-field"));
-    c.projectNumber->setObjectName(QStringLiteral("project-number"));
-    c.address->setObjectName(QStringLiteral("project-address"));
-    c.description->setObjectName(QStringLiteral("project-description"));
-    c.start->setObjectName(QStringLiteral("project-start"));
-    c.end->setObjectName(QStringLiteral("project-end"));
+    c.name->setObjectName(u"project-name"_s);
+    c.company->setObjectName(u"project-company-field"_s);
+    c.projectNumber->setObjectName(u"project-number"_s);
+    c.address->setObjectName(u"project-address"_s);
+    c.description->setObjectName(u"project-description"_s);
+    c.start->setObjectName(u"project-start"_s);
+    c.end->setObjectName(u"project-end"_s);
 
     auto *block = new QWidget;
-    block->setObjectName(QStringLiteral("logo-block"));
+    block->setObjectName(u"logo-block"_s);
     auto *blockColumn = new QVBoxLayout(block);
     blockColumn->setContentsMargins(0, 0, 0, 0);
     blockColumn->setSpacing(8);
     c.preview = new QLabel;
-    c.preview->setObjectName(QStringLiteral("logo-preview"));
+    c.preview->setObjectName(u"logo-preview"_s);
     c.preview->setFixedSize(previewSize);
     c.preview->setAlignment(Qt::AlignCenter);
     blockColumn->addWidget(c.preview);
     auto *logoActions = new QWidget;
-    logoActions->setObjectName(QStringLiteral("logo-actions"));
+    logoActions->setObjectName(u"logo-actions"_s);
     auto *actionLine = new FlowLayout(logoActions, 8);
     actionLine->setContentsMargins(0, 0, 0, 0);
     actionLine->setSpacing(8);
     QPushButton *upload = styledButton(msg(MessageKey::uploadLogo));
     QPushButton *replace = styledButton(msg(MessageKey::replaceLogo));
     QPushButton *remove = styledButton(msg(MessageKey::removeLogo));
-    upload->setObjectName(QStringLiteral("logo-upload"));
-    replace->setObjectName(QStringLiteral("logo-replace"));
-    remove->setObjectName(QStringLiteral("logo-remove"));
+    upload->setObjectName(u"logo-upload"_s);
+    replace->setObjectName(u"logo-replace"_s);
+    remove->setObjectName(u"logo-remove"_s);
     actionLine->addWidget(upload);
     actionLine->addWidget(replace);
     actionLine->addWidget(remove);
@@ -182,9 +184,9 @@ void openProjectSettings(AppState &state, ModalDialog &modal, HostUi &ui,
     };
 
     QPushButton *cancel = styledButton(msg(MessageKey::cancel));
-    QPushButton *saveButton = styledButton(msg(MessageKey::saveAction), QStringLiteral("primary"));
-    cancel->setObjectName(QStringLiteral("cancel"));
-    saveButton->setObjectName(QStringLiteral("save"));
+    QPushButton *saveButton = styledButton(msg(MessageKey::saveAction), u"primary"_s);
+    cancel->setObjectName(u"cancel"_s);
+    saveButton->setObjectName(u"save"_s);
     QObject::connect(cancel, &QPushButton::clicked, cancel, [&modal] { modal.closeModal(); });
     QObject::connect(saveButton, &QPushButton::clicked, saveButton, save);
     modal.openDialog(msg(MessageKey::settingsTitle), form, actionRow({cancel, saveButton}), save);

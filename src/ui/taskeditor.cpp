@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 namespace {
@@ -27,7 +29,7 @@ const Task *findTask(const ProjectDocument &document, const QString &id)
 QString durationText(const IsoDate &start, const IsoDate &end)
 {
     if (!isValidIsoDate(start) || !isValidIsoDate(end) || end < start)
-        return QStringLiteral("—");
+        return u"—"_s;
     return formatDuration(inclusiveDays(start, end));
 }
 
@@ -105,8 +107,7 @@ void openTaskEditor(AppState &state, ModalDialog &modal, const QString &taskId,
     for (const Phase &phase : phases) {
         for (const Task &task : tasksInOrder(document, phase.id)) {
             if (!existing || task.id != existing->id)
-                predecessorChoices.append(
-                    {task.id, phase.name + QStringLiteral(" — ") + task.name});
+                predecessorChoices.append({task.id, phase.name + u" — "_s + task.name});
         }
     }
 
@@ -123,17 +124,17 @@ void openTaskEditor(AppState &state, ModalDialog &modal, const QString &taskId,
     c.progress = new NumberField(0, 100, QString::number(initial.progress));
     c.predecessor = choiceList(predecessorChoices, predecessor);
     c.notes = multiLineField(initial.notes);
-    c.name->setObjectName(QStringLiteral("task-name"));
-    c.phase->setObjectName(QStringLiteral("task-phase"));
-    c.party->setObjectName(QStringLiteral("task-party"));
-    c.start->setObjectName(QStringLiteral("task-start"));
-    c.end->setObjectName(QStringLiteral("task-end"));
-    c.duration->setObjectName(QStringLiteral("task-duration"));
-    c.status->setObjectName(QStringLiteral("task-status"));
-    c.priority->setObjectName(QStringLiteral("task-priority"));
-    c.progress->setObjectName(QStringLiteral("task-progress"));
-    c.predecessor->setObjectName(QStringLiteral("task-predecessor"));
-    c.notes->setObjectName(QStringLiteral("task-notes"));
+    c.name->setObjectName(u"task-name"_s);
+    c.phase->setObjectName(u"task-phase"_s);
+    c.party->setObjectName(u"task-party"_s);
+    c.start->setObjectName(u"task-start"_s);
+    c.end->setObjectName(u"task-end"_s);
+    c.duration->setObjectName(u"task-duration"_s);
+    c.status->setObjectName(u"task-status"_s);
+    c.priority->setObjectName(u"task-priority"_s);
+    c.progress->setObjectName(u"task-progress"_s);
+    c.predecessor->setObjectName(u"task-predecessor"_s);
+    c.notes->setObjectName(u"task-notes"_s);
 
     form->addRow(msg(MessageKey::task), c.name);
     form->addRow(msg(MessageKey::phase), c.phase);

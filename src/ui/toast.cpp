@@ -3,6 +3,8 @@
 #include <QAccessible>
 #include <QEvent>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 namespace {
@@ -16,7 +18,7 @@ constexpr int widestMessage = 360;
 
 Toast::Toast(QWidget *parent) : QLabel(parent)
 {
-    setObjectName(QStringLiteral("toast"));
+    setObjectName(u"toast"_s);
     setAttribute(Qt::WA_StyledBackground);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setWordWrap(true);

@@ -12,6 +12,8 @@
 
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 namespace {
@@ -41,23 +43,24 @@ QString saveStatusText(const AppState &state, bool full)
     case SaveStatus::Saved:
         break;
     }
-    const QString separator = QStringLiteral(" · ");
+    const QString separator = u" · "_s;
     if (state.filePath()) {
         const QString &path = *state.filePath();
-        if (filenames::hasContentScheme(path) || path.endsWith(QLatin1String("autosave.wdproj")))
+        if (filenames::hasContentScheme(path) || path.endsWith("autosave.wdproj"_L1))
             return msg(MessageKey::saved);
         return full ? msg(MessageKey::saved) + separator + filenames::baseName(path)
                     : filenames::baseName(path);
     }
     if (state.touched())
-        return full ? msg(MessageKey::saved) + separator + msg(MessageKey::draft) : msg(MessageKey::draft);
+        return full ? msg(MessageKey::saved) + separator + msg(MessageKey::draft)
+                    : msg(MessageKey::draft);
     return msg(MessageKey::unsaved);
 }
 
 Toolbar::Toolbar(AppState &state, ToolbarActions actions, QWidget *parent)
     : QWidget(parent), m_state(state), m_actions(std::move(actions)), m_flow(new FlowLayout(this))
 {
-    setObjectName(QStringLiteral("toolbar-items"));
+    setObjectName(u"toolbar-items"_s);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
@@ -97,15 +100,14 @@ void Toolbar::renderToolbar()
         menu->addEntry(msg(MessageKey::parties), msg(MessageKey::partiesTitle), a.parties);
     };
     const auto recordButtons = [this, &a] {
-        addButton(msg(MessageKey::addTask), msg(MessageKey::addTask), a.addTask,
-                  QStringLiteral("primary"));
+        addButton(msg(MessageKey::addTask), msg(MessageKey::addTask), a.addTask, u"primary"_s);
         addButton(msg(MessageKey::addPhase), msg(MessageKey::addPhase), a.addPhase);
         addButton(msg(MessageKey::addMilestone), msg(MessageKey::addMilestone), a.addMilestone);
     };
 
     if (mode == ShellMode::Phone) {
         auto *menu = new DropDownMenu(msg(MessageKey::menu), msg(MessageKey::menu));
-        menu->setObjectName(QStringLiteral("phone-menu"));
+        menu->setObjectName(u"phone-menu"_s);
         fileEntries(menu);
         menu->addEntry(msg(MessageKey::exportPdf), msg(MessageKey::exportPdf), a.exportPdf);
         menu->addEntry(msg(MessageKey::exportCsv), msg(MessageKey::exportCsv), a.exportCsv);
@@ -139,7 +141,7 @@ void Toolbar::renderToolbar()
     addButton(msg(MessageKey::today), msg(MessageKey::today), a.today);
     addSpacer();
     auto *exportMenu = new DropDownMenu(msg(MessageKey::export_), msg(MessageKey::export_));
-    exportMenu->setObjectName(QStringLiteral("export-menu"));
+    exportMenu->setObjectName(u"export-menu"_s);
     exportMenu->addEntry(msg(MessageKey::exportPdf), msg(MessageKey::exportPdf), a.exportPdf);
     exportMenu->addEntry(msg(MessageKey::exportCsv), msg(MessageKey::exportCsv), a.exportCsv);
     m_flow->addWidget(exportMenu);
@@ -164,7 +166,7 @@ void Toolbar::refreshSaveStatus()
     if (!m_status)
         return;
     m_status->setText(saveStatusText(m_state, shellMode() == ShellMode::Desktop));
-    setStyleClasses(m_status, QStringLiteral("save-status ") + toText(m_state.saveStatus()));
+    setStyleClasses(m_status, u"save-status "_s + toText(m_state.saveStatus()));
 }
 
 QPushButton *Toolbar::addButton(const QString &text, const QString &tooltip,
@@ -183,7 +185,7 @@ void Toolbar::addSeparator()
 {
     auto *separator = new QWidget;
     separator->setAttribute(Qt::WA_StyledBackground);
-    setStyleClasses(separator, QStringLiteral("sep"));
+    setStyleClasses(separator, u"sep"_s);
     separator->setFixedSize(1, 20);
     m_flow->addWidget(separator);
 }
@@ -191,7 +193,7 @@ void Toolbar::addSeparator()
 void Toolbar::addSpacer()
 {
     auto *spacer = new QWidget;
-    setStyleClasses(spacer, QStringLiteral("spacer"));
+    setStyleClasses(spacer, u"spacer"_s);
     spacer->setMinimumWidth(8);
     spacer->setFixedHeight(1);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -202,7 +204,7 @@ void Toolbar::addSpacer()
 void Toolbar::addZoomGroup()
 {
     auto *group = new QWidget;
-    group->setObjectName(QStringLiteral("zoom"));
+    group->setObjectName(u"zoom"_s);
     group->setAccessibleName(msg(MessageKey::planning));
     auto *row = new JoinedRowLayout(group);
     QPushButton *current = nullptr;
@@ -210,16 +212,13 @@ void Toolbar::addZoomGroup()
     for (qsizetype i = 0; i < count; ++i) {
         const ZoomChoice choice = zoomChoices[i];
         const bool active = m_state.zoom() == choice.level;
-        QString classes = active ? QStringLiteral("active ") : QString();
-        classes +=
-            i == 0 ? QStringLiteral("zoom-first")
-                   : (i + 1 == count ? QStringLiteral("zoom-last") : QStringLiteral("zoom-middle"));
+        QString classes = active ? u"active "_s : QString();
+        classes += i == 0 ? u"zoom-first"_s : (i + 1 == count ? u"zoom-last"_s : u"zoom-middle"_s);
         QPushButton *button = styledButton(msg(choice.key), classes, msg(choice.key));
         keyboardFocusOnly(button);
-        button->setObjectName(QStringLiteral("zoom-") + QString::fromLatin1(choice.name));
+        button->setObjectName(u"zoom-"_s + QString::fromLatin1(choice.name));
         button->setProperty("aria-pressed", active);
-        button->setAccessibleDescription(active ? QStringLiteral("pressed")
-                                                : QStringLiteral("not pressed"));
+        button->setAccessibleDescription(active ? u"pressed"_s : u"not pressed"_s);
         if (m_actions.zoom) {
             connect(button, &QPushButton::clicked, this,
                     [zoom = m_actions.zoom, level = choice.level] { zoom(level); });
@@ -239,7 +238,7 @@ void Toolbar::addZoomGroup()
 void Toolbar::addStatus()
 {
     m_status = new QLabel;
-    m_status->setObjectName(QStringLiteral("save-status"));
+    m_status->setObjectName(u"save-status"_s);
     m_status->setTextFormat(Qt::PlainText);
     if (shellMode() == ShellMode::Phone) {
         m_status->setMaximumWidth(window()->width() * 42 / 100);

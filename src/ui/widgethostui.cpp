@@ -12,6 +12,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 namespace {
@@ -47,10 +49,9 @@ void WidgetHostUi::askSavePath(const QString &title, const QString &suggestedNam
 
 void WidgetHostUi::confirm(const QString &question, std::function<void(bool)> done)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Wendra"), question,
-                    QMessageBox::NoButton, &m_window);
-    QPushButton *yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
-    QPushButton *no = box.addButton(QStringLiteral("Nee"), QMessageBox::NoRole);
+    QMessageBox box(QMessageBox::Question, u"Wendra"_s, question, QMessageBox::NoButton, &m_window);
+    QPushButton *yes = box.addButton(u"Ja"_s, QMessageBox::YesRole);
+    QPushButton *no = box.addButton(u"Nee"_s, QMessageBox::NoRole);
     box.setDefaultButton(no);
     box.setEscapeButton(no);
     box.exec();

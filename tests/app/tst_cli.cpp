@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace wendra;
 
 namespace {
@@ -23,15 +25,15 @@ struct CliRun
 
 // Runs wendra-cli with the arguments, feeding input on standard input, in the given locale.
 CliRun runCli(const QStringList &arguments, const QByteArray &input = {},
-              const QString &locale = QStringLiteral("C.UTF-8"))
+              const QString &locale = u"C.UTF-8"_s)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LC_ALL"), locale);
-    environment.insert(QStringLiteral("LANG"), locale);
-    environment.insert(QStringLiteral("WENDRA_TODAY"), QStringLiteral("2026-03-01"));
+    environment.insert(u"LC_ALL"_s, locale);
+    environment.insert(u"LANG"_s, locale);
+    environment.insert(u"WENDRA_TODAY"_s, u"2026-03-01"_s);
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(WENDRA_CLI), arguments);
+    process.start(QString::fromUtf8(WENDRA_CLI), arguments);
     if (!process.waitForStarted())
         return {};
     process.write(input);
@@ -95,22 +97,21 @@ void TestCli::normalize_data()
     QTest::addColumn<QByteArray>("expectedOut");
 
     const QByteArray sample = serializeProject(sampleProject()).toUtf8();
-    QTest::newRow("sample file") << sample << QStringLiteral("C.UTF-8") << sample;
+    QTest::newRow("sample file") << sample << u"C.UTF-8"_s << sample;
     QTest::newRow("byte order marks removed")
-        << QByteArray("\xef\xbb\xbf\xef\xbb\xbf") + sample << QStringLiteral("C.UTF-8") << sample;
+        << QByteArray("\xef\xbb\xbf\xef\xbb\xbf") + sample << u"C.UTF-8"_s << sample;
 
     ProjectDocument accented = sampleProject();
-    accented.project.name = QStringLiteral("Café — ëën");
+    accented.project.name = u"Café — ëën"_s;
     const QByteArray accentedText = serializeProject(accented).toUtf8();
-    QTest::newRow("UTF-8 output in the C locale")
-        << accentedText << QStringLiteral("C") << accentedText;
+    QTest::newRow("UTF-8 output in the C locale") << accentedText << u"C"_s << accentedText;
 
     const QByteArray repaired = utf8(
         "{\"project\":{\"name\":\"Huis\",\"startDate\":\"2026-04-01\",\"endDate\":\"2026-04-30\"},"
         "\"phases\":[{\"id\":\"p\",\"name\":\" Bouw \",\"order\":2}],"
         "\"tasks\":[{\"id\":\"t\",\"phaseId\":\"x\",\"startDate\":\"2026-04-03\","
         "\"progress\":\"49.5\",\"status\":\"klaar\",\"order\":1.5}],\"extra\":true}");
-    QTest::newRow("repairs applied") << repaired << QStringLiteral("C.UTF-8")
+    QTest::newRow("repairs applied") << repaired << u"C.UTF-8"_s
                                      << utf8("{\n"
                                              "  \"version\": 1,\n"
                                              "  \"project\": {\n"
@@ -167,9 +168,9 @@ void TestCli::normalize()
     QFETCH(QByteArray, input);
     QFETCH(QString, locale);
     QFETCH(QByteArray, expectedOut);
-    const QString path = writeFile(QStringLiteral("project é.wdproj"), input);
+    const QString path = writeFile(u"project é.wdproj"_s, input);
     QVERIFY(!path.isEmpty());
-    const CliRun run = runCli({QStringLiteral("normalize"), path}, {}, locale);
+    const CliRun run = runCli({u"normalize"_s, path}, {}, locale);
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, expectedOut);
@@ -182,42 +183,40 @@ void TestCli::failures_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QByteArray>("expectedErr"); // empty: only checked to name the file
 
-    const QString file = QStringLiteral("FILE");
+    const QString file = u"FILE"_s;
     const QByteArray invalid = msg(MessageKey::invalidProject).toUtf8() + '\n';
-    QTest::newRow("not JSON") << QStringList{QStringLiteral("normalize"), file}
-                              << utf8("{\"project\":") << 2 << invalid;
-    QTest::newRow("root is a list") << QStringList{QStringLiteral("normalize"), file}
-                                    << utf8("[{\"project\":{}}]") << 2 << invalid;
-    QTest::newRow("project is text") << QStringList{QStringLiteral("normalize"), file}
-                                     << utf8("{\"project\":\"x\"}") << 2 << invalid;
-    QTest::newRow("empty file") << QStringList{QStringLiteral("normalize"), file} << QByteArray()
-                                << 2 << invalid;
+    QTest::newRow("not JSON") << QStringList{u"normalize"_s, file} << utf8("{\"project\":") << 2
+                              << invalid;
+    QTest::newRow("root is a list")
+        << QStringList{u"normalize"_s, file} << utf8("[{\"project\":{}}]") << 2 << invalid;
+    QTest::newRow("project is text")
+        << QStringList{u"normalize"_s, file} << utf8("{\"project\":\"x\"}") << 2 << invalid;
+    QTest::newRow("empty file") << QStringList{u"normalize"_s, file} << QByteArray() << 2
+                                << invalid;
     QTest::newRow("invalid UTF-8")
-        << QStringList{QStringLiteral("normalize"), file}
-        << utf8("{\"project\":{\"name\":\"\xff\"}}") << 2 << QByteArray();
-    QTest::newRow("truncated UTF-8") << QStringList{QStringLiteral("normalize"), file}
-                                     << utf8("{\"project\":{}} \xc3") << 2 << QByteArray();
-    QTest::newRow("missing file") << QStringList{QStringLiteral("normalize"),
-                                                 QStringLiteral("/nonexistent/plan.wdproj")}
+        << QStringList{u"normalize"_s, file} << utf8("{\"project\":{\"name\":\"\xff\"}}") << 2
+        << QByteArray();
+    QTest::newRow("truncated UTF-8")
+        << QStringList{u"normalize"_s, file} << utf8("{\"project\":{}} \xc3") << 2 << QByteArray();
+    QTest::newRow("missing file") << QStringList{u"normalize"_s, u"/nonexistent/plan.wdproj"_s}
                                   << QByteArray() << 2 << QByteArray();
-    QTest::newRow("directory") << QStringList{QStringLiteral("normalize"), QStringLiteral("/")}
-                               << QByteArray() << 2 << QByteArray();
+    QTest::newRow("directory") << QStringList{u"normalize"_s, u"/"_s} << QByteArray() << 2
+                               << QByteArray();
     QTest::newRow("endless device")
-        << QStringList{QStringLiteral("normalize"), QStringLiteral("/dev/zero")} << QByteArray()
-        << 2 << utf8("wendra-cli: het bestand '/dev/zero' is geen gewoon bestand.\n");
-    QTest::newRow("no file named") << QStringList{QStringLiteral("normalize")} << QByteArray() << 2
+        << QStringList{u"normalize"_s, u"/dev/zero"_s} << QByteArray() << 2
+        << utf8("wendra-cli: het bestand '/dev/zero' is geen gewoon bestand.\n");
+    QTest::newRow("no file named") << QStringList{u"normalize"_s} << QByteArray() << 2
                                    << utf8("Gebruik: wendra-cli normalize BESTAND\n");
-    QTest::newRow("sample takes no arguments")
-        << QStringList{QStringLiteral("sample"), QStringLiteral("x")} << QByteArray() << 2
-        << utf8("Gebruik: wendra-cli sample\n");
+    QTest::newRow("sample takes no arguments") << QStringList{u"sample"_s, u"x"_s} << QByteArray()
+                                               << 2 << utf8("Gebruik: wendra-cli sample\n");
     QTest::newRow("no command") << QStringList{} << QByteArray() << 2
                                 << utf8("Gebruik: wendra-cli OPDRACHT [ARGUMENTEN]; zie "
                                         "wendra-cli --help.\n");
     QTest::newRow("unknown command")
-        << QStringList{QStringLiteral("print")} << QByteArray() << 2
+        << QStringList{u"print"_s} << QByteArray() << 2
         << utf8("wendra-cli: onbekende opdracht 'print'. Zie wendra-cli --help.\n");
     QTest::newRow("stdin that is not a project")
-        << QStringList{QStringLiteral("normalize"), QStringLiteral("-")} << QByteArray() << 2
+        << QStringList{u"normalize"_s, u"-"_s} << QByteArray() << 2
         << msg(MessageKey::invalidProject).toUtf8() + '\n';
 }
 
@@ -227,9 +226,9 @@ void TestCli::failures()
     QFETCH(QByteArray, fileBytes);
     QFETCH(int, exitCode);
     QFETCH(QByteArray, expectedErr);
-    const qsizetype fileIndex = arguments.indexOf(QStringLiteral("FILE"));
+    const qsizetype fileIndex = arguments.indexOf(u"FILE"_s);
     if (fileIndex >= 0) {
-        arguments[fileIndex] = writeFile(QStringLiteral("input.wdproj"), fileBytes);
+        arguments[fileIndex] = writeFile(u"input.wdproj"_s, fileBytes);
         QVERIFY(!arguments[fileIndex].isEmpty());
     }
     const CliRun run = runCli(arguments);
@@ -301,12 +300,12 @@ void TestCli::hostileInput()
     QFETCH(QByteArray, errorPart);
     QFETCH(QByteArray, outputPart);
     QFETCH(int, dependencies);
-    const QString path = writeFile(QStringLiteral("hostile.wdproj"), fileBytes);
+    const QString path = writeFile(u"hostile.wdproj"_s, fileBytes);
     QVERIFY(!path.isEmpty());
     if (fileSize > 0)
         QVERIFY(QFile::resize(path, fileSize)); // sparse: costs no disk space
 
-    const CliRun run = runCli({QStringLiteral("normalize"), path});
+    const CliRun run = runCli({u"normalize"_s, path});
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.err.contains(errorPart), run.err.constData());
     if (dependencies < 0) {
@@ -341,9 +340,9 @@ void TestCli::logo_data()
         return importLogo({name, type, bytes.size(), [bytes] { return bytes; }}).dataUrl.toUtf8() +
                '\n';
     };
-    const QString logo = QStringLiteral("logo");
-    const QString file = QStringLiteral("FILE");
-    const QString type = QStringLiteral("--type");
+    const QString logo = u"logo"_s;
+    const QString file = u"FILE"_s;
+    const QString type = u"--type"_s;
     const QByteArray svg = utf8(R"(<svg xmlns="http://www.w3.org/2000/svg"><circle r="4"/></svg>)");
     const QByteArray svgStored =
         "data:image/svg+xml;base64," +
@@ -355,44 +354,42 @@ void TestCli::logo_data()
     const QByteArray readError = msg(MessageKey::logoRead).toUtf8() + '\n';
     const QByteArray usage = utf8("Gebruik: wendra-cli logo AFBEELDING [--type MIME]\n");
 
-    QTest::newRow("PNG by name") << QStringList{logo, file} << QStringLiteral("Logo.PNG") << png
-                                 << 0 << stored(QStringLiteral("Logo.PNG"), {}, png)
-                                 << QByteArray();
+    QTest::newRow("PNG by name") << QStringList{logo, file} << u"Logo.PNG"_s << png << 0
+                                 << stored(u"Logo.PNG"_s, {}, png) << QByteArray();
     QTest::newRow("type given after the file")
-        << QStringList{logo, file, type, QStringLiteral("image/png")} << QStringLiteral("beeld")
-        << png << 0 << stored(QStringLiteral("beeld"), QStringLiteral("image/png"), png)
-        << QByteArray();
+        << QStringList{logo, file, type, u"image/png"_s} << u"beeld"_s << png << 0
+        << stored(u"beeld"_s, u"image/png"_s, png) << QByteArray();
     QTest::newRow("SVG by --type= before the file")
-        << QStringList{logo, QStringLiteral("--type=IMAGE/SVG+XML"), file}
-        << QStringLiteral("logo.txt") << svg << 0 << svgStored << QByteArray();
-    QTest::newRow("no type given") << QStringList{logo, file} << QStringLiteral("beeld") << png << 2
-                                   << QByteArray() << typeError;
-    QTest::newRow("GIF") << QStringList{logo, file} << QStringLiteral("logo.gif") << utf8("GIF89a")
-                         << 2 << QByteArray() << typeError;
-    QTest::newRow("too large") << QStringList{logo, file} << QStringLiteral("groot.png")
+        << QStringList{logo, u"--type=IMAGE/SVG+XML"_s, file} << u"logo.txt"_s << svg << 0
+        << svgStored << QByteArray();
+    QTest::newRow("no type given")
+        << QStringList{logo, file} << u"beeld"_s << png << 2 << QByteArray() << typeError;
+    QTest::newRow("GIF") << QStringList{logo, file} << u"logo.gif"_s << utf8("GIF89a") << 2
+                         << QByteArray() << typeError;
+    QTest::newRow("too large") << QStringList{logo, file} << u"groot.png"_s
                                << QByteArray(2097153, '\0') << 2 << QByteArray()
                                << msg(MessageKey::logoSize).toUtf8() + '\n';
-    QTest::newRow("damaged PNG") << QStringList{logo, file} << QStringLiteral("logo.png")
+    QTest::newRow("damaged PNG") << QStringList{logo, file} << u"logo.png"_s
                                  << png.left(png.size() / 2) << 2 << QByteArray() << readError;
     QTest::newRow("SVG naming a file")
-        << QStringList{logo, file} << QStringLiteral("logo.svg")
+        << QStringList{logo, file} << u"logo.svg"_s
         << utf8(
                R"(<svg xmlns="http://www.w3.org/2000/svg"><image href="file:///etc/passwd"/></svg>)")
         << 2 << QByteArray() << readError;
-    QTest::newRow("missing file") << QStringList{logo, QStringLiteral("/nonexistent/logo.gif")}
-                                  << QString() << QByteArray() << 2 << QByteArray() << readError;
-    QTest::newRow("folder") << QStringList{logo, QStringLiteral("/")} << QString() << QByteArray()
-                            << 2 << QByteArray() << readError;
+    QTest::newRow("missing file") << QStringList{logo, u"/nonexistent/logo.gif"_s} << QString()
+                                  << QByteArray() << 2 << QByteArray() << readError;
+    QTest::newRow("folder") << QStringList{logo, u"/"_s} << QString() << QByteArray() << 2
+                            << QByteArray() << readError;
     QTest::newRow("no file named")
         << QStringList{logo} << QString() << QByteArray() << 2 << QByteArray() << usage;
-    QTest::newRow("two files") << QStringList{logo, file, file} << QStringLiteral("logo.png") << png
-                               << 2 << QByteArray() << usage;
+    QTest::newRow("two files") << QStringList{logo, file, file} << u"logo.png"_s << png << 2
+                               << QByteArray() << usage;
     QTest::newRow("type without a value")
-        << QStringList{logo, file, type} << QStringLiteral("logo.png") << png << 2 << QByteArray()
+        << QStringList{logo, file, type} << u"logo.png"_s << png << 2 << QByteArray()
         << utf8("wendra-cli: --type verwacht een waarde.\n");
     QTest::newRow("unknown option")
-        << QStringList{logo, QStringLiteral("--mime=image/png"), file} << QStringLiteral("logo.png")
-        << png << 2 << QByteArray() << utf8("wendra-cli: onbekende optie '--mime' voor logo.\n");
+        << QStringList{logo, u"--mime=image/png"_s, file} << u"logo.png"_s << png << 2
+        << QByteArray() << utf8("wendra-cli: onbekende optie '--mime' voor logo.\n");
 }
 
 void TestCli::logo()
@@ -406,7 +403,7 @@ void TestCli::logo()
     if (!fileName.isEmpty()) {
         const QString path = writeFile(fileName, fileBytes);
         QVERIFY(!path.isEmpty());
-        arguments.replaceInStrings(QRegularExpression(QStringLiteral("^FILE$")), path);
+        arguments.replaceInStrings(QRegularExpression(u"^FILE$"_s), path);
     }
     const CliRun run = runCli(arguments);
     QCOMPARE(run.err, expectedErr);
@@ -416,19 +413,18 @@ void TestCli::logo()
 
 void TestCli::sampleRoundTripThroughPipe()
 {
-    const CliRun sample = runCli({QStringLiteral("sample")});
+    const CliRun sample = runCli({u"sample"_s});
     QCOMPARE(sample.exitCode, 0);
     QCOMPARE(sample.out, serializeProject(sampleProject()).toUtf8());
 
-    const CliRun normalized =
-        runCli({QStringLiteral("normalize"), QStringLiteral("/dev/stdin")}, sample.out);
+    const CliRun normalized = runCli({u"normalize"_s, u"/dev/stdin"_s}, sample.out);
     QCOMPARE(normalized.exitCode, 0);
     QCOMPARE(normalized.out, sample.out);
 }
 
 void TestCli::helpListsCommands()
 {
-    const CliRun help = runCli({QStringLiteral("--help")});
+    const CliRun help = runCli({u"--help"_s});
     QCOMPARE(help.exitCode, 0);
     QVERIFY(help.out.contains("\n  normalize BESTAND "));
     QVERIFY(help.out.contains("\n  sample "));
@@ -443,8 +439,8 @@ void TestCli::commandHelp_data()
     QTest::addColumn<QByteArray>("usage");  // the first line of the help
     QTest::addColumn<QByteArray>("option"); // one option the help must explain
 
-    const QString help = QStringLiteral("--help");
-    const QString shortHelp = QStringLiteral("-h");
+    const QString help = u"--help"_s;
+    const QString shortHelp = u"-h"_s;
     const auto row = [](const char *name, const QStringList &arguments, const char *usage,
                         const char *option) {
         QTest::newRow(name) << arguments << QByteArray(usage) << QByteArray(option);
@@ -474,8 +470,8 @@ void TestCli::commandHelp()
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, usage);
     QFETCH(QByteArray, option);
-    const QString target = m_dir.filePath(QStringLiteral("help.pdf"));
-    arguments.replaceInStrings(QRegularExpression(QStringLiteral("^FILE$")), target);
+    const QString target = m_dir.filePath(u"help.pdf"_s);
+    arguments.replaceInStrings(QRegularExpression(u"^FILE$"_s), target);
     const CliRun run = runCli(arguments);
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.exitCode, 0);
@@ -487,7 +483,7 @@ void TestCli::commandHelp()
 
 void TestCli::version()
 {
-    for (const QString &arguments : {QStringLiteral("--version"), QStringLiteral("--version x")}) {
+    for (const QString &arguments : {u"--version"_s, u"--version x"_s}) {
         const CliRun run = runCli(arguments.split(QLatin1Char(' ')));
         QCOMPARE(run.err, QByteArray());
         QCOMPARE(run.exitCode, 0);

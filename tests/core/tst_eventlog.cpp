@@ -51,7 +51,7 @@ QString readLogTextNow(const EventLog &log)
     std::optional<QString> text;
     log.readLogText(&context, [&text](const QString &result) { text = result; });
     if (!QTest::qWaitFor([&text] { return text.has_value(); }, 10000))
-        return QStringLiteral("<readLogText never completed>");
+        return u"<readLogText never completed>"_s;
     return *text;
 }
 
@@ -59,10 +59,10 @@ QString readLogTextNow(const EventLog &log)
 QString withoutTimestamp(const QString &line)
 {
     static const QRegularExpression stamp(
-        QStringLiteral("^([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]\\.[0-9]{3} "));
+        u"^([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]\\.[0-9]{3} "_s);
     const QRegularExpressionMatch match = stamp.match(line);
     if (!match.hasMatch())
-        return QStringLiteral("<no time stamp> ") + line;
+        return u"<no time stamp> "_s + line;
     return line.mid(match.capturedLength());
 }
 

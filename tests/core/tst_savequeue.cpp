@@ -32,8 +32,8 @@ private slots:
         QTRY_VERIFY(readFile(plan).contains("Tweede wijziging"));
         QTRY_COMPARE(run.state.saveStatus(), SaveStatus::Saved);
         QVERIFY(!QFile::exists(autosavePath()));
-        QVERIFY(events.lines().contains(logEventText(
-            u"save-ok"_s, LogFields{{u"target"_s, plan}} + tasksField(run.state))));
+        QVERIFY(events.lines().contains(
+            logEventText(u"save-ok"_s, LogFields{{u"target"_s, plan}} + tasksField(run.state))));
 
         // Save with a file asks nothing and writes to it again.
         QVERIFY(run.save(false));
@@ -145,9 +145,9 @@ private slots:
         QCOMPARE(saveEvents,
                  QStringList({u"save-start"_s, u"status"_s, u"save-newer-edit"_s, u"save-ok"_s,
                               u"save-start"_s, u"status"_s, u"status"_s, u"save-ok"_s}));
-        QVERIFY(events.lines().contains(logEventText(
-            u"save-newer-edit"_s,
-            LogFields{{u"rev"_s, 1}, {u"revision"_s, 2}} + tasksField(run.state))));
+        QVERIFY(events.lines().contains(
+            logEventText(u"save-newer-edit"_s,
+                         LogFields{{u"rev"_s, 1}, {u"revision"_s, 2}} + tasksField(run.state))));
         QCOMPARE(run.statuses,
                  QList<SaveStatus>({SaveStatus::Unsaved, SaveStatus::Saving, SaveStatus::Unsaved,
                                     SaveStatus::Saving, SaveStatus::Saved}));
@@ -248,8 +248,9 @@ private slots:
         run.ui.confirmAnswers = {closeAnyway};
         QCOMPARE(run.close(), closeAnyway);
         QCOMPARE(run.ui.questions, QStringList{msg(MessageKey::closeUnsaved)});
-        QCOMPARE(msg(MessageKey::closeUnsaved), u"Wijzigingen konden niet worden opgeslagen. Toch afsluiten? "
-                                      u"Niet-opgeslagen werk gaat verloren."_s);
+        QCOMPARE(msg(MessageKey::closeUnsaved),
+                 u"Wijzigingen konden niet worden opgeslagen. Toch afsluiten? "
+                 u"Niet-opgeslagen werk gaat verloren."_s);
         QCOMPARE(run.state.saveStatus(), SaveStatus::Error);
         QCOMPARE(run.firstTaskName(), u"Onbewaard"_s);
     }

@@ -243,7 +243,8 @@ private slots:
         QTest::addColumn<bool>("asStartFile"); // else named by the session record
         QTest::addColumn<QString>("toast");
         for (const bool asStartFile : {false, true}) {
-            const QString toast = asStartFile ? msg(MessageKey::invalidProject) : msg(MessageKey::fileRead);
+            const QString toast =
+                asStartFile ? msg(MessageKey::invalidProject) : msg(MessageKey::fileRead);
             const char *how = asStartFile ? "start file" : "session";
             for (const char *kind : {"folder", "device", "pipe", "over 100 MB"})
                 QTest::addRow("%s, %s", how, kind)

@@ -11,9 +11,11 @@
 #include <QString>
 #include <QStringList>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra::fixture {
 
-inline const QString kToday = QStringLiteral("2026-03-01");
+inline const QString kToday = u"2026-03-01"_s;
 
 // JSON written with single quotes for readability; no test text holds an apostrophe.
 inline QString json(const char *text)
@@ -24,20 +26,20 @@ inline QString json(const char *text)
 inline bool isNewId(const QString &id)
 {
     static const QRegularExpression pattern(
-        QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
+        u"^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"_s);
     return pattern.match(id).hasMatch();
 }
 
 // Generated ids differ on every read, so descriptions show them as "new".
 inline QString idText(const QString &id)
 {
-    return isNewId(id) ? QStringLiteral("new") : id;
+    return isNewId(id) ? u"new"_s : id;
 }
 
 inline QString describe(const Phase &phase)
 {
     return QStringList{idText(phase.id), phase.name, QString::number(phase.order),
-                       phase.collapsed ? QStringLiteral("collapsed") : QStringLiteral("open")}
+                       phase.collapsed ? u"collapsed"_s : u"open"_s}
         .join(u'|');
 }
 
@@ -67,7 +69,7 @@ inline QString describe(const PrintSettings &print)
                        toText(print.margins),
                        toText(print.multiPage),
                        QString::number(print.customScale),
-                       print.fullPage ? QStringLiteral("full") : QStringLiteral("part"),
+                       print.fullPage ? u"full"_s : u"part"_s,
                        QString::number(print.horizontalPages)}
         .join(u'|');
 }
@@ -77,36 +79,30 @@ template<typename Record> inline QString describeAll(const RecordList<Record> &r
     QStringList lines;
     for (const Record &record : records)
         lines.append(describe(record));
-    return lines.join(QStringLiteral(" / "));
+    return lines.join(u" / "_s);
 }
 
 // A small normalised document that exercises every kind of value the writer produces.
 inline ProjectDocument fixtureDocument()
 {
     ProjectDocument document;
-    document.project = {QStringLiteral("Huis \"De Eik\""),
-                        QStringLiteral("Bouw & Zn — Noord"),
+    document.project = {u"Huis \"De Eik\""_s,
+                        u"Bouw & Zn — Noord"_s,
                         QString(),
-                        QStringLiteral("Straße 1\tA"),
-                        QStringLiteral("Regel 1\nRegel 2\r\n\\eind"),
-                        QStringLiteral("2026-05-01"),
-                        QStringLiteral("2026-06-30"),
+                        u"Straße 1\tA"_s,
+                        u"Regel 1\nRegel 2\r\n\\eind"_s,
+                        u"2026-05-01"_s,
+                        u"2026-06-30"_s,
                         QString()};
-    document.phases = {{QStringLiteral("p1"), QStringLiteral("Ruwbouw"), 2.5, true},
-                       {QStringLiteral("p2"), QStringLiteral("Afbouw"), 1e21, false}};
-    document.parties = {{QStringLiteral("pa"), QStringLiteral("Jan"), QStringLiteral("Bouw BV"),
-                         QStringLiteral("Piet"), QStringLiteral("06-123"),
-                         QStringLiteral("#2f7d57")}};
-    document.tasks = {{QStringLiteral("t1"), QStringLiteral("p1"), QStringLiteral("Fundering é"),
-                       QStringLiteral("2026-05-01"), QStringLiteral("2026-05-10"), 40,
-                       TaskStatus::InProgress, TaskPriority::High,
-                       QStringLiteral("ctl\u0001\u001f/"), 0.1, QStringLiteral("pa")},
-                      {QStringLiteral("t2"), QStringLiteral("p2"), QString(),
-                       QStringLiteral("2026-05-11"), QStringLiteral("2026-05-11"), 0,
+    document.phases = {{u"p1"_s, u"Ruwbouw"_s, 2.5, true}, {u"p2"_s, u"Afbouw"_s, 1e21, false}};
+    document.parties = {{u"pa"_s, u"Jan"_s, u"Bouw BV"_s, u"Piet"_s, u"06-123"_s, u"#2f7d57"_s}};
+    document.tasks = {{u"t1"_s, u"p1"_s, u"Fundering é"_s, u"2026-05-01"_s, u"2026-05-10"_s, 40,
+                       TaskStatus::InProgress, TaskPriority::High, u"ctl\u0001\u001f/"_s, 0.1,
+                       u"pa"_s},
+                      {u"t2"_s, u"p2"_s, QString(), u"2026-05-11"_s, u"2026-05-11"_s, 0,
                        TaskStatus::NotStarted, TaskPriority::Normal, QString(), -3, QString()}};
-    document.milestones = {
-        {QStringLiteral("m1"), QStringLiteral("Klaar"), QStringLiteral("2026-06-30"), QString()}};
-    document.dependencies = {{QStringLiteral("d1"), QStringLiteral("t1"), QStringLiteral("t2")}};
+    document.milestones = {{u"m1"_s, u"Klaar"_s, u"2026-06-30"_s, QString()}};
+    document.dependencies = {{u"d1"_s, u"t1"_s, u"t2"_s}};
     document.print = {PaperSize::A3,
                       PrintOrientation::Landscape,
                       FitMode::Custom,

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace wendra;
 
 class TestIsoDate : public QObject
@@ -26,7 +28,7 @@ private slots:
         QTest::newRow("trailing space") << "2024-01-0 " << false;
         QTest::newRow("slashes") << "2024/01/01" << false;
         QTest::newRow("sign in month") << "2024-+1-01" << false;
-        QTest::newRow("arabic-indic digits") << QStringLiteral("2024-01-0\u0661") << false;
+        QTest::newRow("arabic-indic digits") << u"2024-01-0\u0661"_s << false;
     }
     void validity()
     {
@@ -42,8 +44,7 @@ private slots:
         for (const int year : {998, 999, 1000, 1900, 2000, 2023, 2024, 9999}) {
             for (int month = 0; month <= 13; ++month) {
                 for (int day = 0; day <= 32; ++day) {
-                    const QString text = QStringLiteral("%1-%2-%3")
-                                             .arg(year, 4, 10, QLatin1Char('0'))
+                    const QString text = u"%1-%2-%3"_s.arg(year, 4, 10, QLatin1Char('0'))
                                              .arg(month, 2, 10, QLatin1Char('0'))
                                              .arg(day, 2, 10, QLatin1Char('0'));
                     const bool roundTrips = formatIsoDate(parseIsoDate(text)) == text;
@@ -58,12 +59,18 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("year alone") << "2024" << "2024-01-01";
-        QTest::newRow("day beyond month") << "2024-02-30" << "2024-03-01";
-        QTest::newRow("month beyond year") << "2024-13-01" << "2025-01-01";
-        QTest::newRow("zero day") << "2024-05-00" << "2024-05-01";
-        QTest::newRow("empty month") << "2024--07" << "2024-01-07";
-        QTest::newRow("day far beyond") << "2024-01-400" << "2025-02-03";
+        QTest::newRow("year alone") << "2024"
+                                    << "2024-01-01";
+        QTest::newRow("day beyond month") << "2024-02-30"
+                                          << "2024-03-01";
+        QTest::newRow("month beyond year") << "2024-13-01"
+                                           << "2025-01-01";
+        QTest::newRow("zero day") << "2024-05-00"
+                                  << "2024-05-01";
+        QTest::newRow("empty month") << "2024--07"
+                                     << "2024-01-07";
+        QTest::newRow("day far beyond") << "2024-01-400"
+                                        << "2025-02-03";
     }
     void parseRollsOver()
     {
@@ -75,8 +82,8 @@ private slots:
     void everyDayRoundTrips()
     {
         // Every day of four centuries, through both representations.
-        const qint64 first = dayNumber(QStringLiteral("1900-01-01"));
-        const qint64 last = dayNumber(QStringLiteral("2300-12-31"));
+        const qint64 first = dayNumber(u"1900-01-01"_s);
+        const qint64 last = dayNumber(u"2300-12-31"_s);
         CalendarDate previous = calendarDateFromDayNumber(first - 1);
         for (qint64 day = first; day <= last; ++day) {
             const CalendarDate date = calendarDateFromDayNumber(day);
@@ -84,9 +91,10 @@ private slots:
             if (!isValidIsoDate(text) || dayNumber(text) != day)
                 QFAIL(qPrintable(text));
             const bool nextDay = date.day == previous.day + 1 && date.month == previous.month;
-            const bool nextMonth = date.day == 1 && (date.month == previous.month + 1
-                                                     || (date.month == 1 && previous.month == 12
-                                                         && date.year == previous.year + 1));
+            const bool nextMonth =
+                date.day == 1 &&
+                (date.month == previous.month + 1 ||
+                 (date.month == 1 && previous.month == 12 && date.year == previous.year + 1));
             if (!nextDay && !nextMonth)
                 QFAIL(qPrintable(text));
             previous = date;
@@ -117,11 +125,11 @@ private slots:
 
     void spans()
     {
-        QCOMPARE(daysBetween(QStringLiteral("2024-03-30"), QStringLiteral("2024-04-01")), 2);
-        QCOMPARE(daysBetween(QStringLiteral("2026-09-01"), QStringLiteral("2026-09-01")), 0);
-        QCOMPARE(inclusiveDays(QStringLiteral("2026-09-01"), QStringLiteral("2026-09-01")), 1);
-        QCOMPARE(daysBetween(QStringLiteral("2026-09-01"), QStringLiteral("2026-12-22")), 112);
-        QCOMPARE(inclusiveDays(QStringLiteral("2026-09-01"), QStringLiteral("2026-12-22")), 113);
+        QCOMPARE(daysBetween(u"2024-03-30"_s, u"2024-04-01"_s), 2);
+        QCOMPARE(daysBetween(u"2026-09-01"_s, u"2026-09-01"_s), 0);
+        QCOMPARE(inclusiveDays(u"2026-09-01"_s, u"2026-09-01"_s), 1);
+        QCOMPARE(daysBetween(u"2026-09-01"_s, u"2026-12-22"_s), 112);
+        QCOMPARE(inclusiveDays(u"2026-09-01"_s, u"2026-12-22"_s), 113);
     }
 
     void labels_data()
@@ -137,24 +145,60 @@ private slots:
         QTest::addColumn<QString>("quarterKey");
         QTest::addColumn<QString>("monthKey");
         QTest::addColumn<QString>("weekKey");
-        QTest::newRow("Tuesday in September")
-            << "2026-09-01" << "01-09-2026" << "01-09" << "di" << false << "September 2026"
-            << "Sep" << "Kwartaal 3 2026" << "2026-Q3" << "2026-8" << "2026-W36";
-        QTest::newRow("Sunday in January")
-            << "2026-01-04" << "04-01-2026" << "04-01" << "zo" << true << "Januari 2026"
-            << "Jan" << "Kwartaal 1 2026" << "2026-Q1" << "2026-0" << "2026-W1";
-        QTest::newRow("Saturday in March")
-            << "2026-03-07" << "07-03-2026" << "07-03" << "za" << true << "Maart 2026" << "Mrt"
-            << "Kwartaal 1 2026" << "2026-Q1" << "2026-2" << "2026-W10";
-        QTest::newRow("May")
-            << "2026-05-15" << "15-05-2026" << "15-05" << "vr" << false << "Mei 2026" << "Mei"
-            << "Kwartaal 2 2026" << "2026-Q2" << "2026-4" << "2026-W20";
-        QTest::newRow("October")
-            << "2026-10-01" << "01-10-2026" << "01-10" << "do" << false << "Oktober 2026"
-            << "Okt" << "Kwartaal 4 2026" << "2026-Q4" << "2026-9" << "2026-W40";
-        QTest::newRow("Monday in December")
-            << "2026-12-28" << "28-12-2026" << "28-12" << "ma" << false << "December 2026"
-            << "Dec" << "Kwartaal 4 2026" << "2026-Q4" << "2026-11" << "2026-W53";
+        QTest::newRow("Tuesday in September") << "2026-09-01"
+                                              << "01-09-2026"
+                                              << "01-09"
+                                              << "di" << false << "September 2026"
+                                              << "Sep"
+                                              << "Kwartaal 3 2026"
+                                              << "2026-Q3"
+                                              << "2026-8"
+                                              << "2026-W36";
+        QTest::newRow("Sunday in January") << "2026-01-04"
+                                           << "04-01-2026"
+                                           << "04-01"
+                                           << "zo" << true << "Januari 2026"
+                                           << "Jan"
+                                           << "Kwartaal 1 2026"
+                                           << "2026-Q1"
+                                           << "2026-0"
+                                           << "2026-W1";
+        QTest::newRow("Saturday in March") << "2026-03-07"
+                                           << "07-03-2026"
+                                           << "07-03"
+                                           << "za" << true << "Maart 2026"
+                                           << "Mrt"
+                                           << "Kwartaal 1 2026"
+                                           << "2026-Q1"
+                                           << "2026-2"
+                                           << "2026-W10";
+        QTest::newRow("May") << "2026-05-15"
+                             << "15-05-2026"
+                             << "15-05"
+                             << "vr" << false << "Mei 2026"
+                             << "Mei"
+                             << "Kwartaal 2 2026"
+                             << "2026-Q2"
+                             << "2026-4"
+                             << "2026-W20";
+        QTest::newRow("October") << "2026-10-01"
+                                 << "01-10-2026"
+                                 << "01-10"
+                                 << "do" << false << "Oktober 2026"
+                                 << "Okt"
+                                 << "Kwartaal 4 2026"
+                                 << "2026-Q4"
+                                 << "2026-9"
+                                 << "2026-W40";
+        QTest::newRow("Monday in December") << "2026-12-28"
+                                            << "28-12-2026"
+                                            << "28-12"
+                                            << "ma" << false << "December 2026"
+                                            << "Dec"
+                                            << "Kwartaal 4 2026"
+                                            << "2026-Q4"
+                                            << "2026-11"
+                                            << "2026-W53";
     }
     void labels()
     {
@@ -203,7 +247,7 @@ private slots:
     void todayOverride()
     {
         qputenv("WENDRA_TODAY", "2027-02-03");
-        QCOMPARE(todayIso(), QStringLiteral("2027-02-03"));
+        QCOMPARE(todayIso(), u"2027-02-03"_s);
         qputenv("WENDRA_TODAY", "not a date");
         QVERIFY(isValidIsoDate(todayIso()));
         qunsetenv("WENDRA_TODAY");

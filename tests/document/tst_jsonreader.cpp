@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 using namespace wendra;
 
 namespace {
@@ -17,24 +19,24 @@ QString describe(const JsonView &value)
 {
     switch (value.type()) {
     case JsonView::Type::Undefined:
-        return QStringLiteral("undefined");
+        return u"undefined"_s;
     case JsonView::Type::Null:
-        return QStringLiteral("null");
+        return u"null"_s;
     case JsonView::Type::Bool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+        return value.toBool() ? u"true"_s : u"false"_s;
     case JsonView::Type::Number: {
         const double number = value.toDouble();
         if (number == 0)
-            return std::signbit(number) ? QStringLiteral("-0") : QStringLiteral("0");
+            return std::signbit(number) ? u"-0"_s : u"0"_s;
         return QString::number(number, 'g', 17);
     }
     case JsonView::Type::String: {
-        QString text = QStringLiteral("'");
+        QString text = u"'"_s;
         for (const QChar c : value.stringView()) {
             if (c.unicode() >= 0x20 && c.unicode() < 0x7f)
                 text += c;
             else
-                text += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QChar(u'0'));
+                text += u"\\u%1"_s.arg(c.unicode(), 4, 16, QChar(u'0'));
         }
         return text + u'\'';
     }
@@ -79,38 +81,31 @@ void TestJsonReader::accepted_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("tree");
-    QTest::newRow("scalar roots") << QStringLiteral("[true,false,null]")
-                                  << QStringLiteral("[true,false,null]");
-    QTest::newRow("bare number root") << QStringLiteral(" -0 ") << QStringLiteral("-0");
-    QTest::newRow("bare string root") << QStringLiteral("\"x\"") << QStringLiteral("'x'");
+    QTest::newRow("scalar roots") << u"[true,false,null]"_s << u"[true,false,null]"_s;
+    QTest::newRow("bare number root") << u" -0 "_s << u"-0"_s;
+    QTest::newRow("bare string root") << u"\"x\""_s << u"'x'"_s;
     QTest::newRow("all four kinds of white space")
-        << QStringLiteral(" \t\r\n{ \"a\" \n:\t[ 1 ,\r2 ] }\n") << QStringLiteral("{a:[1,2]}");
+        << u" \t\r\n{ \"a\" \n:\t[ 1 ,\r2 ] }\n"_s << u"{a:[1,2]}"_s;
     QTest::newRow("empty containers")
-        << QStringLiteral("{\"a\":{},\"b\":[],\"c\":[{}]}") << QStringLiteral("{a:{},b:[],c:[{}]}");
-    QTest::newRow("numbers") << QStringLiteral("[0,-1,0.5,1E+2,1e-2,2.5E3,-0.0,123456789012]")
-                             << QStringLiteral("[0,-1,0.5,100,0.01,2500,-0,123456789012]");
-    QTest::newRow("every escape") << QStringLiteral("\"\\\"\\\\\\/\\b\\f\\n\\r\\t\"")
-                                  << QStringLiteral("'\"\\/\\u0008\\u000c\\u000a\\u000d\\u0009'");
+        << u"{\"a\":{},\"b\":[],\"c\":[{}]}"_s << u"{a:{},b:[],c:[{}]}"_s;
+    QTest::newRow("numbers") << u"[0,-1,0.5,1E+2,1e-2,2.5E3,-0.0,123456789012]"_s
+                             << u"[0,-1,0.5,100,0.01,2500,-0,123456789012]"_s;
+    QTest::newRow("every escape") << u"\"\\\"\\\\\\/\\b\\f\\n\\r\\t\""_s
+                                  << u"'\"\\/\\u0008\\u000c\\u000a\\u000d\\u0009'"_s;
     QTest::newRow("unicode escapes in either case")
-        << QStringLiteral("\"\\u00e9\\u00C9\\u0000\"") << QStringLiteral("'\\u00e9\\u00c9\\u0000'");
-    QTest::newRow("escaped surrogate pair")
-        << QStringLiteral("\"\\ud83d\\ude00\"") << QStringLiteral("'\\ud83d\\ude00'");
-    QTest::newRow("lone surrogates kept")
-        << QStringLiteral("[\"a\\ud800b\",\"\\udc00\",\"\\ude00\\ud83d\"]")
-        << QStringLiteral("['a\\ud800b','\\udc00','\\ude00\\ud83d']");
-    QTest::newRow("escapes in keys")
-        << QStringLiteral("{\"n\\u0061me\":1}") << QStringLiteral("{name:1}");
-    QTest::newRow("non-ASCII unescaped")
-        << QStringLiteral("\"é日😀\"") << QStringLiteral("'\\u00e9\\u65e5\\ud83d\\ude00'");
-    QTest::newRow("byte order mark before the value")
-        << QStringLiteral("\uFEFF{\"a\":1}") << QStringLiteral("{a:1}");
+        << u"\"\\u00e9\\u00C9\\u0000\""_s << u"'\\u00e9\\u00c9\\u0000'"_s;
+    QTest::newRow("escaped surrogate pair") << u"\"\\ud83d\\ude00\""_s << u"'\\ud83d\\ude00'"_s;
+    QTest::newRow("lone surrogates kept") << u"[\"a\\ud800b\",\"\\udc00\",\"\\ude00\\ud83d\"]"_s
+                                          << u"['a\\ud800b','\\udc00','\\ude00\\ud83d']"_s;
+    QTest::newRow("escapes in keys") << u"{\"n\\u0061me\":1}"_s << u"{name:1}"_s;
+    QTest::newRow("non-ASCII unescaped") << u"\"é日😀\""_s << u"'\\u00e9\\u65e5\\ud83d\\ude00'"_s;
+    QTest::newRow("byte order mark before the value") << u"\uFEFF{\"a\":1}"_s << u"{a:1}"_s;
     QTest::newRow("byte order mark inside a string kept")
-        << QStringLiteral("\"\uFEFFx\\ufeff\"") << QStringLiteral("'\\ufeffx\\ufeff'");
+        << u"\"\uFEFFx\\ufeff\""_s << u"'\\ufeffx\\ufeff'"_s;
     QTest::newRow("duplicate members all kept in order")
-        << QStringLiteral("{\"a\":1,\"a\":2}") << QStringLiteral("{a:1,a:2}");
-    QTest::newRow("deepest nesting allowed")
-        << nested(JsonTree::kMaxDepth, QStringLiteral("["), QStringLiteral("]"))
-        << nested(JsonTree::kMaxDepth, QStringLiteral("["), QStringLiteral("]"));
+        << u"{\"a\":1,\"a\":2}"_s << u"{a:1,a:2}"_s;
+    QTest::newRow("deepest nesting allowed") << nested(JsonTree::kMaxDepth, u"["_s, u"]"_s)
+                                             << nested(JsonTree::kMaxDepth, u"["_s, u"]"_s);
 }
 
 void TestJsonReader::accepted()
@@ -126,48 +121,45 @@ void TestJsonReader::refused_data()
 {
     QTest::addColumn<QString>("text");
     QTest::newRow("empty") << QString();
-    QTest::newRow("only white space") << QStringLiteral(" \n ");
-    QTest::newRow("only a byte order mark") << QStringLiteral("\uFEFF");
-    QTest::newRow("unknown escape") << QStringLiteral("{\"project\": {\"name\": \"a\\xb\"}}");
-    QTest::newRow("escaped apostrophe") << QStringLiteral("\"\\'\"");
-    QTest::newRow("short unicode escape") << QStringLiteral("\"\\u12\"");
-    QTest::newRow("unicode escape that is not hex") << QStringLiteral("\"\\u12g4\"");
-    QTest::newRow("backslash at the end") << QStringLiteral("\"\\");
-    QTest::newRow("raw tab in a string") << QStringLiteral("\"a\tb\"");
-    QTest::newRow("raw line feed in a string") << QStringLiteral("\"a\nb\"");
-    QTest::newRow("unterminated string") << QStringLiteral("[\"abc");
-    QTest::newRow("single quotes") << QStringLiteral("['a']");
-    QTest::newRow("trailing comma in an array") << QStringLiteral("[1,]");
-    QTest::newRow("trailing comma in an object") << QStringLiteral("{\"a\":1,}");
-    QTest::newRow("missing comma") << QStringLiteral("[1 2]");
-    QTest::newRow("missing colon") << QStringLiteral("{\"a\" 1}");
-    QTest::newRow("key that is not text") << QStringLiteral("{1:2}");
-    QTest::newRow("unclosed array") << QStringLiteral("[1,2");
-    QTest::newRow("unclosed object") << QStringLiteral("{\"a\":1");
-    QTest::newRow("mismatched brackets") << QStringLiteral("[1}");
-    QTest::newRow("two values") << QStringLiteral("1 2");
-    QTest::newRow("text after the value") << QStringLiteral("{}x");
-    QTest::newRow("comment") << QStringLiteral("[1 /* c */]");
-    QTest::newRow("leading zero") << QStringLiteral("[01]");
-    QTest::newRow("plus sign") << QStringLiteral("[+1]");
-    QTest::newRow("bare fraction") << QStringLiteral("[.5]");
-    QTest::newRow("point without fraction") << QStringLiteral("[1.]");
-    QTest::newRow("exponent without digits") << QStringLiteral("[1e+]");
-    QTest::newRow("minus alone") << QStringLiteral("[-]");
-    QTest::newRow("hexadecimal") << QStringLiteral("[0x10]");
-    QTest::newRow("NaN") << QStringLiteral("[NaN]");
-    QTest::newRow("Infinity") << QStringLiteral("[-Infinity]");
-    QTest::newRow("cut-off literal") << QStringLiteral("[tru]");
-    QTest::newRow("literal in capitals") << QStringLiteral("[Null]");
-    QTest::newRow("form feed as white space") << QStringLiteral("[\f1]");
-    QTest::newRow("byte order mark between values") << QStringLiteral("[1,\uFEFF2]");
-    QTest::newRow("one level too deep")
-        << nested(JsonTree::kMaxDepth + 1, QStringLiteral("["), QStringLiteral("]"));
-    QTest::newRow("100000 nested arrays")
-        << nested(100000, QStringLiteral("["), QStringLiteral("]"));
-    QTest::newRow("100000 nested objects")
-        << nested(100000, QStringLiteral("{\"a\":"), QStringLiteral("}"));
-    QTest::newRow("100000 open arrays") << QStringLiteral("[").repeated(100000);
+    QTest::newRow("only white space") << u" \n "_s;
+    QTest::newRow("only a byte order mark") << u"\uFEFF"_s;
+    QTest::newRow("unknown escape") << u"{\"project\": {\"name\": \"a\\xb\"}}"_s;
+    QTest::newRow("escaped apostrophe") << u"\"\\'\""_s;
+    QTest::newRow("short unicode escape") << u"\"\\u12\""_s;
+    QTest::newRow("unicode escape that is not hex") << u"\"\\u12g4\""_s;
+    QTest::newRow("backslash at the end") << u"\"\\"_s;
+    QTest::newRow("raw tab in a string") << u"\"a\tb\""_s;
+    QTest::newRow("raw line feed in a string") << u"\"a\nb\""_s;
+    QTest::newRow("unterminated string") << u"[\"abc"_s;
+    QTest::newRow("single quotes") << u"['a']"_s;
+    QTest::newRow("trailing comma in an array") << u"[1,]"_s;
+    QTest::newRow("trailing comma in an object") << u"{\"a\":1,}"_s;
+    QTest::newRow("missing comma") << u"[1 2]"_s;
+    QTest::newRow("missing colon") << u"{\"a\" 1}"_s;
+    QTest::newRow("key that is not text") << u"{1:2}"_s;
+    QTest::newRow("unclosed array") << u"[1,2"_s;
+    QTest::newRow("unclosed object") << u"{\"a\":1"_s;
+    QTest::newRow("mismatched brackets") << u"[1}"_s;
+    QTest::newRow("two values") << u"1 2"_s;
+    QTest::newRow("text after the value") << u"{}x"_s;
+    QTest::newRow("comment") << u"[1 /* c */]"_s;
+    QTest::newRow("leading zero") << u"[01]"_s;
+    QTest::newRow("plus sign") << u"[+1]"_s;
+    QTest::newRow("bare fraction") << u"[.5]"_s;
+    QTest::newRow("point without fraction") << u"[1.]"_s;
+    QTest::newRow("exponent without digits") << u"[1e+]"_s;
+    QTest::newRow("minus alone") << u"[-]"_s;
+    QTest::newRow("hexadecimal") << u"[0x10]"_s;
+    QTest::newRow("NaN") << u"[NaN]"_s;
+    QTest::newRow("Infinity") << u"[-Infinity]"_s;
+    QTest::newRow("cut-off literal") << u"[tru]"_s;
+    QTest::newRow("literal in capitals") << u"[Null]"_s;
+    QTest::newRow("form feed as white space") << u"[\f1]"_s;
+    QTest::newRow("byte order mark between values") << u"[1,\uFEFF2]"_s;
+    QTest::newRow("one level too deep") << nested(JsonTree::kMaxDepth + 1, u"["_s, u"]"_s);
+    QTest::newRow("100000 nested arrays") << nested(100000, u"["_s, u"]"_s);
+    QTest::newRow("100000 nested objects") << nested(100000, u"{\"a\":"_s, u"}"_s);
+    QTest::newRow("100000 open arrays") << u"["_s.repeated(100000);
 }
 
 void TestJsonReader::refused()
@@ -184,26 +176,24 @@ void TestJsonReader::numbersOutOfRange_data()
     const double infinity = std::numeric_limits<double>::infinity();
     QTest::addColumn<QString>("number");
     QTest::addColumn<double>("value");
-    QTest::newRow("1e999") << QStringLiteral("1e999") << infinity;
-    QTest::newRow("-1e999") << QStringLiteral("-1e999") << -infinity;
-    QTest::newRow("just above the largest double") << QStringLiteral("1.8e308") << infinity;
-    QTest::newRow("many digits") << QString(QStringLiteral("1") + QString(400, u'0')) << infinity;
-    QTest::newRow("fraction with a large exponent") << QStringLiteral("0.01e311") << infinity;
-    QTest::newRow("exponent beyond any integer")
-        << QStringLiteral("1e99999999999999999999999") << infinity;
-    QTest::newRow("1e-400") << QStringLiteral("1e-400") << 0.0;
-    QTest::newRow("-1e-400") << QStringLiteral("-1e-400") << -0.0;
-    QTest::newRow("digits with a small exponent") << QStringLiteral("123456e-340") << 0.0;
-    QTest::newRow("small fraction")
-        << QString(QStringLiteral("0.") + QString(400, u'0') + u'1') << 0.0;
+    QTest::newRow("1e999") << u"1e999"_s << infinity;
+    QTest::newRow("-1e999") << u"-1e999"_s << -infinity;
+    QTest::newRow("just above the largest double") << u"1.8e308"_s << infinity;
+    QTest::newRow("many digits") << QString(u"1"_s + QString(400, u'0')) << infinity;
+    QTest::newRow("fraction with a large exponent") << u"0.01e311"_s << infinity;
+    QTest::newRow("exponent beyond any integer") << u"1e99999999999999999999999"_s << infinity;
+    QTest::newRow("1e-400") << u"1e-400"_s << 0.0;
+    QTest::newRow("-1e-400") << u"-1e-400"_s << -0.0;
+    QTest::newRow("digits with a small exponent") << u"123456e-340"_s << 0.0;
+    QTest::newRow("small fraction") << QString(u"0."_s + QString(400, u'0') + u'1') << 0.0;
     QTest::newRow("large digits, small exponent")
-        << QString(QStringLiteral("1") + QString(400, u'0') + QStringLiteral("e-800")) << 0.0;
+        << QString(u"1"_s + QString(400, u'0') + u"e-800"_s) << 0.0;
     // In range, however they are written.
     QTest::newRow("largest double")
-        << QStringLiteral("1.7976931348623157e308") << std::numeric_limits<double>::max();
-    QTest::newRow("digits and exponent balanced") << QStringLiteral("0.001e311") << 1e308;
-    QTest::newRow("smallest subnormal") << QStringLiteral("5e-324") << 5e-324;
-    QTest::newRow("zero with a huge exponent") << QStringLiteral("0e99999") << 0.0;
+        << u"1.7976931348623157e308"_s << std::numeric_limits<double>::max();
+    QTest::newRow("digits and exponent balanced") << u"0.001e311"_s << 1e308;
+    QTest::newRow("smallest subnormal") << u"5e-324"_s << 5e-324;
+    QTest::newRow("zero with a huge exponent") << u"0e99999"_s << 0.0;
 }
 
 void TestJsonReader::numbersOutOfRange()
@@ -220,26 +210,26 @@ void TestJsonReader::numbersOutOfRange()
 void TestJsonReader::lastMemberCounts()
 {
     const std::optional<JsonTree> json =
-        JsonTree::parse(QStringLiteral("{\"a\":1,\"b\":{\"c\":true},\"a\":\"x\",\"b\":[]}"));
+        JsonTree::parse(u"{\"a\":1,\"b\":{\"c\":true},\"a\":\"x\",\"b\":[]}"_s);
     QVERIFY(json.has_value());
     const JsonView root = json->root();
-    QCOMPARE(root.value(QLatin1StringView("a")).toString(), QStringLiteral("x"));
-    QVERIFY(root.value(QLatin1StringView("b")).isArray());
-    QCOMPARE(root.value(QLatin1StringView("missing")).type(), JsonView::Type::Undefined);
+    QCOMPARE(root.value("a"_L1).toString(), u"x"_s);
+    QVERIFY(root.value("b"_L1).isArray());
+    QCOMPARE(root.value("missing"_L1).type(), JsonView::Type::Undefined);
     // Lookups chain through what is not there.
-    QCOMPARE(root.value(QLatin1StringView("b")).value(QLatin1StringView("c")).toBool(false), false);
+    QCOMPARE(root.value("b"_L1).value("c"_L1).toBool(false), false);
     QCOMPARE(root.at(7).type(), JsonView::Type::Undefined);
 
     const QJsonObject object = root.toJsonValue().toObject();
     QCOMPARE(object.size(), 2);
-    QCOMPARE(object.value(QLatin1StringView("a")).toString(), QStringLiteral("x"));
-    QCOMPARE(object.value(QLatin1StringView("b")).toArray(), QJsonArray());
+    QCOMPARE(object.value("a"_L1).toString(), u"x"_s);
+    QCOMPARE(object.value("b"_L1).toArray(), QJsonArray());
 }
 
 void TestJsonReader::errorOffset()
 {
     QJsonParseError error;
-    QVERIFY(readJson(QStringLiteral("[1, \"a\\q\"]"), &error).isNull());
+    QVERIFY(readJson(u"[1, \"a\\q\"]"_s, &error).isNull());
     QCOMPARE(error.offset, 7);
 }
 
@@ -247,11 +237,10 @@ void TestJsonReader::qtDocumentForOtherReaders_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("compact"); // empty: a null document
-    QTest::newRow("object") << QStringLiteral("\uFEFF{\"p\":\"\\ud800\",\"n\":[1.5,null]}")
-                            << QStringLiteral("{\"n\":[1.5,null],\"p\":\"\\ud800\"}");
-    QTest::newRow("array") << QStringLiteral("[{\"a\":1,\"a\":2}]")
-                           << QStringLiteral("[{\"a\":2}]");
-    QTest::newRow("root that is no container") << QStringLiteral("\"text\"") << QString();
+    QTest::newRow("object") << u"\uFEFF{\"p\":\"\\ud800\",\"n\":[1.5,null]}"_s
+                            << u"{\"n\":[1.5,null],\"p\":\"\\ud800\"}"_s;
+    QTest::newRow("array") << u"[{\"a\":1,\"a\":2}]"_s << u"[{\"a\":2}]"_s;
+    QTest::newRow("root that is no container") << u"\"text\""_s << QString();
 }
 
 void TestJsonReader::qtDocumentForOtherReaders()

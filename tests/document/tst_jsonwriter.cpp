@@ -5,6 +5,8 @@
 
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 using namespace wendra;
 
 class TestJsonWriter : public QObject
@@ -22,28 +24,22 @@ void TestJsonWriter::stringEscapes_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("written");
-    QTest::newRow("plain") << QStringLiteral("Muren") << QStringLiteral("\"Muren\"");
-    QTest::newRow("quote and backslash")
-        << QStringLiteral("a\"b\\c") << QStringLiteral("\"a\\\"b\\\\c\"");
-    QTest::newRow("short escapes")
-        << QStringLiteral("\b\f\n\r\t") << QStringLiteral("\"\\b\\f\\n\\r\\t\"");
+    QTest::newRow("plain") << u"Muren"_s << u"\"Muren\""_s;
+    QTest::newRow("quote and backslash") << u"a\"b\\c"_s << u"\"a\\\"b\\\\c\""_s;
+    QTest::newRow("short escapes") << u"\b\f\n\r\t"_s << u"\"\\b\\f\\n\\r\\t\""_s;
     QTest::newRow("other controls in lower-case hex")
-        << QString(QChar(0)) + QChar(0x1b) + QChar(0x1f)
-        << QStringLiteral("\"\\u0000\\u001b\\u001f\"");
-    QTest::newRow("delete and slash unescaped")
-        << QStringLiteral("\u007f/") << QStringLiteral("\"\u007f/\"");
-    QTest::newRow("non-ASCII unescaped")
-        << QStringLiteral("é ë — 日本 😀") << QStringLiteral("\"é ë — 日本 😀\"");
+        << QString(QChar(0)) + QChar(0x1b) + QChar(0x1f) << u"\"\\u0000\\u001b\\u001f\""_s;
+    QTest::newRow("delete and slash unescaped") << u"\u007f/"_s << u"\"\u007f/\""_s;
+    QTest::newRow("non-ASCII unescaped") << u"é ë — 日本 😀"_s << u"\"é ë — 日本 😀\""_s;
     // UTF-8 has no form for half a pair; written as escapes they read back unchanged.
     QTest::newRow("lone high surrogate")
-        << QString(QStringLiteral("a") + QChar(0xd800) + QStringLiteral("b"))
-        << QStringLiteral("\"a\\ud800b\"");
+        << QString(u"a"_s + QChar(0xd800) + u"b"_s) << u"\"a\\ud800b\""_s;
     QTest::newRow("lone low surrogate at the start")
-        << QString(QChar(0xdc01) + QStringLiteral("x")) << QStringLiteral("\"\\udc01x\"");
+        << QString(QChar(0xdc01) + u"x"_s) << u"\"\\udc01x\""_s;
     QTest::newRow("pair in the wrong order")
-        << QString(QChar(0xdc00)) + QChar(0xd83d) << QStringLiteral("\"\\udc00\\ud83d\"");
+        << QString(QChar(0xdc00)) + QChar(0xd83d) << u"\"\\udc00\\ud83d\""_s;
     QTest::newRow("high surrogate at the end")
-        << QString(QStringLiteral("😀") + QChar(0xd83d)) << QString(QStringLiteral("\"😀\\ud83d\""));
+        << QString(u"😀"_s + QChar(0xd83d)) << QString(u"\"😀\\ud83d\""_s);
 }
 
 void TestJsonWriter::stringEscapes()

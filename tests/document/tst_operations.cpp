@@ -7,25 +7,26 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 using namespace wendra;
 
 namespace {
 
-Task task(const QString &id, const QString &phaseId = QStringLiteral("ph1"),
-          const QString &partyId = {})
+Task task(const QString &id, const QString &phaseId = u"ph1"_s, const QString &partyId = {})
 {
     Task result;
     result.id = id;
     result.phaseId = phaseId;
     result.partyId = partyId;
-    result.startDate = QStringLiteral("2026-09-01");
-    result.endDate = QStringLiteral("2026-09-05");
+    result.startDate = u"2026-09-01"_s;
+    result.endDate = u"2026-09-05"_s;
     return result;
 }
 
 Task timedTask(const QString &start, const QString &end, int progress)
 {
-    Task result = task(QStringLiteral("t"));
+    Task result = task(u"t"_s);
     result.startDate = start;
     result.endDate = end;
     result.progress = progress;
@@ -34,13 +35,13 @@ Task timedTask(const QString &start, const QString &end, int progress)
 
 Dependency link(const QString &from, const QString &to)
 {
-    return Dependency{from + QStringLiteral(">") + to, from, to};
+    return Dependency{from + u">"_s + to, from, to};
 }
 
 Party party(const QString &name, const QString &company = {}, const QString &contact = {},
             const QString &phone = {})
 {
-    return Party{QStringLiteral("p"), name, company, contact, phone, QStringLiteral("#1f4e79")};
+    return Party{u"p"_s, name, company, contact, phone, u"#1f4e79"_s};
 }
 
 QStringList taskIds(const ProjectDocument &document)
@@ -63,13 +64,10 @@ QStringList linkIds(const ProjectDocument &document)
 ProjectDocument twoPhases()
 {
     ProjectDocument document;
-    document.phases = {Phase{QStringLiteral("ph1"), QStringLiteral("Ruwbouw"), 1, false},
-                       Phase{QStringLiteral("ph2"), QStringLiteral("Afbouw"), 2, false}};
-    document.tasks = {task(QStringLiteral("a")), task(QStringLiteral("b")),
-                      task(QStringLiteral("c"), QStringLiteral("ph2"))};
-    document.dependencies = {link(QStringLiteral("a"), QStringLiteral("b")),
-                             link(QStringLiteral("b"), QStringLiteral("c")),
-                             link(QStringLiteral("c"), QStringLiteral("a"))};
+    document.phases = {Phase{u"ph1"_s, u"Ruwbouw"_s, 1, false},
+                       Phase{u"ph2"_s, u"Afbouw"_s, 2, false}};
+    document.tasks = {task(u"a"_s), task(u"b"_s), task(u"c"_s, u"ph2"_s)};
+    document.dependencies = {link(u"a"_s, u"b"_s), link(u"b"_s, u"c"_s), link(u"c"_s, u"a"_s)};
     return document;
 }
 
@@ -95,7 +93,7 @@ private slots:
         QList<Phase> phases;
         QList<Task> tasks;
         for (double order : orders) {
-            phases.append(Phase{QStringLiteral("x"), {}, order, false});
+            phases.append(Phase{u"x"_s, {}, order, false});
             Task t;
             t.order = order;
             tasks.append(t);
@@ -151,24 +149,22 @@ private slots:
         QFETCH(int, storedProgress);
         QFETCH(double, order);
         ProjectDocument document;
-        document.phases = {{QStringLiteral("ph1"), QStringLiteral("Bouw"), 1, false},
-                           {QStringLiteral("ph2"), QStringLiteral("Afbouw"), 2, true}};
-        document.tasks = {task(QStringLiteral("t1")), task(QStringLiteral("t2"))};
+        document.phases = {{u"ph1"_s, u"Bouw"_s, 1, false}, {u"ph2"_s, u"Afbouw"_s, 2, true}};
+        document.tasks = {task(u"t1"_s), task(u"t2"_s)};
         document.tasks[0].order = 1;
         document.tasks[1].order = 2;
         // t2 follows a task that is gone; a stored form replaces that link.
-        document.dependencies = {
-            {QStringLiteral("d1"), QStringLiteral("gone"), QStringLiteral("t2")}};
+        document.dependencies = {{u"d1"_s, u"gone"_s, u"t2"_s}};
         TaskForm form;
-        form.name = QStringLiteral("  Dak  ");
+        form.name = u"  Dak  "_s;
         form.phaseId = phaseId;
-        form.startDate = QStringLiteral("2026-10-01");
-        form.endDate = QStringLiteral("2026-10-03");
+        form.startDate = u"2026-10-01"_s;
+        form.endDate = u"2026-10-03"_s;
         form.status = TaskStatus::InProgress;
         form.progress = progress;
-        form.notes = QStringLiteral(" let op \n");
+        form.notes = u" let op \n"_s;
         form.predecessorId = predecessor;
-        const bool isNew = id == QLatin1String("t9");
+        const bool isNew = id == "t9"_L1;
         const qsizetype before = document.tasks.size();
 
         wendra::storeTask(document, id, isNew, form);
@@ -177,84 +173,73 @@ private slots:
         const auto stored = std::find_if(document.tasks.cbegin(), document.tasks.cend(),
                                          [&id](const Task &t) { return t.id == id; });
         QVERIFY(stored != document.tasks.cend());
-        QCOMPARE(stored->name, QStringLiteral("Dak"));
-        QCOMPARE(stored->notes, QStringLiteral("let op"));
+        QCOMPARE(stored->name, u"Dak"_s);
+        QCOMPARE(stored->notes, u"let op"_s);
         QCOMPARE(stored->phaseId, phaseId);
-        QCOMPARE(stored->startDate, QStringLiteral("2026-10-01"));
+        QCOMPARE(stored->startDate, u"2026-10-01"_s);
         QCOMPARE(stored->status, TaskStatus::InProgress);
         QCOMPARE(stored->progress, storedProgress);
         QCOMPARE(stored->order, order);
         QCOMPARE(predecessorOf(document, id), predecessor);
         // Only t2's own incoming link is replaced.
         QCOMPARE(document.dependencies.size(), qsizetype(1));
-        QCOMPARE(document.dependencies.first().id == QLatin1String("d1"),
-                 id != QLatin1String("t2"));
+        QCOMPARE(document.dependencies.first().id == "d1"_L1, id != "t2"_L1);
         for (const Phase &phase : document.phases)
-            QCOMPARE(phase.collapsed, phase.id == QLatin1String("ph2") && phaseId != phase.id);
+            QCOMPARE(phase.collapsed, phase.id == "ph2"_L1 && phaseId != phase.id);
     }
 
     void inOrder()
     {
         ProjectDocument document;
-        document.phases = {{QStringLiteral("b"), {}, 2, false},
-                           {QStringLiteral("a"), {}, 1, false},
-                           {QStringLiteral("c"), {}, 2, false}};
-        document.tasks = {task(QStringLiteral("t1")), task(QStringLiteral("t2")),
-                          task(QStringLiteral("x"), QStringLiteral("other")),
-                          task(QStringLiteral("t3"))};
+        document.phases = {{u"b"_s, {}, 2, false}, {u"a"_s, {}, 1, false}, {u"c"_s, {}, 2, false}};
+        document.tasks = {task(u"t1"_s), task(u"t2"_s), task(u"x"_s, u"other"_s), task(u"t3"_s)};
         document.tasks[0].order = 5;
         document.tasks[1].order = 1;
         document.tasks[3].order = 5;
         QStringList phases;
         for (const Phase &phase : phasesInOrder(document))
             phases.append(phase.id);
-        QCOMPARE(phases,
-                 QStringList({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+        QCOMPARE(phases, QStringList({u"a"_s, u"b"_s, u"c"_s}));
         QStringList tasks;
-        for (const Task &t : tasksInOrder(document, QStringLiteral("ph1")))
+        for (const Task &t : tasksInOrder(document, u"ph1"_s))
             tasks.append(t.id);
-        QCOMPARE(tasks,
-                 QStringList({QStringLiteral("t2"), QStringLiteral("t1"), QStringLiteral("t3")}));
+        QCOMPARE(tasks, QStringList({u"t2"_s, u"t1"_s, u"t3"_s}));
     }
 
     void predecessorIsTheFirstIncomingLink()
     {
         ProjectDocument document;
-        document.dependencies = {link(QStringLiteral("x"), QStringLiteral("b")),
-                                 link(QStringLiteral("a"), QStringLiteral("b"))};
-        QCOMPARE(predecessorOf(document, QStringLiteral("b")), QStringLiteral("x"));
-        QCOMPARE(predecessorOf(document, QStringLiteral("x")), QString());
+        document.dependencies = {link(u"x"_s, u"b"_s), link(u"a"_s, u"b"_s)};
+        QCOMPARE(predecessorOf(document, u"b"_s), u"x"_s);
+        QCOMPARE(predecessorOf(document, u"x"_s), QString());
     }
 
     void setPredecessorReplacesEveryIncomingLink()
     {
         ProjectDocument document;
-        document.dependencies = {link(QStringLiteral("x"), QStringLiteral("b")),
-                                 link(QStringLiteral("b"), QStringLiteral("c")),
-                                 link(QStringLiteral("y"), QStringLiteral("b"))};
-        setPredecessor(document, QStringLiteral("b"), QStringLiteral("a"));
+        document.dependencies = {link(u"x"_s, u"b"_s), link(u"b"_s, u"c"_s), link(u"y"_s, u"b"_s)};
+        setPredecessor(document, u"b"_s, u"a"_s);
 
         QCOMPARE(document.dependencies.size(), 2);
-        QCOMPARE(document.dependencies.at(0), link(QStringLiteral("b"), QStringLiteral("c")));
+        QCOMPARE(document.dependencies.at(0), link(u"b"_s, u"c"_s));
         const Dependency added = document.dependencies.at(1);
-        QCOMPARE(added.fromTaskId, QStringLiteral("a"));
-        QCOMPARE(added.toTaskId, QStringLiteral("b"));
+        QCOMPARE(added.fromTaskId, u"a"_s);
+        QCOMPARE(added.toTaskId, u"b"_s);
         QCOMPARE(QUuid(added.id).version(), QUuid::Random);
 
         // The same predecessor again still makes a fresh link.
-        setPredecessor(document, QStringLiteral("b"), QStringLiteral("a"));
+        setPredecessor(document, u"b"_s, u"a"_s);
         QCOMPARE(document.dependencies.size(), 2);
         QVERIFY(document.dependencies.at(1).id != added.id);
-        QCOMPARE(predecessorOf(document, QStringLiteral("b")), QStringLiteral("a"));
+        QCOMPARE(predecessorOf(document, u"b"_s), u"a"_s);
     }
 
     void setPredecessorEmptyRemovesTheLink()
     {
         ProjectDocument document;
-        document.dependencies = {link(QStringLiteral("a"), QStringLiteral("b")),
-                                 link(QStringLiteral("b"), QStringLiteral("c"))};
-        setPredecessor(document, QStringLiteral("b"), QString());
-        QCOMPARE(linkIds(document), QStringList{QStringLiteral("b>c")});
+        document.dependencies = {link(u"a"_s, u"b"_s), link(u"b"_s, u"c"_s)};
+        setPredecessor(document, u"b"_s, QString());
+        QCOMPARE(linkIds(document), QStringList{u"b>c"_s});
     }
 
     void wouldCreateCycle_data()
@@ -263,8 +248,7 @@ private slots:
         QTest::addColumn<QString>("taskId");
         QTest::addColumn<QString>("predecessorId");
         QTest::addColumn<bool>("expected");
-        const QList<Dependency> chain{link(QStringLiteral("A"), QStringLiteral("B")),
-                                      link(QStringLiteral("B"), QStringLiteral("C"))};
+        const QList<Dependency> chain{link(u"A"_s, u"B"_s), link(u"B"_s, u"C"_s)};
         QTest::newRow("closing the chain") << chain << "A"
                                            << "C" << true;
         QTest::newRow("along the chain") << chain << "C"
@@ -277,15 +261,13 @@ private slots:
                                               << "Z" << false;
         QTest::newRow("current link of the task does not matter") << chain << "B"
                                                                   << "A" << false;
-        const QList<Dependency> loop{link(QStringLiteral("X"), QStringLiteral("Y")),
-                                     link(QStringLiteral("Y"), QStringLiteral("X"))};
+        const QList<Dependency> loop{link(u"X"_s, u"Y"_s), link(u"Y"_s, u"X"_s)};
         QTest::newRow("loop elsewhere ends") << loop << "T"
                                              << "X" << false;
         QTest::newRow("loop through the task") << loop << "X"
                                                << "Y" << true;
         // Two links into B: the later one (D) is the one followed.
-        const QList<Dependency> doubled{link(QStringLiteral("A"), QStringLiteral("B")),
-                                        link(QStringLiteral("D"), QStringLiteral("B"))};
+        const QList<Dependency> doubled{link(u"A"_s, u"B"_s), link(u"D"_s, u"B"_s)};
         QTest::newRow("later link wins, earlier ignored") << doubled << "A"
                                                           << "B" << false;
         QTest::newRow("later link wins, followed") << doubled << "D"
@@ -305,50 +287,49 @@ private slots:
     void removeTaskTakesItsLinks()
     {
         ProjectDocument document = twoPhases();
-        document.tasks.append(task(QStringLiteral("b"))); // a duplicate id goes as well
-        document.dependencies.append(link(QStringLiteral("c"), QStringLiteral("c2")));
-        removeTask(document, QStringLiteral("b"));
-        QCOMPARE(taskIds(document), (QStringList{QStringLiteral("a"), QStringLiteral("c")}));
-        QCOMPARE(linkIds(document), (QStringList{QStringLiteral("c>a"), QStringLiteral("c>c2")}));
+        document.tasks.append(task(u"b"_s)); // a duplicate id goes as well
+        document.dependencies.append(link(u"c"_s, u"c2"_s));
+        removeTask(document, u"b"_s);
+        QCOMPARE(taskIds(document), (QStringList{u"a"_s, u"c"_s}));
+        QCOMPARE(linkIds(document), (QStringList{u"c>a"_s, u"c>c2"_s}));
     }
 
     void removeMilestoneTakesEveryCopy()
     {
         ProjectDocument document;
-        document.milestones = {Milestone{QStringLiteral("m1"), {}, {}, {}},
-                               Milestone{QStringLiteral("m2"), {}, {}, {}},
-                               Milestone{QStringLiteral("m1"), {}, {}, {}}};
-        removeMilestone(document, QStringLiteral("m1"));
+        document.milestones = {Milestone{u"m1"_s, {}, {}, {}}, Milestone{u"m2"_s, {}, {}, {}},
+                               Milestone{u"m1"_s, {}, {}, {}}};
+        removeMilestone(document, u"m1"_s);
         QCOMPARE(document.milestones.size(), 1);
-        QCOMPARE(document.milestones.first().id, QStringLiteral("m2"));
+        QCOMPARE(document.milestones.first().id, u"m2"_s);
     }
 
     void removePartyUnassignsItsTasks()
     {
         ProjectDocument document = twoPhases();
-        document.parties = {party(QStringLiteral("Jansen")), party(QStringLiteral("Bakker"))};
-        document.parties[1].id = QStringLiteral("p2");
-        document.tasks[0].partyId = QStringLiteral("p");
-        document.tasks[1].partyId = QStringLiteral("p2");
-        removeParty(document, QStringLiteral("p"));
+        document.parties = {party(u"Jansen"_s), party(u"Bakker"_s)};
+        document.parties[1].id = u"p2"_s;
+        document.tasks[0].partyId = u"p"_s;
+        document.tasks[1].partyId = u"p2"_s;
+        removeParty(document, u"p"_s);
         QCOMPARE(document.parties.size(), 1);
-        QCOMPARE(document.parties.first().id, QStringLiteral("p2"));
+        QCOMPARE(document.parties.first().id, u"p2"_s);
         QCOMPARE(document.tasks.size(), 3);
         QCOMPARE(document.tasks[0].partyId, QString());
-        QCOMPARE(document.tasks[1].partyId, QStringLiteral("p2"));
+        QCOMPARE(document.tasks[1].partyId, u"p2"_s);
     }
 
     void removePhaseTakesItsTasksAndTheirLinks()
     {
         ProjectDocument document = twoPhases();
-        document.dependencies.append(link(QStringLiteral("c"), QStringLiteral("c2")));
-        removePhase(document, QStringLiteral("ph1"));
+        document.dependencies.append(link(u"c"_s, u"c2"_s));
+        removePhase(document, u"ph1"_s);
         QCOMPARE(document.phases.size(), 1);
-        QCOMPARE(document.phases.first().id, QStringLiteral("ph2"));
-        QCOMPARE(taskIds(document), QStringList{QStringLiteral("c")});
-        QCOMPARE(linkIds(document), QStringList{QStringLiteral("c>c2")});
+        QCOMPARE(document.phases.first().id, u"ph2"_s);
+        QCOMPARE(taskIds(document), QStringList{u"c"_s});
+        QCOMPARE(linkIds(document), QStringList{u"c>c2"_s});
 
-        removePhase(document, QStringLiteral("ph2"));
+        removePhase(document, u"ph2"_s);
         QVERIFY(document.phases.isEmpty());
         QVERIFY(document.tasks.isEmpty());
         QVERIFY(document.dependencies.isEmpty());
@@ -400,13 +381,13 @@ private slots:
     void findParty()
     {
         ProjectDocument document;
-        document.parties = {party(QStringLiteral("Eerste")), party(QStringLiteral("Tweede"))};
+        document.parties = {party(u"Eerste"_s), party(u"Tweede"_s)};
         document.parties[1].id = QString(); // a stray record without id
-        const Party *found = wendra::findParty(document, QStringLiteral("p"));
+        const Party *found = wendra::findParty(document, u"p"_s);
         QVERIFY(found);
-        QCOMPARE(found->name, QStringLiteral("Eerste"));
+        QCOMPARE(found->name, u"Eerste"_s);
         QCOMPARE(wendra::findParty(document, QString()), nullptr);
-        QCOMPARE(wendra::findParty(document, QStringLiteral("gone")), nullptr);
+        QCOMPARE(wendra::findParty(document, u"gone"_s), nullptr);
     }
 
     void partyDisplayName_data()
@@ -429,7 +410,7 @@ private slots:
         QTest::addColumn<Party>("party");
         QTest::addColumn<QString>("expected");
         QTest::newRow("all three") << party("Jan", " Jansen BV ", "Piet", " 06-12345678 ")
-                                   << QStringLiteral("Jansen BV \u00b7 Piet \u00b7 06-12345678");
+                                   << u"Jansen BV \u00b7 Piet \u00b7 06-12345678"_s;
         QTest::newRow("company only is the name") << party("", "Jansen BV") << "";
         QTest::newRow("repeat of the name dropped")
             << party("Jan", "Jan", "", "010-1234567") << "010-1234567";
@@ -463,8 +444,8 @@ private slots:
         QFETCH(QString, expected);
         qputenv("WENDRA_TODAY", today.toLatin1());
         ProjectDocument document;
-        document.project.startDate = QStringLiteral("2026-09-01");
-        document.project.endDate = QStringLiteral("2026-12-22");
+        document.project.startDate = u"2026-09-01"_s;
+        document.project.endDate = u"2026-12-22"_s;
         QCOMPARE(wendra::defaultRecordDate(document), expected);
         qunsetenv("WENDRA_TODAY");
     }

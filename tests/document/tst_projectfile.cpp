@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace wendra;
 using namespace wendra::fixture;
 
@@ -19,40 +21,39 @@ void checkListRepairs(const QString &member)
     QFETCH(QString, expected);
     const auto document =
         parseProject(json("{'project':{},'tasks':[{'id':'a'},{'id':'b'},{'id':'c'}],'") + member +
-                     QStringLiteral("\":") + list + u'}');
+                     u"\":"_s + list + u'}');
     QVERIFY(document.has_value());
-    const QString actual = member == QLatin1String("phases")    ? describeAll(document->phases)
-                           : member == QLatin1String("parties") ? describeAll(document->parties)
-                           : member == QLatin1String("milestones")
-                               ? describeAll(document->milestones)
-                               : describeAll(document->dependencies);
+    const QString actual = member == "phases"_L1       ? describeAll(document->phases)
+                           : member == "parties"_L1    ? describeAll(document->parties)
+                           : member == "milestones"_L1 ? describeAll(document->milestones)
+                                                       : describeAll(document->dependencies);
     QCOMPARE(actual, expected);
 }
 
 // One member of a task as text, so one table can check any of them.
 QString taskField(const Task &task, const QString &field)
 {
-    if (field == QLatin1String("id"))
+    if (field == "id"_L1)
         return idText(task.id);
-    if (field == QLatin1String("phaseId"))
+    if (field == "phaseId"_L1)
         return task.phaseId;
-    if (field == QLatin1String("name"))
+    if (field == "name"_L1)
         return task.name;
-    if (field == QLatin1String("dates"))
-        return task.startDate + QStringLiteral("..") + task.endDate;
-    if (field == QLatin1String("progress"))
+    if (field == "dates"_L1)
+        return task.startDate + u".."_s + task.endDate;
+    if (field == "progress"_L1)
         return QString::number(task.progress);
-    if (field == QLatin1String("status"))
+    if (field == "status"_L1)
         return toText(task.status);
-    if (field == QLatin1String("priority"))
+    if (field == "priority"_L1)
         return toText(task.priority);
-    if (field == QLatin1String("notes"))
+    if (field == "notes"_L1)
         return task.notes;
-    if (field == QLatin1String("order"))
+    if (field == "order"_L1)
         return QString::number(task.order);
-    if (field == QLatin1String("partyId"))
+    if (field == "partyId"_L1)
         return task.partyId;
-    return QStringLiteral("unknown field ") + field;
+    return u"unknown field "_s + field;
 }
 
 QString nestedArrays(int depth)
@@ -98,20 +99,19 @@ void TestProjectFileReading::fatalInput_data()
 {
     QTest::addColumn<QString>("text");
     QTest::newRow("empty text") << QString();
-    QTest::newRow("not JSON") << QStringLiteral("Wendra");
+    QTest::newRow("not JSON") << u"Wendra"_s;
     QTest::newRow("trailing comma") << json("{'project':{},}");
     QTest::newRow("comment") << json("{'project':{} /* note */}");
     QTest::newRow("root array") << json("[{'project':{}}]");
-    QTest::newRow("root null") << QStringLiteral("null");
-    QTest::newRow("root number") << QStringLiteral("5");
+    QTest::newRow("root null") << u"null"_s;
+    QTest::newRow("root number") << u"5"_s;
     QTest::newRow("root text") << json("'project'");
     QTest::newRow("no project") << json("{'phases':[]}");
     QTest::newRow("project null") << json("{'project':null}");
     QTest::newRow("project text") << json("{'project':'Huis'}");
     QTest::newRow("project number") << json("{'project':3}");
-    QTest::newRow("unknown escape") << QStringLiteral("{\"project\": {\"name\": \"a\\xb\"}}");
-    QTest::newRow("control character in a name")
-        << QStringLiteral("{\"project\": {\"name\": \"a\u0001b\"}}");
+    QTest::newRow("unknown escape") << u"{\"project\": {\"name\": \"a\\xb\"}}"_s;
+    QTest::newRow("control character in a name") << u"{\"project\": {\"name\": \"a\u0001b\"}}"_s;
     QTest::newRow("100000 nested arrays") << nestedArrays(100000);
     QTest::newRow("deep nesting inside a project")
         << json("{'project':{},'tasks':") + nestedArrays(100000) + u'}';
@@ -143,8 +143,8 @@ void TestProjectFileReading::emptyProjectObject()
     QCOMPARE(document->project.name, QString());
     QCOMPARE(document->project.logo, QString());
     QCOMPARE(document->project.startDate, kToday);
-    QCOMPARE(document->project.endDate, QStringLiteral("2026-05-30"));
-    QCOMPARE(describeAll(document->phases), QStringLiteral("new|Algemeen|1|open"));
+    QCOMPARE(document->project.endDate, u"2026-05-30"_s);
+    QCOMPARE(describeAll(document->phases), u"new|Algemeen|1|open"_s);
     QVERIFY(document->parties.isEmpty());
     QVERIFY(document->tasks.isEmpty());
     QVERIFY(document->milestones.isEmpty());
@@ -158,8 +158,8 @@ void TestProjectFileReading::lastDuplicateMemberWins()
         json("{'project':{'name':'Eerst','name':'Laatst'},'tasks':[{'progress':5,'progress':60}],"
              "'project':{'name':'Tweede','company':'B'}}"));
     QVERIFY(document.has_value());
-    QCOMPARE(document->project.name, QStringLiteral("Tweede"));
-    QCOMPARE(document->project.company, QStringLiteral("B"));
+    QCOMPARE(document->project.name, u"Tweede"_s);
+    QCOMPARE(document->project.company, u"B"_s);
     QCOMPARE(document->tasks.size(), 1);
     QCOMPARE(document->tasks.first().progress, 60);
 }
@@ -170,13 +170,13 @@ void TestProjectFileReading::numbersOutOfRangeRepaired_data()
     QTest::addColumn<QString>("read"); // task progress|task order|phase order|scale|pages
     // Beyond a double they read as infinities or zero and are repaired as any number that is
     // not finite; the rest of the file is kept.
-    QTest::newRow("1e999") << QStringLiteral("1e999") << QStringLiteral("0|0|0|100|2");
-    QTest::newRow("-1e999") << QStringLiteral("-1e999") << QStringLiteral("0|0|0|100|2");
-    QTest::newRow("1.8e308") << QStringLiteral("1.8e308") << QStringLiteral("0|0|0|100|2");
-    QTest::newRow("1e-400") << QStringLiteral("1e-400") << QStringLiteral("0|0|0|25|1");
-    QTest::newRow("largest double") << QStringLiteral("1.7976931348623157e308")
-                                    << QStringLiteral("100|1.7976931348623157e+308|"
-                                                      "1.7976931348623157e+308|400|24");
+    QTest::newRow("1e999") << u"1e999"_s << u"0|0|0|100|2"_s;
+    QTest::newRow("-1e999") << u"-1e999"_s << u"0|0|0|100|2"_s;
+    QTest::newRow("1.8e308") << u"1.8e308"_s << u"0|0|0|100|2"_s;
+    QTest::newRow("1e-400") << u"1e-400"_s << u"0|0|0|25|1"_s;
+    QTest::newRow("largest double") << u"1.7976931348623157e308"_s
+                                    << u"100|1.7976931348623157e+308|"
+                                       "1.7976931348623157e+308|400|24"_s;
 }
 
 void TestProjectFileReading::numbersOutOfRangeRepaired()
@@ -189,7 +189,7 @@ void TestProjectFileReading::numbersOutOfRangeRepaired()
              "'print':{'customScale':N,'horizontalPages':N}}")
             .replace(u'N', number));
     QVERIFY(document.has_value());
-    QCOMPARE(document->project.name, QStringLiteral("Dak"));
+    QCOMPARE(document->project.name, u"Dak"_s);
     QCOMPARE(document->tasks.size(), 1);
     const Task &task = document->tasks.first();
     QCOMPARE(QStringList({QString::number(task.progress), QString::number(task.order, 'g', 17),
@@ -198,7 +198,7 @@ void TestProjectFileReading::numbersOutOfRangeRepaired()
                           QString::number(document->print.horizontalPages)})
                  .join(u'|'),
              read);
-    QCOMPARE(task.phaseId, QStringLiteral("p"));
+    QCOMPARE(task.phaseId, u"p"_s);
 }
 
 void TestProjectFileReading::headerDates_data()
@@ -262,7 +262,7 @@ void TestProjectFileReading::phaseRepairs_data()
 
 void TestProjectFileReading::phaseRepairs()
 {
-    checkListRepairs(QStringLiteral("phases"));
+    checkListRepairs(u"phases"_s);
 }
 
 void TestProjectFileReading::partyRepairs_data()
@@ -294,7 +294,7 @@ void TestProjectFileReading::partyRepairs_data()
                QStringList lines;
                for (int i = 0; i < 13; ++i)
                    lines.append(QString::number(i + 1) + "|P||||" + colours.at(i % 12));
-               return lines.join(QStringLiteral(" / "));
+               return lines.join(u" / "_s);
            }();
     QTest::newRow("wrong types") << json("[{'id':7,'name':['A'],'company':'C','phone':6}]")
                                  << QString("new||C|||" + colours.at(0));
@@ -302,7 +302,7 @@ void TestProjectFileReading::partyRepairs_data()
 
 void TestProjectFileReading::partyRepairs()
 {
-    checkListRepairs(QStringLiteral("parties"));
+    checkListRepairs(u"parties"_s);
 }
 
 void TestProjectFileReading::taskRepairs_data()
@@ -369,10 +369,10 @@ void TestProjectFileReading::taskRepairs()
              "{'id':'p-low','name':'Laag','order':1}],"
              "'parties':[{'id':'pa','name':'A'},{'id':'dup','name':'B'},{'id':'dup','name':'C'}],"
              "'tasks':[") +
-        task + QStringLiteral("]}");
+        task + u"]}"_s;
     const auto document = parseProject(text);
     QVERIFY(document.has_value());
-    QCOMPARE(document->tasks.size(), task.count(QStringLiteral("},{")) + 1);
+    QCOMPARE(document->tasks.size(), task.count(u"},{"_s) + 1);
     QCOMPARE(taskField(document->tasks.last(), field), expected);
 }
 
@@ -408,7 +408,7 @@ void TestProjectFileReading::dependencyRepairs_data()
 
 void TestProjectFileReading::dependencyRepairs()
 {
-    checkListRepairs(QStringLiteral("dependencies"));
+    checkListRepairs(u"dependencies"_s);
 }
 
 void TestProjectFileReading::milestoneRepairs_data()
@@ -427,7 +427,7 @@ void TestProjectFileReading::milestoneRepairs_data()
 
 void TestProjectFileReading::milestoneRepairs()
 {
-    checkListRepairs(QStringLiteral("milestones"));
+    checkListRepairs(u"milestones"_s);
 }
 
 void TestProjectFileReading::printSettings_data()

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 using namespace wendra;
 using namespace wendra::fixture;
 
@@ -35,14 +37,13 @@ void TestProjectFileWriting::byteOrderMarksInTextKept_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("before"); // what precedes the file text
     const QChar mark(0xFEFF);
-    QTest::newRow("at the start of a name") << QString(mark + QStringLiteral("Bouw")) << QString();
+    QTest::newRow("at the start of a name") << QString(mark + u"Bouw"_s) << QString();
     QTest::newRow("the whole name") << QString(mark) << QString();
-    QTest::newRow("two at the start") << QString(mark + mark + QStringLiteral("Bouw")) << QString();
-    QTest::newRow("inside a name") << QStringLiteral("Bo\uFEFFuw") << QString();
-    QTest::newRow("after an escape")
-        << QString(QStringLiteral("\"") + mark + QStringLiteral("Bouw\"")) << QString();
+    QTest::newRow("two at the start") << QString(mark + mark + u"Bouw"_s) << QString();
+    QTest::newRow("inside a name") << u"Bo\uFEFFuw"_s << QString();
+    QTest::newRow("after an escape") << QString(u"\""_s + mark + u"Bouw\""_s) << QString();
     QTest::newRow("file with a byte order mark of its own")
-        << QString(mark + QStringLiteral("Bouw")) << QString(mark);
+        << QString(mark + u"Bouw"_s) << QString(mark);
 }
 
 void TestProjectFileWriting::byteOrderMarksInTextKept()
@@ -54,7 +55,7 @@ void TestProjectFileWriting::byteOrderMarksInTextKept()
     document.project.company = name;
     const QString text = serializeProject(document);
     // Written as the character itself, the form that the reader used to lose.
-    QVERIFY(!text.contains(QLatin1String("\\ufeff"), Qt::CaseInsensitive));
+    QVERIFY(!text.contains("\\ufeff"_L1, Qt::CaseInsensitive));
     const std::optional<ProjectDocument> read = parseProject(before + text);
     QVERIFY(read);
     QCOMPARE(read->tasks.at(0).name, name);
@@ -86,7 +87,7 @@ void TestProjectFileWriting::roundTrip()
     QVERIFY(second.has_value());
     QCOMPARE(*second == *first, true);
     QCOMPARE(serializeProject(*second), written);
-    QVERIFY(written.endsWith(QStringLiteral("}\n")));
+    QVERIFY(written.endsWith(u"}\n"_s));
     QVERIFY(!written.contains(u'\r'));
 }
 
@@ -97,9 +98,8 @@ void TestProjectFileWriting::writesNormalisedDocument()
     document.phases.clear();
     document.tasks[0].progress = 150;
     document.tasks[1].order = std::nan("");
-    document.tasks[1].endDate = QStringLiteral("2026-01-01");
-    document.parties.append({QString(), QStringLiteral(" Kees "), QString(), QString(), QString(),
-                             QStringLiteral("#FFF")});
+    document.tasks[1].endDate = u"2026-01-01"_s;
+    document.parties.append({QString(), u" Kees "_s, QString(), QString(), QString(), u"#FFF"_s});
     document.print.customScale = 1000;
 
     const QString first = serializeProject(document);
@@ -112,14 +112,14 @@ void TestProjectFileWriting::writesNormalisedDocument()
     QVERIFY(firstRead && secondRead);
     QCOMPARE(firstRead->phases.size(), 1);
     const Phase phase = firstRead->phases.first();
-    QCOMPARE(describe(phase), QStringLiteral("new|Algemeen|1|open"));
+    QCOMPARE(describe(phase), u"new|Algemeen|1|open"_s);
     QVERIFY(phase.id != secondRead->phases.first().id);
     QCOMPARE(firstRead->tasks[0].phaseId, phase.id);
     QCOMPARE(firstRead->tasks[0].progress, 100);
     QCOMPARE(firstRead->tasks[1].order, 0.0);
-    QCOMPARE(firstRead->tasks[1].endDate, QStringLiteral("2026-05-11"));
-    QCOMPARE(firstRead->parties.last().name, QStringLiteral("Kees"));
-    QCOMPARE(firstRead->parties.last().color, QStringLiteral("#ffffff"));
+    QCOMPARE(firstRead->tasks[1].endDate, u"2026-05-11"_s);
+    QCOMPARE(firstRead->parties.last().name, u"Kees"_s);
+    QCOMPARE(firstRead->parties.last().color, u"#ffffff"_s);
     QVERIFY(isNewId(firstRead->parties.last().id));
     QCOMPARE(firstRead->print.customScale, 400);
 

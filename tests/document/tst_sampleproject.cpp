@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+using namespace Qt::StringLiterals;
+
 using namespace wendra;
 using namespace wendra::fixture;
 
@@ -42,8 +44,8 @@ void TestNewAndSampleProject::newProjectDefaults()
     QCOMPARE(document.project.name, msg(MessageKey::newProjectName));
     QCOMPARE(document.project.company, QString());
     QCOMPARE(document.project.startDate, kToday);
-    QCOMPARE(document.project.endDate, QStringLiteral("2026-05-30"));
-    QCOMPARE(describeAll(document.phases), QStringLiteral("new|Algemeen|1|open"));
+    QCOMPARE(document.project.endDate, u"2026-05-30"_s);
+    QCOMPARE(describeAll(document.phases), u"new|Algemeen|1|open"_s);
     QVERIFY(document.parties.isEmpty() && document.tasks.isEmpty() &&
             document.milestones.isEmpty() && document.dependencies.isEmpty());
     QCOMPARE(document.print, PrintSettings());
@@ -54,13 +56,12 @@ void TestNewAndSampleProject::sampleProjectContent()
 {
     const ProjectDocument document = sampleProject();
     QCOMPARE(normalizeDocument(document) == document, true);
-    QCOMPARE(document.project.name, QStringLiteral("Voorbeeld bouwproject"));
-    QCOMPARE(document.project.startDate + document.project.endDate,
-             QStringLiteral("2026-09-012026-12-22"));
+    QCOMPARE(document.project.name, u"Voorbeeld bouwproject"_s);
+    QCOMPARE(document.project.startDate + document.project.endDate, u"2026-09-012026-12-22"_s);
     QCOMPARE(describeAll(document.phases),
-             QStringLiteral("phase-prep|Voorbereiding|1|open / phase-foundation|Fundering|2|open / "
-                            "phase-build|Bouw|3|open / phase-roof|Dak|4|open / "
-                            "phase-install|Installatie|5|open / phase-finish|Afwerking|6|open"));
+             u"phase-prep|Voorbereiding|1|open / phase-foundation|Fundering|2|open / "
+             "phase-build|Bouw|3|open / phase-roof|Dak|4|open / "
+             "phase-install|Installatie|5|open / phase-finish|Afwerking|6|open"_s);
     QCOMPARE(document.tasks.size(), 18);
     const Task &survey = document.tasks.at(3);
     QCOMPARE(QStringList({survey.id, survey.phaseId, survey.name, survey.startDate, survey.endDate,
@@ -68,19 +69,19 @@ void TestNewAndSampleProject::sampleProjectContent()
                           QString::number(survey.progress), QString::number(survey.order),
                           survey.notes, survey.partyId})
                  .join(u'|'),
-             QStringLiteral("task-survey|phase-prep|Terrein uitzetten|2026-09-18|2026-10-06|"
-                            "delayed|high|80|4|Uitzetwerk loopt achter op de oorspronkelijke "
-                            "datum.|"));
+             u"task-survey|phase-prep|Terrein uitzetten|2026-09-18|2026-10-06|"
+             "delayed|high|80|4|Uitzetwerk loopt achter op de oorspronkelijke "
+             "datum.|"_s);
     QCOMPARE(describeAll(document.milestones),
-             QStringLiteral("ms-start|Start fundering|2026-09-21| / "
-                            "ms-foundation|Fundering gereed|2026-10-20| / "
-                            "ms-tight|Wind- en waterdicht|2026-12-04| / "
-                            "ms-done|Oplevering|2026-12-22|Oplevering aan de opdrachtgever."));
+             u"ms-start|Start fundering|2026-09-21| / "
+             "ms-foundation|Fundering gereed|2026-10-20| / "
+             "ms-tight|Wind- en waterdicht|2026-12-04| / "
+             "ms-done|Oplevering|2026-12-22|Oplevering aan de opdrachtgever."_s);
     QCOMPARE(document.dependencies.size(), 16);
     QCOMPARE(describe(document.dependencies.first()),
-             QStringLiteral("dep-task-planning-task-permits:task-planning>task-permits"));
+             u"dep-task-planning-task-permits:task-planning>task-permits"_s);
     QCOMPARE(describe(document.dependencies.last()),
-             QStringLiteral("dep-task-paint-task-clean:task-paint>task-clean"));
+             u"dep-task-paint-task-clean:task-paint>task-clean"_s);
     QVERIFY(document.parties.isEmpty());
     QCOMPARE(document.print, PrintSettings());
 }
@@ -88,7 +89,7 @@ void TestNewAndSampleProject::sampleProjectContent()
 void TestNewAndSampleProject::sampleLogoIsSvg()
 {
     const QString logo = sampleProject().project.logo;
-    const QString prefix = QStringLiteral("data:image/svg+xml;base64,");
+    const QString prefix = u"data:image/svg+xml;base64,"_s;
     QVERIFY(logo.startsWith(prefix));
     const auto decoded = QByteArray::fromBase64Encoding(logo.mid(prefix.size()).toLatin1(),
                                                         QByteArray::AbortOnBase64DecodingErrors);
@@ -102,21 +103,20 @@ void TestNewAndSampleProject::sampleLogoIsSvg()
             attributes.append(attribute.name().toString() + u'=' + attribute.value().toString());
         attributes.sort();
         found.append(svg.name().toString() + u'(' + attributes.join(u',') + u')');
-        if (svg.name() == QLatin1String("svg")) {
-            QCOMPARE(svg.namespaceUri().toString(), QStringLiteral("http://www.w3.org/2000/svg"));
+        if (svg.name() == "svg"_L1) {
+            QCOMPARE(svg.namespaceUri().toString(), u"http://www.w3.org/2000/svg"_s);
             continue;
         }
-        if (svg.name() == QLatin1String("text"))
+        if (svg.name() == "text"_L1)
             found.append(svg.readElementText());
         else
             svg.skipCurrentElement();
     }
     QVERIFY2(!svg.hasError(), qPrintable(svg.errorString()));
-    QCOMPARE(found.join(u' '),
-             QStringLiteral("svg(height=96,viewBox=0 0 96 96,width=96) "
-                            "rect(fill=#1f4e79,height=96,rx=12,width=96) "
-                            "text(fill=#ffffff,font-family=Arial, sans-serif,font-size=36,"
-                            "font-weight=700,text-anchor=middle,x=48,y=62) SB"));
+    QCOMPARE(found.join(u' '), u"svg(height=96,viewBox=0 0 96 96,width=96) "
+                               "rect(fill=#1f4e79,height=96,rx=12,width=96) "
+                               "text(fill=#ffffff,font-family=Arial, sans-serif,font-size=36,"
+                               "font-weight=700,text-anchor=middle,x=48,y=62) SB"_s);
 }
 
 void TestNewAndSampleProject::cloneIsIndependent()
@@ -125,7 +125,7 @@ void TestNewAndSampleProject::cloneIsIndependent()
     // A plain copy is what undo snapshots take: the lists copy on write.
     ProjectDocument copy = source;
     QCOMPARE(copy == source, true);
-    copy.tasks[0].name = QStringLiteral("Anders");
+    copy.tasks[0].name = u"Anders"_s;
     copy.project.name.append(u'!');
     copy.phases.removeLast();
     copy.print.fullPage = false;

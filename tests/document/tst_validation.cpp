@@ -2,11 +2,13 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace wendra;
 
 namespace {
 
-const QString noMessage = QStringLiteral("(none)");
+const QString noMessage = u"(none)"_s;
 
 QString orNone(const std::optional<QString> &message)
 {
@@ -17,28 +19,27 @@ QString orNone(const std::optional<QString> &message)
 ProjectDocument plan()
 {
     ProjectDocument document;
-    document.phases = {Phase{QStringLiteral("ph1"), QStringLiteral("Ruwbouw"), 1, false}};
-    for (const QString &id : {QStringLiteral("a"), QStringLiteral("b")}) {
+    document.phases = {Phase{u"ph1"_s, u"Ruwbouw"_s, 1, false}};
+    for (const QString &id : {u"a"_s, u"b"_s}) {
         Task task;
         task.id = id;
-        task.phaseId = QStringLiteral("ph1");
+        task.phaseId = u"ph1"_s;
         document.tasks.append(task);
     }
-    document.dependencies = {
-        Dependency{QStringLiteral("l1"), QStringLiteral("a"), QStringLiteral("b")}};
+    document.dependencies = {Dependency{u"l1"_s, u"a"_s, u"b"_s}};
     return document;
 }
 
 TaskForm goodForm()
 {
     TaskForm form;
-    form.id = QStringLiteral("b");
-    form.name = QStringLiteral("Fundering");
-    form.phaseId = QStringLiteral("ph1");
-    form.startDate = QStringLiteral("2026-09-01");
-    form.endDate = QStringLiteral("2026-09-05");
-    form.progress = QStringLiteral("40");
-    form.predecessorId = QStringLiteral("a");
+    form.id = u"b"_s;
+    form.name = u"Fundering"_s;
+    form.phaseId = u"ph1"_s;
+    form.startDate = u"2026-09-01"_s;
+    form.endDate = u"2026-09-05"_s;
+    form.progress = u"40"_s;
+    form.predecessorId = u"a"_s;
     return form;
 }
 
@@ -75,8 +76,7 @@ private slots:
         QTest::newRow("end before start")
             << "Woning"
             << "2026-09-02"
-            << "2026-09-01"
-            << QStringLiteral("De einddatum kan niet v\u00f3\u00f3r de startdatum liggen.");
+            << "2026-09-01" << u"De einddatum kan niet v\u00f3\u00f3r de startdatum liggen."_s;
     }
     void validateProject()
     {
@@ -95,7 +95,7 @@ private slots:
     {
         QTest::addColumn<TaskForm>("form");
         QTest::addColumn<QString>("message");
-        const QString range = QStringLiteral("Voortgang moet tussen 0 en 100 liggen.");
+        const QString range = u"Voortgang moet tussen 0 en 100 liggen."_s;
         auto with = [](auto change) {
             TaskForm form = goodForm();
             change(form);
@@ -103,48 +103,45 @@ private slots:
         };
         QTest::newRow("valid") << goodForm() << noMessage;
         QTest::newRow("name first") << with([](TaskForm &f) {
-            f.name = QStringLiteral(" ");
-            f.startDate = QStringLiteral("x");
+            f.name = u" "_s;
+            f.startDate = u"x"_s;
         }) << "Vul een naam in.";
         QTest::newRow("no phase") << with([](TaskForm &f) { f.phaseId.clear(); })
                                   << "Kies een fase.";
         QTest::newRow("unknown phase")
-            << with([](TaskForm &f) { f.phaseId = QStringLiteral("gone"); }) << "Kies een fase.";
+            << with([](TaskForm &f) { f.phaseId = u"gone"_s; }) << "Kies een fase.";
         QTest::newRow("empty date")
             << with([](TaskForm &f) { f.endDate.clear(); }) << "Vul een geldige datum in.";
         QTest::newRow("end before start")
-            << with([](TaskForm &f) { f.endDate = QStringLiteral("2026-08-31"); })
-            << QStringLiteral("De einddatum kan niet v\u00f3\u00f3r de startdatum liggen.");
-        QTest::newRow("empty progress")
-            << with([](TaskForm &f) { f.progress = QStringLiteral("  "); }) << range;
-        QTest::newRow("progress 0")
-            << with([](TaskForm &f) { f.progress = QStringLiteral("0"); }) << noMessage;
+            << with([](TaskForm &f) { f.endDate = u"2026-08-31"_s; })
+            << u"De einddatum kan niet v\u00f3\u00f3r de startdatum liggen."_s;
+        QTest::newRow("empty progress") << with([](TaskForm &f) { f.progress = u"  "_s; }) << range;
+        QTest::newRow("progress 0") << with([](TaskForm &f) { f.progress = u"0"_s; }) << noMessage;
         QTest::newRow("progress 100")
-            << with([](TaskForm &f) { f.progress = QStringLiteral("100"); }) << noMessage;
+            << with([](TaskForm &f) { f.progress = u"100"_s; }) << noMessage;
         QTest::newRow("progress 99.6")
-            << with([](TaskForm &f) { f.progress = QStringLiteral("99.6"); }) << noMessage;
+            << with([](TaskForm &f) { f.progress = u"99.6"_s; }) << noMessage;
         QTest::newRow("progress 99,6")
-            << with([](TaskForm &f) { f.progress = QStringLiteral("99,6"); }) << noMessage;
+            << with([](TaskForm &f) { f.progress = u"99,6"_s; }) << noMessage;
         QTest::newRow("progress 100.4")
-            << with([](TaskForm &f) { f.progress = QStringLiteral("100.4"); }) << range;
+            << with([](TaskForm &f) { f.progress = u"100.4"_s; }) << range;
         QTest::newRow("progress -0.2")
-            << with([](TaskForm &f) { f.progress = QStringLiteral("-0.2"); }) << range;
+            << with([](TaskForm &f) { f.progress = u"-0.2"_s; }) << range;
         QTest::newRow("progress text")
-            << with([](TaskForm &f) { f.progress = QStringLiteral("veel"); }) << range;
+            << with([](TaskForm &f) { f.progress = u"veel"_s; }) << range;
         QTest::newRow("progress infinite")
-            << with([](TaskForm &f) { f.progress = QStringLiteral("inf"); }) << range;
+            << with([](TaskForm &f) { f.progress = u"inf"_s; }) << range;
         QTest::newRow("progress not a number")
-            << with([](TaskForm &f) { f.progress = QStringLiteral("nan"); }) << range;
+            << with([](TaskForm &f) { f.progress = u"nan"_s; }) << range;
         QTest::newRow("cycle") << with([](TaskForm &f) {
-            f.id = QStringLiteral("a");
-            f.predecessorId = QStringLiteral("b");
+            f.id = u"a"_s;
+            f.predecessorId = u"b"_s;
         }) << "Deze voorganger veroorzaakt een kring.";
-        QTest::newRow("own predecessor")
-            << with([](TaskForm &f) { f.predecessorId = QStringLiteral("b"); })
-            << "Deze voorganger veroorzaakt een kring.";
+        QTest::newRow("own predecessor") << with([](TaskForm &f) { f.predecessorId = u"b"_s; })
+                                         << "Deze voorganger veroorzaakt een kring.";
         QTest::newRow("new task never cycles") << with([](TaskForm &f) {
             f.id.reset();
-            f.predecessorId = QStringLiteral("b");
+            f.predecessorId = u"b"_s;
         }) << noMessage;
     }
     void validateTask()

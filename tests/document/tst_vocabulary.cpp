@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+using namespace Qt::StringLiterals;
+
 using namespace wendra;
 
 namespace {
@@ -55,7 +57,7 @@ bool inCatalogue(const char *key)
 Task taskWith(TaskStatus status, const QString &partyId = {})
 {
     Task task;
-    task.id = QStringLiteral("t1");
+    task.id = u"t1"_s;
     task.status = status;
     task.partyId = partyId;
     return task;
@@ -102,8 +104,8 @@ private slots:
             << QByteArray("invalidProject") << "Dit bestand is geen geldig Wendra-project.";
         QTest::newRow("endBeforeStart ó")
             << QByteArray("endBeforeStart")
-            << QStringLiteral("De einddatum kan niet v\u00f3\u00f3r de startdatum liggen.");
-        QTest::newRow("logCopy ë") << QByteArray("logCopy") << QStringLiteral("Kopi\u00ebren");
+            << u"De einddatum kan niet v\u00f3\u00f3r de startdatum liggen."_s;
+        QTest::newRow("logCopy ë") << QByteArray("logCopy") << u"Kopi\u00ebren"_s;
         QTest::newRow("saving dots") << QByteArray("saving") << "Opslaan...";
         QTest::newRow("saveAsTitle") << QByteArray("saveAsTitle") << "Opslaan als (Ctrl+Shift+S)";
         QTest::newRow("deleteTitle") << QByteArray("deleteTitle") << "Verwijderen (Delete)";
@@ -149,7 +151,7 @@ private slots:
             QCOMPARE(QByteArray(messageKeyName(*key)), QByteArray(name));
         }
         QCOMPARE(QByteArray(messageKeyName(MessageKey::delete_)), QByteArray("delete"));
-        QCOMPARE(msg(MessageKey::export_), QStringLiteral("Exporteren"));
+        QCOMPARE(msg(MessageKey::export_), u"Exporteren"_s);
         QVERIFY(!messageKeyNamed("noSuchKey"));
     }
 
@@ -189,7 +191,7 @@ private slots:
         const QStringList expected{"#8ea0b0", "#1f4e79", "#c4554e", "#c5ccd4", "#60707e", "#1c2128",
                                    "#5c6772", "#1f4e79", "#f7f8fa", "#f4f6f8", "#e8edf2"};
         QCOMPARE(actual, expected);
-        QCOMPARE(wendra::tint(p.phase, 0.35), QStringLiteral("#b6c1cc"));
+        QCOMPARE(wendra::tint(p.phase, 0.35), u"#b6c1cc"_s);
     }
 
     void partyColourList()
@@ -202,20 +204,18 @@ private slots:
 
     void formatters()
     {
-        QCOMPARE(formatDuration(5), QStringLiteral("5 d"));
-        QCOMPARE(formatDuration(1), QStringLiteral("1 d"));
-        QCOMPARE(projectNumberLabel(QString()), QStringLiteral("Project: \u2014"));
-        QCOMPARE(projectNumberLabel(QStringLiteral("SB-2026-014")),
-                 QStringLiteral("Project: SB-2026-014"));
-        QCOMPARE(savedLabel(QStringLiteral("plan.wdproj")),
-                 QStringLiteral("Opgeslagen: plan.wdproj"));
-        QCOMPARE(pageCountLabel(0), QStringLiteral("0 pagina's"));
-        QCOMPARE(pageCountLabel(1), QStringLiteral("1 pagina"));
-        QCOMPARE(pageCountLabel(2), QStringLiteral("2 pagina's"));
-        QCOMPARE(pageFooterLabel(2, 5), QStringLiteral("Planning - Pagina 2 van 5"));
-        QCOMPARE(orientationLabel(PrintOrientation::Landscape), QStringLiteral("Liggend"));
-        QCOMPARE(orientationLabel(PrintOrientation::Portrait), QStringLiteral("Staand"));
-        QCOMPARE(orientationLabel(PrintOrientation::Auto), QStringLiteral("Staand"));
+        QCOMPARE(formatDuration(5), u"5 d"_s);
+        QCOMPARE(formatDuration(1), u"1 d"_s);
+        QCOMPARE(projectNumberLabel(QString()), u"Project: \u2014"_s);
+        QCOMPARE(projectNumberLabel(u"SB-2026-014"_s), u"Project: SB-2026-014"_s);
+        QCOMPARE(savedLabel(u"plan.wdproj"_s), u"Opgeslagen: plan.wdproj"_s);
+        QCOMPARE(pageCountLabel(0), u"0 pagina's"_s);
+        QCOMPARE(pageCountLabel(1), u"1 pagina"_s);
+        QCOMPARE(pageCountLabel(2), u"2 pagina's"_s);
+        QCOMPARE(pageFooterLabel(2, 5), u"Planning - Pagina 2 van 5"_s);
+        QCOMPARE(orientationLabel(PrintOrientation::Landscape), u"Liggend"_s);
+        QCOMPARE(orientationLabel(PrintOrientation::Portrait), u"Staand"_s);
+        QCOMPARE(orientationLabel(PrintOrientation::Auto), u"Staand"_s);
     }
 
     void normalizeColour_data()
@@ -244,13 +244,13 @@ private slots:
                                    << "fallback";
         QTest::newRow("inner blank") << "#1f 4e79"
                                      << "fallback";
-        QTest::newRow("fullwidth digits") << QStringLiteral("#\uff11\uff12\uff13") << "fallback";
+        QTest::newRow("fullwidth digits") << u"#\uff11\uff12\uff13"_s << "fallback";
     }
     void normalizeColour()
     {
         QFETCH(QString, value);
         QFETCH(QString, expected);
-        QCOMPARE(wendra::normalizeColour(value, QStringLiteral("fallback")), expected);
+        QCOMPARE(wendra::normalizeColour(value, u"fallback"_s), expected);
     }
 
     void nextPartyColour_data()
@@ -320,21 +320,18 @@ private slots:
     void barColoursWithParty()
     {
         ProjectDocument document;
-        document.parties.append(Party{
-            QStringLiteral("p1"), QStringLiteral("Jansen"), {}, {}, {}, QStringLiteral("#1f4e79")});
-        document.parties.append(Party{
-            QStringLiteral("p2"), QStringLiteral("Kapot"), {}, {}, {}, QStringLiteral("rood")});
+        document.parties.append(Party{u"p1"_s, u"Jansen"_s, {}, {}, {}, u"#1f4e79"_s});
+        document.parties.append(Party{u"p2"_s, u"Kapot"_s, {}, {}, {}, u"rood"_s});
 
-        QCOMPARE(barColours(document, taskWith(TaskStatus::Delayed, QStringLiteral("p1"))),
-                 (BarColours{QStringLiteral("#849eb5"), QStringLiteral("#1f4e79")}));
+        QCOMPARE(barColours(document, taskWith(TaskStatus::Delayed, u"p1"_s)),
+                 (BarColours{u"#849eb5"_s, u"#1f4e79"_s}));
         // A party whose colour cannot be read falls back to the status colour, but keeps the
         // lighter wash of an assigned bar.
-        QCOMPARE(
-            barColours(document, taskWith(TaskStatus::Completed, QStringLiteral("p2"))),
-            (BarColours{wendra::tint(QStringLiteral("#2f7d57"), 0.45), QStringLiteral("#2f7d57")}));
+        QCOMPARE(barColours(document, taskWith(TaskStatus::Completed, u"p2"_s)),
+                 (BarColours{wendra::tint(u"#2f7d57"_s, 0.45), u"#2f7d57"_s}));
         // An id that names no party (the party was deleted) counts as no party.
-        QCOMPARE(barColours(document, taskWith(TaskStatus::Planned, QStringLiteral("gone"))),
-                 (BarColours{QStringLiteral("#b6c9d8"), QStringLiteral("#5d87a8")}));
+        QCOMPARE(barColours(document, taskWith(TaskStatus::Planned, u"gone"_s)),
+                 (BarColours{u"#b6c9d8"_s, u"#5d87a8"_s}));
     }
 };
 

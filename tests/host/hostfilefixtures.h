@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 inline QByteArray readBytes(const QString &path)
@@ -27,13 +29,12 @@ inline void writeBytes(const QString &path, const QByteArray &bytes)
 
 inline HostResult readText(const QString &path)
 {
-    return runHostCommand(QStringLiteral("read_text_file"), {{QStringLiteral("path"), path}});
+    return runHostCommand(u"read_text_file"_s, {{u"path"_s, path}});
 }
 
 inline HostResult writeText(const QString &path, const QString &contents)
 {
-    return runHostCommand(QStringLiteral("write_text_file"),
-                          {{QStringLiteral("path"), path}, {QStringLiteral("contents"), contents}});
+    return runHostCommand(u"write_text_file"_s, {{u"path"_s, path}, {u"contents"_s, contents}});
 }
 
 } // namespace wendra

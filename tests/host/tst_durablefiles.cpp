@@ -18,6 +18,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace wendra;
 
 namespace {
@@ -107,18 +109,15 @@ void TestDurableFiles::writesThroughLinks_data()
     QTest::addColumn<bool>("realFileExists");
 
     QTest::newRow("link into another folder")
-        << QStringList{QStringLiteral("plan.wdproj"), QStringLiteral("shared/plan.wdproj")}
-        << QStringLiteral("shared/plan.wdproj") << true;
-    QTest::newRow("chain of two links")
-        << QStringList{QStringLiteral("plan.wdproj"), QStringLiteral("middle.wdproj"),
-                       QStringLiteral("middle.wdproj"), QStringLiteral("shared/real.wdproj")}
-        << QStringLiteral("shared/real.wdproj") << true;
+        << QStringList{u"plan.wdproj"_s, u"shared/plan.wdproj"_s} << u"shared/plan.wdproj"_s
+        << true;
+    QTest::newRow("chain of two links") << QStringList{u"plan.wdproj"_s, u"middle.wdproj"_s,
+                                                       u"middle.wdproj"_s, u"shared/real.wdproj"_s}
+                                        << u"shared/real.wdproj"_s << true;
     QTest::newRow("link from inside a folder, relative to that folder")
-        << QStringList{QStringLiteral("shared/plan.wdproj"), QStringLiteral("../real.wdproj")}
-        << QStringLiteral("real.wdproj") << true;
+        << QStringList{u"shared/plan.wdproj"_s, u"../real.wdproj"_s} << u"real.wdproj"_s << true;
     QTest::newRow("dangling link creates its file")
-        << QStringList{QStringLiteral("plan.wdproj"), QStringLiteral("shared/new.wdproj")}
-        << QStringLiteral("shared/new.wdproj") << false;
+        << QStringList{u"plan.wdproj"_s, u"shared/new.wdproj"_s} << u"shared/new.wdproj"_s << false;
 }
 
 void TestDurableFiles::writesThroughLinks()
@@ -127,21 +126,21 @@ void TestDurableFiles::writesThroughLinks()
     QFETCH(QString, realFile);
     QFETCH(bool, realFileExists);
 
-    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("shared")));
+    QVERIFY(QDir(m_dir->path()).mkdir(u"shared"_s));
     if (realFileExists)
         writeBytes(path(realFile), "oud");
     for (qsizetype i = 0; i + 1 < links.size(); i += 2)
         QVERIFY(::symlink(QFile::encodeName(links.at(i + 1)).constData(),
                           QFile::encodeName(path(links.at(i))).constData()) == 0);
 
-    const HostResult result = writeText(path(links.first()), QStringLiteral("nieuw"));
+    const HostResult result = writeText(path(links.first()), u"nieuw"_s);
     QVERIFY2(result.ok, qPrintable(result.error));
     QCOMPARE(readBytes(path(realFile)), QByteArray("nieuw"));
     QVERIFY(!QFileInfo(path(realFile)).isSymLink());
     for (qsizetype i = 0; i + 1 < links.size(); i += 2)
         QCOMPARE(linkText(path(links.at(i))), links.at(i + 1));
-    QVERIFY(!entries().join(u' ').contains(QLatin1String(".tmp")));
-    QVERIFY(!entries(QStringLiteral("shared")).join(u' ').contains(QLatin1String(".tmp")));
+    QVERIFY(!entries().join(u' ').contains(".tmp"_L1));
+    QVERIFY(!entries(u"shared"_s).join(u' ').contains(".tmp"_L1));
 }
 
 void TestDurableFiles::temporaryPathIsNeverFollowed_data()
@@ -149,9 +148,9 @@ void TestDurableFiles::temporaryPathIsNeverFollowed_data()
     QTest::addColumn<QString>("planted"); // "symlink" or "hardlink"
     QTest::addColumn<bool>("otherExists");
 
-    QTest::newRow("symbolic link to another file") << QStringLiteral("symlink") << true;
-    QTest::newRow("symbolic link to a missing file") << QStringLiteral("symlink") << false;
-    QTest::newRow("hard link to another file") << QStringLiteral("hardlink") << true;
+    QTest::newRow("symbolic link to another file") << u"symlink"_s << true;
+    QTest::newRow("symbolic link to a missing file") << u"symlink"_s << false;
+    QTest::newRow("hard link to another file") << u"hardlink"_s << true;
 }
 
 void TestDurableFiles::temporaryPathIsNeverFollowed()
@@ -159,25 +158,25 @@ void TestDurableFiles::temporaryPathIsNeverFollowed()
     QFETCH(QString, planted);
     QFETCH(bool, otherExists);
 
-    const QString target = path(QStringLiteral("plan.wdproj"));
-    const QString other = path(QStringLiteral("other/colleague.wdproj"));
-    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("other")));
+    const QString target = path(u"plan.wdproj"_s);
+    const QString other = path(u"other/colleague.wdproj"_s);
+    QVERIFY(QDir(m_dir->path()).mkdir(u"other"_s));
     writeBytes(target, "oud");
     if (otherExists)
         writeBytes(other, "van een collega");
-    const QByteArray temporary = QFile::encodeName(target + QStringLiteral(".tmp"));
+    const QByteArray temporary = QFile::encodeName(target + u".tmp"_s);
     const QByteArray otherName = QFile::encodeName(other);
-    if (planted == QLatin1String("symlink"))
+    if (planted == "symlink"_L1)
         QCOMPARE(::symlink(otherName.constData(), temporary.constData()), 0);
     else
         QCOMPARE(::link(otherName.constData(), temporary.constData()), 0);
 
-    const HostResult result = writeText(target, QStringLiteral("nieuw"));
+    const HostResult result = writeText(target, u"nieuw"_s);
     QVERIFY2(result.ok, qPrintable(result.error));
     QCOMPARE(readBytes(target), QByteArray("nieuw"));
     QVERIFY(!QFileInfo(target).isSymLink());
     QCOMPARE(readBytes(other), otherExists ? QByteArray("van een collega") : "<missing>");
-    QCOMPARE(entries(), QStringList{QStringLiteral("other")} << QStringLiteral("plan.wdproj"));
+    QCOMPARE(entries(), QStringList{u"other"_s} << u"plan.wdproj"_s);
 }
 
 void TestDurableFiles::keepsMode_data()
@@ -199,13 +198,13 @@ void TestDurableFiles::keepsMode()
     QFETCH(int, mask);
     QFETCH(int, expectedMode);
 
-    const QString target = path(QStringLiteral("plan.wdproj"));
+    const QString target = path(u"plan.wdproj"_s);
     if (existingMode >= 0) {
         writeBytes(target, "oud");
         QCOMPARE(::chmod(QFile::encodeName(target).constData(), mode_t(existingMode)), 0);
     }
     const UmaskScope umask(static_cast<mode_t>(mask));
-    const HostResult result = writeText(target, QStringLiteral("nieuw"));
+    const HostResult result = writeText(target, u"nieuw"_s);
     QVERIFY2(result.ok, qPrintable(result.error));
     QCOMPARE(readBytes(target), QByteArray("nieuw"));
     QCOMPARE(QString::number(modeOf(target), 8), QString::number(expectedMode, 8));
@@ -226,22 +225,22 @@ void TestDurableFiles::refusesFilesThatAreNotWritable()
     QFETCH(int, mode);
     QFETCH(bool, throughLink);
 
-    const QString real = path(QStringLiteral("plan.wdproj"));
+    const QString real = path(u"plan.wdproj"_s);
     writeBytes(real, "oud");
     QCOMPARE(::chmod(QFile::encodeName(real).constData(), mode_t(mode)), 0);
     QString saved = real;
     if (throughLink) {
-        saved = path(QStringLiteral("link.wdproj"));
+        saved = path(u"link.wdproj"_s);
         QCOMPARE(::symlink("plan.wdproj", QFile::encodeName(saved).constData()), 0);
     }
 
-    const HostResult result = writeText(saved, QStringLiteral("nieuw"));
+    const HostResult result = writeText(saved, u"nieuw"_s);
     QVERIFY(!result.ok);
     QCOMPARE(result.error, ioFailureText(std::make_error_code(std::errc::permission_denied)));
     QCOMPARE(readBytes(real), QByteArray("oud"));
     QCOMPARE(modeOf(real), mode);
     QCOMPARE(QFileInfo(saved).isSymLink(), throughLink);
-    QVERIFY(!entries().join(u' ').contains(QLatin1String(".tmp")));
+    QVERIFY(!entries().join(u' ').contains(".tmp"_L1));
 }
 
 void TestDurableFiles::savesLongNames_data()
@@ -249,7 +248,7 @@ void TestDurableFiles::savesLongNames_data()
     QTest::addColumn<QString>("name");
 
     // The longest names that still leave room for ".tmp", and those that do not.
-    const QString stem = QStringLiteral(".wdproj");
+    const QString stem = u".wdproj"_s;
     QTest::newRow("251 bytes") << QString(251 - 7, u'p') + stem;
     QTest::newRow("252 bytes") << QString(252 - 7, u'p') + stem;
     QTest::newRow("255 bytes") << QString(255 - 7, u'p') + stem;
@@ -263,7 +262,7 @@ void TestDurableFiles::savesLongNames()
 
     const QString target = path(name);
     // Twice: the second save meets the first one's file and must leave no temporary behind.
-    for (const QString &contents : {QStringLiteral("eerste"), QStringLiteral("tweede")}) {
+    for (const QString &contents : {u"eerste"_s, u"tweede"_s}) {
         const HostResult result = writeText(target, contents);
         QVERIFY2(result.ok, qPrintable(result.error));
         QCOMPARE(readBytes(target), contents.toUtf8());
@@ -276,15 +275,13 @@ void TestDurableFiles::readsOnlyBoundedRegularFiles_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("error"); // empty: the read succeeds
 
-    const QString notRegular = QStringLiteral("geen gewoon bestand");
-    QTest::newRow("pipe nobody writes to") << QStringLiteral("fifo") << notRegular;
-    QTest::newRow("endless device") << QStringLiteral("/dev/zero") << notRegular;
-    QTest::newRow("folder") << QStringLiteral("folder") << QStringLiteral("Is a directory (21)");
-    QTest::newRow("sparse file of 65 MiB")
-        << QStringLiteral("65") << QStringLiteral("groter dan 64 MiB");
-    QTest::newRow("one byte over the limit")
-        << QStringLiteral("over") << QStringLiteral("groter dan 64 MiB");
-    QTest::newRow("exactly the limit") << QStringLiteral("limit") << QString();
+    const QString notRegular = u"geen gewoon bestand"_s;
+    QTest::newRow("pipe nobody writes to") << u"fifo"_s << notRegular;
+    QTest::newRow("endless device") << u"/dev/zero"_s << notRegular;
+    QTest::newRow("folder") << u"folder"_s << u"Is a directory (21)"_s;
+    QTest::newRow("sparse file of 65 MiB") << u"65"_s << u"groter dan 64 MiB"_s;
+    QTest::newRow("one byte over the limit") << u"over"_s << u"groter dan 64 MiB"_s;
+    QTest::newRow("exactly the limit") << u"limit"_s << QString();
 }
 
 void TestDurableFiles::readsOnlyBoundedRegularFiles()
@@ -292,18 +289,18 @@ void TestDurableFiles::readsOnlyBoundedRegularFiles()
     QFETCH(QString, kind);
     QFETCH(QString, error);
 
-    QString target = path(QStringLiteral("plan.wdproj"));
+    QString target = path(u"plan.wdproj"_s);
     const QByteArray name = QFile::encodeName(target);
-    if (kind == QLatin1String("fifo")) {
+    if (kind == "fifo"_L1) {
         QCOMPARE(::mkfifo(name.constData(), 0600), 0);
-    } else if (kind == QLatin1String("folder")) {
-        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("plan.wdproj")));
+    } else if (kind == "folder"_L1) {
+        QVERIFY(QDir(m_dir->path()).mkdir(u"plan.wdproj"_s));
     } else if (kind.startsWith(u'/')) {
         target = kind;
     } else {
-        const qint64 size = kind == QLatin1String("65")     ? 65LL * 1024 * 1024
-                            : kind == QLatin1String("over") ? kReadSizeLimit + 1
-                                                            : kReadSizeLimit;
+        const qint64 size = kind == "65"_L1     ? 65LL * 1024 * 1024
+                            : kind == "over"_L1 ? kReadSizeLimit + 1
+                                                : kReadSizeLimit;
         writeBytes(target, QByteArray());
         QCOMPARE(::truncate(name.constData(), off_t(size)), 0);
     }

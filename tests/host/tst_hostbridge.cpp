@@ -10,6 +10,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 using namespace wendra;
 
 class TestHostBridge : public QObject
@@ -52,7 +54,7 @@ void TestHostBridge::finishHostCommands()
 {
     QObject context;
     bool answered = false;
-    callHost(QStringLiteral("file_exists"), {{QStringLiteral("path"), path("none")}}, &context,
+    callHost(u"file_exists"_s, {{u"path"_s, path("none")}}, &context,
              [&answered](const HostResult &) { answered = true; });
     QTRY_VERIFY_WITH_TIMEOUT(answered, 20000);
 }
@@ -70,36 +72,33 @@ void TestHostBridge::checksArguments_data()
     QTest::addColumn<QJsonObject>("args");
     QTest::addColumn<QStringList>("named"); // what the failure text must name
 
-    const QString p = QStringLiteral("path");
-    const QString target = QStringLiteral("written.txt");
-    const QString write = QStringLiteral("write_text_file");
-    QTest::newRow("path missing") << QStringLiteral("read_text_file") << QJsonObject()
-                                  << QStringList{p, QStringLiteral("read_text_file")};
-    QTest::newRow("path is a number") << QStringLiteral("file_exists") << QJsonObject{{p, 3}}
-                                      << QStringList{p, QStringLiteral("file_exists")};
+    const QString p = u"path"_s;
+    const QString target = u"written.txt"_s;
+    const QString write = u"write_text_file"_s;
+    QTest::newRow("path missing") << u"read_text_file"_s << QJsonObject()
+                                  << QStringList{p, u"read_text_file"_s};
+    QTest::newRow("path is a number")
+        << u"file_exists"_s << QJsonObject{{p, 3}} << QStringList{p, u"file_exists"_s};
     QTest::newRow("contents missing")
-        << write << QJsonObject{{p, target}} << QStringList{QStringLiteral("contents"), write};
+        << write << QJsonObject{{p, target}} << QStringList{u"contents"_s, write};
     QTest::newRow("contents null")
-        << write << QJsonObject{{p, target}, {QStringLiteral("contents"), QJsonValue()}}
-        << QStringList{QStringLiteral("contents"), write};
+        << write << QJsonObject{{p, target}, {u"contents"_s, QJsonValue()}}
+        << QStringList{u"contents"_s, write};
     QTest::newRow("contents is an object")
-        << write << QJsonObject{{p, target}, {QStringLiteral("contents"), QJsonObject()}}
-        << QStringList{QStringLiteral("contents"), write};
+        << write << QJsonObject{{p, target}, {u"contents"_s, QJsonObject()}}
+        << QStringList{u"contents"_s, write};
     QTest::newRow("data is an array")
-        << QStringLiteral("write_base64_file")
-        << QJsonObject{{p, target}, {QStringLiteral("data"), QJsonArray{QStringLiteral("QQ==")}}}
-        << QStringList{QStringLiteral("data"), QStringLiteral("write_base64_file")};
-    QTest::newRow("line is a boolean")
-        << QStringLiteral("append_log") << QJsonObject{{QStringLiteral("line"), true}}
-        << QStringList{QStringLiteral("line"), QStringLiteral("append_log")};
+        << u"write_base64_file"_s << QJsonObject{{p, target}, {u"data"_s, QJsonArray{u"QQ=="_s}}}
+        << QStringList{u"data"_s, u"write_base64_file"_s};
+    QTest::newRow("line is a boolean") << u"append_log"_s << QJsonObject{{u"line"_s, true}}
+                                       << QStringList{u"line"_s, u"append_log"_s};
     QTest::newRow("argument name is case-sensitive")
-        << write
-        << QJsonObject{{QStringLiteral("Path"), target}, {QStringLiteral("contents"), target}}
+        << write << QJsonObject{{u"Path"_s, target}, {u"contents"_s, target}}
         << QStringList{p, write};
-    QTest::newRow("unknown command") << QStringLiteral("delete_file") << QJsonObject{{p, target}}
-                                     << QStringList{QStringLiteral("delete_file")};
+    QTest::newRow("unknown command")
+        << u"delete_file"_s << QJsonObject{{p, target}} << QStringList{u"delete_file"_s};
     QTest::newRow("command name is case-sensitive")
-        << QStringLiteral("App_Paths") << QJsonObject() << QStringList{QStringLiteral("App_Paths")};
+        << u"App_Paths"_s << QJsonObject() << QStringList{u"App_Paths"_s};
 }
 
 void TestHostBridge::checksArguments()
@@ -110,9 +109,8 @@ void TestHostBridge::checksArguments()
 
     const QJsonObject withPaths = [&] {
         QJsonObject resolved = args;
-        if (resolved.value(QStringLiteral("path")).isString())
-            resolved.insert(QStringLiteral("path"),
-                            m_dir->filePath(resolved.value(QStringLiteral("path")).toString()));
+        if (resolved.value(u"path"_s).isString())
+            resolved.insert(u"path"_s, m_dir->filePath(resolved.value(u"path"_s).toString()));
         return resolved;
     }();
     const HostResult result = runHostCommand(command, withPaths);
@@ -137,7 +135,7 @@ void TestHostBridge::deliversOnTheContextThread()
     QList<HostResult> results;
     QList<QThread *> threads;
     for (const char *command : {"read_text_file", "file_exists"}) {
-        callHost(QLatin1String(command), {{QStringLiteral("path"), path("plan.wdproj")}}, &context,
+        callHost(QLatin1String(command), {{u"path"_s, path("plan.wdproj")}}, &context,
                  [&](const HostResult &result) {
                      results.append(result);
                      threads.append(QThread::currentThread());
@@ -148,8 +146,7 @@ void TestHostBridge::deliversOnTheContextThread()
     QCOMPARE(threads, (QList<QThread *>{QThread::currentThread(), QThread::currentThread()}));
     for (const HostResult &result : results) {
         QVERIFY(result.ok);
-        QVERIFY(result.value == QJsonValue(QStringLiteral("{}")) ||
-                result.value == QJsonValue(true));
+        QVERIFY(result.value == QJsonValue(u"{}"_s) || result.value == QJsonValue(true));
     }
     QCOMPARE(context.children().size(), 0); // nothing left behind per call
 }
@@ -159,11 +156,9 @@ void TestHostBridge::deliversFailures()
     QObject context;
     QList<HostResult> results;
     const auto collect = [&](const HostResult &result) { results.append(result); };
-    callHost(QStringLiteral("read_text_file"), {{QStringLiteral("path"), path("missing")}},
-             &context, collect);
-    callHost(QStringLiteral("write_text_file"), {{QStringLiteral("path"), path("x")}}, &context,
-             collect);
-    callHost(QStringLiteral("no_such_command"), {}, &context, collect);
+    callHost(u"read_text_file"_s, {{u"path"_s, path("missing")}}, &context, collect);
+    callHost(u"write_text_file"_s, {{u"path"_s, path("x")}}, &context, collect);
+    callHost(u"no_such_command"_s, {}, &context, collect);
     QTRY_COMPARE(results.size(), 3);
     for (const HostResult &result : results) {
         QVERIFY(!result.ok);
@@ -175,8 +170,8 @@ void TestHostBridge::dropsResultForDestroyedContext()
 {
     auto context = std::make_unique<QObject>();
     bool called = false;
-    callHost(QStringLiteral("append_log"), {{QStringLiteral("line"), QStringLiteral("x")}},
-             context.get(), [&](const HostResult &) { called = true; });
+    callHost(u"append_log"_s, {{u"line"_s, u"x"_s}}, context.get(),
+             [&](const HostResult &) { called = true; });
     context.reset();
     finishHostCommands();
     QTest::qWait(50);
@@ -192,7 +187,7 @@ void TestHostBridge::acceptsCallsFromOtherThreads()
     QObject context;
     QThread *deliveredOn = nullptr;
     std::unique_ptr<QThread> caller(QThread::create([&] {
-        callHost(QStringLiteral("app_paths"), {}, &context, [&](const HostResult &result) {
+        callHost(u"app_paths"_s, {}, &context, [&](const HostResult &result) {
             QVERIFY(result.ok);
             deliveredOn = QThread::currentThread();
         });
@@ -211,13 +206,13 @@ void TestHostBridge::runsCommandsOneAtATimeInOrder()
     const QString target = path("plan.wdproj");
     const QString first(4 * 1024 * 1024, QLatin1Char('a'));
     const QString second(4 * 1024 * 1024, QLatin1Char('b'));
-    const QString p = QStringLiteral("path");
-    const QString contents = QStringLiteral("contents");
+    const QString p = u"path"_s;
+    const QString contents = u"contents"_s;
     const QList<std::pair<QString, QJsonObject>> calls = {
-        {QStringLiteral("write_text_file"), {{p, target}, {contents, first}}},
-        {QStringLiteral("read_text_file"), {{p, target}}},
-        {QStringLiteral("write_text_file"), {{p, target}, {contents, second}}},
-        {QStringLiteral("read_text_file"), {{p, target}}},
+        {u"write_text_file"_s, {{p, target}, {contents, first}}},
+        {u"read_text_file"_s, {{p, target}}},
+        {u"write_text_file"_s, {{p, target}, {contents, second}}},
+        {u"read_text_file"_s, {{p, target}}},
     };
 
     QObject context;
@@ -238,7 +233,7 @@ void TestHostBridge::runsCommandsOneAtATimeInOrder()
     QFile written(target);
     QVERIFY(written.open(QIODevice::ReadOnly));
     QVERIFY(written.readAll() == second.toUtf8());
-    QVERIFY(!QFile::exists(target + QStringLiteral(".tmp")));
+    QVERIFY(!QFile::exists(target + u".tmp"_s));
 }
 
 void TestHostBridge::commandLine_data()
@@ -249,42 +244,34 @@ void TestHostBridge::commandLine_data()
     QTest::addColumn<QString>("err"); // a part of standard error
 
     QTest::newRow("base64 write prints null")
-        << QStringList{QStringLiteral("write_base64_file"),
-                       QStringLiteral(R"({"path":"%dir/a.bin","data":"QQ=="})")}
-        << 0 << QStringLiteral("null\n") << QString();
-    QTest::newRow("boolean result")
-        << QStringList{QStringLiteral("file_exists"), QStringLiteral(R"({"path":"%dir/none"})")}
-        << 0 << QStringLiteral("false\n") << QString();
+        << QStringList{u"write_base64_file"_s, uR"({"path":"%dir/a.bin","data":"QQ=="})"_s} << 0
+        << u"null\n"_s << QString();
+    QTest::newRow("boolean result") << QStringList{u"file_exists"_s, uR"({"path":"%dir/none"})"_s}
+                                    << 0 << u"false\n"_s << QString();
     QTest::newRow("text result as a JSON string, arguments default to none")
-        << QStringList{QStringLiteral("read_log")} << 0 << QStringLiteral("\"\"\n") << QString();
+        << QStringList{u"read_log"_s} << 0 << u"\"\"\n"_s << QString();
     QTest::newRow("object result, compact, in member order")
-        << QStringList{QStringLiteral("app_paths"), QStringLiteral("{}")} << 0
-        << QStringLiteral(
-               R"({"autosave":"%dir/appdata/autosave.wdproj","session":"%dir/appdata/session.json"})"
-               "\n")
+        << QStringList{u"app_paths"_s, u"{}"_s} << 0
+        << uR"({"autosave":"%dir/appdata/autosave.wdproj","session":"%dir/appdata/session.json"})"
+           "\n"_s
         << QString();
     QTest::newRow("failure text on standard error")
-        << QStringList{QStringLiteral("read_text_file"), QStringLiteral(R"({"path":"%dir/none"})")}
-        << 1 << QString() << QStringLiteral("(2)\n");
-    QTest::newRow("content uri")
-        << QStringList{QStringLiteral("write_base64_file"),
-                       QStringLiteral(R"({"path":"content://x","data":"!"})")}
-        << 1 << QString()
-        << QStringLiteral("Een content-URI kan alleen op Android worden geschreven.\n");
+        << QStringList{u"read_text_file"_s, uR"({"path":"%dir/none"})"_s} << 1 << QString()
+        << u"(2)\n"_s;
+    QTest::newRow("content uri") << QStringList{u"write_base64_file"_s,
+                                                uR"({"path":"content://x","data":"!"})"_s}
+                                 << 1 << QString()
+                                 << u"Een content-URI kan alleen op Android worden geschreven.\n"_s;
     QTest::newRow("missing argument")
-        << QStringList{QStringLiteral("file_exists")} << 1 << QString() << QStringLiteral("'path'");
-    QTest::newRow("unknown command")
-        << QStringList{QStringLiteral("remove")} << 1 << QString() << QStringLiteral("'remove'");
+        << QStringList{u"file_exists"_s} << 1 << QString() << u"'path'"_s;
+    QTest::newRow("unknown command") << QStringList{u"remove"_s} << 1 << QString() << u"'remove'"_s;
     QTest::newRow("arguments not an object")
-        << QStringList{QStringLiteral("file_exists"), QStringLiteral(R"(["a"])")} << 2 << QString()
-        << QStringLiteral("JSON-object");
+        << QStringList{u"file_exists"_s, uR"(["a"])"_s} << 2 << QString() << u"JSON-object"_s;
     QTest::newRow("arguments not JSON")
-        << QStringList{QStringLiteral("file_exists"), QStringLiteral("{path:")} << 2 << QString()
-        << QStringLiteral("JSON-object");
-    QTest::newRow("no command") << QStringList() << 2 << QString() << QStringLiteral("Gebruik");
+        << QStringList{u"file_exists"_s, u"{path:"_s} << 2 << QString() << u"JSON-object"_s;
+    QTest::newRow("no command") << QStringList() << 2 << QString() << u"Gebruik"_s;
     QTest::newRow("too many arguments")
-        << QStringList{QStringLiteral("read_log"), QStringLiteral("{}"), QStringLiteral("{}")} << 2
-        << QString() << QStringLiteral("Gebruik");
+        << QStringList{u"read_log"_s, u"{}"_s, u"{}"_s} << 2 << QString() << u"Gebruik"_s;
 }
 
 void TestHostBridge::commandLine()
@@ -296,7 +283,7 @@ void TestHostBridge::commandLine()
 
     const QString dir = m_dir->path();
     for (QString &arg : args)
-        arg.replace(QLatin1String("%dir"), dir);
+        arg.replace("%dir"_L1, dir);
     QString outText;
     QString errText;
     QTextStream outStream(&outText);
@@ -304,7 +291,7 @@ void TestHostBridge::commandLine()
     QCOMPARE(runHostCommandLine(args, outStream, errStream), status);
     outStream.flush();
     errStream.flush();
-    QCOMPARE(outText, QString(out).replace(QLatin1String("%dir"), dir));
+    QCOMPARE(outText, QString(out).replace("%dir"_L1, dir));
     if (err.isEmpty())
         QCOMPARE(errText, QString());
     else
@@ -316,15 +303,13 @@ void TestHostBridge::compactJson_data()
     QTest::addColumn<QJsonValue>("value");
     QTest::addColumn<QString>("json");
 
-    QTest::newRow("null") << QJsonValue() << QStringLiteral("null");
-    QTest::newRow("true") << QJsonValue(true) << QStringLiteral("true");
+    QTest::newRow("null") << QJsonValue() << u"null"_s;
+    QTest::newRow("true") << QJsonValue(true) << u"true"_s;
     QTest::newRow("text with quotes and line break")
-        << QJsonValue(QStringLiteral("a \"b\"\nc")) << QStringLiteral(R"("a \"b\"\nc")");
-    QTest::newRow("non-ascii stays unescaped")
-        << QJsonValue(QStringLiteral("één")) << QStringLiteral("\"één\"");
-    QTest::newRow("empty text") << QJsonValue(QString()) << QStringLiteral("\"\"");
-    QTest::newRow("object") << QJsonValue(QJsonObject{{QStringLiteral("a"), 1}})
-                            << QStringLiteral(R"({"a":1})");
+        << QJsonValue(u"a \"b\"\nc"_s) << uR"("a \"b\"\nc")"_s;
+    QTest::newRow("non-ascii stays unescaped") << QJsonValue(u"één"_s) << u"\"één\""_s;
+    QTest::newRow("empty text") << QJsonValue(QString()) << u"\"\""_s;
+    QTest::newRow("object") << QJsonValue(QJsonObject{{u"a"_s, 1}}) << uR"({"a":1})"_s;
 }
 
 void TestHostBridge::compactJson()

@@ -16,6 +16,8 @@
 #include <sys/resource.h>
 #endif
 
+using namespace Qt::StringLiterals;
+
 using namespace wendra;
 
 namespace {
@@ -27,18 +29,17 @@ HostResult run(const char *command, const QJsonObject &args = {})
 
 HostResult writeBase64(const QString &path, const QString &data)
 {
-    return run("write_base64_file",
-               {{QStringLiteral("path"), path}, {QStringLiteral("data"), data}});
+    return run("write_base64_file", {{u"path"_s, path}, {u"data"_s, data}});
 }
 
 HostResult appendLog(const QString &line)
 {
-    return run("append_log", {{QStringLiteral("line"), line}});
+    return run("append_log", {{u"line"_s, line}});
 }
 
 QString ioText(const char *message, int code)
 {
-    return QLatin1String(message) + QStringLiteral(" (") + QString::number(code) + QLatin1Char(')');
+    return QLatin1String(message) + u" ("_s + QString::number(code) + QLatin1Char(')');
 }
 
 } // namespace
@@ -81,8 +82,8 @@ private slots:
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
-    QString appData() const { return path(QStringLiteral("data/nl.wendra.planner")); }
-    QString logPath() const { return appData() + QStringLiteral("/wendra.log"); }
+    QString appData() const { return path(u"data/nl.wendra.planner"_s); }
+    QString logPath() const { return appData() + u"/wendra.log"_s; }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_oldCurrent;
@@ -110,22 +111,20 @@ void TestHostCommands::readsText_data()
     QTest::addColumn<QString>("text");
 
     const QString bom(QChar(0xFEFF));
-    QTest::newRow("plain") << QByteArray("{\"a\": 1}\r\n") << QStringLiteral("{\"a\": 1}\r\n");
+    QTest::newRow("plain") << QByteArray("{\"a\": 1}\r\n") << u"{\"a\": 1}\r\n"_s;
     QTest::newRow("empty") << QByteArray() << QString();
     QTest::newRow("dutch and emoji")
         << QByteArray("Bouwfase \xc3\xa9\xc3\xa9n \xe2\x82\xac \xf0\x9f\x8f\x97")
-        << QStringLiteral("Bouwfase één € 🏗");
-    QTest::newRow("one byte order mark")
-        << QByteArray("\xef\xbb\xbfplan") << QStringLiteral("plan");
+        << u"Bouwfase één € 🏗"_s;
+    QTest::newRow("one byte order mark") << QByteArray("\xef\xbb\xbfplan") << u"plan"_s;
     QTest::newRow("two byte order marks")
-        << QByteArray("\xef\xbb\xbf\xef\xbb\xbfplan") << QStringLiteral("plan");
+        << QByteArray("\xef\xbb\xbf\xef\xbb\xbfplan") << u"plan"_s;
     QTest::newRow("only byte order marks") << QByteArray("\xef\xbb\xbf\xef\xbb\xbf") << QString();
-    QTest::newRow("byte order mark in the middle stays")
-        << QByteArray("pl\xef\xbb\xbf"
-                      "an")
-        << (QStringLiteral("pl") + bom + QStringLiteral("an"));
+    QTest::newRow("byte order mark in the middle stays") << QByteArray("pl\xef\xbb\xbf"
+                                                                       "an")
+                                                         << (u"pl"_s + bom + u"an"_s);
     QTest::newRow("byte order mark after a space stays")
-        << QByteArray(" \xef\xbb\xbfplan") << (QStringLiteral(" ") + bom + QStringLiteral("plan"));
+        << QByteArray(" \xef\xbb\xbfplan") << (u" "_s + bom + u"plan"_s);
 }
 
 void TestHostCommands::readsText()
@@ -133,8 +132,8 @@ void TestHostCommands::readsText()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
 
-    writeBytes(path(QStringLiteral("plan.wdproj")), bytes);
-    const HostResult result = readText(path(QStringLiteral("plan.wdproj")));
+    writeBytes(path(u"plan.wdproj"_s), bytes);
+    const HostResult result = readText(path(u"plan.wdproj"_s));
     QVERIFY2(result.ok, qPrintable(result.error));
     QVERIFY(result.value.isString());
     QCOMPARE(result.value.toString(), text);
@@ -145,7 +144,7 @@ void TestHostCommands::readFailures_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("error");
 
-    const QString utf8 = QStringLiteral("geen geldige UTF-8");
+    const QString utf8 = u"geen geldige UTF-8"_s;
     QTest::newRow("lone continuation byte") << QByteArray("ab\x80") << utf8;
     QTest::newRow("latin-1 text") << QByteArray("caf\xe9") << utf8;
     QTest::newRow("truncated sequence") << QByteArray("\xe2\x82") << utf8;
@@ -161,8 +160,8 @@ void TestHostCommands::readFailures()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, error);
 
-    writeBytes(path(QStringLiteral("plan.wdproj")), bytes);
-    const HostResult result = readText(path(QStringLiteral("plan.wdproj")));
+    writeBytes(path(u"plan.wdproj"_s), bytes);
+    const HostResult result = readText(path(u"plan.wdproj"_s));
     QVERIFY(!result.ok);
     QVERIFY2(result.error.contains(error), qPrintable(result.error));
 }
@@ -172,12 +171,11 @@ void TestHostCommands::readIoFailures_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("error");
 
-    QTest::newRow("missing file") << QStringLiteral("none.wdproj")
-                                  << ioText("No such file or directory", 2);
+    QTest::newRow("missing file") << u"none.wdproj"_s << ioText("No such file or directory", 2);
     QTest::newRow("missing folder")
-        << QStringLiteral("none/plan.wdproj") << ioText("No such file or directory", 2);
+        << u"none/plan.wdproj"_s << ioText("No such file or directory", 2);
 #ifdef Q_OS_LINUX
-    QTest::newRow("folder") << QStringLiteral("folder") << ioText("Is a directory", 21);
+    QTest::newRow("folder") << u"folder"_s << ioText("Is a directory", 21);
 #endif
 }
 
@@ -186,7 +184,7 @@ void TestHostCommands::readIoFailures()
     QFETCH(QString, name);
     QFETCH(QString, error);
 
-    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder")));
+    QVERIFY(QDir(m_dir->path()).mkdir(u"folder"_s));
     const HostResult result = readText(path(name));
     QVERIFY(!result.ok);
     QCOMPARE(result.error, error);
@@ -199,22 +197,19 @@ void TestHostCommands::writesText_data()
     QTest::addColumn<QByteArray>("staleTemporary");
     QTest::addColumn<QString>("contents");
 
-    const QString json = QStringLiteral("{}");
-    QTest::newRow("new file") << QStringLiteral("plan.wdproj") << QByteArray() << QByteArray()
-                              << json;
+    const QString json = u"{}"_s;
+    QTest::newRow("new file") << u"plan.wdproj"_s << QByteArray() << QByteArray() << json;
     QTest::newRow("missing folders")
-        << QStringLiteral("a/b/c/plan.wdproj") << QByteArray() << QByteArray() << json;
+        << u"a/b/c/plan.wdproj"_s << QByteArray() << QByteArray() << json;
     QTest::newRow("replaces a longer file")
-        << QStringLiteral("plan.wdproj") << QByteArray(5000, 'x') << QByteArray()
-        << QStringLiteral("kort");
+        << u"plan.wdproj"_s << QByteArray(5000, 'x') << QByteArray() << u"kort"_s;
     QTest::newRow("bytes kept as given, no final newline, no byte order mark")
-        << QStringLiteral("plan.wdproj") << QByteArray() << QByteArray()
-        << QStringLiteral("één\r\ntwee\n\ttab ") + QChar(0xFEFF);
+        << u"plan.wdproj"_s << QByteArray() << QByteArray()
+        << u"één\r\ntwee\n\ttab "_s + QChar(0xFEFF);
     QTest::newRow("empty contents")
-        << QStringLiteral("plan.wdproj") << QByteArray("oud") << QByteArray() << QString();
+        << u"plan.wdproj"_s << QByteArray("oud") << QByteArray() << QString();
     QTest::newRow("stale temporary file is replaced")
-        << QStringLiteral("plan.wdproj") << QByteArray("oud") << QByteArray(100, 'z')
-        << QStringLiteral("nieuw");
+        << u"plan.wdproj"_s << QByteArray("oud") << QByteArray(100, 'z') << u"nieuw"_s;
 }
 
 void TestHostCommands::writesText()
@@ -228,13 +223,13 @@ void TestHostCommands::writesText()
     if (!existing.isEmpty())
         writeBytes(full, existing);
     if (!staleTemporary.isEmpty())
-        writeBytes(full + QStringLiteral(".tmp"), staleTemporary);
+        writeBytes(full + u".tmp"_s, staleTemporary);
 
     const HostResult result = writeText(full, contents);
     QVERIFY2(result.ok, qPrintable(result.error));
     QVERIFY(result.value.isNull());
     QCOMPARE(readBytes(full), contents.toUtf8());
-    QVERIFY(!QFile::exists(full + QStringLiteral(".tmp")));
+    QVERIFY(!QFile::exists(full + u".tmp"_s));
     QCOMPARE(readText(full).value.toString(), contents);
 }
 
@@ -243,12 +238,12 @@ void TestHostCommands::writesBase64_data()
     QTest::addColumn<QString>("data");
     QTest::addColumn<QByteArray>("bytes");
 
-    QTest::newRow("single byte") << QStringLiteral("QQ==") << QByteArray("A");
-    QTest::newRow("line breaks around") << QStringLiteral("\r\nQUJD\n") << QByteArray("ABC");
+    QTest::newRow("single byte") << u"QQ=="_s << QByteArray("A");
+    QTest::newRow("line breaks around") << u"\r\nQUJD\n"_s << QByteArray("ABC");
     QTest::newRow("unicode spaces around")
-        << (QChar(0x3000) + QStringLiteral("QUI=") + QChar(0x2029)) << QByteArray("AB");
-    QTest::newRow("binary") << QStringLiteral("AP8A/w==") << QByteArray("\x00\xff\x00\xff", 4);
-    QTest::newRow("empty") << QStringLiteral("  ") << QByteArray();
+        << (QChar(0x3000) + u"QUI="_s + QChar(0x2029)) << QByteArray("AB");
+    QTest::newRow("binary") << u"AP8A/w=="_s << QByteArray("\x00\xff\x00\xff", 4);
+    QTest::newRow("empty") << u"  "_s << QByteArray();
 }
 
 void TestHostCommands::writesBase64()
@@ -256,12 +251,12 @@ void TestHostCommands::writesBase64()
     QFETCH(QString, data);
     QFETCH(QByteArray, bytes);
 
-    const QString target = path(QStringLiteral("export/logo.png"));
+    const QString target = path(u"export/logo.png"_s);
     const HostResult result = writeBase64(target, data);
     QVERIFY2(result.ok, qPrintable(result.error));
     QVERIFY(result.value.isNull());
     QCOMPARE(readBytes(target), bytes);
-    QVERIFY(!QFile::exists(target + QStringLiteral(".tmp")));
+    QVERIFY(!QFile::exists(target + u".tmp"_s));
 }
 
 void TestHostCommands::writeFailures_data()
@@ -271,28 +266,22 @@ void TestHostCommands::writeFailures_data()
     QTest::addColumn<QString>("data");
     QTest::addColumn<QString>("error"); // a pattern
 
-    const QString text = QStringLiteral("write_text_file");
-    const QString base64 = QStringLiteral("write_base64_file");
-    QTest::newRow("base64 without padding")
-        << base64 << QStringLiteral("a.bin") << QStringLiteral("QQ") << QStringLiteral("lengte");
+    const QString text = u"write_text_file"_s;
+    const QString base64 = u"write_base64_file"_s;
+    QTest::newRow("base64 without padding") << base64 << u"a.bin"_s << u"QQ"_s << u"lengte"_s;
     QTest::newRow("base64 line break inside")
-        << base64 << QStringLiteral("a.bin") << QStringLiteral("QUJD\r\nQQ==")
-        << QStringLiteral("teken op offset 4");
-    QTest::newRow("base64 bad last symbol")
-        << base64 << QStringLiteral("a.bin") << QStringLiteral("QR==") << QStringLiteral("laatste");
+        << base64 << u"a.bin"_s << u"QUJD\r\nQQ=="_s << u"teken op offset 4"_s;
+    QTest::newRow("base64 bad last symbol") << base64 << u"a.bin"_s << u"QR=="_s << u"laatste"_s;
 #ifdef Q_OS_LINUX
     // A regular file stands where a folder is needed.
     QTest::newRow("parent is a file")
-        << text << QStringLiteral("blocker/plan.wdproj") << QStringLiteral("{}")
-        << QStringLiteral("^Not a directory \\(20\\)$");
+        << text << u"blocker/plan.wdproj"_s << u"{}"_s << u"^Not a directory \\(20\\)$"_s;
     // The temporary path cannot be written.
     QTest::newRow("temporary path is a folder")
-        << text << QStringLiteral("tmpdir") << QStringLiteral("{}")
-        << QStringLiteral("^Is a directory \\(21\\)$");
+        << text << u"tmpdir"_s << u"{}"_s << u"^Is a directory \\(21\\)$"_s;
     // Neither rename nor copy can replace a folder; the copy's failure is reported.
     QTest::newRow("target is a folder")
-        << base64 << QStringLiteral("folder") << QStringLiteral("QQ==")
-        << QStringLiteral("^.+ \\(\\d+\\)$");
+        << base64 << u"folder"_s << u"QQ=="_s << u"^.+ \\(\\d+\\)$"_s;
 #endif
 }
 
@@ -303,29 +292,26 @@ void TestHostCommands::writeFailures()
     QFETCH(QString, data);
     QFETCH(QString, error);
 
-    writeBytes(path(QStringLiteral("blocker")), "file");
-    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("tmpdir.tmp")));
-    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("folder/inside")));
+    writeBytes(path(u"blocker"_s), "file");
+    QVERIFY(QDir(m_dir->path()).mkpath(u"tmpdir.tmp"_s));
+    QVERIFY(QDir(m_dir->path()).mkpath(u"folder/inside"_s));
 
     const QString full = path(target);
-    const QString argument = command == QLatin1String("write_text_file")
-                                 ? QStringLiteral("contents")
-                                 : QStringLiteral("data");
-    const HostResult result =
-        runHostCommand(command, {{QStringLiteral("path"), full}, {argument, data}});
+    const QString argument = command == "write_text_file"_L1 ? u"contents"_s : u"data"_s;
+    const HostResult result = runHostCommand(command, {{u"path"_s, full}, {argument, data}});
     QVERIFY(!result.ok);
     QVERIFY2(QRegularExpression(error).match(result.error).hasMatch(), qPrintable(result.error));
     // Only a failure while writing the temporary file may leave one behind.
-    QVERIFY(!QFileInfo(full + QStringLiteral(".tmp")).isFile());
+    QVERIFY(!QFileInfo(full + u".tmp"_s).isFile());
     QVERIFY(!QFileInfo(full).isFile());
-    QCOMPARE(readBytes(path(QStringLiteral("blocker"))), QByteArray("file"));
+    QCOMPARE(readBytes(path(u"blocker"_s)), QByteArray("file"));
 }
 
 void TestHostCommands::partlyWrittenTemporaryStays()
 {
 #ifdef Q_OS_LINUX
     // A file size limit makes the write stop part of the way, as a full disk would.
-    const QString target = path(QStringLiteral("plan.wdproj"));
+    const QString target = path(u"plan.wdproj"_s);
     writeBytes(target, "oud");
     rlimit old{};
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
@@ -340,7 +326,7 @@ void TestHostCommands::partlyWrittenTemporaryStays()
     QVERIFY(!result.ok);
     QCOMPARE(result.error, ioText("File too large", 27));
     QCOMPARE(readBytes(target), QByteArray("oud"));
-    QCOMPARE(QFileInfo(target + QStringLiteral(".tmp")).size(), 1000);
+    QCOMPARE(QFileInfo(target + u".tmp"_s).size(), 1000);
 #else
     QSKIP("needs a file size limit");
 #endif
@@ -354,43 +340,34 @@ void TestHostCommands::contentUris_data()
     QTest::addColumn<QJsonValue>("value");
     QTest::addColumn<QString>("error");
 
-    const QString uri = QStringLiteral("content://com.android.providers/document/12");
-    const QString read = QStringLiteral("Een content-URI kan alleen op Android worden gelezen.");
-    const QString write =
-        QStringLiteral("Een content-URI kan alleen op Android worden geschreven.");
-    const QString p = QStringLiteral("path");
-    QTest::newRow("read") << QStringLiteral("read_text_file") << QJsonObject{{p, uri}} << false
-                          << QJsonValue() << read;
-    QTest::newRow("write text") << QStringLiteral("write_text_file")
-                                << QJsonObject{{p, uri},
-                                               {QStringLiteral("contents"), QStringLiteral("x")}}
-                                << false << QJsonValue() << write;
+    const QString uri = u"content://com.android.providers/document/12"_s;
+    const QString read = u"Een content-URI kan alleen op Android worden gelezen."_s;
+    const QString write = u"Een content-URI kan alleen op Android worden geschreven."_s;
+    const QString p = u"path"_s;
+    QTest::newRow("read") << u"read_text_file"_s << QJsonObject{{p, uri}} << false << QJsonValue()
+                          << read;
+    QTest::newRow("write text") << u"write_text_file"_s
+                                << QJsonObject{{p, uri}, {u"contents"_s, u"x"_s}} << false
+                                << QJsonValue() << write;
     QTest::newRow("write base64 with invalid data")
-        << QStringLiteral("write_base64_file")
-        << QJsonObject{{p, uri}, {QStringLiteral("data"), QStringLiteral("no base64!")}} << false
+        << u"write_base64_file"_s << QJsonObject{{p, uri}, {u"data"_s, u"no base64!"_s}} << false
         << QJsonValue() << write;
     QTest::newRow("write base64 with valid data")
-        << QStringLiteral("write_base64_file")
-        << QJsonObject{{p, uri}, {QStringLiteral("data"), QStringLiteral("QQ==")}} << false
+        << u"write_base64_file"_s << QJsonObject{{p, uri}, {u"data"_s, u"QQ=="_s}} << false
         << QJsonValue() << write;
-    QTest::newRow("exists") << QStringLiteral("file_exists") << QJsonObject{{p, uri}} << true
+    QTest::newRow("exists") << u"file_exists"_s << QJsonObject{{p, uri}} << true
                             << QJsonValue(false) << QString();
-    QTest::newRow("exactly the prefix")
-        << QStringLiteral("read_text_file") << QJsonObject{{p, QStringLiteral("content://")}}
-        << false << QJsonValue() << read;
+    QTest::newRow("exactly the prefix") << u"read_text_file"_s << QJsonObject{{p, u"content://"_s}}
+                                        << false << QJsonValue() << read;
     QTest::newRow("without slashes is an ordinary path")
-        << QStringLiteral("write_text_file")
-        << QJsonObject{{p, QStringLiteral("content:plan.txt")},
-                       {QStringLiteral("contents"), QStringLiteral("x")}}
+        << u"write_text_file"_s << QJsonObject{{p, u"content:plan.txt"_s}, {u"contents"_s, u"x"_s}}
         << true << QJsonValue() << QString();
     QTest::newRow("upper case is an ordinary path")
-        << QStringLiteral("write_base64_file")
-        << QJsonObject{{p, QStringLiteral("Content:plan.bin")},
-                       {QStringLiteral("data"), QStringLiteral("QQ==")}}
+        << u"write_base64_file"_s << QJsonObject{{p, u"Content:plan.bin"_s}, {u"data"_s, u"QQ=="_s}}
         << true << QJsonValue() << QString();
     QTest::newRow("ordinary path missing")
-        << QStringLiteral("read_text_file") << QJsonObject{{p, QStringLiteral("content:/x")}}
-        << false << QJsonValue() << ioText("No such file or directory", 2);
+        << u"read_text_file"_s << QJsonObject{{p, u"content:/x"_s}} << false << QJsonValue()
+        << ioText("No such file or directory", 2);
 }
 
 void TestHostCommands::contentUris()
@@ -405,10 +382,10 @@ void TestHostCommands::contentUris()
     QCOMPARE(result.ok, ok);
     QCOMPARE(result.value, value);
     QCOMPARE(result.error, error);
-    if (ok && command.startsWith(QLatin1String("write")))
-        QVERIFY(QFileInfo(args.value(QStringLiteral("path")).toString()).isFile());
+    if (ok && command.startsWith("write"_L1))
+        QVERIFY(QFileInfo(args.value(u"path"_s).toString()).isFile());
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(),
-             ok && command.startsWith(QLatin1String("write")) ? 1 : 0);
+             ok && command.startsWith("write"_L1) ? 1 : 0);
 }
 
 void TestHostCommands::fileExists_data()
@@ -416,16 +393,16 @@ void TestHostCommands::fileExists_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("exists");
 
-    QTest::newRow("regular file") << QStringLiteral("plan.wdproj") << true;
-    QTest::newRow("empty file") << QStringLiteral("empty.wdproj") << true;
-    QTest::newRow("folder") << QStringLiteral("folder") << false;
-    QTest::newRow("missing") << QStringLiteral("nothing.wdproj") << false;
-    QTest::newRow("below a file") << QStringLiteral("plan.wdproj/x") << false;
+    QTest::newRow("regular file") << u"plan.wdproj"_s << true;
+    QTest::newRow("empty file") << u"empty.wdproj"_s << true;
+    QTest::newRow("folder") << u"folder"_s << false;
+    QTest::newRow("missing") << u"nothing.wdproj"_s << false;
+    QTest::newRow("below a file") << u"plan.wdproj/x"_s << false;
     QTest::newRow("empty path") << QString() << false;
 #ifdef Q_OS_UNIX
-    QTest::newRow("link to a file") << QStringLiteral("link") << true;
-    QTest::newRow("dangling link") << QStringLiteral("dangling") << false;
-    QTest::newRow("link to a folder") << QStringLiteral("folderlink") << false;
+    QTest::newRow("link to a file") << u"link"_s << true;
+    QTest::newRow("dangling link") << u"dangling"_s << false;
+    QTest::newRow("link to a folder") << u"folderlink"_s << false;
 #endif
 }
 
@@ -434,15 +411,14 @@ void TestHostCommands::fileExists()
     QFETCH(QString, name);
     QFETCH(bool, exists);
 
-    writeBytes(path(QStringLiteral("plan.wdproj")), "{}");
-    writeBytes(path(QStringLiteral("empty.wdproj")), "");
-    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder")));
-    QVERIFY(QFile::link(path(QStringLiteral("plan.wdproj")), path(QStringLiteral("link"))));
-    QVERIFY(QFile::link(path(QStringLiteral("gone")), path(QStringLiteral("dangling"))));
-    QVERIFY(QFile::link(path(QStringLiteral("folder")), path(QStringLiteral("folderlink"))));
+    writeBytes(path(u"plan.wdproj"_s), "{}");
+    writeBytes(path(u"empty.wdproj"_s), "");
+    QVERIFY(QDir(m_dir->path()).mkdir(u"folder"_s));
+    QVERIFY(QFile::link(path(u"plan.wdproj"_s), path(u"link"_s)));
+    QVERIFY(QFile::link(path(u"gone"_s), path(u"dangling"_s)));
+    QVERIFY(QFile::link(path(u"folder"_s), path(u"folderlink"_s)));
 
-    const HostResult result =
-        run("file_exists", {{QStringLiteral("path"), name.isEmpty() ? name : path(name)}});
+    const HostResult result = run("file_exists", {{u"path"_s, name.isEmpty() ? name : path(name)}});
     QVERIFY(result.ok);
     QCOMPARE(result.value, QJsonValue(exists));
 }
@@ -453,15 +429,11 @@ void TestHostCommands::refusesPathsWithNul_data()
     QTest::addColumn<QString>("extra");  // the second argument's name, if any
     QTest::addColumn<QString>("suffix"); // what follows the NUL in the path
 
-    QTest::newRow("write text") << QStringLiteral("write_text_file") << QStringLiteral("contents")
-                                << QStringLiteral(".bak");
-    QTest::newRow("write base64") << QStringLiteral("write_base64_file") << QStringLiteral("data")
-                                  << QStringLiteral(".bak");
-    QTest::newRow("read") << QStringLiteral("read_text_file") << QString()
-                          << QStringLiteral(".bak");
-    QTest::newRow("exists") << QStringLiteral("file_exists") << QString() << QStringLiteral(".bak");
-    QTest::newRow("nul at the end")
-        << QStringLiteral("write_text_file") << QStringLiteral("contents") << QString();
+    QTest::newRow("write text") << u"write_text_file"_s << u"contents"_s << u".bak"_s;
+    QTest::newRow("write base64") << u"write_base64_file"_s << u"data"_s << u".bak"_s;
+    QTest::newRow("read") << u"read_text_file"_s << QString() << u".bak"_s;
+    QTest::newRow("exists") << u"file_exists"_s << QString() << u".bak"_s;
+    QTest::newRow("nul at the end") << u"write_text_file"_s << u"contents"_s << QString();
 }
 
 void TestHostCommands::refusesPathsWithNul()
@@ -471,19 +443,18 @@ void TestHostCommands::refusesPathsWithNul()
     QFETCH(QString, suffix);
 
     // The path up to the NUL names an existing file, which the command must not reach.
-    const QString keep = path(QStringLiteral("keep"));
+    const QString keep = path(u"keep"_s);
     writeBytes(keep, "oud");
-    QJsonObject args{{QStringLiteral("path"), QString(keep + QChar(u'\0') + suffix)}};
+    QJsonObject args{{u"path"_s, QString(keep + QChar(u'\0') + suffix)}};
     if (!extra.isEmpty())
-        args.insert(extra, QStringLiteral("QQ=="));
+        args.insert(extra, u"QQ=="_s);
 
     const HostResult result = runHostCommand(command, args);
     QVERIFY(!result.ok);
-    QCOMPARE(result.error,
-             QStringLiteral("Het pad bevat een nulteken (U+0000) en wordt daarom geweigerd."));
+    QCOMPARE(result.error, u"Het pad bevat een nulteken (U+0000) en wordt daarom geweigerd."_s);
     QCOMPARE(readBytes(keep), QByteArray("oud"));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
-             QStringList{QStringLiteral("keep")});
+             QStringList{u"keep"_s});
 }
 
 void TestHostCommands::appendsLog_data()
@@ -493,18 +464,15 @@ void TestHostCommands::appendsLog_data()
     QTest::addColumn<QByteArray>("log");
 
     QTest::newRow("first line creates the log")
-        << QByteArray() << QStringList{QStringLiteral("12:00:00.000 boot {}")}
+        << QByteArray() << QStringList{u"12:00:00.000 boot {}"_s}
         << QByteArray("12:00:00.000 boot {}\n");
     QTest::newRow("appends in order")
-        << QByteArray("a\n") << QStringList{QStringLiteral("b"), QStringLiteral("c")}
-        << QByteArray("a\nb\nc\n");
-    QTest::newRow("line taken unchanged")
-        << QByteArray() << QStringList{QStringLiteral("twee\r\nregels é")}
-        << QByteArray("twee\r\nregels \xc3\xa9\n");
+        << QByteArray("a\n") << QStringList{u"b"_s, u"c"_s} << QByteArray("a\nb\nc\n");
+    QTest::newRow("line taken unchanged") << QByteArray() << QStringList{u"twee\r\nregels é"_s}
+                                          << QByteArray("twee\r\nregels \xc3\xa9\n");
     QTest::newRow("empty line") << QByteArray("x") << QStringList{QString()} << QByteArray("x\n");
     QTest::newRow("exactly the limit is left alone")
-        << QByteArray(400000, 'a') << QStringList{QStringLiteral("z")}
-        << QByteArray(400000, 'a') + "z\n";
+        << QByteArray(400000, 'a') << QStringList{u"z"_s} << QByteArray(400000, 'a') + "z\n";
 }
 
 void TestHostCommands::appendsLog()
@@ -560,12 +528,12 @@ void TestHostCommands::trimsOversizedLog()
 
     QVERIFY(QDir().mkpath(appData()));
     writeBytes(logPath(), existing);
-    const HostResult result = appendLog(QStringLiteral("nieuw"));
+    const HostResult result = appendLog(u"nieuw"_s);
     QVERIFY2(result.ok, qPrintable(result.error));
     const QByteArray log = readBytes(logPath());
     QCOMPARE(log.size(), kept.size() + 6);
     QVERIFY(log == kept + "nieuw\n");
-    QVERIFY(!QFile::exists(logPath() + QStringLiteral(".tmp")));
+    QVERIFY(!QFile::exists(logPath() + u".tmp"_s));
     QVERIFY(run("read_log").ok);
 }
 
@@ -577,19 +545,19 @@ void TestHostCommands::readsLog()
     QVERIFY(QFileInfo(appData()).isDir());
     QVERIFY(!QFile::exists(logPath()));
 
-    QVERIFY(appendLog(QStringLiteral("één")).ok);
-    QVERIFY(appendLog(QStringLiteral("twee")).ok);
+    QVERIFY(appendLog(u"één"_s).ok);
+    QVERIFY(appendLog(u"twee"_s).ok);
     result = run("read_log");
-    QCOMPARE(result.value, QJsonValue(QStringLiteral("één\ntwee\n")));
+    QCOMPARE(result.value, QJsonValue(u"één\ntwee\n"_s));
 
     // The log is returned as it is, byte order mark included.
     writeBytes(logPath(), "\xef\xbb\xbfregel\n");
-    QCOMPARE(run("read_log").value, QJsonValue(QChar(0xFEFF) + QStringLiteral("regel\n")));
+    QCOMPARE(run("read_log").value, QJsonValue(QChar(0xFEFF) + u"regel\n"_s));
 
     writeBytes(logPath(), "regel \xe9\n");
     result = run("read_log");
     QVERIFY(!result.ok);
-    QVERIFY2(result.error.contains(QLatin1String("UTF-8")), qPrintable(result.error));
+    QVERIFY2(result.error.contains("UTF-8"_L1), qPrintable(result.error));
 
     QVERIFY(QFile::remove(logPath()));
     QVERIFY(QDir().mkpath(logPath()));
@@ -605,18 +573,16 @@ void TestHostCommands::appPathsCreateOnlyTheFolder()
     QCOMPARE(QDir(appData()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 
     const QJsonObject paths = result.value.toObject();
-    QCOMPARE(paths.keys(), (QStringList{QStringLiteral("autosave"), QStringLiteral("session")}));
-    QCOMPARE(paths.value(QStringLiteral("autosave")).toString(),
-             appData() + QStringLiteral("/autosave.wdproj"));
-    QCOMPARE(paths.value(QStringLiteral("session")).toString(),
-             appData() + QStringLiteral("/session.json"));
+    QCOMPARE(paths.keys(), (QStringList{u"autosave"_s, u"session"_s}));
+    QCOMPARE(paths.value(u"autosave"_s).toString(), appData() + u"/autosave.wdproj"_s);
+    QCOMPARE(paths.value(u"session"_s).toString(), appData() + u"/session.json"_s);
 
     // A relative override is made absolute, and the folder is made again when it went missing.
     QVERIFY(QDir(appData()).removeRecursively());
     qputenv("WENDRA_APPDATA", "rel/wendra");
-    QCOMPARE(run("app_paths").value.toObject().value(QStringLiteral("session")).toString(),
-             path(QStringLiteral("rel/wendra/session.json")));
-    QVERIFY(QFileInfo(path(QStringLiteral("rel/wendra"))).isDir());
+    QCOMPARE(run("app_paths").value.toObject().value(u"session"_s).toString(),
+             path(u"rel/wendra/session.json"_s));
+    QVERIFY(QFileInfo(path(u"rel/wendra"_s)).isDir());
 }
 
 void TestHostCommands::appPathsFollowTheDataLocation()
@@ -624,13 +590,13 @@ void TestHostCommands::appPathsFollowTheDataLocation()
 #ifdef Q_OS_UNIX
     const QByteArray oldXdg = qgetenv("XDG_DATA_HOME");
     qunsetenv("WENDRA_APPDATA");
-    qputenv("XDG_DATA_HOME", path(QStringLiteral("xdg")).toUtf8());
+    qputenv("XDG_DATA_HOME", path(u"xdg"_s).toUtf8());
     const HostResult result = run("app_paths");
     qputenv("XDG_DATA_HOME", oldXdg);
     QVERIFY2(result.ok, qPrintable(result.error));
-    QCOMPARE(result.value.toObject().value(QStringLiteral("autosave")).toString(),
-             path(QStringLiteral("xdg/nl.wendra.planner/autosave.wdproj")));
-    QVERIFY(QFileInfo(path(QStringLiteral("xdg/nl.wendra.planner"))).isDir());
+    QCOMPARE(result.value.toObject().value(u"autosave"_s).toString(),
+             path(u"xdg/nl.wendra.planner/autosave.wdproj"_s));
+    QVERIFY(QFileInfo(path(u"xdg/nl.wendra.planner"_s)).isDir());
 #else
     QSKIP("the data location comes from the system here");
 #endif
@@ -638,15 +604,15 @@ void TestHostCommands::appPathsFollowTheDataLocation()
 
 void TestHostCommands::appDataFolderFailures()
 {
-    writeBytes(path(QStringLiteral("blocker")), "file");
-    qputenv("WENDRA_APPDATA", path(QStringLiteral("blocker/wendra")).toUtf8());
-    const QRegularExpression ioFailure(QStringLiteral("^.+ \\(\\d+\\)$"));
+    writeBytes(path(u"blocker"_s), "file");
+    qputenv("WENDRA_APPDATA", path(u"blocker/wendra"_s).toUtf8());
+    const QRegularExpression ioFailure(u"^.+ \\(\\d+\\)$"_s);
     for (const char *command : {"app_paths", "append_log", "read_log"}) {
-        const HostResult result = run(command, {{QStringLiteral("line"), QStringLiteral("x")}});
+        const HostResult result = run(command, {{u"line"_s, u"x"_s}});
         QVERIFY2(!result.ok, command);
         QVERIFY2(ioFailure.match(result.error).hasMatch(), qPrintable(result.error));
     }
-    QCOMPARE(readBytes(path(QStringLiteral("blocker"))), QByteArray("file"));
+    QCOMPARE(readBytes(path(u"blocker"_s)), QByteArray("file"));
 }
 
 QTEST_GUILESS_MAIN(TestHostCommands)

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QtEndian>
 
+using namespace Qt::StringLiterals;
+
 namespace logofixtures {
 
 // A picture with some structure, so that encoders have real work to do.
@@ -106,7 +108,7 @@ inline QByteArray jpegTurnedQuarter(int width, int height)
 
 inline QString dataUrl(const char *mediaType, const QByteArray &bytes)
 {
-    return QStringLiteral("data:") + QLatin1String(mediaType) + QStringLiteral(";base64,") +
+    return u"data:"_s + QLatin1String(mediaType) + u";base64,"_s +
            QString::fromLatin1(bytes.toBase64());
 }
 

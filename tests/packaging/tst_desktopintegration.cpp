@@ -9,9 +9,11 @@
 #include <QSettings>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString packagingDir = QStringLiteral(WENDRA_PACKAGING_DIR);
+const QString packagingDir = QString::fromUtf8(WENDRA_PACKAGING_DIR);
 constexpr QRgb accent = 0xff1f4e79;
 
 } // namespace
@@ -29,19 +31,18 @@ private slots:
 void DesktopIntegrationTest::desktopEntryMatchesTheWindow()
 {
     const QString id = QGuiApplication::desktopFileName();
-    const QString entryPath =
-        packagingDir + QStringLiteral("/linux/") + id + QStringLiteral(".desktop");
+    const QString entryPath = packagingDir + u"/linux/"_s + id + u".desktop"_s;
     QVERIFY2(QFile::exists(entryPath), qPrintable(entryPath));
     QSettings entry(entryPath, QSettings::IniFormat);
-    entry.beginGroup(QStringLiteral("Desktop Entry"));
-    QCOMPARE(entry.value(QStringLiteral("Icon")).toString(), id);
-    QVERIFY(QFile::exists(packagingDir + QStringLiteral("/icons/") + id + QStringLiteral(".svg")));
+    entry.beginGroup(u"Desktop Entry"_s);
+    QCOMPARE(entry.value(u"Icon"_s).toString(), id);
+    QVERIFY(QFile::exists(packagingDir + u"/icons/"_s + id + u".svg"_s));
 
-    QFile metainfo(packagingDir + QStringLiteral("/linux/") + id + QStringLiteral(".metainfo.xml"));
+    QFile metainfo(packagingDir + u"/linux/"_s + id + u".metainfo.xml"_s);
     QVERIFY(metainfo.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(metainfo.readAll());
-    QVERIFY(text.contains(QStringLiteral("<id>%1</id>").arg(id)));
-    QVERIFY(text.contains(QStringLiteral(">%1.desktop</launchable>").arg(id)));
+    QVERIFY(text.contains(u"<id>%1</id>"_s.arg(id)));
+    QVERIFY(text.contains(u">%1.desktop</launchable>"_s.arg(id)));
 }
 
 void DesktopIntegrationTest::windowIconIsDrawn_data()

@@ -10,11 +10,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace wendra;
 
 namespace {
 
-const QString projectType = QStringLiteral("application/x-wendra-project");
+const QString projectType = u"application/x-wendra-project"_s;
 
 } // namespace
 
@@ -39,11 +41,11 @@ void MimeTypeTest::initTestCase()
     // The database reads the type from a data folder, as after installing; the system folder
     // stays behind it for application/json. Nothing of the user's own types takes part.
     QVERIFY(m_dataDir.isValid());
-    const QString packages = m_dataDir.filePath(QStringLiteral("mime/packages"));
+    const QString packages = m_dataDir.filePath(u"mime/packages"_s);
     QVERIFY(QDir().mkpath(packages));
-    QVERIFY(QFile::copy(QStringLiteral(WENDRA_PACKAGING_DIR "/linux/nl.wendra.planner.mime.xml"),
-                        packages + QStringLiteral("/nl.wendra.planner.xml")));
-    qputenv("XDG_DATA_HOME", m_dataDir.filePath(QStringLiteral("home")).toUtf8());
+    QVERIFY(QFile::copy(QString::fromUtf8(WENDRA_PACKAGING_DIR "/linux/nl.wendra.planner.mime.xml"),
+                        packages + u"/nl.wendra.planner.xml"_s));
+    qputenv("XDG_DATA_HOME", m_dataDir.filePath(u"home"_s).toUtf8());
     qputenv("XDG_DATA_DIRS", m_dataDir.path().toUtf8() + "/:/usr/share/");
 }
 
@@ -51,12 +53,11 @@ void MimeTypeTest::recognisesByName_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("isProject");
-    QTest::newRow("extension") << QStringLiteral("Dak.wdproj") << true;
-    QTest::newRow("extension in capitals") << QStringLiteral("DAK.WDPROJ") << true;
-    QTest::newRow("in a folder with dots")
-        << QStringLiteral("/home/a.b/Plannen v1.2/Dak.wdproj") << true;
-    QTest::newRow("temporary file of a save") << QStringLiteral("Dak.wdproj.tmp") << false;
-    QTest::newRow("export beside it") << QStringLiteral("Dak.csv") << false;
+    QTest::newRow("extension") << u"Dak.wdproj"_s << true;
+    QTest::newRow("extension in capitals") << u"DAK.WDPROJ"_s << true;
+    QTest::newRow("in a folder with dots") << u"/home/a.b/Plannen v1.2/Dak.wdproj"_s << true;
+    QTest::newRow("temporary file of a save") << u"Dak.wdproj.tmp"_s << false;
+    QTest::newRow("export beside it") << u"Dak.csv"_s << false;
 }
 
 void MimeTypeTest::recognisesByName()
@@ -95,10 +96,10 @@ void MimeTypeTest::isJsonWithItsOwnIcon()
     const QMimeType type = QMimeDatabase().mimeTypeForName(projectType);
     QVERIFY(type.isValid());
     // Text editors and JSON tools offer themselves for a project file too.
-    QVERIFY(type.inherits(QStringLiteral("application/json")));
-    QCOMPARE(type.iconName(), QStringLiteral("application-x-wendra-project"));
-    QVERIFY(QFile::exists(QStringLiteral(WENDRA_PACKAGING_DIR "/icons/") + type.iconName() +
-                          QStringLiteral(".svg")));
+    QVERIFY(type.inherits(u"application/json"_s));
+    QCOMPARE(type.iconName(), u"application-x-wendra-project"_s);
+    QVERIFY(QFile::exists(QString::fromUtf8(WENDRA_PACKAGING_DIR "/icons/") + type.iconName() +
+                          u".svg"_s));
 }
 
 QTEST_GUILESS_MAIN(MimeTypeTest)

@@ -14,9 +14,11 @@
 
 #include <QString>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
-inline const QString chartToday = QStringLiteral("2026-10-14");
+inline const QString chartToday = u"2026-10-14"_s;
 
 inline Task chartTask(const QString &id, const QString &phase, const QString &start,
                       const QString &end, int progress, double order)
@@ -35,24 +37,18 @@ inline Task chartTask(const QString &id, const QString &phase, const QString &st
 inline ProjectDocument chartDocument()
 {
     ProjectDocument document;
-    document.project.name = QStringLiteral("Kaart");
-    document.project.startDate = QStringLiteral("2026-10-05");
-    document.project.endDate = QStringLiteral("2026-10-30");
-    document.phases = {{QStringLiteral("A"), QStringLiteral("Fase A"), 1, false},
-                       {QStringLiteral("B"), QStringLiteral("Fase B"), 2, true}};
+    document.project.name = u"Kaart"_s;
+    document.project.startDate = u"2026-10-05"_s;
+    document.project.endDate = u"2026-10-30"_s;
+    document.phases = {{u"A"_s, u"Fase A"_s, 1, false}, {u"B"_s, u"Fase B"_s, 2, true}};
     document.tasks = {
-        chartTask(QStringLiteral("a1"), QStringLiteral("A"), QStringLiteral("2026-10-05"),
-                  QStringLiteral("2026-10-09"), 50, 1),
-        chartTask(QStringLiteral("a2"), QStringLiteral("A"), QStringLiteral("2026-10-12"),
-                  QStringLiteral("2026-10-16"), 0, 2),
-        chartTask(QStringLiteral("b1"), QStringLiteral("B"), QStringLiteral("2026-10-20"),
-                  QStringLiteral("2026-10-21"), 100, 1),
+        chartTask(u"a1"_s, u"A"_s, u"2026-10-05"_s, u"2026-10-09"_s, 50, 1),
+        chartTask(u"a2"_s, u"A"_s, u"2026-10-12"_s, u"2026-10-16"_s, 0, 2),
+        chartTask(u"b1"_s, u"B"_s, u"2026-10-20"_s, u"2026-10-21"_s, 100, 1),
     };
-    document.tasks[0].notes = QStringLiteral("Eerst uitzetten.");
-    document.milestones = {{QStringLiteral("m1"), QStringLiteral("Mijlpaal"),
-                            QStringLiteral("2026-10-23"), QStringLiteral("Oplevering ruwbouw")}};
-    document.dependencies = {{QStringLiteral("d1"), QStringLiteral("a1"), QStringLiteral("a2")},
-                             {QStringLiteral("d2"), QStringLiteral("a2"), QStringLiteral("b1")}};
+    document.tasks[0].notes = u"Eerst uitzetten."_s;
+    document.milestones = {{u"m1"_s, u"Mijlpaal"_s, u"2026-10-23"_s, u"Oplevering ruwbouw"_s}};
+    document.dependencies = {{u"d1"_s, u"a1"_s, u"a2"_s}, {u"d2"_s, u"a2"_s, u"b1"_s}};
     return document;
 }
 

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 // A planner on its own window showing the sample project, the way the application shows it.
@@ -62,8 +64,8 @@ inline void preparePlannerTests(const QTemporaryDir &appData)
 
 inline QString outputPath(const QString &name)
 {
-    QDir().mkpath(QStringLiteral(WENDRA_TEST_OUTPUT));
-    return QStringLiteral(WENDRA_TEST_OUTPUT "/") + name + QStringLiteral(".png");
+    QDir().mkpath(QString::fromUtf8(WENDRA_TEST_OUTPUT));
+    return QString::fromUtf8(WENDRA_TEST_OUTPUT "/") + name + u".png"_s;
 }
 
 inline void saveShot(QWidget &widget, const QString &name)
@@ -75,7 +77,7 @@ inline QStringList paintEvents()
 {
     QStringList events;
     for (const QString &line : EventLog::instance().ring()) {
-        if (line.section(u' ', 1, 1) == QLatin1String("paint"))
+        if (line.section(u' ', 1, 1) == "paint"_L1)
             events.append(line.section(u' ', 2));
     }
     return events;

@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QScrollBar>
 
+using namespace Qt::StringLiterals;
+
 using namespace wendra;
 
 class TestPhaseNameEditor : public QObject
@@ -51,22 +53,22 @@ private slots:
         QFETCH(int, undoSteps);
         Planner planner;
         planner.view.activateWindow();
-        const QString id = QStringLiteral("phase-build");
+        const QString id = u"phase-build"_s;
         const qsizetype row = planner.view.rowOf(RowKind::Phase, id);
         QTest::mouseDClick(viewport(planner), Qt::LeftButton, {},
                            planner.view.nameRect(row).center().toPoint());
         QLineEdit *field = planner.view.renameField();
         QVERIFY(field);
-        QCOMPARE(field->text(), QStringLiteral("Bouw"));
-        QCOMPARE(field->selectedText(), QStringLiteral("Bouw"));
+        QCOMPARE(field->text(), u"Bouw"_s);
+        QCOMPARE(field->selectedText(), u"Bouw"_s);
         QTest::keyClicks(field, typed);
-        if (finish == QLatin1String("enter"))
+        if (finish == "enter"_L1)
             QTest::keyClick(field, Qt::Key_Return);
-        else if (finish == QLatin1String("escape"))
+        else if (finish == "escape"_L1)
             QTest::keyClick(field, Qt::Key_Escape);
         else
             QTest::mouseClick(viewport(planner), Qt::LeftButton, {},
-                              planner.barPoint(QStringLiteral("task-walls"), 0.5));
+                              planner.barPoint(u"task-walls"_s, 0.5));
         // Leaving the field commits one turn later.
         QTRY_VERIFY(!planner.view.renameField());
         QCOMPARE(planner.state.file().phases[2].name, name);
@@ -79,13 +81,13 @@ private slots:
     {
         Planner planner;
         planner.view.activateWindow();
-        const qsizetype row = planner.view.rowOf(RowKind::Phase, QStringLiteral("phase-build"));
+        const qsizetype row = planner.view.rowOf(RowKind::Phase, u"phase-build"_s);
         QTest::mouseDClick(viewport(planner), Qt::LeftButton, {},
                            planner.view.nameRect(row).center().toPoint());
         QVERIFY(planner.view.renameField());
-        QTest::keyClicks(planner.view.renameField(), QStringLiteral("Ruwbouw"));
+        QTest::keyClicks(planner.view.renameField(), u"Ruwbouw"_s);
 
-        const QString id = QStringLiteral("task-concrete");
+        const QString id = u"task-concrete"_s;
         const QPoint from = planner.barPoint(id, 0.5);
         press(planner, from);
         QCoreApplication::processEvents(); // the event loop runs while the pointer moves
@@ -94,28 +96,28 @@ private slots:
         release(planner, from + QPoint(60, 0));
         QTest::qWait(0);
 
-        QCOMPARE(planner.state.file().phases[2].name, QStringLiteral("Ruwbouw"));
-        QCOMPARE(planner.task(id).startDate, QStringLiteral("2026-10-15"));
+        QCOMPARE(planner.state.file().phases[2].name, u"Ruwbouw"_s);
+        QCOMPARE(planner.task(id).startDate, u"2026-10-15"_s);
         QCOMPARE(planner.state.undoSnapshots().size(), 2);
         planner.state.undoEdit(); // the drag only
-        QCOMPARE(planner.task(id).startDate, QStringLiteral("2026-10-12"));
-        QCOMPARE(planner.state.file().phases[2].name, QStringLiteral("Ruwbouw"));
+        QCOMPARE(planner.task(id).startDate, u"2026-10-12"_s);
+        QCOMPARE(planner.state.file().phases[2].name, u"Ruwbouw"_s);
         planner.state.undoEdit();
-        QCOMPARE(planner.state.file().phases[2].name, QStringLiteral("Bouw"));
+        QCOMPARE(planner.state.file().phases[2].name, u"Bouw"_s);
     }
 
     void renameFromACommandShowsThePhase()
     {
         Planner planner(1440, 400);
         planner.view.verticalScrollBar()->setValue(planner.view.verticalScrollBar()->maximum());
-        planner.view.renamePhaseInline(QStringLiteral("phase-prep"));
+        planner.view.renamePhaseInline(u"phase-prep"_s);
         QLineEdit *field = planner.view.renameField();
         QVERIFY(field && field->isVisible());
-        QCOMPARE(field->objectName(), QStringLiteral("phase-input"));
+        QCOMPARE(field->objectName(), u"phase-input"_s);
         QCOMPARE(planner.view.verticalScrollBar()->value(), 0);
         QVERIFY(field->y() >= 52);
-        saveShot(planner.view, QStringLiteral("planner-rename"));
-        planner.view.renamePhaseInline(QStringLiteral("no-such-phase"));
+        saveShot(planner.view, u"planner-rename"_s);
+        planner.view.renamePhaseInline(u"no-such-phase"_s);
         QCOMPARE(planner.view.renameField(), field); // nothing to rename: the field stays
     }
 

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QScrollBar>
 
+using namespace Qt::StringLiterals;
+
 using namespace wendra;
 
 class TestPlannerDrag : public QObject
@@ -69,7 +71,7 @@ private slots:
         QFETCH(QString, tip);
         QFETCH(bool, swallowsDoubleClick);
         Planner planner(1440, 900, zoom);
-        const QString id = QStringLiteral("task-concrete");
+        const QString id = u"task-concrete"_s;
         // Two pixels inside the ends hit the grips at every zoom.
         const QRectF bar = planner.view.barRect(id);
         const QPoint from(int(grab == 0.0   ? bar.left() + 2
@@ -97,8 +99,7 @@ private slots:
                         bar.height()));
         QVERIFY(planner.view.dragTip() && planner.view.dragTip()->isVisible());
         QCOMPARE(planner.view.dragTip()->text(),
-                 tip.replace(QLatin1String("\u2013"), QStringLiteral("\u2013"))
-                     .replace(QLatin1String("\u00b7"), QStringLiteral("\u00b7")));
+                 tip.replace("\u2013"_L1, u"\u2013"_s).replace("\u00b7"_L1, u"\u00b7"_s));
         QCOMPARE(planner.view.dragTip()->pos(),
                  viewport(planner)->mapTo(planner.view.window(), at) + QPoint(14, 16));
         QCOMPARE(paintEvents().size(), paints);
@@ -115,25 +116,23 @@ private slots:
         QCOMPARE(planner.view.suppressesNextDoubleClick(), swallowsDoubleClick);
         if (undoSteps) {
             planner.state.undoEdit();
-            QCOMPARE(planner.task(id).startDate, QStringLiteral("2026-10-12"));
-            QCOMPARE(planner.task(id).endDate, QStringLiteral("2026-10-20"));
+            QCOMPARE(planner.task(id).startDate, u"2026-10-12"_s);
+            QCOMPARE(planner.task(id).endDate, u"2026-10-20"_s);
         }
     }
 
     void dragUpdatesPhaseAndArrows()
     {
         Planner planner;
-        const QString id = QStringLiteral("task-concrete");
-        const QRectF phaseBar = planner.view.phaseBarRect(QStringLiteral("phase-foundation"));
+        const QString id = u"task-concrete"_s;
+        const QRectF phaseBar = planner.view.phaseBarRect(u"phase-foundation"_s);
         press(planner, planner.barPoint(id, 0.5));
         moveTo(planner, planner.barPoint(id, 0.5) + QPoint(100, 0)); // 5 days later
         // Beton storten ends the phase: its summary bar grows by five days with it.
-        QCOMPARE(planner.view.phaseBarRect(QStringLiteral("phase-foundation")),
-                 phaseBar.adjusted(0, 0, 100, 0));
+        QCOMPARE(planner.view.phaseBarRect(u"phase-foundation"_s), phaseBar.adjusted(0, 0, 100, 0));
         release(planner, planner.barPoint(id, 0.5));
-        QCOMPARE(planner.task(id).endDate, QStringLiteral("2026-10-25"));
-        QCOMPARE(planner.view.phaseBarRect(QStringLiteral("phase-foundation")),
-                 phaseBar.adjusted(0, 0, 100, 0));
+        QCOMPARE(planner.task(id).endDate, u"2026-10-25"_s);
+        QCOMPARE(planner.view.phaseBarRect(u"phase-foundation"_s), phaseBar.adjusted(0, 0, 100, 0));
     }
 
     void dragMovesMilestone()
@@ -185,11 +184,11 @@ private slots:
         QVERIFY(dragged != original);
 
         ProjectDocument loaded = sampleProject();
-        loaded.project.name = QStringLiteral("Geladen");
-        if (edit == QLatin1String("remove")) {
+        loaded.project.name = u"Geladen"_s;
+        if (edit == "remove"_L1) {
             planner.state.commit([taskId](ProjectDocument &d) { removeTask(d, taskId); });
-        } else if (edit == QLatin1String("rename")) {
-            planner.state.commit([](ProjectDocument &d) { d.tasks[0].name = QStringLiteral("X"); });
+        } else if (edit == "rename"_L1) {
+            planner.state.commit([](ProjectDocument &d) { d.tasks[0].name = u"X"_s; });
         } else {
             planner.state.loadDocument(loaded, std::nullopt, false, SaveStatus::Saved);
         }
@@ -205,7 +204,7 @@ private slots:
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         QVERIFY(!planner.view.grab().isNull()); // paints what is there, nothing that is gone
 
-        if (edit == QLatin1String("load")) {
+        if (edit == "load"_L1) {
             QCOMPARE(planner.state.file(), loaded);
             QVERIFY(planner.state.undoSnapshots().isEmpty());
             return;
@@ -221,12 +220,12 @@ private slots:
     void dragScreenshot()
     {
         Planner planner;
-        planner.state.setSelection(Selection{SelectionKind::Task, QStringLiteral("task-walls")});
+        planner.state.setSelection(Selection{SelectionKind::Task, u"task-walls"_s});
         planner.state.refresh();
-        const QPoint from = planner.barPoint(QStringLiteral("task-concrete"), 0.5);
+        const QPoint from = planner.barPoint(u"task-concrete"_s, 0.5);
         press(planner, from);
         moveTo(planner, from + QPoint(62, 0));
-        saveShot(planner.view, QStringLiteral("planner-dragging"));
+        saveShot(planner.view, u"planner-dragging"_s);
         release(planner, from + QPoint(62, 0));
     }
 

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace wendra;
 
 namespace {
@@ -26,13 +28,8 @@ struct Chart
 ProjectDocument withPartyOnA2()
 {
     ProjectDocument document = chartDocument();
-    document.parties.append({QStringLiteral("p1"),
-                             QStringLiteral("Bakker Dakwerken"),
-                             {},
-                             {},
-                             {},
-                             QStringLiteral("#2f7d57")});
-    document.tasks[1].partyId = QStringLiteral("p1");
+    document.parties.append({u"p1"_s, u"Bakker Dakwerken"_s, {}, {}, {}, u"#2f7d57"_s});
+    document.tasks[1].partyId = u"p1"_s;
     return document;
 }
 

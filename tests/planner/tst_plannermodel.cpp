@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace wendra;
 
 namespace {
@@ -56,7 +58,7 @@ private slots:
         QFETCH(BarSpan, bar);
         const PlannerModel model = built(chartDocument());
         QCOMPARE(model.geometry().rows.size(), qsizetype(6));
-        QCOMPARE(model.geometry().rangeStart, QStringLiteral("2026-10-03"));
+        QCOMPARE(model.geometry().rangeStart, u"2026-10-03"_s);
         QCOMPARE(model.geometry().rows[row].kind, kind);
         QCOMPARE(model.geometry().rows[row].id, id);
         QCOMPARE(model.rowOf(kind, id), row);
@@ -71,13 +73,9 @@ private slots:
         QTest::addColumn<std::optional<PhaseSummary>>("summary");
         // Progress weighted by length: 5 days at 50 % and 5 days at 0 % make 25 %.
         QTest::newRow("open phase")
-            << "A"
-            << std::optional(
-                   PhaseSummary{QStringLiteral("2026-10-05"), QStringLiteral("2026-10-16"), 25});
+            << "A" << std::optional(PhaseSummary{u"2026-10-05"_s, u"2026-10-16"_s, 25});
         QTest::newRow("collapsed phase, from its hidden task")
-            << "B"
-            << std::optional(
-                   PhaseSummary{QStringLiteral("2026-10-20"), QStringLiteral("2026-10-21"), 100});
+            << "B" << std::optional(PhaseSummary{u"2026-10-20"_s, u"2026-10-21"_s, 100});
         QTest::newRow("phase without tasks") << "C" << std::optional<PhaseSummary>();
     }
 
@@ -86,7 +84,7 @@ private slots:
         QFETCH(QString, phase);
         QFETCH(std::optional<PhaseSummary>, summary);
         ProjectDocument document = chartDocument();
-        document.phases.append({QStringLiteral("C"), QStringLiteral("Fase C"), 3, false});
+        document.phases.append({u"C"_s, u"Fase C"_s, 3, false});
         const PlannerModel model = built(document);
         const qsizetype row = model.rowOf(RowKind::Phase, phase);
         QVERIFY(row >= 0);
@@ -99,7 +97,7 @@ private slots:
         const PlannerModel model = built(chartDocument());
         // a2 -> b1 has no arrow: b1 is folded away.
         QCOMPARE(model.lines().size(), qsizetype(1));
-        QCOMPARE(model.lines().first().dependencyId, QStringLiteral("d1"));
+        QCOMPARE(model.lines().first().dependencyId, u"d1"_s);
         // From the day after a1 ends to where a2 starts, each at the middle of its row.
         QCOMPARE(model.lines().first().ends, (DependencyEnds{140, 34 + 18, 180, 70 + 18}));
     }
@@ -108,12 +106,12 @@ private slots:
     {
         ProjectDocument document = chartDocument();
         Task twin = document.tasks[1];
-        twin.startDate = QStringLiteral("2026-10-26");
-        twin.endDate = QStringLiteral("2026-10-27");
+        twin.startDate = u"2026-10-26"_s;
+        twin.endDate = u"2026-10-27"_s;
         twin.order = 3;
         document.tasks.append(twin);
         const PlannerModel model = built(document);
-        QCOMPARE(model.geometry().rows[3].id, QStringLiteral("a2"));
+        QCOMPARE(model.geometry().rows[3].id, u"a2"_s);
         QCOMPARE(model.row(2).record, qsizetype(1));
         QCOMPARE(model.row(3).record, qsizetype(3));
         QCOMPARE(model.row(3).bar, (BarSpan{23 * 20, 40}));
@@ -167,7 +165,7 @@ private slots:
             document.milestones[0].date = start;
             live.updateMilestone(document, live.rowOf(RowKind::Milestone, id));
         } else {
-            Task &task = document.tasks[id == QLatin1String("a1") ? 0 : 1];
+            Task &task = document.tasks[id == "a1"_L1 ? 0 : 1];
             task.startDate = start;
             task.endDate = end;
             live.updateTask(document, live.rowOf(RowKind::Task, id));

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace wendra;
 
 class TestPlannerText : public QObject
@@ -60,12 +62,8 @@ private slots:
         task.endDate = end;
         task.progress = progress;
         ProjectDocument document;
-        document.parties.append({QStringLiteral("party-mason"),
-                                 QStringLiteral("  "),
-                                 QStringLiteral(" Metselbedrijf Hoekstra "),
-                                 {},
-                                 {},
-                                 {}});
+        document.parties.append(
+            {u"party-mason"_s, u"  "_s, u" Metselbedrijf Hoekstra "_s, {}, {}, {}});
         QCOMPARE(wendra::taskTooltip(document, task), expected);
     }
 
@@ -96,36 +94,35 @@ private slots:
     void rowCells()
     {
         Task task;
-        task.startDate = QStringLiteral("2026-10-12");
-        task.endDate = QStringLiteral("2026-10-20");
+        task.startDate = u"2026-10-12"_s;
+        task.endDate = u"2026-10-20"_s;
         task.progress = 35;
         task.status = TaskStatus::InProgress;
         const RowCells cells = taskCells(task);
-        QCOMPARE(cells.status, QStringLiteral("In uitvoering"));
-        QCOMPARE(cells.start, QStringLiteral("12-10"));
-        QCOMPARE(cells.end, QStringLiteral("20-10"));
-        QCOMPARE(cells.duration, QStringLiteral("9 d"));
-        QCOMPARE(cells.progress, QStringLiteral("35%"));
-        QCOMPARE(cells.dateLine, QStringLiteral("12-10 \u2013 20-10"));
-        QCOMPARE(taskDisplayName(task), QStringLiteral("Naamloze taak"));
+        QCOMPARE(cells.status, u"In uitvoering"_s);
+        QCOMPARE(cells.start, u"12-10"_s);
+        QCOMPARE(cells.end, u"20-10"_s);
+        QCOMPARE(cells.duration, u"9 d"_s);
+        QCOMPARE(cells.progress, u"35%"_s);
+        QCOMPARE(cells.dateLine, u"12-10 \u2013 20-10"_s);
+        QCOMPARE(taskDisplayName(task), u"Naamloze taak"_s);
 
-        const RowCells milestone = milestoneCells(
-            {QString(), QStringLiteral("Oplevering"), QStringLiteral("2026-12-22"), QString()});
-        QCOMPARE(milestone.status, QStringLiteral("Mijlpaal"));
-        QCOMPARE(milestone.start, QStringLiteral("22-12"));
+        const RowCells milestone =
+            milestoneCells({QString(), u"Oplevering"_s, u"2026-12-22"_s, QString()});
+        QCOMPARE(milestone.status, u"Mijlpaal"_s);
+        QCOMPARE(milestone.start, u"22-12"_s);
         QVERIFY(milestone.end.isEmpty() && milestone.duration.isEmpty() &&
                 milestone.progress.isEmpty());
-        QCOMPARE(milestone.dateLine, QStringLiteral("22-12"));
+        QCOMPARE(milestone.dateLine, u"22-12"_s);
 
         // A phase without tasks shows nothing in its cells and no date line.
         const RowCells empty = phaseCells(std::nullopt);
         QVERIFY(empty.start.isEmpty() && empty.dateLine.isEmpty() && empty.progress.isEmpty());
-        const RowCells phase = phaseCells(
-            PhaseSummary{QStringLiteral("2026-09-21"), QStringLiteral("2026-10-20"), 41});
+        const RowCells phase = phaseCells(PhaseSummary{u"2026-09-21"_s, u"2026-10-20"_s, 41});
         QCOMPARE(phase.status, QString());
-        QCOMPARE(phase.duration, QStringLiteral("30 d"));
-        QCOMPARE(phase.progress, QStringLiteral("41%"));
-        QCOMPARE(phase.dateLine, QStringLiteral("21-09 \u2013 20-10"));
+        QCOMPARE(phase.duration, u"30 d"_s);
+        QCOMPARE(phase.progress, u"41%"_s);
+        QCOMPARE(phase.dateLine, u"21-09 \u2013 20-10"_s);
     }
 
     void tooltipText_data()

@@ -7,6 +7,8 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+using namespace Qt::StringLiterals;
+
 using namespace wendra;
 
 class TestPlannerView : public QObject
@@ -41,10 +43,9 @@ private slots:
         QFETCH(bool, collapsedColumns);
         Planner planner(width, 700, zoom);
         planner.state.setColumnsCollapsed(collapsedColumns);
-        planner.state.setSelection(Selection{SelectionKind::Task, QStringLiteral("task-rebar")});
+        planner.state.setSelection(Selection{SelectionKind::Task, u"task-rebar"_s});
         planner.state.refresh();
-        saveShot(planner.view,
-                 QStringLiteral("planner-") + QString::fromUtf8(QTest::currentDataTag()));
+        saveShot(planner.view, u"planner-"_s + QString::fromUtf8(QTest::currentDataTag()));
         planner.state.setColumnsCollapsed(false);
     }
 
@@ -75,13 +76,13 @@ private slots:
         const qsizetype row = planner.view.rowOf(rowKind, id);
         QVERIFY(row >= 0);
         QPoint at;
-        if (target == QLatin1String("bar"))
+        if (target == "bar"_L1)
             at = planner.barPoint(id, 0.5);
-        else if (target == QLatin1String("diamond"))
+        else if (target == "diamond"_L1)
             at = planner.view.milestoneRect(id).center().toPoint();
-        else if (target == QLatin1String("name"))
+        else if (target == "name"_L1)
             at = planner.view.nameRect(row).center().toPoint();
-        else if (target == QLatin1String("label"))
+        else if (target == "label"_L1)
             at = QPoint(planner.view.plannerGeometry()->layout.labelWidth - 20,
                         int(planner.view.rowRect(row).center().y()));
         else
@@ -148,7 +149,7 @@ private slots:
     {
         Planner planner;
         QSignalSpy edits(&planner.view, &PlannerView::editRequested);
-        const QString id = QStringLiteral("task-concrete");
+        const QString id = u"task-concrete"_s;
 
         // Without a drag before it, a double-click on a bar asks for the task editor.
         QTest::mouseDClick(viewport(planner), Qt::LeftButton, {}, planner.barPoint(id, 0.5));
@@ -159,21 +160,21 @@ private slots:
         drag(planner, planner.barPoint(id, 0.5), {30});
         QVERIFY(planner.view.suppressesNextDoubleClick());
         QTest::mouseDClick(viewport(planner), Qt::LeftButton, {},
-                           planner.barPoint(QStringLiteral("task-walls"), 0.5));
+                           planner.barPoint(u"task-walls"_s, 0.5));
         QCOMPARE(edits.size(), 0);
         QVERIFY(!planner.view.suppressesNextDoubleClick());
         QTest::mouseDClick(viewport(planner), Qt::LeftButton, {},
-                           planner.barPoint(QStringLiteral("task-walls"), 0.5));
+                           planner.barPoint(u"task-walls"_s, 0.5));
         QCOMPARE(edits.size(), 1);
         edits.clear();
 
         // A double-click on a name is never swallowed.
         drag(planner, planner.barPoint(id, 0.5), {30});
-        const qsizetype walls = planner.view.rowOf(RowKind::Task, QStringLiteral("task-walls"));
+        const qsizetype walls = planner.view.rowOf(RowKind::Task, u"task-walls"_s);
         QTest::mouseDClick(viewport(planner), Qt::LeftButton, {},
                            planner.view.nameRect(walls).center().toPoint());
         QCOMPARE(edits.size(), 1);
-        QCOMPARE(edits.takeFirst(), edit(RowKind::Task, QStringLiteral("task-walls")));
+        QCOMPARE(edits.takeFirst(), edit(RowKind::Task, u"task-walls"_s));
         QVERIFY(planner.view.suppressesNextDoubleClick());
         QCOMPARE(planner.state.undoSnapshots().size(), 2);
     }
@@ -181,17 +182,16 @@ private slots:
     void chevronAndFoldButton()
     {
         Planner planner;
-        const QString id = QStringLiteral("phase-build");
+        const QString id = u"phase-build"_s;
         const qsizetype row = planner.view.rowOf(RowKind::Phase, id);
         QTest::mouseClick(viewport(planner), Qt::LeftButton, {},
                           planner.view.chevronRect(row).center().toPoint());
         QVERIFY(planner.state.file().phases[2].collapsed);
         QCOMPARE(planner.state.undoSnapshots().size(), 1);
         QVERIFY(!planner.state.selection()); // the chevron does not select
-        QCOMPARE(planner.view.rowOf(RowKind::Task, QStringLiteral("task-walls")), -1);
+        QCOMPARE(planner.view.rowOf(RowKind::Task, u"task-walls"_s), -1);
         const QString paint = paintEvents().last();
-        QVERIFY2(paint.contains(QLatin1String("\"rows\":15,\"collapsed\":[\"Bouw\"]")),
-                 qPrintable(paint));
+        QVERIFY2(paint.contains("\"rows\":15,\"collapsed\":[\"Bouw\"]"_L1), qPrintable(paint));
 
         QTest::mouseClick(viewport(planner), Qt::LeftButton, {},
                           planner.view.foldButtonRect().center().toPoint());
@@ -254,7 +254,7 @@ private slots:
         Planner planner;
         QString shown;
         planner.view.setToastHandler([&shown](const QString &text) { shown = text; });
-        if (action == QLatin1String("today")) {
+        if (action == "today"_L1) {
             planner.view.horizontalScrollBar()->setValue(300);
             planner.view.scrollToToday();
         }
@@ -291,7 +291,7 @@ private slots:
         if (expected < 0) // the row's bottom (852) meets the viewport's bottom
             expected = 852 + 52 - planner.view.viewport()->height();
         QCOMPARE(planner.view.verticalScrollBar()->value(), expected);
-        QVERIFY2(paintEvents().last().endsWith(QLatin1String("\"where\":\"visible\"}")),
+        QVERIFY2(paintEvents().last().endsWith("\"where\":\"visible\"}"_L1),
                  qPrintable(paintEvents().last()));
     }
 
@@ -311,7 +311,7 @@ private slots:
         QFETCH(QSizeF, bar);
         QFETCH(QSizeF, milestone);
         Planner planner(width, 700);
-        QCOMPARE(planner.view.barRect(QStringLiteral("task-concrete")).size(), bar);
+        QCOMPARE(planner.view.barRect(u"task-concrete"_s).size(), bar);
         QCOMPARE(planner.view.milestoneRect(planner.state.file().milestones.first().id).size(),
                  milestone);
     }
@@ -327,7 +327,7 @@ private slots:
         QCOMPARE(paintEvents().size(), paints);
         planner.view.resize(1000, 900);
         QTRY_COMPARE(keys.size(), 1);
-        QCOMPARE(keys.first().first().toString(), QStringLiteral("tablet:420:true:false:false"));
+        QCOMPARE(keys.first().first().toString(), u"tablet:420:true:false:false"_s);
         QCOMPARE(paintEvents().size(), paints + 1);
         QCOMPARE(planner.view.plannerGeometry()->layout.labelWidth, 420);
     }
@@ -371,22 +371,22 @@ private slots:
             return int(view.rowRect(view.rowOf(rowKind, id)).center().y());
         };
         QPoint at;
-        if (kind == QLatin1String("bar"))
+        if (kind == "bar"_L1)
             at = planner.barPoint(id, 0.5);
-        else if (kind == QLatin1String("label"))
+        else if (kind == "label"_L1)
             at = QPoint(400, rowCentre(RowKind::Task));
-        else if (kind == QLatin1String("dot"))
+        else if (kind == "dot"_L1)
             at = QPoint(6 + 18 + 4, rowCentre(RowKind::Task));
-        else if (kind == QLatin1String("diamond")) {
+        else if (kind == "diamond"_L1) {
             view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
             at = view.milestoneRect(id).center().toPoint();
-        } else if (kind == QLatin1String("chevron"))
+        } else if (kind == "chevron"_L1)
             at = view.chevronRect(view.rowOf(RowKind::Phase, id)).center().toPoint();
-        else if (kind == QLatin1String("fold"))
+        else if (kind == "fold"_L1)
             at = view.foldButtonRect().center().toPoint();
-        else if (kind == QLatin1String("progress"))
+        else if (kind == "progress"_L1)
             at = QPoint(560 - 8 - 20, 26);
-        else if (kind == QLatin1String("today"))
+        else if (kind == "today"_L1)
             at = QPoint(int(560 - view.horizontalScrollBar()->value() + 45 * 20 + 1), 2);
         else
             at = QPoint(view.viewport()->width() - 20, rowCentre(RowKind::Task));
@@ -411,15 +411,11 @@ private slots:
         QFETCH(int, nameShift);
         QFETCH(QString, tip);
         Planner planner;
-        const qsizetype row = planner.view.rowOf(RowKind::Task, QStringLiteral("task-walls"));
+        const qsizetype row = planner.view.rowOf(RowKind::Task, u"task-walls"_s);
         const double left = planner.view.nameRect(row).left();
         planner.state.commit([&partyId](ProjectDocument &document) {
-            document.parties.append({QStringLiteral("party-mason"),
-                                     QStringLiteral("Hoekstra Metselwerk"),
-                                     {},
-                                     {},
-                                     {},
-                                     QStringLiteral("#2f7d57")});
+            document.parties.append(
+                {u"party-mason"_s, u"Hoekstra Metselwerk"_s, {}, {}, {}, u"#2f7d57"_s});
             document.tasks[7].partyId = partyId;
         });
         QCOMPARE(planner.view.nameRect(row).left(), left + nameShift);
@@ -437,9 +433,9 @@ private slots:
         Planner planner;
         ProjectDocument document = sampleProject();
         Task twin = document.tasks[6]; // Beton storten
-        twin.name = QStringLiteral("Beton storten (kopie)");
-        twin.startDate = QStringLiteral("2026-11-02");
-        twin.endDate = QStringLiteral("2026-11-04");
+        twin.name = u"Beton storten (kopie)"_s;
+        twin.startDate = u"2026-11-02"_s;
+        twin.endDate = u"2026-11-04"_s;
         document.tasks.append(twin);
         planner.state.loadDocument(document, std::nullopt, false, SaveStatus::Saved);
         const PlannerGeometry &geometry = *planner.view.plannerGeometry();
@@ -480,7 +476,7 @@ private slots:
                 inked = shot.pixelColor(x, y) == QColor(0x5c, 0x67, 0x72);
         }
         QVERIFY(inked);
-        saveShot(planner.view, QStringLiteral("planner-empty"));
+        saveShot(planner.view, u"planner-empty"_s);
     }
 
 private:

@@ -8,6 +8,8 @@
 
 #include <map>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra::testing {
 
 struct Run
@@ -21,9 +23,9 @@ inline Run runCli(const QStringList &args, const QByteArray &input = {})
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("WENDRA_TODAY"), QStringLiteral("2000-01-01"));
+    environment.insert(u"WENDRA_TODAY"_s, u"2000-01-01"_s);
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(WENDRA_CLI), args);
+    process.start(QString::fromUtf8(WENDRA_CLI), args);
     if (!process.waitForStarted())
         return {};
     process.write(input);

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra::testing {
 
 // A written PDF read back the way a reader sees it, through the command-line tools of qpdf and
@@ -26,7 +28,7 @@ inline ToolRun runTool(const QString &program, const QStringList &args)
     QProcess process;
     process.start(program, args);
     if (!process.waitForFinished(120000))
-        return {-1, {}, QStringLiteral("%1 did not run: %2").arg(program, process.errorString())};
+        return {-1, {}, u"%1 did not run: %2"_s.arg(program, process.errorString())};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
@@ -35,11 +37,11 @@ inline ToolRun runTool(const QString &program, const QStringList &args)
 // qpdf's structural check: true when it finds nothing wrong, warnings included.
 inline bool passesQpdfCheck(const QString &path, QString *report = nullptr)
 {
-    const ToolRun run = runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
+    const ToolRun run = runTool(u"qpdf"_s, {u"--check"_s, path});
     if (report)
         *report = run.out + run.err;
     return run.status == 0 && run.err.isEmpty() &&
-           run.out.contains(QLatin1String("No syntax or stream encoding errors"));
+           run.out.contains("No syntax or stream encoding errors"_L1);
 }
 
 // The text of one page (1-based), or of all pages for page 0, in reading order.
@@ -47,17 +49,16 @@ inline QString pdfText(const QString &path, int page = 0)
 {
     QStringList args;
     if (page > 0)
-        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l")
-             << QString::number(page);
-    args << QStringLiteral("-layout") << path << QStringLiteral("-");
-    return runTool(QStringLiteral("pdftotext"), args).out;
+        args << u"-f"_s << QString::number(page) << u"-l"_s << QString::number(page);
+    args << u"-layout"_s << path << u"-"_s;
+    return runTool(u"pdftotext"_s, args).out;
 }
 
 // pdfinfo's "Key: value" lines, e.g. info(path, "Title").
 inline QString pdfInfo(const QString &path, const QString &key)
 {
-    const QString out = runTool(QStringLiteral("pdfinfo"), {path}).out;
-    const QRegularExpression line(QStringLiteral("^%1:[ \\t]*(.*)$").arg(key),
+    const QString out = runTool(u"pdfinfo"_s, {path}).out;
+    const QRegularExpression line(u"^%1:[ \\t]*(.*)$"_s.arg(key),
                                   QRegularExpression::MultilineOption);
     return line.match(out).captured(1).trimmed();
 }
@@ -65,13 +66,9 @@ inline QString pdfInfo(const QString &path, const QString &key)
 // The size of every page in PDF points, width first.
 inline QList<QSizeF> pdfPageSizes(const QString &path)
 {
-    const QString out =
-        runTool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
-                                            QStringLiteral("-l"), QStringLiteral("1000000"), path})
-            .out;
-    const QRegularExpression line(
-        QStringLiteral("^Page\\s+\\d+ size:\\s*([\\d.]+) x ([\\d.]+) pts"),
-        QRegularExpression::MultilineOption);
+    const QString out = runTool(u"pdfinfo"_s, {u"-f"_s, u"1"_s, u"-l"_s, u"1000000"_s, path}).out;
+    const QRegularExpression line(u"^Page\\s+\\d+ size:\\s*([\\d.]+) x ([\\d.]+) pts"_s,
+                                  QRegularExpression::MultilineOption);
     QList<QSizeF> sizes;
     for (const QRegularExpressionMatch &match : line.globalMatch(out))
         sizes.append(QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble()));
@@ -81,11 +78,9 @@ inline QList<QSizeF> pdfPageSizes(const QString &path)
 // The drawing operators of every page, uncompressed and one per line, as qpdf lays them out.
 inline QStringList pdfPageContents(const QString &path)
 {
-    const ToolRun run = runTool(QStringLiteral("qpdf"), {QStringLiteral("--qdf"),
-                                                         QStringLiteral("--object-streams=disable"),
-                                                         path, QStringLiteral("-")});
-    QStringList pages =
-        run.out.split(QRegularExpression(QStringLiteral("%% Contents for page \\d+")));
+    const ToolRun run =
+        runTool(u"qpdf"_s, {u"--qdf"_s, u"--object-streams=disable"_s, path, u"-"_s});
+    QStringList pages = run.out.split(QRegularExpression(u"%% Contents for page \\d+"_s));
     pages.removeFirst(); // what comes before the first page's content
     return pages;
 }
@@ -94,12 +89,9 @@ inline QStringList pdfPageContents(const QString &path)
 inline std::optional<double> wordLeft(const QString &path, const QString &word)
 {
     const QString html =
-        runTool(QStringLiteral("pdftotext"),
-                {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
-                 QStringLiteral("-l"), QStringLiteral("1"), path, QStringLiteral("-")})
-            .out;
+        runTool(u"pdftotext"_s, {u"-bbox"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, path, u"-"_s}).out;
     const QRegularExpression box(
-        QStringLiteral("<word xMin=\"([\\d.]+)\"[^>]*>%1").arg(QRegularExpression::escape(word)));
+        u"<word xMin=\"([\\d.]+)\"[^>]*>%1"_s.arg(QRegularExpression::escape(word)));
     const QRegularExpressionMatch match = box.match(html);
     if (!match.hasMatch())
         return std::nullopt;

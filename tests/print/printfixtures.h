@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra::testing {
 
 // A plan whose visible range holds `days` days (today far away), with one phase per entry of
@@ -14,21 +16,21 @@ inline ProjectDocument planFixture(int days, const QList<int> &tasksPerPhase, in
                                    int parties = 0)
 {
     ProjectDocument document;
-    document.project.name = QStringLiteral("Proef");
-    document.project.startDate = QStringLiteral("2026-09-01");
+    document.project.name = u"Proef"_s;
+    document.project.startDate = u"2026-09-01"_s;
     // The visible range runs from two days before the start to five days after the end.
     document.project.endDate = addDays(document.project.startDate, days - 8);
     for (int p = 0; p < tasksPerPhase.size(); ++p) {
         Phase phase;
-        phase.id = QStringLiteral("f%1").arg(p + 1);
-        phase.name = QStringLiteral("Fase %1").arg(p + 1);
+        phase.id = u"f%1"_s.arg(p + 1);
+        phase.name = u"Fase %1"_s.arg(p + 1);
         phase.order = p + 1;
         document.phases.append(phase);
         for (int t = 0; t < tasksPerPhase.at(p); ++t) {
             Task task;
-            task.id = QStringLiteral("t%1-%2").arg(p + 1).arg(t + 1);
+            task.id = u"t%1-%2"_s.arg(p + 1).arg(t + 1);
             task.phaseId = phase.id;
-            task.name = QStringLiteral("Taak %1").arg(t + 1);
+            task.name = u"Taak %1"_s.arg(t + 1);
             task.startDate = document.project.startDate;
             task.endDate = addDays(task.startDate, t);
             task.order = t + 1;
@@ -37,16 +39,16 @@ inline ProjectDocument planFixture(int days, const QList<int> &tasksPerPhase, in
     }
     for (int m = 0; m < milestones; ++m) {
         Milestone milestone;
-        milestone.id = QStringLiteral("m%1").arg(m + 1);
-        milestone.name = QStringLiteral("Mijlpaal %1").arg(m + 1);
+        milestone.id = u"m%1"_s.arg(m + 1);
+        milestone.name = u"Mijlpaal %1"_s.arg(m + 1);
         milestone.date = addDays(document.project.startDate, 10 * m);
         document.milestones.append(milestone);
     }
     for (int i = 0; i < parties; ++i) {
         Party party;
-        party.id = QStringLiteral("p%1").arg(i + 1);
-        party.name = QStringLiteral("Partij %1").arg(i + 1);
-        party.color = QStringLiteral("#1f4e79");
+        party.id = u"p%1"_s.arg(i + 1);
+        party.name = u"Partij %1"_s.arg(i + 1);
+        party.color = u"#1f4e79"_s;
         document.parties.append(party);
     }
     return document;
@@ -59,21 +61,21 @@ inline PrintSettings settingsFrom(const QString &text, PrintSettings settings = 
     for (const QString &part : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const QString key = part.section(QLatin1Char('='), 0, 0);
         const QString value = part.section(QLatin1Char('='), 1);
-        if (key == QLatin1String("fit"))
+        if (key == "fit"_L1)
             settings.fitMode = fitModeFromText(value).value();
-        else if (key == QLatin1String("split"))
+        else if (key == "split"_L1)
             settings.multiPage = multiPageFromText(value).value();
-        else if (key == QLatin1String("pages"))
+        else if (key == "pages"_L1)
             settings.horizontalPages = value.toInt();
-        else if (key == QLatin1String("scale"))
+        else if (key == "scale"_L1)
             settings.customScale = value.toInt();
-        else if (key == QLatin1String("full"))
-            settings.fullPage = value == QLatin1String("on");
-        else if (key == QLatin1String("orientation"))
+        else if (key == "full"_L1)
+            settings.fullPage = value == "on"_L1;
+        else if (key == "orientation"_L1)
             settings.orientation = printOrientationFromText(value).value();
-        else if (key == QLatin1String("margins"))
+        else if (key == "margins"_L1)
             settings.margins = marginSizeFromText(value).value();
-        else if (key == QLatin1String("paper"))
+        else if (key == "paper"_L1)
             settings.paperSize = paperSizeFromText(value).value();
         else
             qFatal("unknown setting %s", qPrintable(key));

@@ -4,12 +4,14 @@
 
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 using namespace wendra;
 
 namespace {
 
-const QString header = QStringLiteral(
-    "Taak;Fase;Betrokkene;Start;Einde;Duur;Status;Prioriteit;Voortgang;Notities\r\n");
+const QString header =
+    u"Taak;Fase;Betrokkene;Start;Einde;Duur;Status;Prioriteit;Voortgang;Notities\r\n"_s;
 
 // A strict reader of the format as spreadsheet programs take it (RFC 4180 with ";" between
 // fields): quoted fields may hold separators, doubled quotes and line breaks; a quote inside an
@@ -51,7 +53,7 @@ std::optional<QList<QStringList>> readCsv(const QString &text)
             row.append(field);
             field.clear();
             ++i;
-        } else if (text.mid(i, 2) == QLatin1String("\r\n")) {
+        } else if (text.mid(i, 2) == "\r\n"_L1) {
             row.append(field);
             field.clear();
             rows.append(row);
@@ -69,15 +71,10 @@ std::optional<QList<QStringList>> readCsv(const QString &text)
 ProjectDocument documentWithPhases()
 {
     ProjectDocument document;
-    document.phases = {{QStringLiteral("b"), QStringLiteral("Afbouw"), 2, false},
-                       {QStringLiteral("a"), QStringLiteral("Ruwbouw"), 1, true},
-                       {QStringLiteral("c"), QStringLiteral("Oplevering"), 2, false}};
-    document.parties = {{QStringLiteral("p1"),
-                         QStringLiteral("  Jan  "),
-                         QStringLiteral("Bouw BV"),
-                         {},
-                         {},
-                         QStringLiteral("#1f4e79")}};
+    document.phases = {{u"b"_s, u"Afbouw"_s, 2, false},
+                       {u"a"_s, u"Ruwbouw"_s, 1, true},
+                       {u"c"_s, u"Oplevering"_s, 2, false}};
+    document.parties = {{u"p1"_s, u"  Jan  "_s, u"Bouw BV"_s, {}, {}, u"#1f4e79"_s}};
     return document;
 }
 
@@ -87,8 +84,8 @@ Task taskOf(const QString &phaseId, const QString &name, double order)
     task.id = name;
     task.phaseId = phaseId;
     task.name = name;
-    task.startDate = QStringLiteral("2026-09-01");
-    task.endDate = QStringLiteral("2026-09-01");
+    task.startDate = u"2026-09-01"_s;
+    task.endDate = u"2026-09-01"_s;
     task.order = order;
     return task;
 }
@@ -150,8 +147,7 @@ void TestCsvExport::emptyPlan()
     ProjectDocument document = documentWithPhases();
     QCOMPARE(csvText(document), QChar(0xFEFF) + header);
     // Milestones and links are not part of the table.
-    document.milestones.append(
-        {QStringLiteral("m"), QStringLiteral("Oplevering"), QStringLiteral("2026-12-01"), {}});
+    document.milestones.append({u"m"_s, u"Oplevering"_s, u"2026-12-01"_s, {}});
     QCOMPARE(csvText(document), QChar(0xFEFF) + header);
 }
 
@@ -208,7 +204,7 @@ void TestCsvExport::rowValues()
     QFETCH(QString, row);
 
     ProjectDocument document = documentWithPhases();
-    Task task = taskOf(QStringLiteral("b"), QStringLiteral("Metselen"), 1);
+    Task task = taskOf(u"b"_s, u"Metselen"_s, 1);
     task.partyId = partyId;
     task.startDate = start;
     task.endDate = end;
@@ -223,13 +219,10 @@ void TestCsvExport::rowValues()
 void TestCsvExport::phaseThenTaskOrder()
 {
     ProjectDocument document = documentWithPhases();
-    document.tasks = {taskOf(QStringLiteral("c"), QStringLiteral("c1"), 1),
-                      taskOf(QStringLiteral("b"), QStringLiteral("b3"), 3),
-                      taskOf(QStringLiteral("a"), QStringLiteral("a1"), 1),
-                      taskOf(QStringLiteral("b"), QStringLiteral("b1"), 1.5),
-                      taskOf(QStringLiteral("b"), QStringLiteral("b2"), 1.5),
-                      taskOf(QStringLiteral("x"), QStringLiteral("orphan"), 0),
-                      taskOf(QStringLiteral("b"), QStringLiteral("b0"), -1)};
+    document.tasks = {taskOf(u"c"_s, u"c1"_s, 1),   taskOf(u"b"_s, u"b3"_s, 3),
+                      taskOf(u"a"_s, u"a1"_s, 1),   taskOf(u"b"_s, u"b1"_s, 1.5),
+                      taskOf(u"b"_s, u"b2"_s, 1.5), taskOf(u"x"_s, u"orphan"_s, 0),
+                      taskOf(u"b"_s, u"b0"_s, -1)};
     const std::optional<QList<QStringList>> rows = readCsv(csvText(document).mid(1));
     QVERIFY(rows);
     QStringList names;
@@ -244,16 +237,16 @@ void TestCsvExport::phaseThenTaskOrder()
 void TestCsvExport::readsBackWithColumnsIntact()
 {
     ProjectDocument document = documentWithPhases();
-    document.phases[1].name = QStringLiteral("Ruwbouw; fase 2");
-    Task task = taskOf(QStringLiteral("a"), QStringLiteral("Kozijn \"B\"; plaatsen"), 1);
-    task.notes = QStringLiteral("Regel één\r\nRegel \"twee\"\nRegel;drie\roud");
-    task.partyId = QStringLiteral("p1");
+    document.phases[1].name = u"Ruwbouw; fase 2"_s;
+    Task task = taskOf(u"a"_s, u"Kozijn \"B\"; plaatsen"_s, 1);
+    task.notes = u"Regel één\r\nRegel \"twee\"\nRegel;drie\roud"_s;
+    task.partyId = u"p1"_s;
     document.tasks.append(task);
-    document.tasks.append(taskOf(QStringLiteral("a"), QStringLiteral("\"\""), 2));
+    document.tasks.append(taskOf(u"a"_s, u"\"\""_s, 2));
 
     const QString text = csvText(document);
     QVERIFY(text.startsWith(QChar(0xFEFF)));
-    QVERIFY(text.endsWith(QLatin1String("\r\n")));
+    QVERIFY(text.endsWith("\r\n"_L1));
     const std::optional<QList<QStringList>> rows = readCsv(text.mid(1));
     QVERIFY(rows);
     QCOMPARE(rows->size(), 3);
@@ -262,7 +255,7 @@ void TestCsvExport::readsBackWithColumnsIntact()
     QCOMPARE(rows->at(1), (QStringList{"Kozijn \"B\"; plaatsen", "Ruwbouw; fase 2", "Jan",
                                        "2026-09-01", "2026-09-01", "1", "Niet gestart", "Normaal",
                                        "0", "Regel één Regel \"twee\" Regel;drie\roud"}));
-    QCOMPARE(rows->at(2).first(), QStringLiteral("\"\""));
+    QCOMPARE(rows->at(2).first(), u"\"\""_s);
     // The bytes are UTF-8 with the byte order mark first.
     QVERIFY(text.toUtf8().startsWith("\xEF\xBB\xBF"
                                      "Taak;Fase"));

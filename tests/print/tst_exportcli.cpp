@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace wendra;
 using wendra::testing::Run;
 using wendra::testing::runCli;
@@ -37,8 +39,8 @@ void TestExportCli::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     ProjectDocument document = testing::planFixture(120, {8, 10}, 2, 1);
-    document.tasks[0].notes = QStringLiteral("Eerst; dan \"daarna\"\nklaar");
-    m_plan = m_dir.filePath(QStringLiteral("plan.wdproj"));
+    document.tasks[0].notes = u"Eerst; dan \"daarna\"\nklaar"_s;
+    m_plan = m_dir.filePath(u"plan.wdproj"_s);
     QFile file(m_plan);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(serializeProject(document).toUtf8());
@@ -47,11 +49,11 @@ void TestExportCli::initTestCase()
 // The bytes a command writes to the file OUT, or to standard output with "-o -".
 QByteArray TestExportCli::producedBytes(QStringList args, const QByteArray &input)
 {
-    const QString target = m_dir.filePath(QStringLiteral("produced.out"));
+    const QString target = m_dir.filePath(u"produced.out"_s);
     QFile::remove(target);
-    const bool toFile = args.contains(QStringLiteral("OUT"));
-    args.replaceInStrings(QRegularExpression(QStringLiteral("^OUT$")), target);
-    args.replaceInStrings(QRegularExpression(QStringLiteral("^PLAN$")), m_plan);
+    const bool toFile = args.contains(u"OUT"_s);
+    args.replaceInStrings(QRegularExpression(u"^OUT$"_s), target);
+    args.replaceInStrings(QRegularExpression(u"^PLAN$"_s), m_plan);
     const Run run = runCli(args, input);
     if (run.status != 0 || !run.err.isEmpty()) {
         qWarning("%s: %d %s", qPrintable(args.join(' ')), run.status, run.err.constData());
@@ -130,8 +132,8 @@ void TestExportCli::exportRefusals_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
 
-    const QString usage = QStringLiteral(
-        "Gebruik: wendra-cli export BESTAND --format pdf|csv|png -o UITVOER [OPTIES]\n");
+    const QString usage =
+        u"Gebruik: wendra-cli export BESTAND --format pdf|csv|png -o UITVOER [OPTIES]\n"_s;
     QTest::newRow("unknown format")
         << QStringList{"PLAN", "--format", "docx", "-o", "OUT"} << 2
         << "wendra-cli: onbekend formaat 'docx' voor export; kies pdf, csv of png.\n";
@@ -162,12 +164,11 @@ void TestExportCli::exportRefusals()
     QFETCH(QString, message);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const std::map<QString, QString> paths = {
-        {QStringLiteral("PLAN"), m_plan},
-        {QStringLiteral("NOWHERE"), dir.filePath(QStringLiteral("nergens.wdproj"))},
-        {QStringLiteral("OUT"), dir.filePath(QStringLiteral("uit"))},
-        {QStringLiteral("MISSING"), dir.filePath(QStringLiteral("geen/map/uit"))}};
-    const Run run = runWithPaths(QStringLiteral("export"), args, paths);
+    const std::map<QString, QString> paths = {{u"PLAN"_s, m_plan},
+                                              {u"NOWHERE"_s, dir.filePath(u"nergens.wdproj"_s)},
+                                              {u"OUT"_s, dir.filePath(u"uit"_s)},
+                                              {u"MISSING"_s, dir.filePath(u"geen/map/uit"_s)}};
+    const Run run = runWithPaths(u"export"_s, args, paths);
     QCOMPARE(run.status, status);
     QVERIFY2(QString::fromUtf8(run.err).startsWith(message), run.err.constData());
     QCOMPARE(run.out, QByteArray());

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace wendra;
 
 namespace {
@@ -22,12 +24,12 @@ constexpr double rowHeight = 7;
 ProjectDocument fixture()
 {
     ProjectDocument document;
-    document.project.name = QStringLiteral("Proef");
-    document.project.startDate = QStringLiteral("2026-06-01");
-    document.project.endDate = QStringLiteral("2026-07-31");
+    document.project.name = u"Proef"_s;
+    document.project.startDate = u"2026-06-01"_s;
+    document.project.endDate = u"2026-07-31"_s;
     Phase phase;
-    phase.id = QStringLiteral("f");
-    phase.name = QStringLiteral("Ruwbouw");
+    phase.id = u"f"_s;
+    phase.name = u"Ruwbouw"_s;
     document.phases.append(phase);
     return document;
 }
@@ -36,7 +38,7 @@ Task task(const QString &id, const IsoDate &start, const IsoDate &end)
 {
     Task t;
     t.id = id;
-    t.phaseId = QStringLiteral("f");
+    t.phaseId = u"f"_s;
     t.name = id;
     t.startDate = start;
     t.endDate = end;
@@ -118,7 +120,7 @@ QString pngDataUrl(const QImage &image)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
-    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(bytes.toBase64());
+    return u"data:image/png;base64,"_s + QString::fromLatin1(bytes.toBase64());
 }
 
 // The box (mm) around every pixel that satisfies `test`; empty when there is none.
@@ -192,12 +194,10 @@ void TestPagePainter::taskBarSpan()
     QFETCH(double, width);
 
     ProjectDocument document = fixture();
-    document.tasks.append(task(QStringLiteral("t"), start, end));
-    const PagePainter painter(document, QStringLiteral("2000-01-01"));
+    document.tasks.append(task(u"t"_s, start, end));
+    const PagePainter painter(document, u"2000-01-01"_s);
     const QImage image = renderPageImage(
-        painter,
-        page(QStringLiteral("2026-06-01"), 20, dayWidth, {{RowKind::Task, QStringLiteral("t")}}),
-        dpi);
+        painter, page(u"2026-06-01"_s, 20, dayWidth, {{RowKind::Task, u"t"_s}}), dpi);
 
     // The middle of the bar, 1.6 + 1.5 mm below the row's top.
     const auto extent = darkExtent(image, bodyTop + 3.1);
@@ -214,12 +214,12 @@ void TestPagePainter::taskBarSpan()
 
 void TestPagePainter::missingRecordDrawsNothing()
 {
-    const PagePainter painter(fixture(), QStringLiteral("2000-01-01"));
-    const QImage image = renderPageImage(painter,
-                                         page(QStringLiteral("2026-06-01"), 20, 3,
-                                              {{RowKind::Task, QStringLiteral("gone")},
-                                               {RowKind::Milestone, QStringLiteral("gone too")}}),
-                                         dpi);
+    const PagePainter painter(fixture(), u"2000-01-01"_s);
+    const QImage image =
+        renderPageImage(painter,
+                        page(u"2026-06-01"_s, 20, 3,
+                             {{RowKind::Task, u"gone"_s}, {RowKind::Milestone, u"gone too"_s}}),
+                        dpi);
     // No name in the label cells and no mark in the chart.
     QCOMPARE(count(image, QRectF(margin, bodyTop, 80, 2 * rowHeight), isDark), 0);
 }
@@ -239,7 +239,7 @@ void TestPagePainter::monthLines()
     QFETCH(QString, first);
     QFETCH(int, lineDay);
 
-    const PagePainter painter(fixture(), QStringLiteral("2000-01-01"));
+    const PagePainter painter(fixture(), u"2000-01-01"_s);
     const QImage image = renderPageImage(painter, page(first, 20, 3, {}), dpi);
     const auto isRule = [](QRgb pixel) {
         return qRed(pixel) < 235 && qAbs(qRed(pixel) - qBlue(pixel)) < 30;
@@ -275,7 +275,7 @@ void TestPagePainter::todayLineOnlyOnItsPage()
     const PagePainter painter(fixture(), today);
     // Two pages of ten days each from one range.
     for (int column = 0; column < 2; ++column) {
-        PrintPage p = page(QStringLiteral("2026-06-01"), 10, 3, {});
+        PrintPage p = page(u"2026-06-01"_s, 10, 3, {});
         p.dayStart = 10 * column;
         p.sliceStart = addDays(p.rangeStart, p.dayStart);
         p.sliceEnd = addDays(p.sliceStart, 9);
@@ -307,8 +307,8 @@ void TestPagePainter::logoOnlyWhereShown()
     QImage logo(40, 20, QImage::Format_RGB32);
     logo.fill(QColor(0, 200, 0));
     document.project.logo = pngDataUrl(logo);
-    const PagePainter painter(document, QStringLiteral("2000-01-01"));
-    PrintPage p = page(QStringLiteral("2026-06-01"), 20, 3, {});
+    const PagePainter painter(document, u"2000-01-01"_s);
+    PrintPage p = page(u"2026-06-01"_s, 20, 3, {});
     p.showLogo = showLogo;
     const QImage image = renderPageImage(painter, p, dpi);
     // 12 mm high at the header's left end: 24 × 12 mm for a logo of 2 : 1.
@@ -356,8 +356,8 @@ void TestPagePainter::legendLinesWhereThePageHoldsThem()
         party.color = QString::fromLatin1(colour);
         document.parties.append(party);
     }
-    const PagePainter painter(document, QStringLiteral("2000-01-01"));
-    PrintPage p = page(QStringLiteral("2026-06-01"), 20, 1, {});
+    const PagePainter painter(document, u"2000-01-01"_s);
+    PrintPage p = page(u"2026-06-01"_s, 20, 1, {});
     p.kind = legendSheet ? PageKind::Legend : PageKind::Plan;
     p.legendFirstLine = firstLine;
     p.legendLines = lines;

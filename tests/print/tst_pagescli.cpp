@@ -32,7 +32,7 @@ CliRun runCli(const QStringList &arguments)
     environment.remove(u"WAYLAND_DISPLAY"_s);
     environment.insert(u"WENDRA_TODAY"_s, u"2026-10-01"_s);
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(WENDRA_CLI), arguments);
+    process.start(QString::fromUtf8(WENDRA_CLI), arguments);
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
         return {};
     return {process.exitCode(), process.readAllStandardError(), process.readAllStandardOutput()};

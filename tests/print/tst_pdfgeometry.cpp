@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace wendra;
 
 namespace {
@@ -14,11 +16,11 @@ PrintPage chartPage(double dayWidth = 2)
     page.chartLeft = 50;
     page.chartWidth = 100;
     page.dayWidth = dayWidth;
-    page.rangeStart = QStringLiteral("2026-09-01");
+    page.rangeStart = u"2026-09-01"_s;
     page.dayStart = 10;
     page.dayCount = 50;
-    page.sliceStart = QStringLiteral("2026-09-11");
-    page.sliceEnd = QStringLiteral("2026-10-30");
+    page.sliceStart = u"2026-09-11"_s;
+    page.sliceEnd = u"2026-10-30"_s;
     return page;
 }
 
@@ -122,8 +124,8 @@ void TestPdfGeometry::dependencyRoute()
     QFETCH(QString, successorStart);
     QFETCH(double, successorY);
     QFETCH(QList<QPointF>, route);
-    const DateSpan predecessor{QStringLiteral("2026-09-01"), predecessorEnd};
-    const DateSpan successor{successorStart, QStringLiteral("2026-12-31")};
+    const DateSpan predecessor{u"2026-09-01"_s, predecessorEnd};
+    const DateSpan successor{successorStart, u"2026-12-31"_s};
     const std::array<QPointF, 4> points = clampedDependencyRoute(
         chartPage(), PageBody{30, 80}, predecessor, predecessorY, successor, successorY);
     QCOMPARE(QList<QPointF>(points.begin(), points.end()), route);

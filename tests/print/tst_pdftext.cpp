@@ -89,9 +89,9 @@ void TestPdfText::fitText()
     const QString collapsed = wendra::collapseSpaces(text);
     QString slow = collapsed;
     if (maxWidth > 2 && measure(collapsed) > maxWidth) {
-        while (slow.size() > 1 && measure(slow + QStringLiteral("...")) > maxWidth)
+        while (slow.size() > 1 && measure(slow + u"..."_s) > maxWidth)
             slow.chop(1);
-        slow += QStringLiteral("...");
+        slow += u"..."_s;
     }
     QCOMPARE(wendra::fitText(text, maxWidth, measure), slow);
 }

@@ -18,6 +18,8 @@
 #include <cmath>
 #include <map>
 
+using namespace Qt::StringLiterals;
+
 using namespace wendra;
 using wendra::testing::planFixture;
 using wendra::testing::Run;
@@ -100,9 +102,9 @@ void TestPrintCli::initTestCase()
     qputenv("WENDRA_TODAY", "2000-01-01");
     QVERIFY(m_dir.isValid());
     ProjectDocument document = planFixture(120, {8, 10}, 2, 1);
-    document.tasks[0].notes = QStringLiteral("Eerst; dan \"daarna\"\nklaar");
+    document.tasks[0].notes = u"Eerst; dan \"daarna\"\nklaar"_s;
     document.print.margins = MarginSize::Large;
-    m_plan = m_dir.filePath(QStringLiteral("plan.wdproj"));
+    m_plan = m_dir.filePath(u"plan.wdproj"_s);
     QFile file(m_plan);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(serializeProject(document).toUtf8());
@@ -145,10 +147,9 @@ void TestPrintCli::layoutMatchesTheEngine()
     PrintSettings stored;
     stored.margins = MarginSize::Large;
     const PrintSettings settings = settingsFrom(expected, stored);
-    const bool fileLast = QTest::currentDataTag() == QLatin1String("file after the options");
-    const QStringList args =
-        QStringList{QStringLiteral("layout")} +
-        (fileLast ? options + QStringList{m_plan} : QStringList{m_plan} + options);
+    const bool fileLast = QTest::currentDataTag() == "file after the options"_L1;
+    const QStringList args = QStringList{u"layout"_s} + (fileLast ? options + QStringList{m_plan}
+                                                                  : QStringList{m_plan} + options);
     const Run run = runCli(args);
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.status, 0);
@@ -161,20 +162,19 @@ void TestPrintCli::layoutMatchesTheEngine()
     // Numbers are written so that they read back to the very same doubles.
     const PrintLayout layout = computePrintLayout(document, settings);
     const QJsonObject json = QJsonDocument::fromJson(run.out).object();
-    const QJsonArray pages = json.value(QLatin1String("pages")).toArray();
+    const QJsonArray pages = json.value("pages"_L1).toArray();
     QCOMPARE(pages.size(), layout.pages.size());
     for (qsizetype i = 0; i < pages.size(); ++i) {
         const QJsonObject page = pages.at(i).toObject();
-        QCOMPARE(page.value(QLatin1String("dayWidth")).toDouble(), layout.pages.at(i).dayWidth);
-        QCOMPARE(page.value(QLatin1String("rowHeight")).toDouble(), layout.pages.at(i).rowHeight);
-        QCOMPARE(page.value(QLatin1String("labelWidth")).toDouble(), layout.pages.at(i).labelWidth);
+        QCOMPARE(page.value("dayWidth"_L1).toDouble(), layout.pages.at(i).dayWidth);
+        QCOMPARE(page.value("rowHeight"_L1).toDouble(), layout.pages.at(i).rowHeight);
+        QCOMPARE(page.value("labelWidth"_L1).toDouble(), layout.pages.at(i).labelWidth);
     }
 }
 
 void TestPrintCli::layoutMembersInOrder()
 {
-    const Run run = runCli(
-        {QStringLiteral("layout"), m_plan, QStringLiteral("--fit"), QStringLiteral("actual")});
+    const Run run = runCli({u"layout"_s, m_plan, u"--fit"_s, u"actual"_s});
     QCOMPARE(run.status, 0);
     QCOMPARE(memberOrder(run.out),
              (QStringList{"orientation", "paperWidth", "paperHeight", "readable", "warning",
@@ -191,16 +191,15 @@ void TestPrintCli::layoutMembersInOrder()
                      "sliceStart",   "sliceEnd",    "column",       "band"}));
 
     const QJsonObject json = QJsonDocument::fromJson(run.out).object();
-    QCOMPARE(json.value(QLatin1String("orientation")).toString(), QStringLiteral("landscape"));
-    QCOMPARE(json.value(QLatin1String("settings")).toObject().value(QLatin1String("orientation")),
-             QJsonValue(QStringLiteral("auto")));
-    QCOMPARE(json.value(QLatin1String("recommendation")).toObject().keys(),
+    QCOMPARE(json.value("orientation"_L1).toString(), u"landscape"_s);
+    QCOMPARE(json.value("settings"_L1).toObject().value("orientation"_L1), QJsonValue(u"auto"_s));
+    QCOMPARE(json.value("recommendation"_L1).toObject().keys(),
              (QStringList{"orientation", "paperSize", "reason"}));
-    const QJsonObject firstRow = json.value(QLatin1String("pages"))
+    const QJsonObject firstRow = json.value("pages"_L1)
                                      .toArray()
                                      .first()
                                      .toObject()
-                                     .value(QLatin1String("rows"))
+                                     .value("rows"_L1)
                                      .toArray()
                                      .first()
                                      .toObject();
@@ -220,7 +219,7 @@ void TestPrintCli::legendSheetsInTheLayout()
     QVERIFY(!plan.contains("legendLines"));
     QCOMPARE(plan.value("legendHeight").toDouble(), 0.0);
     const QJsonObject sheet = pages.last().toObject();
-    QCOMPARE(sheet.value("kind").toString(), QStringLiteral("legend"));
+    QCOMPARE(sheet.value("kind").toString(), u"legend"_s);
     QCOMPARE(sheet.value("legendFirstLine").toInt(), layout.pages.last().legendFirstLine);
     QCOMPARE(sheet.value("legendLines").toInt(), layout.pages.last().legendLines);
     QCOMPARE(sheet.value("band").toInt(), -1);
@@ -271,7 +270,7 @@ void TestPrintCli::badOptions()
     QFETCH(QStringList, options);
     QFETCH(int, status);
     QFETCH(QString, message);
-    const Run run = runCli(QStringList{QStringLiteral("layout"), m_plan} + options);
+    const Run run = runCli(QStringList{u"layout"_s, m_plan} + options);
     QCOMPARE(run.status, status);
     QCOMPARE(QString::fromUtf8(run.err), message);
     QCOMPARE(run.out, QByteArray());
@@ -287,18 +286,17 @@ void TestPrintCli::notAProject_data()
 void TestPrintCli::notAProject()
 {
     QFETCH(QString, command);
-    const QString path = m_dir.filePath(QStringLiteral("list.wdproj"));
+    const QString path = m_dir.filePath(u"list.wdproj"_s);
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("[1, 2, 3]");
     file.close();
     const Run run = runCli({command, path});
     QCOMPARE(run.status, 2);
-    QCOMPARE(QString::fromUtf8(run.err),
-             QStringLiteral("Dit bestand is geen geldig Wendra-project.\n"));
+    QCOMPARE(QString::fromUtf8(run.err), u"Dit bestand is geen geldig Wendra-project.\n"_s);
     QCOMPARE(run.out, QByteArray());
 
-    const Run missing = runCli({command, m_dir.filePath(QStringLiteral("nergens.wdproj"))});
+    const Run missing = runCli({command, m_dir.filePath(u"nergens.wdproj"_s)});
     QCOMPARE(missing.status, 2);
     QVERIFY(missing.err.contains("nergens.wdproj"));
 }
@@ -312,12 +310,12 @@ void TestPrintCli::csvToStandardOutputAndFile()
     QVERIFY(expected.startsWith("\xEF\xBB\xBF"));
     QVERIFY(expected.contains("\"Eerst; dan \"\"daarna\"\" klaar\"\r\n"));
 
-    const Run toStdout = runCli({QStringLiteral("csv"), m_plan});
+    const Run toStdout = runCli({u"csv"_s, m_plan});
     QCOMPARE(toStdout.status, 0);
     QCOMPARE(toStdout.out, expected);
 
-    const QString target = m_dir.filePath(QStringLiteral("taken.csv"));
-    const Run toFile = runCli({QStringLiteral("csv"), m_plan, QStringLiteral("-o"), target});
+    const QString target = m_dir.filePath(u"taken.csv"_s);
+    const Run toFile = runCli({u"csv"_s, m_plan, u"-o"_s, target});
     QCOMPARE(toFile.status, 0);
     QCOMPARE(toFile.out, QByteArray());
     QFile written(target);
@@ -325,13 +323,12 @@ void TestPrintCli::csvToStandardOutputAndFile()
     QCOMPARE(written.readAll(), expected);
 
     // A folder cannot be replaced by the table.
-    const Run onFolder =
-        runCli({QStringLiteral("csv"), m_plan, QStringLiteral("-o"), m_dir.path()});
+    const Run onFolder = runCli({u"csv"_s, m_plan, u"-o"_s, m_dir.path()});
     QCOMPARE(onFolder.status, 1);
     QVERIFY(onFolder.err.startsWith("wendra-cli: het bestand '"));
     QVERIFY(QFileInfo(m_dir.path()).isDir());
 
-    const Run usage = runCli({QStringLiteral("csv"), m_plan, QStringLiteral("-x"), target});
+    const Run usage = runCli({u"csv"_s, m_plan, u"-x"_s, target});
     QCOMPARE(usage.status, 2);
 }
 
@@ -376,10 +373,9 @@ void TestPrintCli::pdfWithStoredAndGivenSettings()
 {
     QFETCH(QStringList, options);
     QFETCH(QString, expected);
-    const QString target = m_dir.filePath(QStringLiteral("plan.pdf"));
+    const QString target = m_dir.filePath(u"plan.pdf"_s);
     QFile::remove(target);
-    const Run run =
-        runCli(QStringList{QStringLiteral("pdf"), m_plan, QStringLiteral("-o"), target} + options);
+    const Run run = runCli(QStringList{u"pdf"_s, m_plan, u"-o"_s, target} + options);
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.out, QByteArray());
     QCOMPARE(run.status, 0);
@@ -395,9 +391,9 @@ void TestPrintCli::pdfWithStoredAndGivenSettings()
     QCOMPARE(sizes.size(), layout.pages.size());
     QVERIFY(std::abs(sizes.first().width() - layout.paperWidth * testing::pointsPerMm) < 0.01);
     QVERIFY(std::abs(sizes.first().height() - layout.paperHeight * testing::pointsPerMm) < 0.01);
-    QCOMPARE(testing::pdfInfo(target, QStringLiteral("Title")), QStringLiteral("Proef"));
+    QCOMPARE(testing::pdfInfo(target, u"Title"_s), u"Proef"_s);
     // WENDRA_TODAY is the print date of the footer.
-    QVERIFY(testing::pdfText(target, 1).contains(QStringLiteral("01-01-2000")));
+    QVERIFY(testing::pdfText(target, 1).contains(u"01-01-2000"_s));
 }
 
 void TestPrintCli::pdfRefusals_data()
@@ -435,28 +431,27 @@ void TestPrintCli::pdfRefusals()
     QFETCH(QString, message);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString list = dir.filePath(QStringLiteral("list.wdproj"));
+    const QString list = dir.filePath(u"list.wdproj"_s);
     QFile listFile(list);
     QVERIFY(listFile.open(QIODevice::WriteOnly));
     listFile.write("[1, 2, 3]");
     listFile.close();
-    const QString folder = dir.filePath(QStringLiteral("folder"));
+    const QString folder = dir.filePath(u"folder"_s);
     QVERIFY(QDir().mkdir(folder));
     // An earlier PDF stays as it was when the new one cannot be made.
-    const QString out = dir.filePath(QStringLiteral("plan.pdf"));
+    const QString out = dir.filePath(u"plan.pdf"_s);
     QFile earlier(out);
     QVERIFY(earlier.open(QIODevice::WriteOnly));
     earlier.write("earlier");
     earlier.close();
 
-    const std::map<QString, QString> paths = {
-        {QStringLiteral("PLAN"), m_plan},
-        {QStringLiteral("LIST"), list},
-        {QStringLiteral("NOWHERE"), dir.filePath(QStringLiteral("nergens.wdproj"))},
-        {QStringLiteral("OUT"), out},
-        {QStringLiteral("FOLDER"), folder},
-        {QStringLiteral("MISSING"), dir.filePath(QStringLiteral("geen/map/plan.pdf"))}};
-    const Run run = runWithPaths(QStringLiteral("pdf"), args, paths);
+    const std::map<QString, QString> paths = {{u"PLAN"_s, m_plan},
+                                              {u"LIST"_s, list},
+                                              {u"NOWHERE"_s, dir.filePath(u"nergens.wdproj"_s)},
+                                              {u"OUT"_s, out},
+                                              {u"FOLDER"_s, folder},
+                                              {u"MISSING"_s, dir.filePath(u"geen/map/plan.pdf"_s)}};
+    const Run run = runWithPaths(u"pdf"_s, args, paths);
     QCOMPARE(run.status, status);
     QVERIFY2(QString::fromUtf8(run.err).startsWith(message), run.err.constData());
     QCOMPARE(run.out, QByteArray());
@@ -467,7 +462,7 @@ void TestPrintCli::pdfRefusals()
     QVERIFY(QFileInfo(folder).isDir());
     // Nothing half-written is left anywhere.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-             (QStringList{QStringLiteral("list.wdproj"), QStringLiteral("plan.pdf")}));
+             (QStringList{u"list.wdproj"_s, u"plan.pdf"_s}));
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList());
 }

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 using namespace wendra;
 using wendra::testing::planFixture;
 using wendra::testing::settingsFrom;
@@ -221,13 +223,13 @@ void TestPrintLayout::pagesRunBandByBandThenSliceBySlice()
         QCOMPARE(page.column, expected[i][1]);
         QCOMPARE(page.dayStart, expected[i][2]);
         QCOMPARE(page.dayCount, expected[i][3]);
-        QCOMPARE(page.rangeStart, QStringLiteral("2026-08-30"));
+        QCOMPARE(page.rangeStart, u"2026-08-30"_s);
         QCOMPARE(page.sliceStart, addDays(page.rangeStart, page.dayStart));
         QCOMPARE(page.sliceEnd, addDays(page.rangeStart, page.dayStart + page.dayCount - 1));
     }
     // The milestone header opens the second band instead of closing the first.
-    QCOMPARE(kinds(layout.pages.at(0).rows), QStringLiteral("PTTTTTTTTPTTTTTTTTTT"));
-    QCOMPARE(kinds(layout.pages.at(2).rows), QStringLiteral("SMM"));
+    QCOMPARE(kinds(layout.pages.at(0).rows), u"PTTTTTTTTPTTTTTTTTTT"_s);
+    QCOMPARE(kinds(layout.pages.at(2).rows), u"SMM"_s);
     QCOMPARE(layout.pages.at(2).rows, layout.pages.at(3).rows);
 
     const PrintPage &first = layout.pages.first();
@@ -415,10 +417,9 @@ void TestPrintLayout::tooManyDaysOnOneWidthIsUnreadable()
     QFETCH(bool, readable);
     const PrintLayout layout = computePrintLayout(planFixture(days, {3}), settingsFrom(settings));
     QCOMPARE(layout.readable, readable);
-    QCOMPARE(layout.warning,
-             readable ? QString()
-                      : QStringLiteral("De planning wordt te klein voor dit papier. Kies een "
-                                       "groter formaat, liggend, of splits de tijdlijn."));
+    QCOMPARE(layout.warning, readable ? QString()
+                                      : u"De planning wordt te klein voor dit papier. Kies een "
+                                        "groter formaat, liggend, of splits de tijdlijn."_s);
 }
 
 void TestPrintLayout::orientationScores()

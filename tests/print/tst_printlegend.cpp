@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 using namespace wendra;
 using wendra::testing::planFixture;
 using wendra::testing::settingsFrom;
@@ -84,7 +86,7 @@ void TestPrintLegend::legend()
         Party party;
         party.id = name;
         party.name = name;
-        party.color = QStringLiteral("#2f7d57");
+        party.color = u"#2f7d57"_s;
         document.parties.append(party);
     }
     const LegendLayout legend = legendLayout(document, width);
@@ -93,7 +95,7 @@ void TestPrintLegend::legend()
     for (qsizetype i = 0; i < legend.cells.size(); ++i) {
         const LegendCell &cell = legend.cells.at(i);
         QCOMPARE(cell.title, names.at(i));
-        QCOMPARE(cell.color, QStringLiteral("#2f7d57"));
+        QCOMPARE(cell.color, u"#2f7d57"_s);
         QVERIFY(near(cell.x, xs.at(i)));
         QVERIFY(near(cell.y, ys.at(i)));
         QVERIFY2(near(cell.width, widths.at(i)), qPrintable(QString::number(cell.width)));

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 using namespace wendra;
 
 namespace {
@@ -26,8 +28,7 @@ QStringList describe(const QList<HeaderMark> &marks, int level)
     QStringList lines;
     for (const HeaderMark &mark : marks) {
         if (mark.level == level)
-            lines.append(QStringLiteral("%1@%2+%3")
-                             .arg(mark.label)
+            lines.append(u"%1@%2+%3"_s.arg(mark.label)
                              .arg(std::round(mark.x * 100) / 100)
                              .arg(std::round(mark.width * 100) / 100));
     }
@@ -97,7 +98,7 @@ void TestTimeScaleMarks::marks()
 
 void TestTimeScaleMarks::upperLineComesFirst()
 {
-    const QList<HeaderMark> marks = headerMarks(pageOf(QStringLiteral("2026-09-28"), 5, 4.0));
+    const QList<HeaderMark> marks = headerMarks(pageOf(u"2026-09-28"_s, 5, 4.0));
     QCOMPARE(marks.size(), 7);
     for (qsizetype i = 0; i < marks.size(); ++i)
         QCOMPARE(marks.at(i).level, i < 2 ? 0 : 1);
@@ -192,7 +193,7 @@ void TestTimeScaleMarks::clipToSlice()
     QFETCH(QString, end);
     QFETCH(QString, clipped);
     const std::optional<DateSpan> span =
-        wendra::clipToSlice(QStringLiteral("2026-08-30"), dayStart, dayCount, start, end);
+        wendra::clipToSlice(u"2026-08-30"_s, dayStart, dayCount, start, end);
     QCOMPARE(span ? span->start + QLatin1Char(' ') + span->end : QString(), clipped);
 }
 

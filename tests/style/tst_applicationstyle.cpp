@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 using namespace wendra;
 
 namespace {
@@ -18,7 +20,7 @@ QStringList styleWarnings;
 void collectWarnings(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
     // "Could not parse application stylesheet" and its kin.
-    if (type == QtWarningMsg && message.contains(QLatin1String("stylesheet"), Qt::CaseInsensitive))
+    if (type == QtWarningMsg && message.contains("stylesheet"_L1, Qt::CaseInsensitive))
         styleWarnings.append(message);
 }
 
@@ -71,26 +73,26 @@ private slots:
         applyApplicationStyle(*qApp, mode);
 
         QWidget gallery;
-        gallery.setObjectName(QStringLiteral("app-column"));
+        gallery.setObjectName(u"app-column"_s);
         auto *column = new QVBoxLayout(&gallery);
         auto *buttons = new QHBoxLayout;
         column->addLayout(buttons);
-        QPushButton plain(QStringLiteral("Openen"));
-        QPushButton primary(QStringLiteral("Opslaan"));
-        primary.setProperty("class", QStringLiteral("primary"));
-        QPushButton danger(QStringLiteral("Verwijderen"));
-        danger.setProperty("class", QStringLiteral("danger"));
-        QPushButton active(QStringLiteral("Week"));
-        active.setProperty("class", QStringLiteral("active"));
+        QPushButton plain(u"Openen"_s);
+        QPushButton primary(u"Opslaan"_s);
+        primary.setProperty("class", u"primary"_s);
+        QPushButton danger(u"Verwijderen"_s);
+        danger.setProperty("class", u"danger"_s);
+        QPushButton active(u"Week"_s);
+        active.setProperty("class", u"active"_s);
         for (QPushButton *button : {&plain, &primary, &danger, &active})
             buttons->addWidget(button);
-        QLineEdit field(QStringLiteral("Fundering"));
+        QLineEdit field(u"Fundering"_s);
         column->addWidget(&field);
-        QLabel toast(QStringLiteral("Vandaag valt buiten de zichtbare planning."));
-        toast.setObjectName(QStringLiteral("toast"));
+        QLabel toast(u"Vandaag valt buiten de zichtbare planning."_s);
+        toast.setObjectName(u"toast"_s);
         column->addWidget(&toast);
-        QLabel tip(QStringLiteral("12-10 \u2013 20-10 \u00b7 9 d"));
-        tip.setObjectName(QStringLiteral("drag-tip"));
+        QLabel tip(u"12-10 \u2013 20-10 \u00b7 9 d"_s);
+        tip.setObjectName(u"drag-tip"_s);
         column->addWidget(&tip);
         gallery.resize(520, 220);
         gallery.show();
@@ -105,10 +107,9 @@ private slots:
         QCOMPARE(plain.height(), buttonHeight);
         QCOMPARE(QApplication::font().pixelSize(),
                  mode == ShellMode::Phone ? tokens::phoneFontPx : tokens::baseFontPx);
-        QDir().mkpath(QStringLiteral(WENDRA_TEST_OUTPUT));
-        QVERIFY(gallery.grab().save(QStringLiteral(WENDRA_TEST_OUTPUT "/style-")
-                                    + QString::fromUtf8(QTest::currentDataTag())
-                                    + QStringLiteral(".png")));
+        QDir().mkpath(QString::fromUtf8(WENDRA_TEST_OUTPUT));
+        QVERIFY(gallery.grab().save(QString::fromUtf8(WENDRA_TEST_OUTPUT "/style-") +
+                                    QString::fromUtf8(QTest::currentDataTag()) + u".png"_s));
     }
 };
 

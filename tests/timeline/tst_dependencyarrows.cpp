@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace wendra;
 
 namespace {
@@ -25,18 +27,14 @@ Task taskOf(const QString &id, const QString &phaseId, double order, const QStri
 ProjectDocument fixture()
 {
     ProjectDocument document;
-    document.phases = {{QStringLiteral("p1"), QStringLiteral("Ruwbouw"), 1, false},
-                       {QStringLiteral("p2"), QStringLiteral("Afbouw"), 2, true}};
-    document.tasks = {taskOf(QStringLiteral("a"), QStringLiteral("p1"), 1,
-                             QStringLiteral("2026-09-01"), QStringLiteral("2026-09-04")),
-                      taskOf(QStringLiteral("b"), QStringLiteral("p1"), 2,
-                             QStringLiteral("2026-09-07"), QStringLiteral("2026-09-10")),
-                      taskOf(QStringLiteral("c"), QStringLiteral("p2"), 1,
-                             QStringLiteral("2026-09-05"), QStringLiteral("2026-09-08"))};
+    document.phases = {{u"p1"_s, u"Ruwbouw"_s, 1, false}, {u"p2"_s, u"Afbouw"_s, 2, true}};
+    document.tasks = {taskOf(u"a"_s, u"p1"_s, 1, u"2026-09-01"_s, u"2026-09-04"_s),
+                      taskOf(u"b"_s, u"p1"_s, 2, u"2026-09-07"_s, u"2026-09-10"_s),
+                      taskOf(u"c"_s, u"p2"_s, 1, u"2026-09-05"_s, u"2026-09-08"_s)};
     return document;
 }
 
-const QString kRangeStart = QStringLiteral("2026-08-30");
+const QString kRangeStart = u"2026-08-30"_s;
 
 } // namespace
 
@@ -92,14 +90,14 @@ private slots:
     void linesKeepDocumentOrderAndSkipHiddenTasks()
     {
         ProjectDocument document = fixture();
-        document.dependencies = {{QStringLiteral("d1"), QStringLiteral("b"), QStringLiteral("a")},
-                                 {QStringLiteral("d2"), QStringLiteral("a"), QStringLiteral("c")},
-                                 {QStringLiteral("d3"), QStringLiteral("x"), QStringLiteral("b")},
-                                 {QStringLiteral("d4"), QStringLiteral("a"), QStringLiteral("b")}};
+        document.dependencies = {{u"d1"_s, u"b"_s, u"a"_s},
+                                 {u"d2"_s, u"a"_s, u"c"_s},
+                                 {u"d3"_s, u"x"_s, u"b"_s},
+                                 {u"d4"_s, u"a"_s, u"b"_s}};
         const RowIndex rows(layoutRows(buildRows(document), false));
-        QCOMPARE(dependencyLines(document, rows, kRangeStart, 20),
-                 (QList<DependencyLine>{{QStringLiteral("d1"), {240, 88, 40, 52}},
-                                        {QStringLiteral("d4"), {120, 52, 160, 88}}}));
+        QCOMPARE(
+            dependencyLines(document, rows, kRangeStart, 20),
+            (QList<DependencyLine>{{u"d1"_s, {240, 88, 40, 52}}, {u"d4"_s, {120, 52, 160, 88}}}));
     }
 
     // The sample's predecessors mostly overlap their successors, so the detour is the rule.
@@ -108,8 +106,8 @@ private slots:
         QTest::addColumn<QString>("collapsedPhase");
         QTest::addColumn<qsizetype>("count");
         QTest::addColumn<QString>("firstPath");
-        const QString planningToPermits = QStringLiteral(
-            "M260.0 52.0 L268.0 52.0 L268.0 70.0 L152.0 70.0 L152.0 88.0 L160.0 88.0");
+        const QString planningToPermits =
+            u"M260.0 52.0 L268.0 52.0 L268.0 70.0 L152.0 70.0 L152.0 88.0 L160.0 88.0"_s;
         QTest::newRow("all phases open") << QString() << qsizetype(16) << planningToPermits;
         QTest::newRow("preparation folded")
             << "phase-prep" << qsizetype(13)
@@ -124,7 +122,7 @@ private slots:
         ProjectDocument document = sampleProject();
         for (Phase &phase : document.phases)
             phase.collapsed = phase.id == collapsedPhase;
-        const TimelineRange range = visibleRange(document, QStringLiteral("2030-01-01"));
+        const TimelineRange range = visibleRange(document, u"2030-01-01"_s);
         const QList<DependencyLine> lines = dependencyLines(
             document, RowIndex(layoutRows(buildRows(document), false)), range.start, 20);
         QCOMPARE(lines.size(), count);

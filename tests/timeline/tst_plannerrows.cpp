@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace wendra;
 
 namespace {
@@ -43,11 +45,11 @@ QStringList describe(const QList<PlannerRow> &rows)
 // A phase, two tasks, the section and a milestone: tops 0, 34, 70, 106, 140; bottom 176.
 QList<PlannerRow> sampleLayout()
 {
-    return layoutRows({{RowKind::Phase, QStringLiteral("p")},
-                       {RowKind::Task, QStringLiteral("t1")},
-                       {RowKind::Task, QStringLiteral("t2")},
-                       {RowKind::Section, QStringLiteral("milestones")},
-                       {RowKind::Milestone, QStringLiteral("m")}},
+    return layoutRows({{RowKind::Phase, u"p"_s},
+                       {RowKind::Task, u"t1"_s},
+                       {RowKind::Task, u"t2"_s},
+                       {RowKind::Section, u"milestones"_s},
+                       {RowKind::Milestone, u"m"_s}},
                       false);
 }
 
@@ -63,8 +65,8 @@ private slots:
         QTest::addColumn<QStringList>("tasks");
         QTest::addColumn<QStringList>("milestones");
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("empty document") << QStringList{} << QStringList{} << QStringList{}
-                                        << QStringList{};
+        QTest::newRow("empty document")
+            << QStringList{} << QStringList{} << QStringList{} << QStringList{};
         QTest::newRow("phases by order, ties in document order")
             << QStringList{"p1:2", "p2:1", "p3:2"} << QStringList{} << QStringList{}
             << QStringList{"phase:p2", "phase:p1", "phase:p3"};
@@ -94,10 +96,10 @@ private slots:
         // Code-point order would give Banaan, Zolder, appel, eind, één.
         QTest::newRow("same date in Dutch collation")
             << QStringList{} << QStringList{}
-            << QStringList{"m1:2026-10-01:Zolder", QStringLiteral("m2:2026-10-01:\u00e9\u00e9n"),
+            << QStringList{"m1:2026-10-01:Zolder", u"m2:2026-10-01:\u00e9\u00e9n"_s,
                            "m3:2026-10-01:appel", "m4:2026-10-01:Banaan", "m5:2026-10-01:eind"}
-            << QStringList{"section:milestones", "milestone:m3", "milestone:m4", "milestone:m2",
-                           "milestone:m5", "milestone:m1"};
+            << QStringList{"section:milestones", "milestone:m3", "milestone:m4",
+                           "milestone:m2",       "milestone:m5", "milestone:m1"};
         QTest::newRow("same date and name in document order")
             << QStringList{} << QStringList{}
             << QStringList{"m9:2026-10-01:Keuring", "m1:2026-10-01:Keuring"}
@@ -119,9 +121,8 @@ private slots:
         QCOMPARE(describe(rows.first(3)),
                  QStringList({"phase:phase-prep", "task:task-planning", "task:task-permits"}));
         QCOMPARE(describe(rows.last(5)),
-                 QStringList({"section:milestones", "milestone:ms-start",
-                              "milestone:ms-foundation", "milestone:ms-tight",
-                              "milestone:ms-done"}));
+                 QStringList({"section:milestones", "milestone:ms-start", "milestone:ms-foundation",
+                              "milestone:ms-tight", "milestone:ms-done"}));
         QCOMPARE(rowsHeight(layoutRows(rows, false)), 1030);
         QCOMPARE(rowsHeight(layoutRows(rows, true)), 1354);
     }
@@ -202,18 +203,18 @@ private slots:
 
     void indexFindsRowsByKindAndId()
     {
-        const QList<PlannerRow> rows = layoutRows({{RowKind::Phase, QStringLiteral("x")},
-                                                   {RowKind::Task, QStringLiteral("x")},
-                                                   {RowKind::Task, QStringLiteral("t")},
-                                                   {RowKind::Task, QStringLiteral("t")}},
+        const QList<PlannerRow> rows = layoutRows({{RowKind::Phase, u"x"_s},
+                                                   {RowKind::Task, u"x"_s},
+                                                   {RowKind::Task, u"t"_s},
+                                                   {RowKind::Task, u"t"_s}},
                                                   false);
         const RowIndex index(rows);
-        QCOMPARE(index.find(RowKind::Phase, QStringLiteral("x"))->top, 0);
-        QCOMPARE(index.find(RowKind::Task, QStringLiteral("x"))->top, 34);
-        QCOMPARE(index.find(RowKind::Task, QStringLiteral("t"))->top, 70);
-        QCOMPARE(index.find(RowKind::Milestone, QStringLiteral("x")), nullptr);
-        QCOMPARE(index.find(RowKind::Phase, QStringLiteral("t")), nullptr);
-        QCOMPARE(RowIndex().find(RowKind::Task, QStringLiteral("t")), nullptr);
+        QCOMPARE(index.find(RowKind::Phase, u"x"_s)->top, 0);
+        QCOMPARE(index.find(RowKind::Task, u"x"_s)->top, 34);
+        QCOMPARE(index.find(RowKind::Task, u"t"_s)->top, 70);
+        QCOMPARE(index.find(RowKind::Milestone, u"x"_s), nullptr);
+        QCOMPARE(index.find(RowKind::Phase, u"t"_s), nullptr);
+        QCOMPARE(RowIndex().find(RowKind::Task, u"t"_s), nullptr);
     }
 };
 

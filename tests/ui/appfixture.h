@@ -172,8 +172,8 @@ struct App
     void screenshot(const QString &name)
     {
         QApplication::processEvents();
-        QDir().mkpath(QStringLiteral(WENDRA_TEST_OUTPUT));
-        QVERIFY(window.grab().save(QStringLiteral(WENDRA_TEST_OUTPUT "/") + name + u".png"_s));
+        QDir().mkpath(QString::fromUtf8(WENDRA_TEST_OUTPUT));
+        QVERIFY(window.grab().save(QString::fromUtf8(WENDRA_TEST_OUTPUT "/") + name + u".png"_s));
     }
 };
 

@@ -51,7 +51,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("duration");
 
-        QTest::newRow("no name") << u"task-name"_s << u"   "_s << msg(MessageKey::nameRequired) << u"11 d"_s;
+        QTest::newRow("no name") << u"task-name"_s << u"   "_s << msg(MessageKey::nameRequired)
+                                 << u"11 d"_s;
         QTest::newRow("start cleared")
             << u"task-start"_s << QString() << msg(MessageKey::dateInvalid) << u"—"_s;
         QTest::newRow("start not a day")

@@ -418,7 +418,7 @@ private slots:
         } else {
             QCOMPARE(panel, QSize(1100, 820));
         }
-        d.window.grab().save(QStringLiteral(WENDRA_TEST_OUTPUT "/exportdialog-%1.png")
+        d.window.grab().save(QString::fromUtf8(WENDRA_TEST_OUTPUT "/exportdialog-%1.png")
                                  .arg(QString::fromLatin1(QTest::currentDataTag())));
     }
 };

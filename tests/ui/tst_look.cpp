@@ -108,8 +108,8 @@ QImage withPopup(QWidget &window, QWidget *popup)
 
 void saveScreenshot(const QImage &image, const QString &name)
 {
-    QDir().mkpath(QStringLiteral(WENDRA_TEST_OUTPUT));
-    const QString path = QStringLiteral(WENDRA_TEST_OUTPUT "/") + name + u".png"_s;
+    QDir().mkpath(QString::fromUtf8(WENDRA_TEST_OUTPUT));
+    const QString path = QString::fromUtf8(WENDRA_TEST_OUTPUT "/") + name + u".png"_s;
     QVERIFY2(image.save(path), qPrintable(path));
 }
 

@@ -29,8 +29,8 @@ namespace {
 
 void saveScreenshot(QWidget &widget, const QString &name)
 {
-    QDir().mkpath(QStringLiteral(WENDRA_TEST_OUTPUT));
-    const QString path = QStringLiteral(WENDRA_TEST_OUTPUT "/") + name;
+    QDir().mkpath(QString::fromUtf8(WENDRA_TEST_OUTPUT));
+    const QString path = QString::fromUtf8(WENDRA_TEST_OUTPUT "/") + name;
     QVERIFY2(widget.grab().save(path), qPrintable(path));
 }
 

@@ -118,7 +118,8 @@ private slots:
         app.focusPlanner();
         app.key(Qt::Key_Delete);
 
-        QCOMPARE(app.ui.questions, asked ? QStringList{msg(MessageKey::deletePhase)} : QStringList());
+        QCOMPARE(app.ui.questions,
+                 asked ? QStringList{msg(MessageKey::deletePhase)} : QStringList());
         const bool gone =
             std::none_of(app.state.file().phases.cbegin(), app.state.file().phases.cend(),
                          [](const Phase &p) { return p.id == "phase-roof"_L1; });

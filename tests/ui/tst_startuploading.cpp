@@ -5,6 +5,8 @@
 
 // A start-up that waits on a slow disk: the window says it is loading and nothing in it can
 // change the document that is still on its way.
+using namespace Qt::StringLiterals;
+
 class TestStartupLoading : public QObject
 {
     Q_OBJECT
@@ -44,13 +46,14 @@ private slots:
         auto *cover = window.findChild<QLabel *>(u"loading-cover"_s);
         QVERIFY(cover && cover->isVisible());
         QCOMPARE(cover->text(), u"Laden…"_s);
-        QDir().mkpath(QStringLiteral(WENDRA_TEST_OUTPUT));
-        QVERIFY(window.grab().save(QStringLiteral(WENDRA_TEST_OUTPUT "/startup-loading.png")));
+        QDir().mkpath(QString::fromUtf8(WENDRA_TEST_OUTPUT));
+        QVERIFY(window.grab().save(QString::fromUtf8(WENDRA_TEST_OUTPUT "/startup-loading.png")));
 
         // Buttons, keys and a drag over the chart all go nowhere.
         const ProjectDocument before = state.file();
-        for (const MessageKey key : {MessageKey::addTask, MessageKey::addPhase, MessageKey::save,
-                                     MessageKey::open, MessageKey::newProject, MessageKey::settings}) {
+        for (const MessageKey key :
+             {MessageKey::addTask, MessageKey::addPhase, MessageKey::save, MessageKey::open,
+              MessageKey::newProject, MessageKey::settings}) {
             for (QPushButton *button : chrome.toolbar()->findChildren<QPushButton *>()) {
                 if (button->text() == msg(key))
                     QTest::mouseClick(button, Qt::LeftButton);

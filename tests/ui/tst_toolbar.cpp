@@ -138,7 +138,10 @@ private slots:
         app.click(msg(MessageKey::zoomDay));
         QCOMPARE(app.state.zoom(), ZoomLevel::Day);
         QTRY_COMPARE(planner->firstVisibleDate(), first);
-        QVERIFY(app.button(msg(MessageKey::zoomDay))->property("class").toString().contains("active"_L1));
+        QVERIFY(app.button(msg(MessageKey::zoomDay))
+                    ->property("class")
+                    .toString()
+                    .contains("active"_L1));
         QVERIFY(app.button(msg(MessageKey::zoomDay))->property("aria-pressed").toBool());
         QVERIFY(!app.button(msg(MessageKey::zoomWeek))->property("aria-pressed").toBool());
         app.click(msg(MessageKey::zoomWeek));

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <numeric>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 namespace {
@@ -48,14 +50,14 @@ QString csvField(const QString &value)
     if (!special)
         return value;
     QString text = value;
-    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    text.replace("\r\n"_L1, " "_L1);
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     // A lone CR is kept, but quoted: spreadsheet programs and strict readers end a row at an
     // unquoted CR, which would shift every later column.
     if (!text.contains(separator) && !text.contains(QLatin1Char('"')) &&
         !text.contains(QLatin1Char('\r')))
         return text;
-    text.replace(QLatin1String("\""), QLatin1String("\"\""));
+    text.replace("\""_L1, "\"\""_L1);
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 

@@ -1,10 +1,12 @@
 #include "pdftext.h"
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 namespace {
 
-const QString ellipsis = QStringLiteral("...");
+const QString ellipsis = u"..."_s;
 
 // The code points 0x80..0x9F of Windows-1252 in byte order; 0 marks the five unassigned
 // bytes. 0x00..0x7F and 0xA0..0xFF are the Latin-1 characters of the same value.

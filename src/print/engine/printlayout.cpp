@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 namespace {
@@ -299,16 +301,15 @@ Recommendation recommendPaperFor(const ProjectDocument &document, const PlanShap
             grid.bands.size() <= recommendMaxBands) {
             const QString reason =
                 grid.pageCount() == 1
-                    ? QStringLiteral("De planning van ongeveer %1 maanden past leesbaar op één "
-                                     "pagina.")
-                    : QStringLiteral("De planning beslaat ongeveer %1 maanden. Dit formaat houdt "
-                                     "de tijdlijn leesbaar.");
+                    ? u"De planning van ongeveer %1 maanden past leesbaar op één "
+                      "pagina."_s
+                    : u"De planning beslaat ongeveer %1 maanden. Dit formaat houdt "
+                      "de tijdlijn leesbaar."_s;
             return {size, PrintOrientation::Landscape, reason.arg(months)};
         }
     }
-    return {
-        PaperSize::A1, PrintOrientation::Landscape,
-        QStringLiteral("Beter leesbaar voor een planning van ongeveer %1 maanden.").arg(months)};
+    return {PaperSize::A1, PrintOrientation::Landscape,
+            u"Beter leesbaar voor een planning van ongeveer %1 maanden."_s.arg(months)};
 }
 
 } // namespace
@@ -366,15 +367,15 @@ QString toText(HeaderMode mode)
 {
     switch (mode) {
     case HeaderMode::Days:
-        return QStringLiteral("days");
+        return u"days"_s;
     case HeaderMode::Weeks:
-        return QStringLiteral("weeks");
+        return u"weeks"_s;
     case HeaderMode::Months:
-        return QStringLiteral("months");
+        return u"months"_s;
     case HeaderMode::Quarters:
         break;
     }
-    return QStringLiteral("quarters");
+    return u"quarters"_s;
 }
 
 HeaderMode headerModeFor(double dayWidth)
@@ -517,8 +518,8 @@ double minDayWidth(const QList<PrintPage> &pages)
 
 QString unreadableWarning()
 {
-    return QStringLiteral("De planning wordt te klein voor dit papier. Kies een groter formaat, "
-                          "liggend, of splits de tijdlijn.");
+    return u"De planning wordt te klein voor dit papier. Kies een groter formaat, "
+           "liggend, of splits de tijdlijn."_s;
 }
 
 PrintLayout layoutPages(const ProjectDocument &document, const PrintSettings &settings,

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 namespace wendra {
 
 namespace {
@@ -61,8 +63,7 @@ QString truncateLabel(const QString &text, double width)
 QString shortQuarterLabel(const IsoDate &date)
 {
     const CalendarDate calendar = parseIsoDate(date);
-    return QStringLiteral("Q%1 %2")
-        .arg((calendar.month - 1) / 3 + 1)
+    return u"Q%1 %2"_s.arg((calendar.month - 1) / 3 + 1)
         .arg(calendar.year, 4, 10, QLatin1Char('0'));
 }
 
@@ -80,8 +81,7 @@ QList<HeaderMark> headerMarks(const PrintPage &page)
         return width >= minDayNumberWidth ? QString::number(parseIsoDate(date).day) : QString();
     };
     const LabelOf weekNumber = [](const IsoDate &date, double width) {
-        return width >= minWeekLabelWidth ? QStringLiteral("W%1").arg(isoWeek(date).week)
-                                          : QString();
+        return width >= minWeekLabelWidth ? u"W%1"_s.arg(isoWeek(date).week) : QString();
     };
     const LabelOf monthOnly = [](const IsoDate &date, double width) {
         const QString text = width >= minMonthNameWidth
