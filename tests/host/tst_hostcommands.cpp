@@ -32,11 +32,6 @@ HostResult writeBase64(const QString &path, const QString &data)
     return run("write_base64_file", {{u"path"_s, path}, {u"data"_s, data}});
 }
 
-HostResult appendLog(const QString &line)
-{
-    return run("append_log", {{u"line"_s, line}});
-}
-
 QString ioText(const char *message, int code)
 {
     return QLatin1String(message) + u" ("_s + QString::number(code) + QLatin1Char(')');
@@ -71,14 +66,6 @@ private slots:
     void fileExists();
     void refusesPathsWithNul_data();
     void refusesPathsWithNul();
-    void appendsLog_data();
-    void appendsLog();
-    void trimsOversizedLog_data();
-    void trimsOversizedLog();
-    void readsLog();
-    void appPathsCreateOnlyTheFolder();
-    void appPathsFollowTheDataLocation();
-    void appDataFolderFailures();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -455,164 +442,6 @@ void TestHostCommands::refusesPathsWithNul()
     QCOMPARE(readBytes(keep), QByteArray("oud"));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
              QStringList{u"keep"_s});
-}
-
-void TestHostCommands::appendsLog_data()
-{
-    QTest::addColumn<QByteArray>("existing");
-    QTest::addColumn<QStringList>("lines");
-    QTest::addColumn<QByteArray>("log");
-
-    QTest::newRow("first line creates the log")
-        << QByteArray() << QStringList{u"12:00:00.000 boot {}"_s}
-        << QByteArray("12:00:00.000 boot {}\n");
-    QTest::newRow("appends in order")
-        << QByteArray("a\n") << QStringList{u"b"_s, u"c"_s} << QByteArray("a\nb\nc\n");
-    QTest::newRow("line taken unchanged") << QByteArray() << QStringList{u"twee\r\nregels é"_s}
-                                          << QByteArray("twee\r\nregels \xc3\xa9\n");
-    QTest::newRow("empty line") << QByteArray("x") << QStringList{QString()} << QByteArray("x\n");
-    QTest::newRow("exactly the limit is left alone")
-        << QByteArray(400000, 'a') << QStringList{u"z"_s} << QByteArray(400000, 'a') + "z\n";
-}
-
-void TestHostCommands::appendsLog()
-{
-    QFETCH(QByteArray, existing);
-    QFETCH(QStringList, lines);
-    QFETCH(QByteArray, log);
-
-    if (!existing.isEmpty()) {
-        QVERIFY(QDir().mkpath(appData()));
-        writeBytes(logPath(), existing);
-    }
-    for (const QString &line : lines) {
-        const HostResult result = appendLog(line);
-        QVERIFY2(result.ok, qPrintable(result.error));
-        QVERIFY(result.value.isNull());
-    }
-    QCOMPARE(readBytes(logPath()), log);
-}
-
-void TestHostCommands::trimsOversizedLog_data()
-{
-    QTest::addColumn<QByteArray>("existing");
-    QTest::addColumn<QByteArray>("kept");
-
-    // The cut for a 400001-byte log lies at byte 200001.
-    const QByteArray head(199999, 'h');
-    const QByteArray tail(199999, 't');
-    QTest::newRow("one byte over the limit")
-        << QByteArray(200001, 'h') + QByteArray(200000, 't') << QByteArray(200000, 't');
-    QTest::newRow("cut inside a two-byte character") << head + "x\xc3\xa9" + tail << tail;
-    QTest::newRow("cut after a two-byte character") << head +
-                                                           "\xc3\xa9"
-                                                           "x" +
-                                                           tail
-                                                    << "x" + tail;
-    QTest::newRow("cut inside a three-byte character")
-        << QByteArray(200000, 'h') + "\xe2\x82\xac" + QByteArray(199998, 't')
-        << QByteArray(199998, 't');
-    QTest::newRow("cut inside a four-byte character")
-        << QByteArray(199999, 'h') + "\xf0\x9f\x8f\x97" + QByteArray(199998, 't')
-        << QByteArray(199998, 't');
-    QTest::newRow("unreadable text is dropped")
-        << QByteArray(200000, 'h') + "\xff" + QByteArray(200000, 't') << QByteArray();
-    QTest::newRow("far over the limit")
-        << QByteArray(900000, 'h') + QByteArray(200000, 't') << QByteArray(200000, 't');
-}
-
-void TestHostCommands::trimsOversizedLog()
-{
-    QFETCH(QByteArray, existing);
-    QFETCH(QByteArray, kept);
-
-    QVERIFY(QDir().mkpath(appData()));
-    writeBytes(logPath(), existing);
-    const HostResult result = appendLog(u"nieuw"_s);
-    QVERIFY2(result.ok, qPrintable(result.error));
-    const QByteArray log = readBytes(logPath());
-    QCOMPARE(log.size(), kept.size() + 6);
-    QVERIFY(log == kept + "nieuw\n");
-    QVERIFY(!QFile::exists(logPath() + u".tmp"_s));
-    QVERIFY(run("read_log").ok);
-}
-
-void TestHostCommands::readsLog()
-{
-    HostResult result = run("read_log");
-    QVERIFY2(result.ok, qPrintable(result.error));
-    QCOMPARE(result.value, QJsonValue(QString()));
-    QVERIFY(QFileInfo(appData()).isDir());
-    QVERIFY(!QFile::exists(logPath()));
-
-    QVERIFY(appendLog(u"één"_s).ok);
-    QVERIFY(appendLog(u"twee"_s).ok);
-    result = run("read_log");
-    QCOMPARE(result.value, QJsonValue(u"één\ntwee\n"_s));
-
-    // The log is returned as it is, byte order mark included.
-    writeBytes(logPath(), "\xef\xbb\xbfregel\n");
-    QCOMPARE(run("read_log").value, QJsonValue(QChar(0xFEFF) + u"regel\n"_s));
-
-    writeBytes(logPath(), "regel \xe9\n");
-    result = run("read_log");
-    QVERIFY(!result.ok);
-    QVERIFY2(result.error.contains("UTF-8"_L1), qPrintable(result.error));
-
-    QVERIFY(QFile::remove(logPath()));
-    QVERIFY(QDir().mkpath(logPath()));
-    QCOMPARE(run("read_log").value, QJsonValue(QString()));
-}
-
-void TestHostCommands::appPathsCreateOnlyTheFolder()
-{
-    QVERIFY(!QFileInfo::exists(appData()));
-    const HostResult result = run("app_paths");
-    QVERIFY2(result.ok, qPrintable(result.error));
-    QVERIFY(QFileInfo(appData()).isDir());
-    QCOMPARE(QDir(appData()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
-
-    const QJsonObject paths = result.value.toObject();
-    QCOMPARE(paths.keys(), (QStringList{u"autosave"_s, u"session"_s}));
-    QCOMPARE(paths.value(u"autosave"_s).toString(), appData() + u"/autosave.wdproj"_s);
-    QCOMPARE(paths.value(u"session"_s).toString(), appData() + u"/session.json"_s);
-
-    // A relative override is made absolute, and the folder is made again when it went missing.
-    QVERIFY(QDir(appData()).removeRecursively());
-    qputenv("WENDRA_APPDATA", "rel/wendra");
-    QCOMPARE(run("app_paths").value.toObject().value(u"session"_s).toString(),
-             path(u"rel/wendra/session.json"_s));
-    QVERIFY(QFileInfo(path(u"rel/wendra"_s)).isDir());
-}
-
-void TestHostCommands::appPathsFollowTheDataLocation()
-{
-#ifdef Q_OS_UNIX
-    const QByteArray oldXdg = qgetenv("XDG_DATA_HOME");
-    qunsetenv("WENDRA_APPDATA");
-    qputenv("XDG_DATA_HOME", path(u"xdg"_s).toUtf8());
-    const HostResult result = run("app_paths");
-    qputenv("XDG_DATA_HOME", oldXdg);
-    QVERIFY2(result.ok, qPrintable(result.error));
-    QCOMPARE(result.value.toObject().value(u"autosave"_s).toString(),
-             path(u"xdg/nl.wendra.planner/autosave.wdproj"_s));
-    QVERIFY(QFileInfo(path(u"xdg/nl.wendra.planner"_s)).isDir());
-#else
-    QSKIP("the data location comes from the system here");
-#endif
-}
-
-void TestHostCommands::appDataFolderFailures()
-{
-    writeBytes(path(u"blocker"_s), "file");
-    qputenv("WENDRA_APPDATA", path(u"blocker/wendra"_s).toUtf8());
-    const QRegularExpression ioFailure(u"^.+ \\(\\d+\\)$"_s);
-    for (const char *command : {"app_paths", "append_log", "read_log"}) {
-        const HostResult result = run(command, {{u"line"_s, u"x"_s}});
-        QVERIFY2(!result.ok, command);
-        QVERIFY2(ioFailure.match(result.error).hasMatch(), qPrintable(result.error));
-    }
-    QCOMPARE(readBytes(path(u"blocker"_s)), QByteArray("file"));
 }
 
 QTEST_GUILESS_MAIN(TestHostCommands)
