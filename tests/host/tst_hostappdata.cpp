@@ -47,28 +47,21 @@ private slots:
     void appDataFolderFailures();
 
 private:
-    QString path(const QString &name) const { return m_dir->filePath(name); }
-    QString appData() const { return path(u"data/nl.wendra.planner"_s); }
-    QString logPath() const { return appData() + u"/wendra.log"_s; }
+    QString path(const QString &name) const { return m_folder.path(name); }
+    QString appData() const { return m_folder.appData(); }
+    QString logPath() const { return m_folder.logPath(); }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_oldCurrent;
+    TemporaryAppData m_folder;
 };
 
 void TestHostAppData::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    qputenv("WENDRA_APPDATA", appData().toUtf8());
-    m_oldCurrent = QDir::currentPath();
-    QDir::setCurrent(m_dir->path());
+    m_folder.setUp();
 }
 
 void TestHostAppData::cleanup()
 {
-    QDir::setCurrent(m_oldCurrent);
-    qunsetenv("WENDRA_APPDATA");
-    m_dir.reset();
+    m_folder.tearDown();
 }
 
 void TestHostAppData::appendsLog_data()

@@ -68,28 +68,21 @@ private slots:
     void refusesPathsWithNul();
 
 private:
-    QString path(const QString &name) const { return m_dir->filePath(name); }
-    QString appData() const { return path(u"data/nl.wendra.planner"_s); }
-    QString logPath() const { return appData() + u"/wendra.log"_s; }
+    QString path(const QString &name) const { return m_folder.path(name); }
+    QString appData() const { return m_folder.appData(); }
+    QString logPath() const { return m_folder.logPath(); }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_oldCurrent;
+    TemporaryAppData m_folder;
 };
 
 void TestHostCommands::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    qputenv("WENDRA_APPDATA", appData().toUtf8());
-    m_oldCurrent = QDir::currentPath();
-    QDir::setCurrent(m_dir->path());
+    m_folder.setUp();
 }
 
 void TestHostCommands::cleanup()
 {
-    QDir::setCurrent(m_oldCurrent);
-    qunsetenv("WENDRA_APPDATA");
-    m_dir.reset();
+    m_folder.tearDown();
 }
 
 void TestHostCommands::readsText_data()
@@ -171,7 +164,7 @@ void TestHostCommands::readIoFailures()
     QFETCH(QString, name);
     QFETCH(QString, error);
 
-    QVERIFY(QDir(m_dir->path()).mkdir(u"folder"_s));
+    QVERIFY(QDir(m_folder.root()).mkdir(u"folder"_s));
     const HostResult result = readText(path(name));
     QVERIFY(!result.ok);
     QCOMPARE(result.error, error);
@@ -280,8 +273,8 @@ void TestHostCommands::writeFailures()
     QFETCH(QString, error);
 
     writeBytes(path(u"blocker"_s), "file");
-    QVERIFY(QDir(m_dir->path()).mkpath(u"tmpdir.tmp"_s));
-    QVERIFY(QDir(m_dir->path()).mkpath(u"folder/inside"_s));
+    QVERIFY(QDir(m_folder.root()).mkpath(u"tmpdir.tmp"_s));
+    QVERIFY(QDir(m_folder.root()).mkpath(u"folder/inside"_s));
 
     const QString full = path(target);
     const QString argument = command == "write_text_file"_L1 ? u"contents"_s : u"data"_s;
@@ -371,7 +364,7 @@ void TestHostCommands::contentUris()
     QCOMPARE(result.error, error);
     if (ok && command.startsWith("write"_L1))
         QVERIFY(QFileInfo(args.value(u"path"_s).toString()).isFile());
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(),
+    QCOMPARE(QDir(m_folder.root()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(),
              ok && command.startsWith("write"_L1) ? 1 : 0);
 }
 
@@ -400,7 +393,7 @@ void TestHostCommands::fileExists()
 
     writeBytes(path(u"plan.wdproj"_s), "{}");
     writeBytes(path(u"empty.wdproj"_s), "");
-    QVERIFY(QDir(m_dir->path()).mkdir(u"folder"_s));
+    QVERIFY(QDir(m_folder.root()).mkdir(u"folder"_s));
     QVERIFY(QFile::link(path(u"plan.wdproj"_s), path(u"link"_s)));
     QVERIFY(QFile::link(path(u"gone"_s), path(u"dangling"_s)));
     QVERIFY(QFile::link(path(u"folder"_s), path(u"folderlink"_s)));
@@ -440,7 +433,7 @@ void TestHostCommands::refusesPathsWithNul()
     QVERIFY(!result.ok);
     QCOMPARE(result.error, u"Het pad bevat een nulteken (U+0000) en wordt daarom geweigerd."_s);
     QCOMPARE(readBytes(keep), QByteArray("oud"));
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+    QCOMPARE(QDir(m_folder.root()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
              QStringList{u"keep"_s});
 }
 
