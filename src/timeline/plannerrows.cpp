@@ -141,11 +141,15 @@ RowRange rowsBetween(const QList<PlannerRow> &rows, double top, double bottom)
 
 RowIndex::RowIndex(const QList<PlannerRow> &rows) : m_rows(rows)
 {
-    for (qsizetype i = 0; i < m_rows.size(); ++i) {
-        auto &byId = m_byKind[size_t(m_rows.at(i).kind)];
-        if (!byId.contains(m_rows.at(i).id))
-            byId.insert(m_rows.at(i).id, i);
-    }
+    // Rebuilt on every change of a large plan: one hash per row and no rehashing. Filled from
+    // the last row back, so the first row of a repeated id is the one that stays.
+    std::array<qsizetype, 4> counts{};
+    for (const PlannerRow &row : m_rows)
+        ++counts[size_t(row.kind)];
+    for (size_t kind = 0; kind < counts.size(); ++kind)
+        m_byKind[kind].reserve(counts[kind]);
+    for (qsizetype i = m_rows.size() - 1; i >= 0; --i)
+        m_byKind[size_t(m_rows.at(i).kind)].insert(m_rows.at(i).id, i);
 }
 
 const PlannerRow *RowIndex::find(RowKind kind, const QString &id) const
