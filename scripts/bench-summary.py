@@ -4,8 +4,9 @@
     scripts/bench-summary.py RESULTS.json...
 
 Reads Google Benchmark's JSON output. A target names one benchmark run, the figure compared
-(processor time per iteration in ms, or throughput in MB/s; processor time, not wall time,
-because the machines that run this are often busy with other work) and the bound. A target whose benchmark is
+(processor time per iteration in ms, throughput in MB/s, or a counter the benchmark reports;
+processor time, not wall time, because the machines that run this are often busy with other
+work) and the bound. A target whose benchmark is
 absent from the results is listed as not measured, so a renamed benchmark shows up here.
 """
 import json
@@ -19,8 +20,21 @@ TARGETS = [
     ("BM_CommitFullHistory/10000", "edit with a full history, 10 000 tasks", "ms", ("<=", FRAME_MS)),
     ("BM_UndoRedo/10000", "undo and redo, 10 000 tasks (two frames)", "ms", ("<=", 2 * FRAME_MS)),
     ("BM_Drag/10000", "drag step, 10 000 tasks", "ms", ("<=", FRAME_MS)),
+    ("BM_FrameEdit/10000/real_time", "edit, window rebuilt, 10 000 tasks", "ms", ("<=", FRAME_MS)),
+    ("BM_FrameUndoRedo/10000/real_time", "undo or redo, window rebuilt, 10 000 tasks", "ms",
+     ("<=", FRAME_MS)),
+    ("BM_FrameDragStep/10000/real_time", "drag step, window repainted, 10 000 tasks", "ms",
+     ("<=", FRAME_MS)),
+    ("BM_DragHistoryMemory/10000/iterations:1", "undo history of 100 drags, 10 000 tasks",
+     "MB_per_100_drags", ("<=", 20)),
     ("BM_SerializeProject/10000", "serialise 10 000 tasks", "MB/s", (">=", 100)),
+    ("BM_SaveProjectText/10000", "save 10 000 tasks (serialise, encode, write)", "MB/s",
+     (">=", 100)),
+    ("BM_BuildPdf/10000", "PDF of 10 000 tasks at default settings", "ms", ("<=", 2000)),
 ]
+
+# How a counter's figure is labelled in the table.
+SHOWN_UNIT = {"MB_per_100_drags": "MB"}
 
 TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
@@ -28,9 +42,9 @@ TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 def figure(run, unit):
     if unit == "ms":
         return run["cpu_time"] * TO_MS[run.get("time_unit", "ns")]
-    if "bytes_per_second" not in run:
-        return None
-    return run["bytes_per_second"] / 1e6
+    if unit == "MB/s":
+        return run["bytes_per_second"] / 1e6 if "bytes_per_second" in run else None
+    return run.get(unit)
 
 
 def main(paths):
@@ -48,13 +62,14 @@ def main(paths):
     failed = 0
     for name, label, unit, (relation, bound) in TARGETS:
         run = runs.get(name)
+        shown = SHOWN_UNIT.get(unit, unit)
         value = figure(run, unit) if run else None
         if value is None:
-            print(f"{label:<48} {'not measured':>12} {relation} {bound:>6.1f} {unit}")
+            print(f"{label:<48} {'not measured':>12} {relation} {bound:>6.1f} {shown}")
             continue
         met = value <= bound if relation == "<=" else value >= bound
         failed += not met
-        print(f"{label:<48} {value:>7.3f} {unit:<4} {relation} {bound:>6.1f} {unit:<4} "
+        print(f"{label:<48} {value:>7.3f} {shown:<4} {relation} {bound:>6.1f} {shown:<4} "
               f"{'ok' if met else 'MISSED'}")
     if failed:
         print(f"{failed} target(s) missed")
