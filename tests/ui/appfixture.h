@@ -75,8 +75,10 @@ struct App
     // hands the second App the first one's state.
     std::optional<testsupport::FreshState> ownState;
     testsupport::FreshState &appData;
-    MainWindow window;
+    // The state outlives the window, as in the application: a dialog torn down with the window
+    // may still read it.
     AppState state{EventLog::instance()};
+    MainWindow window;
     ScriptedDialogs ui{window};
     Persistence persistence{state, ui};
     Chrome chrome{state, window, persistence, ui, EventLog::instance()};
