@@ -6,9 +6,18 @@
 #include <QList>
 #include <QString>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace wendra::testing {
+
+// Layout figures in millimetres, compared to the four or five significant digits the examples
+// give.
+inline bool near(double actual, double expected)
+{
+    return std::abs(actual - expected) < 1e-4;
+}
 
 // A plan whose visible range holds `days` days (today far away), with one phase per entry of
 // tasksPerPhase holding that many tasks, and the given number of milestones.

@@ -8,16 +8,11 @@
 using namespace Qt::StringLiterals;
 
 using namespace wendra;
+using wendra::testing::near;
 using wendra::testing::planFixture;
 using wendra::testing::settingsFrom;
 
 namespace {
-
-// The widths in the examples are given to four or five significant digits.
-bool near(double actual, double expected)
-{
-    return std::abs(actual - expected) < 1e-4;
-}
 
 QString kinds(const QList<PlannerRow> &rows)
 {

@@ -8,17 +8,9 @@
 using namespace Qt::StringLiterals;
 
 using namespace wendra;
+using wendra::testing::near;
 using wendra::testing::planFixture;
 using wendra::testing::settingsFrom;
-
-namespace {
-
-bool near(double actual, double expected)
-{
-    return std::abs(actual - expected) < 1e-4;
-}
-
-} // namespace
 
 // The parties' legend on paper: its cells, the room their texts take, and where a legend too
 // tall for the plan's pages goes.
