@@ -2,6 +2,7 @@
 
 #include "core/appstate.h"
 #include "core/eventlog.h"
+#include "planner/model/plannermodel.h"
 #include "planner/plannerview.h"
 #include "style/styletokens.h"
 
@@ -60,13 +61,18 @@ struct Fixture
     QString taskId;
 };
 
-// Everything a notification of scope `all` rebuilds: rows, bars, phase summaries, header bands,
-// weekend runs and arrows.
+// An edit that changes rows (a task added, removed or moved to another phase, a phase folded)
+// builds the chart's model anew: rows, bars, phase summaries, header bands, weekend runs and
+// arrows.
 void BM_PlannerRebuild(benchmark::State &bench)
 {
     Fixture fixture(int(bench.range(0)));
-    for (auto _ : bench)
-        fixture.view.renderPlanner();
+    const LayoutMode layout = layoutMode(1440);
+    for (auto _ : bench) {
+        PlannerModel model;
+        model.rebuild(fixture.state.file(), layout, fixture.state.zoom(), todayIso());
+        benchmark::DoNotOptimize(model);
+    }
 }
 BENCHMARK(BM_PlannerRebuild)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

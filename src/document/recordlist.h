@@ -293,6 +293,20 @@ public:
         return shared;
     }
 
+    // Calls visit(i) for every position below both sizes whose record may differ from the
+    // other list's: every position in a chunk that is not one storage with the other's chunk at
+    // the same place. Positions in shared chunks hold equal records without looking at them.
+    template<typename Visit> void forEachUnshared(const RecordList &other, Visit visit) const
+    {
+        const qsizetype size = std::min(m_size, other.m_size);
+        for (qsizetype c = 0; (c << chunkBits) < size; ++c) {
+            if (m_chunks.at(c).isSharedWith(other.m_chunks.at(c)))
+                continue;
+            for (qsizetype i = c << chunkBits; i < std::min(size, (c + 1) << chunkBits); ++i)
+                visit(i);
+        }
+    }
+
     QList<T> toList() const
     {
         QList<T> records;

@@ -15,10 +15,8 @@ std::optional<DependencyEnds> endsBetween(const RowIndex &rows, qint64 rangeStar
     const PlannerRow *to = rows.find(RowKind::Task, successor->id);
     if (!from || !to)
         return std::nullopt;
-    const auto middle = [](const PlannerRow *row) { return row->top + row->height / 2.0; };
-    return DependencyEnds{double(dayNumber(predecessor->endDate) + 1 - rangeStartDay) * px,
-                          middle(from),
-                          double(dayNumber(successor->startDate) - rangeStartDay) * px, middle(to)};
+    return dependencyEnds(*from, dayNumber(predecessor->endDate), *to,
+                          dayNumber(successor->startDate), rangeStartDay, px);
 }
 
 QString coordinate(double value)
@@ -29,6 +27,15 @@ QString coordinate(double value)
 }
 
 } // namespace
+
+DependencyEnds dependencyEnds(const PlannerRow &predecessorRow, qint64 predecessorEndDay,
+                              const PlannerRow &successorRow, qint64 successorStartDay,
+                              qint64 rangeStartDay, double px)
+{
+    const auto middle = [](const PlannerRow &row) { return row.top + row.height / 2.0; };
+    return {double(predecessorEndDay + 1 - rangeStartDay) * px, middle(predecessorRow),
+            double(successorStartDay - rangeStartDay) * px, middle(successorRow)};
+}
 
 std::optional<DependencyEnds> dependencyEnds(const RowIndex &rows, const IsoDate &rangeStart,
                                              double px, const Task *predecessor,

@@ -22,6 +22,12 @@ struct DependencyEnds
     friend bool operator==(const DependencyEnds &, const DependencyEnds &) = default;
 };
 
+// The arrow between two laid-out task rows, from the predecessor's last day number to the
+// successor's first, for callers that hold the rows and day numbers already.
+DependencyEnds dependencyEnds(const PlannerRow &predecessorRow, qint64 predecessorEndDay,
+                              const PlannerRow &successorRow, qint64 successorStartDay,
+                              qint64 rangeStartDay, double px);
+
 // Nothing when either task is missing (null) or has no task row, e.g. inside a collapsed phase.
 std::optional<DependencyEnds> dependencyEnds(const RowIndex &rows, const IsoDate &rangeStart,
                                              double px, const Task *predecessor,

@@ -52,15 +52,24 @@ QList<PlannerRow> buildRows(const ProjectDocument &document)
         return document.phases.at(a).order < document.phases.at(b).order;
     });
 
+    // Tasks mostly come grouped by phase, so the previous task's list is usually the one.
     QHash<QString, QList<qsizetype>> tasksByPhase;
-    for (qsizetype i = 0; i < document.tasks.size(); ++i)
-        tasksByPhase[document.tasks.at(i).phaseId].append(i);
+    const QString *lastPhase = nullptr;
+    QList<qsizetype> *lastTasks = nullptr;
+    for (qsizetype i = 0; i < document.tasks.size(); ++i) {
+        const QString &phaseId = document.tasks.at(i).phaseId;
+        if (!lastPhase || *lastPhase != phaseId) {
+            lastPhase = &phaseId;
+            lastTasks = &tasksByPhase[phaseId];
+        }
+        lastTasks->append(i);
+    }
 
     QList<PlannerRow> rows;
     rows.reserve(document.phases.size() + document.tasks.size() + document.milestones.size() + 1);
     for (const qsizetype p : std::as_const(phases)) {
         const Phase &phase = document.phases.at(p);
-        rows.append({RowKind::Phase, phase.id});
+        rows.append({RowKind::Phase, phase.id, 0, 0, p});
         if (phase.collapsed)
             continue;
         // take(): a second phase with the same id must not list the same tasks again.
@@ -69,7 +78,7 @@ QList<PlannerRow> buildRows(const ProjectDocument &document)
             return document.tasks.at(a).order < document.tasks.at(b).order;
         });
         for (const qsizetype t : std::as_const(tasks))
-            rows.append({RowKind::Task, document.tasks.at(t).id});
+            rows.append({RowKind::Task, document.tasks.at(t).id, 0, 0, t});
     }
 
     if (document.milestones.isEmpty())
@@ -86,7 +95,7 @@ QList<PlannerRow> buildRows(const ProjectDocument &document)
     });
     rows.append({RowKind::Section, u"milestones"_s});
     for (const qsizetype m : std::as_const(milestones))
-        rows.append({RowKind::Milestone, document.milestones.at(m).id});
+        rows.append({RowKind::Milestone, document.milestones.at(m).id, 0, 0, m});
     return rows;
 }
 

@@ -23,6 +23,7 @@ struct PlannerRow
     QString id; // phase, task or milestone id; the section row's id is "milestones"
     int top = 0;
     int height = 0;
+    qsizetype record = -1; // index into the document's phases, tasks or milestones; -1: section
     friend bool operator==(const PlannerRow &, const PlannerRow &) = default;
 };
 

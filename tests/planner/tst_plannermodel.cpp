@@ -18,6 +18,41 @@ PlannerModel built(const ProjectDocument &document, ZoomLevel zoom = ZoomLevel::
     return model;
 }
 
+// Everything a view reads from the model, row by row, so two models can be told apart.
+void compareModels(const PlannerModel &actual, const PlannerModel &expected)
+{
+    QCOMPARE(actual.geometry().rows, expected.geometry().rows);
+    QCOMPARE(actual.geometry().rangeStart, expected.geometry().rangeStart);
+    QCOMPARE(actual.geometry().dayCount, expected.geometry().dayCount);
+    QCOMPARE(actual.geometry().bodyHeight, expected.geometry().bodyHeight);
+    for (qsizetype row = 0; row < expected.geometry().rows.size(); ++row) {
+        QCOMPARE(actual.row(row).record, expected.row(row).record);
+        QCOMPARE(actual.row(row).hasBar, expected.row(row).hasBar);
+        QCOMPARE(actual.row(row).bar, expected.row(row).bar);
+        QCOMPARE(actual.row(row).summary, expected.row(row).summary);
+        QCOMPARE(actual.row(row).related, expected.row(row).related);
+    }
+    QCOMPARE(actual.lines(), expected.lines());
+    QCOMPARE(actual.todayIndex(), expected.todayIndex());
+    QCOMPARE(actual.bands().top, expected.bands().top);
+    QCOMPARE(actual.monthStarts(), expected.monthStarts());
+}
+
+// The chart's document with enough further tasks in phase A, chained, to fill several of the
+// record lists' storage chunks.
+ProjectDocument largeChartDocument()
+{
+    ProjectDocument document = chartDocument();
+    for (int i = 0; i < 200; ++i) {
+        const QString id = u"x%1"_s.arg(i);
+        document.tasks.append(
+            chartTask(id, u"A"_s, u"2026-10-06"_s, u"2026-10-08"_s, i % 101, 10 + i));
+        if (i > 0)
+            document.dependencies.append({u"dx%1"_s.arg(i), u"x%1"_s.arg(i - 1), id});
+    }
+    return document;
+}
+
 } // namespace
 
 class TestPlannerModel : public QObject
@@ -179,6 +214,97 @@ private slots:
             QCOMPARE(live.row(row).summary, rebuilt.row(row).summary);
         }
         QCOMPARE(live.lines(), rebuilt.lines());
+    }
+    // A later document is shown by updating the model in place when only a few tasks'
+    // fields changed, else by building it anew; either way it must show what a model built
+    // from that document alone shows.
+    void laterDocumentsMatchAFreshBuild_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<bool>("large");
+        const QStringList edits = {u"progress"_s,      u"dates"_s,        u"name"_s,
+                                   u"folded dates"_s,  u"range grows"_s,  u"order"_s,
+                                   u"phase"_s,         u"task added"_s,   u"task removed"_s,
+                                   u"arrow removed"_s, u"phase folded"_s, u"milestone renamed"_s,
+                                   u"zoom"_s,          u"nothing"_s};
+        for (const bool large : {false, true}) {
+            for (const QString &edit : edits) {
+                QTest::addRow("%s%s", qPrintable(edit), large ? ", 203 tasks" : "")
+                    << edit << large;
+            }
+        }
+        QTest::addRow("every task's progress, 203 tasks") << u"all progress"_s << true;
+    }
+
+    void laterDocumentsMatchAFreshBuild()
+    {
+        QFETCH(QString, edit);
+        QFETCH(bool, large);
+        const ProjectDocument before = large ? largeChartDocument() : chartDocument();
+        ProjectDocument after = before; // shares its storage, as an undo snapshot does
+        ZoomLevel zoom = ZoomLevel::Week;
+        // The last task lives in the last storage chunk of the large document.
+        const qsizetype last = after.tasks.size() - 1;
+        if (edit == "progress"_L1)
+            after.tasks[last].progress = 77;
+        else if (edit == "dates"_L1)
+            after.tasks[last].startDate = u"2026-10-07"_s;
+        else if (edit == "name"_L1)
+            after.tasks[last].name = u"Anders"_s;
+        else if (edit == "folded dates"_L1)
+            after.tasks[2].endDate = u"2026-10-25"_s;
+        else if (edit == "range grows"_L1)
+            after.project.endDate = u"2026-11-30"_s;
+        else if (edit == "order"_L1)
+            after.tasks[0].order = 1000;
+        else if (edit == "phase"_L1)
+            after.tasks[last].phaseId = u"B"_s;
+        else if (edit == "task added"_L1)
+            after.tasks.append(chartTask(u"a3"_s, u"A"_s, u"2026-10-13"_s, u"2026-10-14"_s, 0, 9));
+        else if (edit == "task removed"_L1)
+            after.tasks.removeAt(0);
+        else if (edit == "arrow removed"_L1)
+            after.dependencies.removeAt(0);
+        else if (edit == "phase folded"_L1)
+            after.phases[0].collapsed = true;
+        else if (edit == "milestone renamed"_L1)
+            after.milestones[0].name = u"Anders"_s;
+        else if (edit == "zoom"_L1)
+            zoom = ZoomLevel::Day;
+        else if (edit == "all progress"_L1)
+            for (Task &task : after.tasks)
+                task.progress = 100 - task.progress;
+
+        PlannerModel updated = built(before);
+        updated.rebuild(after, layoutMode(1440), zoom, chartToday);
+        compareModels(updated, built(after, zoom));
+    }
+
+    // A drag moves one record in the model; given up, the document is the one from before the
+    // drag, and the model must show that again.
+    void givenUpDragsAreUndoneInTheModel_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::newRow("task") << "a2";
+        QTest::newRow("milestone") << "m1";
+    }
+
+    void givenUpDragsAreUndoneInTheModel()
+    {
+        QFETCH(QString, id);
+        const ProjectDocument before = chartDocument();
+        PlannerModel model = built(before);
+        ProjectDocument dragged = before;
+        if (id == "m1"_L1) {
+            dragged.milestones[0].date = u"2026-10-06"_s;
+            model.updateMilestone(dragged, model.rowOf(RowKind::Milestone, id));
+        } else {
+            dragged.tasks[1].startDate = u"2026-10-14"_s;
+            dragged.tasks[1].endDate = u"2026-10-18"_s;
+            model.updateTask(dragged, model.rowOf(RowKind::Task, id));
+        }
+        model.rebuild(before, layoutMode(1440), ZoomLevel::Week, chartToday);
+        compareModels(model, built(before));
     }
 };
 

@@ -1,13 +1,32 @@
 #include "plannermodel.h"
 
-#include <functional>
-
 namespace wendra {
+
+namespace {
+
+// Beyond this many changed tasks a fresh build is as quick as updating them one by one.
+constexpr qsizetype maxTasksUpdatedInPlace = 256;
+
+// Whether the two records put their tasks in the same rows: same id, phase and place in it.
+bool sameRow(const Task &a, const Task &b)
+{
+    return a.id == b.id && a.phaseId == b.phaseId && a.order == b.order;
+}
+
+} // namespace
 
 void PlannerModel::rebuild(const ProjectDocument &document, const LayoutMode &layout,
                            ZoomLevel zoom, const IsoDate &today)
 {
     const TimelineRange range = visibleRange(document, today);
+    if (const auto changed = changedTasks(document, layout, zoom, today, range)) {
+        for (const qsizetype record : *changed)
+            updateTaskRecord(document, record);
+        m_source = document;
+        m_draggedTasks.clear();
+        return;
+    }
+
     PlannerGeometry &g = m_geometry;
     g.layout = layout;
     g.px = pixelsPerDay(zoom);
@@ -38,6 +57,37 @@ void PlannerModel::rebuild(const ProjectDocument &document, const LayoutMode &la
     m_todayIndex = todayIndex >= 0 && todayIndex < g.dayCount ? std::optional<int>(int(todayIndex))
                                                               : std::nullopt;
     buildLines(document);
+
+    m_source = document;
+    m_sourceKey = std::make_tuple(layout, zoom, today, range);
+    m_built = true;
+    m_draggedTasks.clear();
+}
+
+std::optional<QList<qsizetype>> PlannerModel::changedTasks(const ProjectDocument &document,
+                                                           const LayoutMode &layout, ZoomLevel zoom,
+                                                           const IsoDate &today,
+                                                           const TimelineRange &range) const
+{
+    // Phases, milestones and dependencies decide rows and arrows; the range places every bar.
+    if (!m_built || m_sourceKey != std::make_tuple(layout, zoom, today, range) ||
+        document.tasks.size() != m_source.tasks.size() || document.phases != m_source.phases ||
+        document.milestones != m_source.milestones ||
+        document.dependencies != m_source.dependencies)
+        return std::nullopt;
+    QList<qsizetype> changed = m_draggedTasks;
+    bool rowsKept = true;
+    document.tasks.forEachUnshared(m_source.tasks, [&](qsizetype i) {
+        const Task &before = m_source.tasks.at(i);
+        const Task &after = document.tasks.at(i);
+        if (!rowsKept || before == after)
+            return;
+        rowsKept = sameRow(before, after);
+        changed.append(i);
+    });
+    if (!rowsKept || changed.size() > maxTasksUpdatedInPlace)
+        return std::nullopt;
+    return changed;
 }
 
 qsizetype PlannerModel::rowOf(RowKind kind, const QString &id) const
@@ -49,38 +99,24 @@ qsizetype PlannerModel::rowOf(RowKind kind, const QString &id) const
 void PlannerModel::placeRecords(const ProjectDocument &document)
 {
     const PlannerGeometry &g = m_geometry;
-    // Every lookup by id goes through the row index the rows already have: on projects with
-    // thousands of tasks, building further hashes would cost more than all the rest.
     m_rows.clear();
     m_rows.resize(g.rows.size());
-    const auto recordRows = [&](const auto &records, RowKind kind,
-                                const std::function<void(qsizetype row, qsizetype record)> &found) {
-        for (qsizetype i = 0; i < records.size(); ++i) {
-            qsizetype row = rowOf(kind, records[i].id);
-            if (row < 0)
-                continue;
-            // A file may hold two records with one id; each gets a row of its own, in order.
-            while (row < g.rows.size() && (m_rows[row].record >= 0 || g.rows[row].kind != kind ||
-                                           g.rows[row].id != records[i].id))
-                ++row;
-            if (row < g.rows.size()) {
-                m_rows[row].record = i;
-                if (found)
-                    found(row, i);
-            }
+    m_taskRows.fill(-1, document.tasks.size());
+    for (qsizetype row = 0; row < g.rows.size(); ++row) {
+        const PlannerRow &place = g.rows.at(row);
+        RowModel &model = m_rows[row];
+        model.record = place.record;
+        if (place.kind == RowKind::Task) {
+            const auto [start, end] = m_taskDays[place.record];
+            model.bar = barGeometry(g.rangeStartDay, start, end, g.px);
+            model.hasBar = true;
+            m_taskRows[place.record] = row;
+        } else if (place.kind == RowKind::Milestone) {
+            model.bar.x = milestoneCentre(g.rangeStartDay,
+                                          dayNumber(document.milestones[place.record].date), g.px);
+            model.hasBar = true;
         }
-    };
-    recordRows(document.phases, RowKind::Phase, {});
-    recordRows(document.tasks, RowKind::Task, [&](qsizetype row, qsizetype record) {
-        const auto [start, end] = m_taskDays[record];
-        m_rows[row].bar = barGeometry(g.rangeStartDay, start, end, g.px);
-        m_rows[row].hasBar = true;
-    });
-    recordRows(document.milestones, RowKind::Milestone, [&](qsizetype row, qsizetype record) {
-        m_rows[row].bar.x =
-            milestoneCentre(g.rangeStartDay, dayNumber(document.milestones[record].date), g.px);
-        m_rows[row].hasBar = true;
-    });
+    }
 }
 
 void PlannerModel::summarisePhases(const ProjectDocument &document)
@@ -122,7 +158,6 @@ void PlannerModel::summarisePhase(const ProjectDocument &document, qsizetype pha
 
 void PlannerModel::buildLines(const ProjectDocument &document)
 {
-    const PlannerGeometry &g = m_geometry;
     m_lines.clear();
     m_lineTasks.clear();
     for (const Dependency &dependency : document.dependencies) {
@@ -130,39 +165,52 @@ void PlannerModel::buildLines(const ProjectDocument &document)
         const qsizetype to = rowOf(RowKind::Task, dependency.toTaskId);
         if (from < 0 || to < 0)
             continue; // a task that is missing or folded away has no arrows
-        const auto ends =
-            dependencyEnds(g.index, g.rangeStart, g.px, &document.tasks[m_rows[from].record],
-                           &document.tasks[m_rows[to].record]);
-        if (!ends)
-            continue;
         m_rows[from].related.append(m_lines.size());
         if (to != from)
             m_rows[to].related.append(m_lines.size());
-        m_lines.append({dependency.id, *ends});
-        m_lineTasks.append({m_rows[from].record, m_rows[to].record});
+        const std::pair<qsizetype, qsizetype> tasks{m_rows[from].record, m_rows[to].record};
+        m_lines.append({dependency.id, lineEnds(tasks)});
+        m_lineTasks.append(tasks);
     }
+}
+
+DependencyEnds PlannerModel::lineEnds(std::pair<qsizetype, qsizetype> tasks) const
+{
+    const PlannerGeometry &g = m_geometry;
+    return dependencyEnds(g.rows.at(m_taskRows.at(tasks.first)), m_taskDays.at(tasks.first).second,
+                          g.rows.at(m_taskRows.at(tasks.second)), m_taskDays.at(tasks.second).first,
+                          g.rangeStartDay, g.px);
 }
 
 void PlannerModel::updateTask(const ProjectDocument &document, qsizetype taskRow)
 {
-    RowModel &model = m_rows[taskRow];
-    const Task &task = document.tasks[model.record];
+    const qsizetype record = m_rows[taskRow].record;
+    updateTaskRecord(document, record);
+    if (!m_draggedTasks.contains(record))
+        m_draggedTasks.append(record);
+}
+
+void PlannerModel::updateTaskRecord(const ProjectDocument &document, qsizetype record)
+{
+    const Task &task = document.tasks[record];
     const std::pair<qint64, qint64> days{dayNumber(task.startDate), dayNumber(task.endDate)};
-    m_taskDays[model.record] = days;
-    model.bar = barGeometry(m_geometry.rangeStartDay, days.first, days.second, m_geometry.px);
+    m_taskDays[record] = days;
     if (const qsizetype phaseRow = rowOf(RowKind::Phase, task.phaseId); phaseRow >= 0)
         summarisePhase(document, phaseRow);
-    // Only the arrows that touch the moved task can have changed.
-    for (qsizetype line : std::as_const(model.related)) {
-        const auto [from, to] = m_lineTasks[line];
-        if (const auto ends = dependencyEnds(m_geometry.index, m_geometry.rangeStart, m_geometry.px,
-                                             &document.tasks[from], &document.tasks[to]))
-            m_lines[line].ends = *ends;
-    }
+    const qsizetype taskRow = m_taskRows[record];
+    if (taskRow < 0)
+        return;
+    RowModel &model = m_rows[taskRow];
+    model.bar = barGeometry(m_geometry.rangeStartDay, days.first, days.second, m_geometry.px);
+    // Only the arrows that touch the task can have changed.
+    for (qsizetype line : std::as_const(model.related))
+        m_lines[line].ends = lineEnds(m_lineTasks[line]);
 }
 
 void PlannerModel::updateMilestone(const ProjectDocument &document, qsizetype milestoneRow)
 {
+    // Milestone rows go by date, so the next build must place them anew.
+    m_built = false;
     RowModel &model = m_rows[milestoneRow];
     model.bar.x = milestoneCentre(m_geometry.rangeStartDay,
                                   dayNumber(document.milestones[model.record].date), m_geometry.px);

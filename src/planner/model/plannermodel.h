@@ -48,11 +48,16 @@ struct RowModel
 
 // Everything the chart draws of one document at a window layout, a zoom and a day: the rows
 // with their records, bars and phase summaries, the header bands and the time background, and
-// the arrows. rebuild() makes it whole; while a drag runs, the update functions change only
-// what the dragged record touches. Row numbers index geometry().rows throughout.
+// the arrows. rebuild() brings it up to date with a document; while a drag runs, the update
+// functions change only what the dragged record touches. Row numbers index geometry().rows
+// throughout.
 class PlannerModel
 {
 public:
+    // When the document differs from the one last built only in fields of a few tasks that
+    // leave the rows as they are (dates, progress, name, ...), only those tasks' bars, their
+    // phases' summaries and their arrows are updated; anything else builds the model anew.
+    // Both ways give the same model.
     void rebuild(const ProjectDocument &document, const LayoutMode &layout, ZoomLevel zoom,
                  const IsoDate &today);
 
@@ -75,10 +80,18 @@ public:
     void updateMilestone(const ProjectDocument &document, qsizetype milestoneRow);
 
 private:
+    // The tasks to update in place, or nothing when the model must be built anew.
+    std::optional<QList<qsizetype>> changedTasks(const ProjectDocument &document,
+                                                 const LayoutMode &layout, ZoomLevel zoom,
+                                                 const IsoDate &today,
+                                                 const TimelineRange &range) const;
+    void updateTaskRecord(const ProjectDocument &document, qsizetype record);
     void placeRecords(const ProjectDocument &document);
     void summarisePhases(const ProjectDocument &document);
     void summarisePhase(const ProjectDocument &document, qsizetype phaseRow);
     void buildLines(const ProjectDocument &document);
+    // The arrow between two shown tasks, by document index.
+    DependencyEnds lineEnds(std::pair<qsizetype, qsizetype> tasks) const;
 
     PlannerGeometry m_geometry;
     QList<RowModel> m_rows;
@@ -92,6 +105,18 @@ private:
     std::optional<int> m_todayIndex;
     QList<DependencyLine> m_lines;
     QList<std::pair<qsizetype, qsizetype>> m_lineTasks; // task records of each line
+    // Every task's row by document index, -1 while its phase is folded or missing.
+    QList<qsizetype> m_taskRows;
+
+    // What the model was last built from, to tell what a new document changed. The record
+    // lists share their storage with the document's, so keeping them costs little and
+    // comparing them costs what changed since.
+    ProjectDocument m_source;
+    std::tuple<LayoutMode, ZoomLevel, IsoDate, TimelineRange> m_sourceKey;
+    bool m_built = false;
+    // Tasks moved by a drag since the last build: they may differ from m_source's although
+    // the document handed to the next build does not (a drag given up).
+    QList<qsizetype> m_draggedTasks;
 };
 
 } // namespace wendra
