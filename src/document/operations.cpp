@@ -55,14 +55,14 @@ QList<Phase> phasesInOrder(const ProjectDocument &document)
     return byOrder(document.phases.toList());
 }
 
-QList<Task> tasksInOrder(const ProjectDocument &document, const QString &phaseId)
+QHash<QString, QList<Task>> tasksInOrderByPhase(const ProjectDocument &document)
 {
-    QList<Task> tasks;
-    for (const Task &task : document.tasks) {
-        if (task.phaseId == phaseId)
-            tasks.append(task);
-    }
-    return byOrder(tasks);
+    QHash<QString, QList<Task>> byPhase;
+    for (const Task &task : document.tasks)
+        byPhase[task.phaseId].append(task);
+    for (QList<Task> &tasks : byPhase)
+        tasks = byOrder(std::move(tasks));
+    return byPhase;
 }
 
 void storeTask(ProjectDocument &document, const QString &id, bool isNew, const TaskForm &form)

@@ -3,6 +3,7 @@
 #include "project.h"
 #include "validation.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -19,8 +20,9 @@ double nextOrder(const RecordList<Task> &tasks);
 
 // Phases by ascending order, equal orders in document order.
 QList<Phase> phasesInOrder(const ProjectDocument &document);
-// The tasks of one phase by ascending order, equal orders in document order.
-QList<Task> tasksInOrder(const ProjectDocument &document, const QString &phaseId);
+// Each phase id's tasks by ascending order, equal orders in document order; gathered in one
+// pass, so listing every phase's tasks costs what the tasks cost.
+QHash<QString, QList<Task>> tasksInOrderByPhase(const ProjectDocument &document);
 
 // Stores a validated task form: updates the tasks with that id, or appends a new one last in
 // its phase. The form's predecessor replaces the task's incoming links, the progress is rounded

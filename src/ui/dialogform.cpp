@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListView>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
@@ -317,6 +318,12 @@ QComboBox *choiceList(const QList<QPair<QString, QString>> &choices, const QStri
     // The styled delegate draws the entries with the style sheet's rows; the default one
     // ignores them.
     list->setItemDelegate(new QStyledItemDelegate(list));
+    // Every entry is one line of one font, so the first entry's size stands for all. Measuring
+    // each one instead made a list of thousands of tasks lay out its entries again on every
+    // style, font and parent change of the dialog, and the dialog took seconds to open. The
+    // entries still span the whole width of the pop-up.
+    if (auto *entries = qobject_cast<QListView *>(list->view()))
+        entries->setUniformItemSizes(true);
     return list;
 }
 

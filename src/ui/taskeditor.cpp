@@ -104,8 +104,10 @@ void openTaskEditor(AppState &state, ModalDialog &modal, const QString &taskId,
     for (TaskPriority priority : priorityOrder())
         priorityChoices.append({toText(priority), priorityLabel(priority)});
     QList<QPair<QString, QString>> predecessorChoices{{QString(), msg(MessageKey::none)}};
+    QHash<QString, QList<Task>> tasksByPhase = tasksInOrderByPhase(document);
     for (const Phase &phase : phases) {
-        for (const Task &task : tasksInOrder(document, phase.id)) {
+        // take(): a second phase with the same id does not offer the same tasks again.
+        for (const Task &task : tasksByPhase.take(phase.id)) {
             if (!existing || task.id != existing->id)
                 predecessorChoices.append({task.id, phase.name + u" — "_s + task.name});
         }

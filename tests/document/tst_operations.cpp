@@ -200,10 +200,13 @@ private slots:
         for (const Phase &phase : phasesInOrder(document))
             phases.append(phase.id);
         QCOMPARE(phases, QStringList({u"a"_s, u"b"_s, u"c"_s}));
+        const QHash<QString, QList<Task>> byPhase = tasksInOrderByPhase(document);
         QStringList tasks;
-        for (const Task &t : tasksInOrder(document, u"ph1"_s))
+        for (const Task &t : byPhase.value(u"ph1"_s))
             tasks.append(t.id);
         QCOMPARE(tasks, QStringList({u"t2"_s, u"t1"_s, u"t3"_s}));
+        QCOMPARE(byPhase.value(u"other"_s).size(), qsizetype(1));
+        QCOMPARE(byPhase.size(), qsizetype(2));
     }
 
     void predecessorIsTheFirstIncomingLink()

@@ -249,6 +249,8 @@ private slots:
             const QRect entry = view->visualRect(view->model()->index(row, 0));
             QVERIFY2(view->viewport()->rect().contains(entry), qPrintable(QString::number(row)));
             QVERIFY(entry.height() >= 28);
+            // Entries share one measured size; each still spans the list, never cut short.
+            QCOMPARE(entry.width(), view->viewport()->width());
         }
         QVERIFY(!showsScrollArrows(popup));
         QVERIFY(!view->verticalScrollBar()->isVisible());
