@@ -161,6 +161,17 @@ RowIndex::RowIndex(const QList<PlannerRow> &rows) : m_rows(rows)
         m_byKind[size_t(m_rows.at(i).kind)].insert(m_rows.at(i).id, i);
 }
 
+void RowIndex::reindex(const QList<PlannerRow> &rows)
+{
+    const bool sameKeys = std::equal(
+        rows.cbegin(), rows.cend(), m_rows.cbegin(), m_rows.cend(),
+        [](const PlannerRow &a, const PlannerRow &b) { return a.kind == b.kind && a.id == b.id; });
+    if (sameKeys)
+        m_rows = rows;
+    else
+        *this = RowIndex(rows);
+}
+
 const PlannerRow *RowIndex::find(RowKind kind, const QString &id) const
 {
     const auto &byId = m_byKind[size_t(kind)];

@@ -59,6 +59,11 @@ public:
     RowIndex() = default;
     explicit RowIndex(const QList<PlannerRow> &rows);
 
+    // Takes rows of the same kinds and ids in the same order (laid out anew, say, after a zoom
+    // or a change of the chart's period) without hashing them again; with any other rows it
+    // indexes them afresh.
+    void reindex(const QList<PlannerRow> &rows);
+
     const QList<PlannerRow> &rows() const { return m_rows; }
     // The first row of that kind and id, or null.
     const PlannerRow *find(RowKind kind, const QString &id) const;

@@ -216,6 +216,31 @@ private slots:
         QCOMPARE(index.find(RowKind::Phase, u"t"_s), nullptr);
         QCOMPARE(RowIndex().find(RowKind::Task, u"t"_s), nullptr);
     }
+
+    // Reindexing keeps the lookups when only the layout changed and starts over otherwise;
+    // either way what it finds is the row as now laid out.
+    void reindexFollowsTheNewRows_data()
+    {
+        QTest::addColumn<bool>("sameKeys");
+        QTest::newRow("same rows, stacked now") << true;
+        QTest::newRow("a row removed") << false;
+    }
+
+    void reindexFollowsTheNewRows()
+    {
+        QFETCH(bool, sameKeys);
+        const QList<PlannerRow> keys = {
+            {RowKind::Phase, u"p"_s}, {RowKind::Task, u"a"_s}, {RowKind::Task, u"b"_s}};
+        RowIndex index(layoutRows(keys, false));
+        QList<PlannerRow> next = keys;
+        if (!sameKeys)
+            next.removeAt(1);
+        index.reindex(layoutRows(next, true));
+        QCOMPARE(index.rows(), layoutRows(next, true));
+        QCOMPARE(index.find(RowKind::Task, u"b"_s), &index.rows().last());
+        QCOMPARE(index.find(RowKind::Task, u"b"_s)->top, sameKeys ? 92 : 44);
+        QCOMPARE(index.find(RowKind::Task, u"a"_s) != nullptr, sameKeys);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestPlannerRows)

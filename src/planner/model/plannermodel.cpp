@@ -35,7 +35,7 @@ void PlannerModel::rebuild(const ProjectDocument &document, const LayoutMode &la
     g.rangeStartDay = dayNumber(range.start);
     g.dayCount = range.dayCount;
     g.rows = layoutRows(buildRows(document), layout.dates);
-    g.index = RowIndex(g.rows);
+    g.index.reindex(g.rows);
     g.bodyHeight = rowsHeight(g.rows);
 
     m_taskDays.resize(document.tasks.size());
