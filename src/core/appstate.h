@@ -88,7 +88,11 @@ public:
     // The view-state setters only store: callers follow with refresh() once they are done.
     void setFilePath(const std::optional<QString> &path) { m_filePath = path; }
     void setTouched(bool touched) { m_touched = touched; }
-    void setSelection(const std::optional<Selection> &selection) { m_selection = selection; }
+    void setSelection(const std::optional<Selection> &selection)
+    {
+        m_selection = selection;
+        m_selectionAt = -1;
+    }
     void setZoom(ZoomLevel zoom) { m_zoom = zoom; }
     void requestScroll(ScrollRequest request) { m_pendingScroll = request; }
     void setScrollAnchor(const std::optional<IsoDate> &day) { m_scrollAnchor = day; }
@@ -153,6 +157,9 @@ private:
     bool m_touched = false;
     SaveStatus m_saveStatus = SaveStatus::Unsaved;
     std::optional<Selection> m_selection;
+    // Where validateSelection last found the selected record among those of its kind; -1 when
+    // not looked up yet. Only a hint: it is checked before it is trusted.
+    qsizetype m_selectionAt = -1;
     ZoomLevel m_zoom = ZoomLevel::Week;
     std::optional<ScrollRequest> m_pendingScroll;
     std::optional<IsoDate> m_scrollAnchor;
