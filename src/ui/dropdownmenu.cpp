@@ -8,8 +8,8 @@
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QMoveEvent>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;

@@ -49,8 +49,7 @@ private slots:
                                 << u"Project: K-7 · Leeuwarden"_s;
         QTest::newRow("address") << u"address"_s << u"project-meta"_s
                                  << u"Project: SB-2026-014 · Sneek"_s;
-        QTest::newRow("end date") << u"end"_s << u"project-dates"_s
-                                  << u"01-09-2026 – 31-01-2027"_s;
+        QTest::newRow("end date") << u"end"_s << u"project-dates"_s << u"01-09-2026 – 31-01-2027"_s;
         QTest::newRow("logo removed") << u"logo"_s << u"project-logo"_s << QString();
     }
 
