@@ -41,9 +41,9 @@ enum class ScrollRequest { Opening };
 enum class StatusLog { Write, Quiet, Silent };
 
 // The one application state: the current document, where it came from, its save status, the
-// view state shared by all views, and the undo history. Views read it and rebuild on every
-// `changed` signal; they change the document only through commit, a drag, undo, redo or
-// loadDocument, never by writing to it directly.
+// view state shared by all views, and the undo history. Views read it on every `changed`
+// signal and rebuild what changed in what they show; they change the document only through
+// commit, a drag, undo, redo or loadDocument, never by writing to it directly.
 //
 // Undo snapshots are copies of the whole document. Its record lists are shared in chunks, so a
 // snapshot costs a few reference counts, and an edit copies only the chunk it writes to: a

@@ -1,5 +1,5 @@
-// The chrome is rebuilt after every change: what the user was looking at and where the
-// keyboard was must survive it.
+// The chrome follows every change, rebuilt or updated in place: what the user was looking at
+// and where the keyboard was must survive it.
 
 #include "appfixture.h"
 #include "document/vocabulary.h"
