@@ -71,11 +71,14 @@ void reportFrames(benchmark::State &bench, qint64 nanoseconds, qint64 steps)
     bench.SetLabel(u"target %1 ms"_s.arg(frameBudgetMs, 0, 'f', 1).toStdString());
 }
 
-// An edit as the task editor hands it over: one task's progress.
+// An edit as the task editor hands it over: one task's progress, the task selected as it is
+// while the user edits it.
 void BM_FrameEdit(benchmark::State &bench)
 {
     Window app(int(bench.range(0)));
     const qsizetype middle = app.state.file().tasks.size() / 2;
+    app.chrome.planner()->selectRow({SelectionKind::Task, app.state.file().tasks.at(middle).id});
+    Window::settle();
     QElapsedTimer clock;
     qint64 spent = 0;
     for (auto _ : bench) {
@@ -95,7 +98,9 @@ BENCHMARK(BM_FrameEdit)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime(
 void BM_FrameUndoRedo(benchmark::State &bench)
 {
     Window app(int(bench.range(0)));
-    app.state.commit([](ProjectDocument &document) { document.tasks[0].progress = 50; });
+    const qsizetype middle = app.state.file().tasks.size() / 2;
+    app.chrome.planner()->selectRow({SelectionKind::Task, app.state.file().tasks.at(middle).id});
+    app.state.commit([middle](ProjectDocument &document) { document.tasks[middle].progress = 50; });
     Window::settle();
     QElapsedTimer clock;
     qint64 spent = 0;

@@ -24,10 +24,17 @@ bool storedCollapsed(const QSettings &settings, const QString &key)
     return settings.status() == QSettings::NoError && settings.value(key).toString() == "hidden"_L1;
 }
 
-template<typename Record> bool containsId(const RecordList<Record> &records, const QString &id)
+// The place of the record with `id`, or -1. Looks at `hint` first: an edit, an undo or a redo
+// rarely moves the selected record, and a search through ten thousand ids on every step would
+// be work for nothing.
+template<typename Record>
+qsizetype indexOfId(const RecordList<Record> &records, const QString &id, qsizetype hint)
 {
-    return std::any_of(records.cbegin(), records.cend(),
-                       [&id](const Record &record) { return record.id == id; });
+    if (hint >= 0 && hint < records.size() && records.at(hint).id == id)
+        return hint;
+    const auto found = std::find_if(records.cbegin(), records.cend(),
+                                    [&id](const Record &record) { return record.id == id; });
+    return found == records.cend() ? -1 : found - records.cbegin();
 }
 
 } // namespace
@@ -214,19 +221,19 @@ void AppState::validateSelection()
 {
     if (!m_selection)
         return;
-    bool exists = false;
+    const QString &id = m_selection->id;
     switch (m_selection->kind) {
     case SelectionKind::Task:
-        exists = containsId(m_file.tasks, m_selection->id);
+        m_selectionAt = indexOfId(m_file.tasks, id, m_selectionAt);
         break;
     case SelectionKind::Phase:
-        exists = containsId(m_file.phases, m_selection->id);
+        m_selectionAt = indexOfId(m_file.phases, id, m_selectionAt);
         break;
     case SelectionKind::Milestone:
-        exists = containsId(m_file.milestones, m_selection->id);
+        m_selectionAt = indexOfId(m_file.milestones, id, m_selectionAt);
         break;
     }
-    if (!exists)
+    if (m_selectionAt < 0)
         m_selection.reset();
 }
 

@@ -41,9 +41,9 @@ enum class ScrollRequest { Opening };
 enum class StatusLog { Write, Quiet, Silent };
 
 // The one application state: the current document, where it came from, its save status, the
-// view state shared by all views, and the undo history. Views read it and rebuild on every
-// `changed` signal; they change the document only through commit, a drag, undo, redo or
-// loadDocument, never by writing to it directly.
+// view state shared by all views, and the undo history. Views read it on every `changed`
+// signal and rebuild what changed in what they show; they change the document only through
+// commit, a drag, undo, redo or loadDocument, never by writing to it directly.
 //
 // Undo snapshots are copies of the whole document. Its record lists are shared in chunks, so a
 // snapshot costs a few reference counts, and an edit copies only the chunk it writes to: a
@@ -88,7 +88,11 @@ public:
     // The view-state setters only store: callers follow with refresh() once they are done.
     void setFilePath(const std::optional<QString> &path) { m_filePath = path; }
     void setTouched(bool touched) { m_touched = touched; }
-    void setSelection(const std::optional<Selection> &selection) { m_selection = selection; }
+    void setSelection(const std::optional<Selection> &selection)
+    {
+        m_selection = selection;
+        m_selectionAt = -1;
+    }
     void setZoom(ZoomLevel zoom) { m_zoom = zoom; }
     void requestScroll(ScrollRequest request) { m_pendingScroll = request; }
     void setScrollAnchor(const std::optional<IsoDate> &day) { m_scrollAnchor = day; }
@@ -153,6 +157,9 @@ private:
     bool m_touched = false;
     SaveStatus m_saveStatus = SaveStatus::Unsaved;
     std::optional<Selection> m_selection;
+    // Where validateSelection last found the selected record among those of its kind; -1 when
+    // not looked up yet. Only a hint: it is checked before it is trusted.
+    qsizetype m_selectionAt = -1;
     ZoomLevel m_zoom = ZoomLevel::Week;
     std::optional<ScrollRequest> m_pendingScroll;
     std::optional<IsoDate> m_scrollAnchor;

@@ -22,6 +22,16 @@ void keyboardFocusOnly(QWidget *control)
     control->setFocusPolicy(Qt::TabFocus);
 }
 
+void settleBarLayout(QWidget *bar)
+{
+    for (QWidget *widget = bar; widget && widget->isVisible(); widget = widget->parentWidget()) {
+        if (QLayout *layout = widget->layout())
+            layout->activate();
+        if (widget->isWindow())
+            break;
+    }
+}
+
 BarRebuild::BarRebuild(QWidget *bar)
     : m_bar(bar), m_minimumHeight(bar->minimumHeight()), m_maximumHeight(bar->maximumHeight())
 {
@@ -42,13 +52,8 @@ BarRebuild::~BarRebuild()
 {
     m_bar->setMinimumHeight(m_minimumHeight);
     m_bar->setMaximumHeight(m_maximumHeight);
-    // Settle now, as showing a child would have: whatever renders next sees the final sizes.
-    for (QWidget *widget = m_bar; widget && widget->isVisible(); widget = widget->parentWidget()) {
-        if (QLayout *layout = widget->layout())
-            layout->activate();
-        if (widget->isWindow())
-            break;
-    }
+    // Settle now, as showing a child would have.
+    settleBarLayout(m_bar);
     if (!m_hadFocus)
         return;
     const auto children = m_bar->findChildren<QWidget *>();

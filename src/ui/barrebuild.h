@@ -33,6 +33,10 @@ private:
     QString m_focusText;
 };
 
+// Lays out `bar` and its parents up to the window now rather than on the next turn of the
+// event loop, so that whatever renders next sees the bar's final height.
+void settleBarLayout(QWidget *bar);
+
 // A control of a bar takes the focus from the keyboard only: a click on it leaves the focus
 // where the user had it, on the chart, so that the next key acts there and not on the control.
 void keyboardFocusOnly(QWidget *control);

@@ -34,10 +34,10 @@ public:
            EventLog &log);
     ~Chrome() override; // where Shortcuts is complete
 
-    // Fills the window's regions and connects the views, in the order in which they are
-    // rebuilt on every change: toolbar, project header, planner, legend. Then installs the keyboard
-    // shortcuts and follows the window's shell mode. Runs once, before the first document is
-    // loaded.
+    // Fills the window's regions and connects the views, in the order in which they hear of
+    // every change: toolbar, project header, planner, legend (each rebuilds what it shows when
+    // that changed). Then installs the keyboard shortcuts and follows the window's shell mode.
+    // Runs once, before the first document is loaded.
     void setupChrome();
 
     void showToast(const QString &text);

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -132,6 +133,13 @@ void DropDownMenu::setExpanded(bool expanded)
 {
     m_toggle->setProperty("aria-expanded", expanded);
     m_toggle->setAccessibleDescription(expanded ? u"expanded"_s : u"collapsed"_s);
+}
+
+void DropDownMenu::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    if (isOpen())
+        place();
 }
 
 bool DropDownMenu::eventFilter(QObject *watched, QEvent *event)

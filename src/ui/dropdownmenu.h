@@ -40,6 +40,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The open list follows its toggle when the toolbar moves it (a longer save status).
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     void place();

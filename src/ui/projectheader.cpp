@@ -54,6 +54,15 @@ ProjectHeader::ProjectHeader(AppState &state, QWidget *parent)
 
 void ProjectHeader::renderProjectHeader()
 {
+    const bool collapsed = m_state.headerCollapsed();
+    const bool phone = shellMode(window()->width()) == ShellMode::Phone;
+    const ProjectInfo &project = m_state.file().project;
+    // Texts that still share their storage compare at once; the logo is not read.
+    Shown shown{project, collapsed, phone, devicePixelRatioF()};
+    if (m_shown == shown)
+        return;
+    m_shown = std::move(shown);
+
     const BarRebuild rebuild(this);
     // The fold button that triggered this rebuild is still handling its click.
     while (QLayoutItem *item = m_row->takeAt(0)) {
@@ -64,8 +73,6 @@ void ProjectHeader::renderProjectHeader()
         delete item;
     }
 
-    const bool collapsed = m_state.headerCollapsed();
-    const bool phone = shellMode(window()->width()) == ShellMode::Phone;
     QWidget *region = parentWidget() ? parentWidget() : this;
     setStyleClasses(region, collapsed ? u"is-collapsed"_s : QString());
     // The band's own minimum height goes while it is folded.
@@ -86,7 +93,6 @@ void ProjectHeader::renderProjectHeader()
     });
     m_row->addWidget(fold, 0, Qt::AlignVCenter);
 
-    const ProjectInfo &project = m_state.file().project;
     if (!project.logo.isEmpty() && !collapsed) {
         const QImage image =
             logoImage(project.logo, phone ? phoneLogoBox : logoBox, devicePixelRatioF());

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "document/project.h"
+
 #include <QWidget>
+
+#include <optional>
 
 class QHBoxLayout;
 class QPushButton;
@@ -21,11 +25,25 @@ class ProjectHeader : public QWidget
 public:
     explicit ProjectHeader(AppState &state, QWidget *parent = nullptr);
 
+    // Rebuilds the band from the project's details and the folded flag, unless it already
+    // shows exactly those.
     void renderProjectHeader();
 
 private:
     AppState &m_state;
     QHBoxLayout *m_row;
+    // What the band was built from. Most edits touch the plan, not the project's details, and
+    // a rebuild (with the logo decoded again) on every one of them would cost a good part of a
+    // frame.
+    struct Shown
+    {
+        ProjectInfo project;
+        bool collapsed = false;
+        bool phone = false;
+        qreal pixelRatio = 1;
+        friend bool operator==(const Shown &, const Shown &) = default;
+    };
+    std::optional<Shown> m_shown;
 };
 
 } // namespace wendra

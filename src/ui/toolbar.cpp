@@ -72,6 +72,12 @@ ShellMode Toolbar::shellMode() const
 void Toolbar::renderToolbar()
 {
     const ShellMode mode = shellMode();
+    const Shown shown{mode, m_state.zoom()};
+    if (m_shown == shown) {
+        refreshSaveStatus();
+        return;
+    }
+    m_shown = shown;
     const BarRebuild rebuild(this);
     DropDownMenu::closeAll();
     // The click that led here may still be running inside one of the old buttons.
@@ -165,8 +171,15 @@ void Toolbar::refreshSaveStatus()
 {
     if (!m_status)
         return;
-    m_status->setText(saveStatusText(m_state, shellMode() == ShellMode::Desktop));
+    const ShellMode mode = shellMode();
+    m_status->setText(saveStatusText(m_state, mode == ShellMode::Desktop));
     setStyleClasses(m_status, u"save-status "_s + toText(m_state.saveStatus()));
+    // On a phone the status gives way to the buttons; its share follows the window's width.
+    m_status->setMaximumWidth(mode == ShellMode::Phone ? window()->width() * 42 / 100
+                                                       : QWIDGETSIZE_MAX);
+    // A longer or shorter text may move the status to a line of its own or back: the toolbar
+    // takes its new height before the chart below it lays out or paints again.
+    settleBarLayout(this);
 }
 
 QPushButton *Toolbar::addButton(const QString &text, const QString &tooltip,
@@ -240,9 +253,6 @@ void Toolbar::addStatus()
     m_status = new QLabel;
     m_status->setObjectName(u"save-status"_s);
     m_status->setTextFormat(Qt::PlainText);
-    if (shellMode() == ShellMode::Phone) {
-        m_status->setMaximumWidth(window()->width() * 42 / 100);
-    }
     m_flow->addWidget(m_status);
     refreshSaveStatus();
 }

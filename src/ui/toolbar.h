@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 namespace wendra {
 
@@ -49,9 +50,11 @@ class Toolbar : public QWidget
 public:
     Toolbar(AppState &state, ToolbarActions actions, QWidget *parent = nullptr);
 
-    // Rebuilds every button from the state; an open menu closes.
+    // Rebuilds the buttons when their arrangement (the shell mode) or the zoom changed; an open
+    // menu then closes. Otherwise only the save status follows, and an open menu stays open:
+    // an edit or an undo changes nothing it offers.
     void renderToolbar();
-    // Only the save-status text and its colour.
+    // Only the save-status text, its colour and its width limit.
     void refreshSaveStatus();
 
     ShellMode shellMode() const;
@@ -70,6 +73,15 @@ private:
     ToolbarActions m_actions;
     FlowLayout *m_flow;
     QPointer<QLabel> m_status;
+    // What the buttons were built for. Everything else they show is fixed, and rebuilding
+    // twenty styled buttons on every edit would cost a good part of a frame.
+    struct Shown
+    {
+        ShellMode mode = ShellMode::Desktop;
+        ZoomLevel zoom = ZoomLevel::Week;
+        friend bool operator==(const Shown &, const Shown &) = default;
+    };
+    std::optional<Shown> m_shown;
 };
 
 } // namespace wendra

@@ -508,6 +508,46 @@ private slots:
         QCOMPARE(state.selection(), kept ? std::optional(selected) : std::nullopt);
     }
 
+    // After the first check the selected record is looked for where it was last found: one that
+    // moved must still be found there or elsewhere, and one that went must still be dropped.
+    void selectionFollowsItsRecord_data()
+    {
+        QTest::addColumn<AppState::Mutator>("mutator");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("record inserted before it") << AppState::Mutator([](ProjectDocument &d) {
+            Task added = d.tasks.constFirst();
+            added.id = u"t0"_s;
+            d.tasks.insert(0, added);
+        }) << true;
+        QTest::newRow("record removed before it")
+            << AppState::Mutator([](ProjectDocument &d) { d.tasks.removeFirst(); }) << true;
+        QTest::newRow("moved to the end")
+            << AppState::Mutator([](ProjectDocument &d) { d.tasks.move(1, 2); }) << true;
+        QTest::newRow("another record in its place")
+            << AppState::Mutator([](ProjectDocument &d) { d.tasks[1].id = u"t9"_s; }) << false;
+        QTest::newRow("removed, list shorter than its place")
+            << AppState::Mutator([](ProjectDocument &d) { d.tasks.truncate(1); }) << false;
+    }
+    void selectionFollowsItsRecord()
+    {
+        QFETCH(AppState::Mutator, mutator);
+        QFETCH(bool, kept);
+        EventLog log(false);
+        AppState state(log);
+        state.loadDocument(fixture(), std::nullopt, false, SaveStatus::Unsaved);
+        const Selection selected{SelectionKind::Task, u"t2"_s};
+        state.setSelection(selected);
+        state.commit([](ProjectDocument &d) { d.tasks[1].progress = 10; });
+        QCOMPARE(state.selection(), selected);
+        state.commit(mutator);
+        QCOMPARE(state.selection(), kept ? std::optional(selected) : std::nullopt);
+        // Back to where it stood before.
+        state.undoEdit();
+        QCOMPARE(state.selection(), kept ? std::optional(selected) : std::nullopt);
+        state.redoEdit();
+        QCOMPARE(state.selection(), kept ? std::optional(selected) : std::nullopt);
+    }
+
     void undoAndRedoValidateSelection()
     {
         EventLog log(false);

@@ -1,8 +1,9 @@
-// The chrome is rebuilt after every change: what the user was looking at and where the
-// keyboard was must survive it.
+// The chrome follows every change, rebuilt or updated in place: what the user was looking at
+// and where the keyboard was must survive it.
 
 #include "appfixture.h"
 #include "document/vocabulary.h"
+#include "ui/dropdownmenu.h"
 
 #include <QScrollBar>
 
@@ -84,6 +85,62 @@ private slots:
         QVERIFY(rebuilt != day);
         QCOMPARE(QApplication::focusWidget(), rebuilt);
         QCOMPARE(ringColour(rebuilt), tokenColour(tokens::accent));
+    }
+
+    // An open drop-down list stays open through a change that leaves the toolbar's buttons as
+    // they are (an edit, an undo, a new save status), as menus do in any desktop application,
+    // and stays under its button when the button moves; a change of the buttons closes it.
+    void openMenuAcrossChanges_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("staysOpen");
+        QTest::newRow("undo key") << u"undo"_s << true;
+        QTest::newRow("edit") << u"edit"_s << true;
+        QTest::newRow("saved under a long file name") << u"saved"_s << true;
+        QTest::newRow("zoom") << u"zoom"_s << false;
+    }
+
+    void openMenuAcrossChanges()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, staysOpen);
+        App app;
+        app.state.commit([](ProjectDocument &d) { d.project.name = u"Eerst"_s; });
+        app.focusPlanner();
+        auto *menu = app.window.findChild<DropDownMenu *>(u"export-menu"_s);
+        QPushButton *toggle = menu->toggleButton();
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QVERIFY(menu->isOpen());
+        QVERIFY(app.chrome.planner()->hasFocus());
+        const int toggleLeft = toggle->mapTo(&app.window, QPoint()).x();
+
+        if (change == "undo"_L1) {
+            app.key(Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(app.state.file().project.name, u"Voorbeeld bouwproject"_s);
+        } else if (change == "edit"_L1) {
+            app.state.commit([](ProjectDocument &d) { d.tasks[0].progress = 40; });
+        } else if (change == "saved"_L1) {
+            app.state.setFilePath(u"/plannen/Aanbouw en renovatie woonhuis Jansen.wdproj"_s);
+            app.state.setSaveStatus(SaveStatus::Saved);
+        } else {
+            app.state.setZoom(ZoomLevel::Month);
+            app.state.refresh();
+        }
+        QCOMPARE(menu->isOpen(), staysOpen);
+        QCOMPARE(menu->popup()->isVisible(), staysOpen);
+        QCOMPARE(toggle->property("aria-expanded").toBool(), staysOpen);
+        if (!staysOpen)
+            return;
+        // The longer status takes a line of its own, and the menu moves along its line.
+        if (change == "saved"_L1)
+            QCOMPARE_NE(toggle->mapTo(&app.window, QPoint()).x(), toggleLeft);
+        const QPoint belowRight = toggle->mapTo(&app.window, QPoint(toggle->width(), 0));
+        QCOMPARE(menu->popup()->geometry().right() + 1, belowRight.x());
+        QVERIFY(menu->popup()->geometry().top() > belowRight.y() + toggle->height());
+        // The list still acts.
+        QTest::mouseClick(menu->popup()->findChildren<QPushButton *>().first(), Qt::LeftButton);
+        QVERIFY(!menu->isOpen());
+        QCOMPARE(app.dialogTitle(), msg(MessageKey::exportSettings));
     }
 };
 
