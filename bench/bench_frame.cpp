@@ -3,11 +3,14 @@
 #include "core/appstate.h"
 #include "core/eventlog.h"
 #include "core/persistence.h"
+#include "document/operations.h"
+#include "document/projectfile.h"
 #include "planner/plannerview.h"
 #include "style/styletokens.h"
 #include "timeline/timelinegeometry.h"
 #include "ui/chrome.h"
 #include "ui/mainwindow.h"
+#include "ui/taskeditor.h"
 #include "ui/widgethostui.h"
 
 #include <QApplication>
@@ -169,6 +172,51 @@ void BM_FrameDragStep(benchmark::State &bench)
     reportFrames(bench, spent, bench.iterations());
 }
 BENCHMARK(BM_FrameDragStep)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A task added at the end of the first phase, then undone: edits that change the chart's rows,
+// so its model is built anew rather than updated in place.
+void BM_FrameAddTask(benchmark::State &bench)
+{
+    Window app(int(bench.range(0)));
+    TaskForm form;
+    form.name = u"Extra controle"_s;
+    form.phaseId = app.state.file().tasks.first().phaseId;
+    form.startDate = app.state.file().tasks.first().startDate;
+    form.endDate = app.state.file().tasks.first().endDate;
+    form.progress = u"0"_s;
+    QElapsedTimer clock;
+    qint64 spent = 0;
+    bool add = true;
+    for (auto _ : bench) {
+        clock.start();
+        if (add) {
+            app.state.commit(
+                [&form](ProjectDocument &document) { storeTask(document, newId(), true, form); });
+        } else {
+            app.state.undoEdit();
+        }
+        add = !add;
+        Window::settle();
+        spent += clock.nsecsElapsed();
+    }
+    reportFrames(bench, spent, bench.iterations());
+}
+BENCHMARK(BM_FrameAddTask)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The task dialog opened on a task and shown, then closed: its drop-down lists offer every
+// phase, party and task of the plan.
+void BM_OpenTaskEditor(benchmark::State &bench)
+{
+    Window app(int(bench.range(0)));
+    const QString id = app.state.file().tasks[100].id;
+    for (auto _ : bench) {
+        openTaskEditor(app.state, app.chrome.modal(), id, QString());
+        Window::settle();
+        app.chrome.modal().closeModal();
+        Window::settle();
+    }
+}
+BENCHMARK(BM_OpenTaskEditor)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -25,6 +25,8 @@ TARGETS = [
      ("<=", FRAME_MS)),
     ("BM_FrameDragStep/10000/real_time", "drag step, window repainted, 10 000 tasks", "ms",
      ("<=", FRAME_MS)),
+    ("BM_FrameAddTask/10000/real_time", "task added or its undo, chart rows rebuilt, 10 000 tasks",
+     "ms", ("<=", FRAME_MS)),
     ("BM_DragHistoryMemory/10000/iterations:1", "undo history of 100 drags, 10 000 tasks",
      "MB_per_100_drags", ("<=", 20)),
     ("BM_SerializeProject/10000", "serialise 10 000 tasks", "MB/s", (">=", 100)),
