@@ -1,10 +1,13 @@
 #include "persistence.h"
 
 #include "eventlog.h"
+#include "hostanswer.h"
 #include "persistencesteps.h"
 
 #include "document/projectfile.h"
 #include "document/vocabulary.h"
+
+#include <QtConcurrentRun>
 
 // The save queue: autosave, the serial queue of writes and what a finished or failed write
 // reports.
@@ -63,23 +66,30 @@ void Persistence::performSave(bool force, Done done)
         done(true);
         return;
     }
-    // The snapshot: later edits never leak into a write that is under way.
+    // The snapshot: later edits never leak into a write that is under way. Copying the
+    // document shares its records, and an edit made meanwhile copies what it touches.
     const int generation = m_loadGeneration;
     const int revision = m_editRevision;
-    const QString text = serializeProject(m_state.file());
+    const ProjectDocument snapshot = m_state.file();
     const std::optional<QString> path = m_state.filePath();
     logEvent(u"save-start"_s,
              LogFields{{u"force"_s, force}, {u"rev"_s, revision}, {u"path"_s, pathValue(path)}} +
                  taskList());
     m_state.setSaveStatus(SaveStatus::Saving);
 
-    ensurePaths([this, generation, revision, text, path, done](const WriteOutcome &paths) {
-        if (!paths.ok) {
-            saveFailed(generation, paths.error, done);
-            return;
-        }
-        writeSnapshot(generation, revision, text, path, done);
-    });
+    // Writing a plan of thousands of tasks as text takes longer than a frame, so it happens
+    // beside the window, which keeps taking edits meanwhile.
+    whenAnswered(QtConcurrent::run([snapshot] { return serializeProject(snapshot); }), this,
+                 [this, generation, revision, path, done](const QString &text) {
+                     ensurePaths(
+                         [this, generation, revision, text, path, done](const WriteOutcome &paths) {
+                             if (!paths.ok) {
+                                 saveFailed(generation, paths.error, done);
+                                 return;
+                             }
+                             writeSnapshot(generation, revision, text, path, done);
+                         });
+                 });
 }
 
 void Persistence::writeSnapshot(int generation, int revision, const QString &text,
