@@ -218,6 +218,28 @@ private slots:
         saveScreenshot(*group, u"look-zoom-"_s + QString::fromUtf8(QTest::currentDataTag()));
     }
 
+    // The overlay of a dialog dims the whole window, the toolbar row as much as the chart.
+    void overlayDimsTheWholeWindow()
+    {
+        Window w({1440, 900});
+        const QImage before = w.window.grab().toImage();
+        w.openNewTaskEditor();
+        QVERIFY(w.window.modalLayer()->isOpen());
+        const QImage dimmed = w.window.grab().toImage();
+        saveScreenshot(dimmed, u"look-overlay"_s);
+        const QWidget *toolbar = w.chrome.toolbar();
+        const QPoint inToolbar = toolbar->mapTo(&w.window, QPoint(toolbar->width() - 4, 4));
+        const QPoint inChart(w.window.width() - 40, w.window.height() - 200);
+        for (const QPoint &at : {inToolbar, inChart}) {
+            const int shownBefore = qGray(before.pixel(at));
+            const int shownDimmed = qGray(dimmed.pixel(at));
+            QVERIFY2(shownDimmed < shownBefore - 40, qPrintable(u"%1,%2: %3 -> %4"_s.arg(at.x())
+                                                                    .arg(at.y())
+                                                                    .arg(shownBefore)
+                                                                    .arg(shownDimmed)));
+        }
+    }
+
     // A drop-down opens as a list beside its field with every entry in view when the screen
     // has room for them, without arrows to scroll by.
     void dropDownShowsEveryEntry_data()
