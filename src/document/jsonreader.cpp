@@ -267,6 +267,16 @@ public:
     virtual bool atEnd() const = 0;
     virtual bool readString(QString &out) = 0;
     virtual bool readValue(JsonTree &tree, int depth) = 0;
+
+    // Past `c` and the white space after it; false when the text does not go on with `c`.
+    bool consume(char16_t c)
+    {
+        if (peek() != c)
+            return false;
+        advance();
+        skipSpace();
+        return true;
+    }
 };
 
 template<typename Char> class JsonMemberReader::TextCursor final : public Cursor
@@ -321,9 +331,8 @@ bool JsonMemberReader::nextMember()
     case State::BeforeRoot:
         text.skipByteOrderMark();
         text.skipSpace();
-        if (text.peek() != u'{')
+        if (!text.consume(u'{'))
             return fail();
-        text.advance();
         m_state = State::FirstMember;
         break;
     case State::Value: // nobody wanted it, but it has to be JSON all the same
@@ -341,20 +350,14 @@ bool JsonMemberReader::nextMember()
         m_state = text.atEnd() ? State::Finished : State::Failed;
         return false;
     }
-    if (m_state == State::NextMember) {
-        if (text.peek() != u',')
-            return fail();
-        text.advance();
-        text.skipSpace();
-    }
+    if (m_state == State::NextMember && !text.consume(u','))
+        return fail();
     m_key.clear();
     if (text.peek() != u'"' || !text.readString(m_key))
         return fail();
     text.skipSpace();
-    if (text.peek() != u':')
+    if (!text.consume(u':'))
         return fail();
-    text.advance();
-    text.skipSpace();
     m_state = State::Value;
     return true;
 }
@@ -380,10 +383,8 @@ bool JsonMemberReader::readElements(const std::function<void(const JsonView &)> 
     Cursor &text = *m_cursor;
     if (m_state != State::Value)
         return false;
-    if (text.peek() != u'[')
+    if (!text.consume(u'['))
         return skipValue();
-    text.advance();
-    text.skipSpace();
     if (text.peek() == u']') {
         text.advance();
         m_state = State::NextMember;
@@ -400,10 +401,8 @@ bool JsonMemberReader::readElements(const std::function<void(const JsonView &)> 
             text.advance();
             break;
         }
-        if (text.peek() != u',')
+        if (!text.consume(u','))
             return fail();
-        text.advance();
-        text.skipSpace();
     }
     m_state = State::NextMember;
     return true;

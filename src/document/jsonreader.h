@@ -86,8 +86,8 @@ private:
     // Empties the tree but keeps its storage, for the next value read into it.
     void clear();
 
-    QString m_source;                    // strings without escapes are read in place
-    QString m_decoded;                   // strings with escapes, decoded
+    QString m_source;                    // parse: strings without escapes are read in place
+    QString m_decoded;                   // the other strings, decoded
     std::vector<JsonView::Node> m_nodes; // the root last; children of a value are adjacent
 };
 
@@ -134,8 +134,8 @@ public:
     JsonMemberReader &operator=(const JsonMemberReader &) = delete;
 
     // Moves to the next member of the root object; false after the last one and as soon as
-    // the text fails (a root that is not an object included). The value of each member is
-    // read with one of the calls below before the next member is asked for.
+    // the text fails (a root that is not an object included). A member's value is read with
+    // one of the calls below; one that was not read is skipped, and must be JSON all the same.
     bool nextMember();
     QStringView key() const { return m_key; }
     // The member's value as the root of `tree`; false when it is not JSON.

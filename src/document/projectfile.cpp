@@ -126,11 +126,12 @@ public:
     }
 
 private:
-    // Open addressing over a power-of-two table that is never more than half full.
+    // Open addressing over a power-of-two table that is never more than half full. The
+    // process's random seed keeps a file made of colliding ids from slowing reading down.
     std::size_t find(QStringView text) const
     {
         const std::size_t mask = m_slots.size() - 1;
-        std::size_t i = qHash(text) & mask;
+        std::size_t i = qHash(text, QHashSeed::globalSeed()) & mask;
         while (!m_slots[i].isNull() && m_slots[i] != text)
             i = (i + 1) & mask;
         return i;
