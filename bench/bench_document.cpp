@@ -1,7 +1,8 @@
-// Reading and writing project files of 100, 1 000 and 10 000 tasks. The bare JSON parse is
-// the yardstick: reading the project, records and repairs included, should cost less than
-// twice as much, and writing no more than reading. Qt's own reader is measured beside ours,
-// which must stay the faster of the two.
+// Reading and writing project files of 100, 1 000 and 10 000 tasks. The bare JSON parse shows
+// what the grammar alone costs; reading a project (records, shared texts and repairs
+// included) is measured from text, as the command line reads, and from UTF-8, as the
+// application does; writing should cost no more than reading. Qt's own reader is measured
+// beside ours, which must stay the faster of the two.
 
 #include "textoutputbench.h"
 
