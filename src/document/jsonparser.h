@@ -75,7 +75,8 @@ public:
             ++m_p;
     }
 
-    // The value at the cursor as the root of `tree`, after what the tree holds already.
+    // The value at the cursor as the root of `tree`, after what the tree holds already. In
+    // place, the tree's source must be the text the parser reads.
     bool parseRoot(JsonTree &tree, int depth, bool inPlace)
     {
         m_tree = &tree;

@@ -279,10 +279,19 @@ public:
     }
 };
 
+// Over UTF-16, each value's tree shares the whole text and reads its strings in place, as
+// JsonTree::parse does; over UTF-8 every string is decoded.
 template<typename Char> class JsonMemberReader::TextCursor final : public Cursor
 {
 public:
-    TextCursor(const Char *begin, qsizetype size) : m_parser(begin, begin + size) {}
+    explicit TextCursor(const QString &text) requires(sizeof(Char) == 2)
+        : m_source(text),
+          m_parser(reinterpret_cast<const char16_t *>(m_source.constData()),
+                   reinterpret_cast<const char16_t *>(m_source.constData()) + m_source.size())
+    {}
+    explicit TextCursor(QByteArrayView utf8) requires(sizeof(Char) == 1)
+        : m_parser(utf8.data(), utf8.data() + utf8.size())
+    {}
 
     void skipByteOrderMark() override { m_parser.skipByteOrderMark(); }
     void skipSpace() override { m_parser.skipSpace(); }
@@ -292,22 +301,25 @@ public:
     bool readString(QString &out) override { return m_parser.decodeString(out); }
     bool readValue(JsonTree &tree, int depth) override
     {
-        return m_parser.parseRoot(tree, depth, false);
+        if constexpr (sizeof(Char) == 2)
+            tree.m_source = m_source;
+        return m_parser.parseRoot(tree, depth, true);
     }
 
 private:
+    const QString m_source; // UTF-16 only
     JsonParser<Char> m_parser;
 };
 
-JsonMemberReader::JsonMemberReader(QStringView text)
-    : m_cursor(std::make_unique<TextCursor<char16_t>>(text.utf16(), text.size()))
+JsonMemberReader::JsonMemberReader(const QString &text)
+    : m_cursor(std::make_unique<TextCursor<char16_t>>(text))
 {
     if (text.size() >= jsonparsing::kMaxTextLength)
         m_state = State::Failed;
 }
 
 JsonMemberReader::JsonMemberReader(QByteArrayView utf8)
-    : m_cursor(std::make_unique<TextCursor<char>>(utf8.data(), utf8.size()))
+    : m_cursor(std::make_unique<TextCursor<char>>(utf8))
 {
     if (utf8.size() >= jsonparsing::kMaxTextLength)
         m_state = State::Failed;

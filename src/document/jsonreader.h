@@ -127,8 +127,9 @@ struct JsonView::Node
 class JsonMemberReader
 {
 public:
-    explicit JsonMemberReader(QStringView text);
+    explicit JsonMemberReader(const QString &text);
     explicit JsonMemberReader(QByteArrayView utf8);
+    explicit JsonMemberReader(const QByteArray &utf8) : JsonMemberReader(QByteArrayView(utf8)) {}
     ~JsonMemberReader();
     JsonMemberReader(const JsonMemberReader &) = delete;
     JsonMemberReader &operator=(const JsonMemberReader &) = delete;
