@@ -1,6 +1,8 @@
-// Reading and writing project files of 100, 1 000 and 10 000 tasks. The bare JSON parse is
-// the yardstick: normalising should cost less than it, and writing no more than reading.
-// Qt's own reader is measured beside ours, which must stay the faster of the two.
+// Reading and writing project files of 100, 1 000 and 10 000 tasks. The bare JSON parse shows
+// what the grammar alone costs; reading a project (records, shared texts and repairs
+// included) is measured from text, as the command line reads, and from UTF-8, as the
+// application does; writing should cost no more than reading. Qt's own reader is measured
+// beside ours, which must stay the faster of the two.
 
 #include "textoutputbench.h"
 
@@ -45,13 +47,13 @@ void BM_QtJsonDocumentParse(benchmark::State &state)
     setBytes(state, utf8.size());
 }
 
-void BM_NormalizeParsedJson(benchmark::State &state)
+// What the application does with a file it opens: the records straight from its UTF-8.
+void BM_ParseProjectUtf8(benchmark::State &state)
 {
-    const QString text = fileText(int(state.range(0)));
-    const std::optional<JsonTree> json = JsonTree::parse(text);
+    const QByteArray utf8 = fileText(int(state.range(0))).toUtf8();
     for (auto _ : state)
-        benchmark::DoNotOptimize(normalizeProject(json->root()));
-    setBytes(state, text.size());
+        benchmark::DoNotOptimize(parseProjectUtf8(utf8));
+    setBytes(state, utf8.size());
 }
 
 void BM_ParseProject(benchmark::State &state)
@@ -102,8 +104,8 @@ constexpr auto kUnit = benchmark::kMillisecond;
 
 BENCHMARK(BM_JsonParseOnly)->Arg(100)->Arg(1000)->Arg(10000)->Unit(kUnit);
 BENCHMARK(BM_QtJsonDocumentParse)->Arg(100)->Arg(1000)->Arg(10000)->Unit(kUnit);
-BENCHMARK(BM_NormalizeParsedJson)->Arg(100)->Arg(1000)->Arg(10000)->Unit(kUnit);
 BENCHMARK(BM_ParseProject)->Arg(100)->Arg(1000)->Arg(10000)->Unit(kUnit);
+BENCHMARK(BM_ParseProjectUtf8)->Arg(100)->Arg(1000)->Arg(10000)->Unit(kUnit);
 BENCHMARK(BM_SerializeProject)->Arg(100)->Arg(1000)->Arg(10000)->Unit(kUnit);
 BENCHMARK(BM_SaveProjectText)->Arg(1000)->Arg(10000)->Unit(kUnit);
 BENCHMARK(BM_NormalizeDocument)->Arg(100)->Arg(1000)->Arg(10000)->Unit(kUnit);

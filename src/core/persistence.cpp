@@ -8,6 +8,8 @@
 
 #include <QLoggingCategory>
 
+#include <utility>
+
 // The file access that the three parts of Persistence share, and the window title.
 
 using namespace Qt::StringLiterals;
@@ -64,6 +66,11 @@ void Persistence::readText(const QString &path, ReadDone done)
     whenAnswered(m_files->readText(path), this, std::move(done));
 }
 
+void Persistence::readUtf8(const QString &path, Utf8Done done)
+{
+    whenAnswered(m_files->readUtf8(path), this, std::move(done));
+}
+
 void Persistence::writeText(const QString &path, const QString &contents, WriteDone done)
 {
     whenAnswered(m_files->writeText(path, contents), this, std::move(done));
@@ -74,16 +81,17 @@ void Persistence::writeSession(const SessionRecord &session, WriteDone done)
     writeText(m_cachedPaths->session, sessionJson(session), std::move(done));
 }
 
-void Persistence::readProject(const QString &path,
-                              std::function<void(const std::optional<ProjectDocument> &)> done)
+void Persistence::readProject(const QString &path, ProjectDone done)
 {
-    readText(path, [path, done = std::move(done)](const TextRead &read) {
+    readUtf8(path, [path, done = std::move(done)](Utf8Read read) {
         if (!read.ok) {
             qCWarning(lcPersistence).noquote() << "reading" << path << "failed:" << read.error;
             done(std::nullopt);
             return;
         }
-        done(parseProject(read.text));
+        const std::optional<ProjectDocument> document =
+            parseProjectUtf8(std::exchange(read.text, {}));
+        done(document);
     });
 }
 

@@ -100,6 +100,8 @@ private:
     };
     using WriteDone = std::function<void(const WriteOutcome &)>;
     using ReadDone = std::function<void(const TextRead &)>;
+    using Utf8Done = std::function<void(Utf8Read)>;
+    using ProjectDone = std::function<void(const std::optional<ProjectDocument> &)>;
     using StartupDone = std::function<void(const StartupProject &)>;
 
     // Work that was changed but never saved to a file lives only in the autosave copy (or in
@@ -113,10 +115,12 @@ private:
     // Completes at once when the paths are known; otherwise asks the host and keeps them.
     void ensurePaths(WriteDone done);
     void readText(const QString &path, ReadDone done);
+    // A project file's text, which its reader takes apart straight from UTF-8.
+    void readUtf8(const QString &path, Utf8Done done);
     void writeText(const QString &path, const QString &contents, WriteDone done);
-    // Reads and parses a project file; the failure text goes to the console only.
-    void readProject(const QString &path,
-                     std::function<void(const std::optional<ProjectDocument> &)> done);
+    // Reads and parses a project file; the failure text goes to the console only. The text is
+    // gone before `done` runs, so it is never alive beside the window built for the document.
+    void readProject(const QString &path, ProjectDone done);
     void writeSession(const SessionRecord &session, WriteDone done);
 
     // --- start-up (startup.cpp)

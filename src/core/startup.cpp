@@ -6,6 +6,8 @@
 #include "document/projectfile.h"
 #include "document/vocabulary.h"
 
+#include <utility>
+
 // The start-up half of Persistence: which document the window shows first.
 
 using namespace Qt::StringLiterals;
@@ -129,9 +131,9 @@ void Persistence::restoreFromSession(const StartupProject &fallback, StartupDone
             return;
         }
         const QString path = *record.filePath;
-        readText(path, [this, path, record, fallback, done](const TextRead &file) {
+        readUtf8(path, [this, path, record, fallback, done](Utf8Read file) {
             if (file.ok) {
-                if (const auto document = parseProject(file.text)) {
+                if (const auto document = parseProjectUtf8(std::exchange(file.text, {}))) {
                     done({*document, path, true, SaveStatus::Saved});
                     return;
                 }
@@ -156,7 +158,7 @@ void Persistence::restoreFromAutosave(const SessionRecord &session, const Startu
         done(fallback);
         return;
     }
-    readText(m_cachedPaths->autosave, [this, fallback, done](const TextRead &read) {
+    readUtf8(m_cachedPaths->autosave, [this, fallback, done](Utf8Read read) {
         if (!read.ok && !read.missing) {
             restoreFailed(read.error, fallback, done);
             return;
@@ -165,7 +167,7 @@ void Persistence::restoreFromAutosave(const SessionRecord &session, const Startu
             done(fallback);
             return;
         }
-        if (const auto document = parseProject(read.text)) {
+        if (const auto document = parseProjectUtf8(std::exchange(read.text, {}))) {
             done({*document, std::nullopt, true, SaveStatus::Saved});
             return;
         }

@@ -1,32 +1,18 @@
 #include "jsonreader.h"
 
+#include "jsonparser.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QVarLengthArray>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
-#include <string_view>
 #include <utility>
 
 namespace wendra {
 
-namespace {
-
-// Offsets and lengths are 32-bit; no project or session text comes near this.
-constexpr qsizetype kMaxTextLength = qsizetype(1) << 30;
-
-bool isJsonSpace(char16_t c)
-{
-    return c == u' ' || c == u'\n' || c == u'\r' || c == u'\t';
-}
-
-bool isDigit(char16_t c)
-{
-    return c >= u'0' && c <= u'9';
-}
+namespace jsonparsing {
 
 int hexValue(char16_t c)
 {
@@ -39,8 +25,6 @@ int hexValue(char16_t c)
     return -1;
 }
 
-// The character that a backslash and this letter stand for; 0 for a letter that makes no
-// escape (\u is read on its own).
 char16_t unescapedCharacter(char16_t letter)
 {
     static constexpr std::pair<char16_t, char16_t> escapes[] = {
@@ -54,9 +38,8 @@ char16_t unescapedCharacter(char16_t letter)
     return 0;
 }
 
-// The value of a number that a double cannot hold: from_chars only says that it is out of
-// range, and whether it overflows or underflows follows from where its first significant
-// digit stands. The text has already been checked against the grammar.
+// from_chars only says that the number is out of range; whether it overflows or underflows
+// follows from where its first significant digit stands.
 double outOfRangeValue(const char *first, const char *last)
 {
     const bool negative = *first == '-';
@@ -95,267 +78,72 @@ double outOfRangeValue(const char *first, const char *last)
     return negative ? -value : value;
 }
 
-} // namespace
-
-class JsonTree::Parser
+bool appendUtf8(QString &out, const char *from, const char *to)
 {
-public:
-    Parser(JsonTree &tree) : m_tree(tree)
-    {
-        m_begin = reinterpret_cast<const char16_t *>(tree.m_source.constData());
-        m_p = m_begin;
-        m_end = m_begin + tree.m_source.size();
-    }
-
-    bool parseDocument()
-    {
-        if (m_tree.m_source.size() >= kMaxTextLength)
-            return false;
-        if (m_p != m_end && *m_p == u'\xfeff')
-            ++m_p;
-        skipSpace();
-        if (!parseValue(0))
-            return false;
-        skipSpace();
-        if (m_p != m_end)
-            return false;
-        // The root is the only value left on the stack of pending children.
-        m_tree.m_nodes.push_back(m_pending.back());
-        return true;
-    }
-
-    qsizetype offset() const { return m_p - m_begin; }
-
-private:
-    using Node = JsonView::Node;
-    using Type = JsonView::Type;
-
-    void skipSpace()
-    {
-        while (m_p != m_end && isJsonSpace(*m_p))
-            ++m_p;
-    }
-
-    bool literal(std::u16string_view word)
-    {
-        if (std::size_t(m_end - m_p) < word.size() || std::u16string_view(m_p, word.size()) != word)
-            return false;
-        m_p += word.size();
-        return true;
-    }
-
-    // Every value is pushed on m_pending; when its container closes, the children move to the
-    // tree together, so that the elements of each array and the members of each object end up
-    // side by side.
-    bool parseValue(int depth)
-    {
-        if (m_p == m_end)
-            return false;
-        Node node;
-        switch (*m_p) {
-        case u'{':
-            return parseContainer(depth, Type::Object, u'}');
-        case u'[':
-            return parseContainer(depth, Type::Array, u']');
-        case u'"':
-            node.type = Type::String;
-            if (!parseString(node.string.offset, node.string.length, node.stringDecoded))
-                return false;
-            break;
-        case u't':
-            node.type = Type::Bool;
-            node.boolean = true;
-            if (!literal(u"true"))
-                return false;
-            break;
-        case u'f':
-            node.type = Type::Bool;
-            if (!literal(u"false"))
-                return false;
-            break;
-        case u'n':
-            node.type = Type::Null;
-            if (!literal(u"null"))
-                return false;
-            break;
-        default:
-            node.type = Type::Number;
-            if (!parseNumber(node.number))
-                return false;
+    const qsizetype start = out.size();
+    out.resize(start + (to - from)); // never more UTF-16 units than bytes
+    char16_t *const first = reinterpret_cast<char16_t *>(out.data()) + start;
+    char16_t *dst = first;
+    const auto *p = reinterpret_cast<const unsigned char *>(from);
+    const auto *const end = reinterpret_cast<const unsigned char *>(to);
+    while (p != end) {
+        char32_t c = *p;
+        if (c < 0x80) {
+            *dst++ = char16_t(c);
+            ++p;
+            continue;
         }
-        m_pending.push_back(node);
-        return true;
-    }
-
-    bool parseContainer(int depth, Type type, char16_t closing)
-    {
-        if (depth >= kMaxDepth)
-            return false;
-        ++m_p;
-        const std::size_t firstPending = m_pending.size();
-        skipSpace();
-        if (m_p != m_end && *m_p == closing) {
-            ++m_p;
+        int continuation = 0;
+        char32_t smallest = 0;
+        if (c >= 0xc2 && c <= 0xdf) {
+            continuation = 1;
+            c &= 0x1f;
+            smallest = 0x80;
+        } else if (c >= 0xe0 && c <= 0xef) {
+            continuation = 2;
+            c &= 0x0f;
+            smallest = 0x800;
+        } else if (c >= 0xf0 && c <= 0xf4) {
+            continuation = 3;
+            c &= 0x07;
+            smallest = 0x10000;
         } else {
-            for (;;) {
-                std::uint32_t keyOffset = 0, keyLength = 0;
-                bool keyDecoded = false;
-                if (type == Type::Object) {
-                    if (m_p == m_end || *m_p != u'"' ||
-                        !parseString(keyOffset, keyLength, keyDecoded))
-                        return false;
-                    skipSpace();
-                    if (m_p == m_end || *m_p != u':')
-                        return false;
-                    ++m_p;
-                    skipSpace();
-                }
-                if (!parseValue(depth + 1))
-                    return false;
-                Node &child = m_pending.back();
-                child.keyOffset = keyOffset;
-                child.keyLength = keyLength;
-                child.keyDecoded = keyDecoded;
-                skipSpace();
-                if (m_p == m_end)
-                    return false;
-                if (*m_p == closing) {
-                    ++m_p;
-                    break;
-                }
-                if (*m_p != u',')
-                    return false;
-                ++m_p;
-                skipSpace();
-            }
-        }
-        Node node;
-        node.type = type;
-        node.children.offset = std::uint32_t(m_tree.m_nodes.size());
-        node.children.length = std::uint32_t(m_pending.size() - firstPending);
-        m_tree.m_nodes.insert(m_tree.m_nodes.end(), m_pending.begin() + firstPending,
-                              m_pending.end());
-        m_pending.resize(firstPending);
-        m_pending.push_back(node);
-        return true;
-    }
-
-    // At the opening quotation mark. A string without escapes stays in the source; one with
-    // escapes is decoded into the tree's decoded text.
-    bool parseString(std::uint32_t &offset, std::uint32_t &length, bool &decoded)
-    {
-        const char16_t *const start = ++m_p;
-        while (m_p != m_end && *m_p >= 0x20 && *m_p != u'"' && *m_p != u'\\')
-            ++m_p;
-        if (m_p == m_end || *m_p < 0x20)
             return false;
-        if (*m_p == u'"') {
-            offset = std::uint32_t(start - m_begin);
-            length = std::uint32_t(m_p - start);
-            decoded = false;
-            ++m_p;
-            return true;
         }
-        QString &out = m_tree.m_decoded;
-        const qsizetype from = out.size();
-        out.append(reinterpret_cast<const QChar *>(start), m_p - start);
-        while (m_p != m_end) {
-            const char16_t c = *m_p++;
-            if (c == u'"') {
-                if (out.size() >= kMaxTextLength)
-                    return false;
-                offset = std::uint32_t(from);
-                length = std::uint32_t(out.size() - from);
-                decoded = true;
-                return true;
-            }
-            if (c < 0x20)
-                return false;
-            if (c != u'\\') {
-                out.append(QChar(c));
-                continue;
-            }
-            if (m_p == m_end)
-                return false;
-            const char16_t letter = *m_p++;
-            if (letter != u'u') {
-                const char16_t unescaped = unescapedCharacter(letter);
-                if (!unescaped) {
-                    --m_p; // at the letter that makes no escape
-                    return false;
-                }
-                out.append(QChar(unescaped));
-                continue;
-            }
-            if (m_end - m_p < 4)
-                return false;
-            char16_t unit = 0;
-            for (int i = 0; i < 4; ++i) {
-                const int digit = hexValue(*m_p++);
-                if (digit < 0)
-                    return false;
-                unit = char16_t(unit << 4 | digit);
-            }
-            // A surrogate stands as it is, paired or not: the text keeps what was written.
-            out.append(QChar(unit));
-        }
-        return false;
-    }
-
-    bool parseNumber(double &value)
-    {
-        const char16_t *const start = m_p;
-        if (m_p != m_end && *m_p == u'-')
-            ++m_p;
-        if (m_p == m_end || !isDigit(*m_p))
+        if (end - p <= continuation)
             return false;
-        if (*m_p == u'0')
-            ++m_p;
-        else
-            while (m_p != m_end && isDigit(*m_p))
-                ++m_p;
-        if (m_p != m_end && *m_p == u'.') {
-            ++m_p;
-            if (m_p == m_end || !isDigit(*m_p))
+        for (int i = 1; i <= continuation; ++i) {
+            if ((p[i] & 0xc0) != 0x80)
                 return false;
-            while (m_p != m_end && isDigit(*m_p))
-                ++m_p;
+            c = c << 6 | (p[i] & 0x3f);
         }
-        if (m_p != m_end && (*m_p == u'e' || *m_p == u'E')) {
-            ++m_p;
-            if (m_p != m_end && (*m_p == u'+' || *m_p == u'-'))
-                ++m_p;
-            if (m_p == m_end || !isDigit(*m_p))
-                return false;
-            while (m_p != m_end && isDigit(*m_p))
-                ++m_p;
-        }
-        QVarLengthArray<char, 64> ascii(m_p - start);
-        for (qsizetype i = 0; i < ascii.size(); ++i)
-            ascii[i] = char(start[i]);
-        const char *const first = ascii.constData();
-        const char *const last = first + ascii.size();
-        const std::from_chars_result result = std::from_chars(first, last, value);
-        if (result.ec == std::errc::result_out_of_range)
-            value = outOfRangeValue(first, last);
-        else if (result.ec != std::errc() || result.ptr != last)
+        if (c < smallest || c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff))
             return false;
-        return true;
+        p += continuation + 1;
+        if (c >= 0x10000) {
+            *dst++ = QChar::highSurrogate(c);
+            *dst++ = QChar::lowSurrogate(c);
+        } else {
+            *dst++ = char16_t(c);
+        }
     }
+    out.resize(start + (dst - first));
+    return true;
+}
 
-    JsonTree &m_tree;
-    const char16_t *m_begin = nullptr;
-    const char16_t *m_p = nullptr;
-    const char16_t *m_end = nullptr;
-    std::vector<Node> m_pending;
-};
+} // namespace jsonparsing
 
 std::optional<JsonTree> JsonTree::parse(const QString &text, qsizetype *errorOffset)
 {
     JsonTree tree;
     tree.m_source = text;
-    Parser parser(tree);
-    if (!parser.parseDocument()) {
+    const auto *begin = reinterpret_cast<const char16_t *>(tree.m_source.constData());
+    JsonParser<char16_t> parser(begin, begin + tree.m_source.size());
+    parser.skipByteOrderMark();
+    parser.skipSpace();
+    const bool parsed = text.size() < jsonparsing::kMaxTextLength &&
+                        parser.parseRoot(tree, 0, true) && (parser.skipSpace(), parser.atEnd());
+    if (!parsed) {
         if (errorOffset)
             *errorOffset = parser.offset();
         return std::nullopt;
@@ -363,9 +151,16 @@ std::optional<JsonTree> JsonTree::parse(const QString &text, qsizetype *errorOff
     return tree;
 }
 
+void JsonTree::clear()
+{
+    m_source = QString();
+    m_decoded.resize(0);
+    m_nodes.clear();
+}
+
 JsonView JsonTree::root() const
 {
-    return JsonView(this, &m_nodes.back());
+    return m_nodes.empty() ? JsonView() : JsonView(this, &m_nodes.back());
 }
 
 JsonView::Type JsonView::type() const
@@ -458,6 +253,171 @@ QJsonValue JsonView::toJsonValue() const
     }
     }
     return {};
+}
+
+// The member reader's way into the text, whatever its encoding.
+class JsonMemberReader::Cursor
+{
+public:
+    virtual ~Cursor() = default;
+    virtual void skipByteOrderMark() = 0;
+    virtual void skipSpace() = 0;
+    virtual char16_t peek() const = 0; // 0 at the end
+    virtual void advance() = 0;
+    virtual bool atEnd() const = 0;
+    virtual bool readString(QString &out) = 0;
+    virtual bool readValue(JsonTree &tree, int depth) = 0;
+
+    // Past `c` and the white space after it; false when the text does not go on with `c`.
+    bool consume(char16_t c)
+    {
+        if (peek() != c)
+            return false;
+        advance();
+        skipSpace();
+        return true;
+    }
+};
+
+// Over UTF-16, each value's tree shares the whole text and reads its strings in place, as
+// JsonTree::parse does; over UTF-8 every string is decoded.
+template<typename Char> class JsonMemberReader::TextCursor final : public Cursor
+{
+public:
+    explicit TextCursor(const QString &text) requires(sizeof(Char) == 2)
+        : m_source(text),
+          m_parser(reinterpret_cast<const char16_t *>(m_source.constData()),
+                   reinterpret_cast<const char16_t *>(m_source.constData()) + m_source.size())
+    {}
+    explicit TextCursor(QByteArrayView utf8) requires(sizeof(Char) == 1)
+        : m_parser(utf8.data(), utf8.data() + utf8.size())
+    {}
+
+    void skipByteOrderMark() override { m_parser.skipByteOrderMark(); }
+    void skipSpace() override { m_parser.skipSpace(); }
+    char16_t peek() const override { return m_parser.peek(); }
+    void advance() override { m_parser.advance(); }
+    bool atEnd() const override { return m_parser.atEnd(); }
+    bool readString(QString &out) override { return m_parser.decodeString(out); }
+    bool readValue(JsonTree &tree, int depth) override
+    {
+        if constexpr (sizeof(Char) == 2)
+            tree.m_source = m_source;
+        return m_parser.parseRoot(tree, depth, true);
+    }
+
+private:
+    const QString m_source; // UTF-16 only
+    JsonParser<Char> m_parser;
+};
+
+JsonMemberReader::JsonMemberReader(const QString &text)
+    : m_cursor(std::make_unique<TextCursor<char16_t>>(text))
+{
+    if (text.size() >= jsonparsing::kMaxTextLength)
+        m_state = State::Failed;
+}
+
+JsonMemberReader::JsonMemberReader(QByteArrayView utf8)
+    : m_cursor(std::make_unique<TextCursor<char>>(utf8))
+{
+    if (utf8.size() >= jsonparsing::kMaxTextLength)
+        m_state = State::Failed;
+}
+
+JsonMemberReader::~JsonMemberReader() = default;
+
+bool JsonMemberReader::fail()
+{
+    m_state = State::Failed;
+    return false;
+}
+
+bool JsonMemberReader::nextMember()
+{
+    Cursor &text = *m_cursor;
+    switch (m_state) {
+    case State::Finished:
+    case State::Failed:
+        return false;
+    case State::BeforeRoot:
+        text.skipByteOrderMark();
+        text.skipSpace();
+        if (!text.consume(u'{'))
+            return fail();
+        m_state = State::FirstMember;
+        break;
+    case State::Value: // nobody wanted it, but it has to be JSON all the same
+        if (!skipValue())
+            return false;
+        break;
+    case State::FirstMember:
+    case State::NextMember:
+        break;
+    }
+    text.skipSpace();
+    if (text.peek() == u'}') {
+        text.advance();
+        text.skipSpace();
+        m_state = text.atEnd() ? State::Finished : State::Failed;
+        return false;
+    }
+    if (m_state == State::NextMember && !text.consume(u','))
+        return fail();
+    m_key.clear();
+    if (text.peek() != u'"' || !text.readString(m_key))
+        return fail();
+    text.skipSpace();
+    if (!text.consume(u':'))
+        return fail();
+    m_state = State::Value;
+    return true;
+}
+
+bool JsonMemberReader::readValue(JsonTree &tree)
+{
+    if (m_state != State::Value)
+        return false;
+    tree.clear();
+    if (!m_cursor->readValue(tree, 1))
+        return fail();
+    m_state = State::NextMember;
+    return true;
+}
+
+bool JsonMemberReader::skipValue()
+{
+    return readValue(m_scratch);
+}
+
+bool JsonMemberReader::readElements(const std::function<void(const JsonView &)> &visit)
+{
+    Cursor &text = *m_cursor;
+    if (m_state != State::Value)
+        return false;
+    if (!text.consume(u'['))
+        return skipValue();
+    if (text.peek() == u']') {
+        text.advance();
+        m_state = State::NextMember;
+        return true;
+    }
+    for (;;) {
+        // The array is the member's value, one level below the root; its elements two.
+        m_scratch.clear();
+        if (!text.readValue(m_scratch, 2))
+            return fail();
+        visit(m_scratch.root());
+        text.skipSpace();
+        if (text.peek() == u']') {
+            text.advance();
+            break;
+        }
+        if (!text.consume(u','))
+            return fail();
+    }
+    m_state = State::NextMember;
+    return true;
 }
 
 QJsonDocument readJson(const QString &text, QJsonParseError *error)

@@ -101,6 +101,56 @@ double progressValue(const JsonView &value)
     }
 }
 
+// ---- Texts shared between records ------------------------------------------------------
+
+// While a file is read, equal ids, references, dates and names become one shared string: a
+// task's phase id is the phase's id, a link's task ids are the tasks' ids, and the few dozen
+// names and a few hundred dates of a large plan are each kept once instead of once per task.
+// Values stay plain QStrings; sharing only saves the copies.
+class SharedTexts
+{
+public:
+    QString operator()(const JsonView &value)
+    {
+        const QStringView text = value.stringView();
+        if (text.isEmpty())
+            return value.toString();
+        if (2 * (m_used + 1) > m_slots.size())
+            grow();
+        QString &slot = m_slots[find(text)];
+        if (slot.isNull()) {
+            slot = text.toString();
+            ++m_used;
+        }
+        return slot;
+    }
+
+private:
+    // Open addressing over a power-of-two table that is never more than half full. The
+    // process's random seed keeps a file made of colliding ids from slowing reading down.
+    std::size_t find(QStringView text) const
+    {
+        const std::size_t mask = m_slots.size() - 1;
+        std::size_t i = qHash(text, QHashSeed::globalSeed()) & mask;
+        while (!m_slots[i].isNull() && m_slots[i] != text)
+            i = (i + 1) & mask;
+        return i;
+    }
+
+    void grow()
+    {
+        std::vector<QString> old(std::max<std::size_t>(64, 2 * m_slots.size()));
+        old.swap(m_slots);
+        for (QString &text : old) {
+            if (!text.isNull())
+                m_slots[find(text)] = std::move(text);
+        }
+    }
+
+    std::vector<QString> m_slots;
+    std::size_t m_used = 0;
+};
+
 // ---- Reading records from JSON ------------------------------------------------------------
 // These take each member with its type coerced; the rules that need the whole document
 // (trimming, skipping, fallbacks, references) are applied afterwards by repairDocument, the
@@ -114,65 +164,60 @@ ProjectInfo readProjectInfo(const JsonView &object)
             textOf(object, "endDate"_L1),       textOf(object, "logo"_L1)};
 }
 
-Phase readPhase(const JsonView &object)
+Phase readPhase(const JsonView &object, SharedTexts &shared)
 {
-    return {textOf(object, "id"_L1), textOf(object, "name"_L1), numberOf(object, "order"_L1, 0),
-            object.value("collapsed"_L1).toBool(false)};
+    return {shared(object.value("id"_L1)), textOf(object, "name"_L1),
+            numberOf(object, "order"_L1, 0), object.value("collapsed"_L1).toBool(false)};
 }
 
-Party readParty(const JsonView &object)
+Party readParty(const JsonView &object, SharedTexts &shared)
 {
-    return {textOf(object, "id"_L1),      textOf(object, "name"_L1),  textOf(object, "company"_L1),
-            textOf(object, "contact"_L1), textOf(object, "phone"_L1), textOf(object, "color"_L1)};
+    return {shared(object.value("id"_L1)), textOf(object, "name"_L1),  textOf(object, "company"_L1),
+            textOf(object, "contact"_L1),  textOf(object, "phone"_L1), textOf(object, "color"_L1)};
 }
 
-Task readTask(const JsonView &object)
+Task readTask(const JsonView &object, SharedTexts &shared)
 {
     Task task;
-    task.id = textOf(object, "id"_L1);
-    task.phaseId = textOf(object, "phaseId"_L1);
-    task.name = textOf(object, "name"_L1);
-    task.startDate = textOf(object, "startDate"_L1);
-    task.endDate = textOf(object, "endDate"_L1);
+    task.id = shared(object.value("id"_L1));
+    task.phaseId = shared(object.value("phaseId"_L1));
+    task.name = shared(object.value("name"_L1));
+    task.startDate = shared(object.value("startDate"_L1));
+    task.endDate = shared(object.value("endDate"_L1));
     task.progress = wholeInRange(progressValue(object.value("progress"_L1)), 0, 100, 0);
     task.status = taskStatusFromText(textOf(object, "status"_L1)).value_or(TaskStatus::NotStarted);
     task.priority =
         taskPriorityFromText(textOf(object, "priority"_L1)).value_or(TaskPriority::Normal);
     task.notes = textOf(object, "notes"_L1);
     task.order = numberOf(object, "order"_L1, 0);
-    task.partyId = textOf(object, "partyId"_L1);
+    task.partyId = shared(object.value("partyId"_L1));
     return task;
 }
 
-Milestone readMilestone(const JsonView &object)
+Milestone readMilestone(const JsonView &object, SharedTexts &shared)
 {
-    return {textOf(object, "id"_L1), textOf(object, "name"_L1), textOf(object, "date"_L1),
+    return {textOf(object, "id"_L1), textOf(object, "name"_L1), shared(object.value("date"_L1)),
             textOf(object, "notes"_L1)};
 }
 
-Dependency readDependency(const JsonView &object)
+Dependency readDependency(const JsonView &object, SharedTexts &shared)
 {
-    return {textOf(object, "id"_L1), textOf(object, "fromTaskId"_L1),
-            textOf(object, "toTaskId"_L1)};
+    return {textOf(object, "id"_L1), shared(object.value("fromTaskId"_L1)),
+            shared(object.value("toTaskId"_L1))};
 }
 
-// The object-like elements of the member, read by read; anything else in the list, and a
-// member that is not a list at all, contributes nothing.
+// The object-like elements of the member's array, read by read; anything else in the array,
+// and a value that is not an array at all, contributes nothing. A later member of the same
+// name replaces the records of an earlier one.
 template<typename Record>
-QList<Record> readList(const JsonView &root, QLatin1StringView key,
-                       Record (*read)(const JsonView &))
+bool readList(JsonMemberReader &reader, RecordList<Record> &records, SharedTexts &shared,
+              Record (*read)(const JsonView &, SharedTexts &))
 {
-    const JsonView array = root.value(key);
-    QList<Record> records;
-    if (!array.isArray())
-        return records;
-    records.reserve(qsizetype(array.size()));
-    for (std::size_t i = 0; i < array.size(); ++i) {
-        const JsonView element = array.at(i);
+    records = RecordList<Record>();
+    return reader.readElements([&](const JsonView &element) {
         if (isObjectLike(element))
-            records.append(read(element));
-    }
-    return records;
+            records.append(read(element, shared));
+    });
 }
 
 // ---- Repairs shared by reading and writing ------------------------------------------------
@@ -321,6 +366,45 @@ void repairDocument(ProjectDocument &document)
     repairPrintSettings(document.print);
 }
 
+// ---- Reading a file ---------------------------------------------------------------------
+
+// The members are taken one by one, each list element by element, so that no tree of the
+// whole file is ever built: while a large file is read, only its text and the records made
+// so far are alive.
+std::optional<ProjectDocument> readProject(JsonMemberReader &reader)
+{
+    ProjectDocument document;
+    SharedTexts shared;
+    JsonTree project;
+    JsonTree print;
+    bool ok = true;
+    while (ok && reader.nextMember()) {
+        const QStringView key = reader.key();
+        if (key == "project"_L1)
+            ok = reader.readValue(project);
+        else if (key == "phases"_L1)
+            ok = readList(reader, document.phases, shared, readPhase);
+        else if (key == "parties"_L1)
+            ok = readList(reader, document.parties, shared, readParty);
+        else if (key == "tasks"_L1)
+            ok = readList(reader, document.tasks, shared, readTask);
+        else if (key == "milestones"_L1)
+            ok = readList(reader, document.milestones, shared, readMilestone);
+        else if (key == "dependencies"_L1)
+            ok = readList(reader, document.dependencies, shared, readDependency);
+        else if (key == "print"_L1)
+            ok = reader.readValue(print);
+        else
+            ok = reader.skipValue();
+    }
+    if (!reader.succeeded() || !isObjectLike(project.root()))
+        return std::nullopt;
+    document.project = readProjectInfo(project.root());
+    document.print = normalizePrintSettings(print.root());
+    repairDocument(document);
+    return document;
+}
+
 // ---- Writing ------------------------------------------------------------------------------
 
 // A member holding one object per record; writeMembers writes the members of one record.
@@ -414,30 +498,14 @@ qsizetype expectedTextSize(const ProjectDocument &document)
 
 std::optional<ProjectDocument> parseProject(const QString &text)
 {
-    const std::optional<JsonTree> json = JsonTree::parse(text);
-    if (!json)
-        return std::nullopt;
-    return normalizeProject(json->root());
+    JsonMemberReader reader(text);
+    return readProject(reader);
 }
 
-std::optional<ProjectDocument> normalizeProject(const JsonView &root)
+std::optional<ProjectDocument> parseProjectUtf8(QByteArrayView utf8)
 {
-    if (!root.isObject())
-        return std::nullopt;
-    const JsonView project = root.value("project"_L1);
-    if (!isObjectLike(project))
-        return std::nullopt;
-
-    ProjectDocument document;
-    document.project = readProjectInfo(project);
-    document.phases = readList(root, "phases"_L1, readPhase);
-    document.parties = readList(root, "parties"_L1, readParty);
-    document.tasks = readList(root, "tasks"_L1, readTask);
-    document.milestones = readList(root, "milestones"_L1, readMilestone);
-    document.dependencies = readList(root, "dependencies"_L1, readDependency);
-    document.print = normalizePrintSettings(root.value("print"_L1));
-    repairDocument(document);
-    return document;
+    JsonMemberReader reader(utf8);
+    return readProject(reader);
 }
 
 ProjectDocument normalizeDocument(const ProjectDocument &document)

@@ -3,8 +3,10 @@
 #include "jsonreader.h"
 #include "project.h"
 
+#include <QByteArrayView>
 #include <QLatin1StringView>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -19,7 +21,9 @@ namespace wendra {
 // normalised document.
 
 std::optional<ProjectDocument> parseProject(const QString &text);
-std::optional<ProjectDocument> normalizeProject(const JsonView &root);
+// The same from UTF-8, without a UTF-16 copy of the whole text; UTF-8 that is not well-formed
+// is refused like text that is not JSON.
+std::optional<ProjectDocument> parseProjectUtf8(QByteArrayView utf8);
 
 // The in-memory document repaired by the same rules that reading applies, without a trip
 // through JSON: what serializeProject writes, and what reading that text gives back.

@@ -41,9 +41,8 @@ HostResult fromWrite(const std::optional<QString> &failure)
     return failure ? HostResult::failure(*failure) : HostResult::success();
 }
 
-// The result holds the text as a JSON value, which keeps plain ASCII in a compact form: every
-// round trip through it converts a whole project file twice, so the marks go before it is made.
-HostResult readUtf8File(const QString &path, bool dropByteOrderMarks = false)
+// The text with a byte order mark that it may start with.
+HostResult readUtf8File(const QString &path)
 {
     QByteArray bytes;
     if (auto failure = readRegularFile(path, bytes))
@@ -51,7 +50,7 @@ HostResult readUtf8File(const QString &path, bool dropByteOrderMarks = false)
     const std::optional<QString> text = decodeStrictUtf8(bytes);
     if (!text)
         return HostResult::failure(invalidUtf8Text(bytes));
-    return HostResult::success(dropByteOrderMarks ? withoutLeadingByteOrderMarks(*text) : *text);
+    return HostResult::success(*text);
 }
 
 // The log path inside a freshly resolved app-data folder, or the failure text of resolving it.
@@ -84,13 +83,28 @@ bool isContentUri(const QString &path)
     return path.startsWith("content://"_L1, Qt::CaseSensitive);
 }
 
+std::optional<QString> readTextFileUtf8(const QString &path, QByteArray &utf8)
+{
+    utf8.clear();
+    if (auto refused = refusedPath(path))
+        return refused;
+    if (isContentUri(path))
+        return contentUriReadText();
+    if (auto failure = readRegularFile(path, utf8))
+        return failure->text;
+    if (firstInvalidUtf8Offset(utf8) >= 0)
+        return invalidUtf8Text(utf8);
+    utf8.remove(0, leadingByteOrderMarksSize(utf8));
+    return std::nullopt;
+}
+
 HostResult readTextFile(const QString &path)
 {
-    if (auto refused = refusedPath(path))
-        return HostResult::failure(*refused);
-    if (isContentUri(path))
-        return HostResult::failure(contentUriReadText());
-    return readUtf8File(path, true);
+    QByteArray utf8;
+    if (auto failure = readTextFileUtf8(path, utf8))
+        return HostResult::failure(*failure);
+    // Well-formed, and no longer starting with a byte order mark that the decoding would drop.
+    return HostResult::success(QString::fromUtf8(utf8));
 }
 
 HostResult writeTextFile(const QString &path, const QString &contents)

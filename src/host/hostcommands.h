@@ -2,7 +2,10 @@
 
 #include "host/hostbridge.h"
 
+#include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 namespace wendra {
 
@@ -10,6 +13,9 @@ namespace wendra {
 // within the call and reports any failure as text.
 
 HostResult readTextFile(const QString &path);
+// What readTextFile reads, as UTF-8 bytes checked to be well-formed, for callers that decode
+// it themselves: nothing when all went well, else the failure text.
+std::optional<QString> readTextFileUtf8(const QString &path, QByteArray &utf8);
 HostResult writeTextFile(const QString &path, const QString &contents);
 HostResult writeBase64File(const QString &path, const QString &data);
 HostResult fileExists(const QString &path);

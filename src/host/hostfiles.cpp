@@ -37,16 +37,37 @@ bool nothingAt(const QString &path)
     return status.type() == std::filesystem::file_type::not_found;
 }
 
+// The text as it arrives, without a detour through the host command's JSON result, which
+// would convert a whole project file twice.
+Utf8Read readUtf8Now(const QString &path)
+{
+    QByteArray utf8;
+    const HostResult read = runGuarded(u"read_text_file"_s, [&] {
+        const std::optional<QString> failure = readTextFileUtf8(path, utf8);
+        return failure ? HostResult::failure(*failure) : HostResult::success();
+    });
+    if (!read.ok)
+        return Utf8Read::failure(read.error, nothingAt(path));
+    return Utf8Read::success(std::move(utf8));
+}
+
 class WorkerFiles final : public HostFiles
 {
 public:
     QFuture<TextRead> readText(const QString &path) override
     {
         return QtConcurrent::run(&hostWorker(), [path] {
-            const HostResult read =
-                runGuarded(u"read_text_file"_s, [&] { return readTextFile(path); });
-            return toTextRead(read, !read.ok && nothingAt(path));
+            Utf8Read read = readUtf8Now(path);
+            if (!read.ok)
+                return TextRead::failure(read.error, read.missing);
+            // Well-formed, and no longer starting with a byte order mark that the decoding
+            // would drop.
+            return TextRead::success(QString::fromUtf8(std::exchange(read.text, {})));
         });
+    }
+    QFuture<Utf8Read> readUtf8(const QString &path) override
+    {
+        return QtConcurrent::run(&hostWorker(), [path] { return readUtf8Now(path); });
     }
     QFuture<WriteOutcome> writeText(const QString &path, const QString &contents) override
     {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFuture>
 #include <QString>
+
+#include <utility>
 
 namespace wendra {
 
@@ -17,19 +20,22 @@ struct WriteOutcome
 
 // A file's text, or why it could not be read. `missing` tells a file that is not there at all
 // (nothing to restore) from one that is there but cannot be read (something to report).
-struct TextRead
+// `Text` is a QString, or a QByteArray holding well-formed UTF-8 (Utf8Read).
+template<typename Text> struct FileRead
 {
     bool ok = false;
-    QString text;
+    Text text;
     QString error;
     bool missing = false;
 
-    static TextRead success(const QString &text) { return {true, text, {}, false}; }
-    static TextRead failure(const QString &error, bool missing = false)
+    static FileRead success(Text text) { return {true, std::move(text), {}, false}; }
+    static FileRead failure(const QString &error, bool missing = false)
     {
         return {false, {}, error, missing};
     }
 };
+using TextRead = FileRead<QString>;
+using Utf8Read = FileRead<QByteArray>;
 
 // The two fixed files of the app-data folder.
 struct AppPaths
@@ -59,6 +65,9 @@ public:
 
     // The UTF-8 text of a regular file, without leading byte order marks.
     virtual QFuture<TextRead> readText(const QString &path) = 0;
+    // The same text as its UTF-8 bytes, checked to be well-formed: for a reader that takes a
+    // large file apart straight from UTF-8, so that no UTF-16 copy of the whole is made.
+    virtual QFuture<Utf8Read> readUtf8(const QString &path) = 0;
     // Replaces the file by the text in UTF-8, so that it holds either the old or the new text.
     virtual QFuture<WriteOutcome> writeText(const QString &path, const QString &contents) = 0;
     // The same for bytes given as strict Base64 text.

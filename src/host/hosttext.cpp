@@ -65,12 +65,13 @@ QString invalidUtf8Text(QByteArrayView bytes)
         firstInvalidUtf8Offset(bytes));
 }
 
-QString withoutLeadingByteOrderMarks(const QString &text)
+qsizetype leadingByteOrderMarksSize(QByteArrayView utf8)
 {
-    qsizetype start = 0;
-    while (start < text.size() && text.at(start) == QChar(0xFEFF))
-        ++start;
-    return text.mid(start);
+    constexpr QByteArrayView mark("\xef\xbb\xbf");
+    qsizetype size = 0;
+    while (utf8.sliced(size).startsWith(mark))
+        size += mark.size();
+    return size;
 }
 
 QByteArray utf8Tail(const QByteArray &bytes, qsizetype limit)

@@ -19,8 +19,8 @@ std::optional<QString> decodeStrictUtf8(QByteArrayView bytes);
 // The failure text for bytes that decodeStrictUtf8 refused.
 QString invalidUtf8Text(QByteArrayView bytes);
 
-// The text without any leading U+FEFF, however many there are.
-QString withoutLeadingByteOrderMarks(const QString &text);
+// The size of the UTF-8 byte order marks at the start of the bytes, however many there are.
+qsizetype leadingByteOrderMarksSize(QByteArrayView utf8);
 
 // The last `limit` bytes at most, starting at a character boundary: a cut that would fall
 // inside a multi-byte sequence moves forward to the start of the next character.

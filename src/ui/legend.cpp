@@ -100,8 +100,9 @@ void Legend::renderLegend()
         empty->setTextFormat(Qt::PlainText);
         items->addWidget(empty);
     }
+    const LegendLooks looks = addLegendLooks(content);
     for (const Party &party : parties) {
-        ChipButton *item = legendItem(party, !collapsed);
+        ChipButton *item = legendItem(party, !collapsed, looks);
         connect(item, &QPushButton::clicked, this, [this, id = party.id] { m_openParty(id); });
         items->addWidget(item);
     }

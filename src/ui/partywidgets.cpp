@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
 
 using namespace Qt::StringLiterals;
 
@@ -62,6 +63,68 @@ void ChipButton::paintEvent(QPaintEvent *event)
     painter.setPen(Qt::NoPen);
     painter.setBrush(m_colour);
     painter.drawRoundedRect(square, squareRadius, squareRadius);
+    painter.end();
+    for (const ChipLine *line : m_lines) {
+        // A painter of its own for each line, as each label has.
+        QPainter text(this);
+        line->paint(text, isEnabled());
+    }
+}
+
+const ChipLine::Size &ChipLine::size() const
+{
+    if (!m_size) {
+        // The label works its size out for the text as it would for itself; it is never shown,
+        // so changing its text costs no paint.
+        m_look->setText(m_text);
+        m_size = Size{m_look->sizeHint(), m_look->minimumSizeHint()};
+    }
+    return *m_size;
+}
+
+QSize ChipLine::sizeHint() const
+{
+    return size().hint;
+}
+
+QSize ChipLine::minimumSize() const
+{
+    return size().minimum;
+}
+
+QSize ChipLine::maximumSize() const
+{
+    return {QLAYOUTSIZE_MAX, QLAYOUTSIZE_MAX};
+}
+
+void ChipLine::paint(QPainter &painter, bool enabled) const
+{
+    // What a plain-text label paints: its text in its rectangle, left and centred vertically
+    // (right for right-to-left text), in the label's font, colour and state.
+    const Qt::LayoutDirection direction =
+        m_text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    const int flags =
+        int(QStyle::visualAlignment(direction, Qt::AlignLeft | Qt::AlignVCenter)) |
+        (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+    painter.setClipRect(m_geometry);
+    painter.setFont(m_look->font());
+    m_look->style()->drawItemText(&painter, m_geometry, flags, m_look->palette(), enabled, m_text,
+                                  m_look->foregroundRole());
+}
+
+ChipLine *ChipButton::addLine(const QString &text, QLabel *look)
+{
+    auto *line = new ChipLine(text, look);
+    m_lines.append(line);
+    return line;
+}
+
+QStringList ChipButton::lineTexts() const
+{
+    QStringList texts;
+    for (const ChipLine *line : m_lines)
+        texts.append(line->text());
+    return texts;
 }
 
 QSize ChipButton::sizeHint() const
@@ -83,19 +146,32 @@ ChipButton *partyChip(const Party &party, const QString &classes)
     return chip;
 }
 
-ChipButton *legendItem(const Party &party, bool withMeta)
+LegendLooks addLegendLooks(QWidget *content)
+{
+    // A legend item of its own, so that the labels inherit from a button as the lines' labels
+    // would; never shown, and not in the content's layout.
+    auto *item = new ChipButton(u"legend-item"_s, QColor(), content);
+    item->hide();
+    const auto look = [item](const QString &classes) {
+        QLabel *label = plainLine(QString(), classes);
+        label->setParent(item);
+        label->hide();
+        return label;
+    };
+    return {look(u"legend-name"_s), look(u"legend-meta"_s)};
+}
+
+ChipButton *legendItem(const Party &party, bool withMeta, const LegendLooks &looks)
 {
     auto *item = new ChipButton(u"legend-item"_s, QColor(party.color));
     const QString name = partyDisplayName(party);
     const QString detail = partyMeta(party);
-    // The lines stack in a layout, not in a widget of their own: a legend can hold a hundred
-    // items, and every widget costs a style sheet match when it is shown.
     auto *lines = new QVBoxLayout;
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(0);
-    lines->addWidget(plainLine(name, u"legend-name"_s));
+    lines->addItem(item->addLine(name, looks.name));
     if (withMeta && !detail.isEmpty())
-        lines->addWidget(plainLine(detail, u"legend-meta"_s));
+        lines->addItem(item->addLine(detail, looks.meta));
     item->row()->addLayout(lines);
     item->row()->setAlignment(lines, Qt::AlignVCenter);
     const QString tip = detail.isEmpty() ? name : name + u" · "_s + detail;

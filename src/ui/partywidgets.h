@@ -2,15 +2,57 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QLayoutItem>
+#include <QList>
 #include <QPushButton>
 #include <QWidget>
 
+#include <optional>
+
 class QBoxLayout;
+class QLabel;
+class QPainter;
 class QSpacerItem;
 
 namespace wendra {
 
 struct Party;
+
+// One line of text in a chip, which the chip paints itself: a layout item rather than a label,
+// because every widget under the application's style sheet keeps style data of its own (some
+// kilobytes), and a legend of a hundred parties would hold two hundred labels. The line looks
+// and measures exactly as `look` would with its text: a label that is never shown, with the
+// line's style classes, standing where such a label would stand among the widgets.
+class ChipLine : public QLayoutItem
+{
+public:
+    ChipLine(const QString &text, QLabel *look) : m_text(text), m_look(look) {}
+
+    QString text() const { return m_text; }
+    void paint(QPainter &painter, bool enabled) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSize() const override;
+    QSize maximumSize() const override;
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool isEmpty() const override { return false; }
+    void setGeometry(const QRect &rect) override { m_geometry = rect; }
+    QRect geometry() const override { return m_geometry; }
+    void invalidate() override { m_size.reset(); }
+
+private:
+    struct Size
+    {
+        QSize hint;
+        QSize minimum;
+    };
+    const Size &size() const;
+
+    QString m_text;
+    QLabel *m_look;
+    QRect m_geometry;
+    mutable std::optional<Size> m_size;
+};
 
 // A flat button whose content is a row: the party's colour as a rounded square it paints itself
 // (a legend can hold a hundred of them, and a widget each would cost a style sheet match per
@@ -24,6 +66,9 @@ public:
     ChipButton(const QString &classes, const QColor &colour, QWidget *parent = nullptr);
 
     QBoxLayout *row() const { return m_row; }
+    // A line of text that the chip paints, for its row or a layout inside it.
+    ChipLine *addLine(const QString &text, QLabel *look);
+    QStringList lineTexts() const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -35,13 +80,24 @@ private:
     QColor m_colour;
     // Keeps the square's place at the start of the row.
     QSpacerItem *m_square;
+    // Owned by the layouts they are in.
+    QList<const ChipLine *> m_lines;
 };
 
 // A chip of the parties dialog: the party's colour square and display name.
 ChipButton *partyChip(const Party &party, const QString &classes);
+// How the lines of legend items look: a label styled as the name line and one styled as the
+// detail line, in an item of the legend that is never shown. Made once per legend content, as
+// a child of `content`, before the items that use it.
+struct LegendLooks
+{
+    QLabel *name;
+    QLabel *meta;
+};
+LegendLooks addLegendLooks(QWidget *content);
 // An item of the legend: the colour square beside the display name and, `withMeta`, the detail
 // line below it. The tooltip holds both.
-ChipButton *legendItem(const Party &party, bool withMeta);
+ChipButton *legendItem(const Party &party, bool withMeta, const LegendLooks &looks);
 
 // One of the twelve colour choices of the parties dialog: a 22 px square with a white border
 // inside a thin grey ring, or the accent ring when it is the current colour.

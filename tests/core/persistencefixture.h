@@ -55,6 +55,12 @@ public:
             return held<TextRead>([path] { return hostFiles().readText(path); });
         return hostFiles().readText(path);
     }
+    QFuture<Utf8Read> readUtf8(const QString &path) override
+    {
+        if (path == m_heldReads)
+            return held<Utf8Read>([path] { return hostFiles().readUtf8(path); });
+        return hostFiles().readUtf8(path);
+    }
     QFuture<WriteOutcome> writeText(const QString &path, const QString &contents) override
     {
         return write(path, [path, contents] { return hostFiles().writeText(path, contents); });

@@ -58,6 +58,40 @@ QString nested(int depth, const QString &open, const QString &close)
     return open.repeated(depth) + close.repeated(depth);
 }
 
+// What a member reader makes of the text, in the form describe gives a tree: every member in
+// text order as key:value. With `elements`, array values are read element by element (and
+// other values, which give no elements, as []).
+std::optional<QString> readMembers(JsonMemberReader &reader, bool elements)
+{
+    QStringList members;
+    JsonTree value;
+    while (reader.nextMember()) {
+        const QString key = reader.key().toString();
+        if (elements) {
+            QStringList items;
+            if (!reader.readElements([&](const JsonView &item) { items.append(describe(item)); }))
+                return std::nullopt;
+            members.append(key + u":["_s + items.join(u',') + u']');
+        } else {
+            if (!reader.readValue(value))
+                return std::nullopt;
+            members.append(key + u':' + describe(value.root()));
+        }
+    }
+    if (!reader.succeeded())
+        return std::nullopt;
+    return members.join(u',');
+}
+
+// The same text read member by member from UTF-16 and from UTF-8.
+QList<std::optional<QString>> readMembersBothWays(const QString &text, bool elements)
+{
+    JsonMemberReader fromText(text);
+    const QByteArray utf8 = text.toUtf8();
+    JsonMemberReader fromUtf8(utf8);
+    return {readMembers(fromText, elements), readMembers(fromUtf8, elements)};
+}
+
 } // namespace
 
 class TestJsonReader : public QObject
@@ -75,6 +109,14 @@ private slots:
     void errorOffset();
     void qtDocumentForOtherReaders_data();
     void qtDocumentForOtherReaders();
+    void memberReader_data();
+    void memberReader();
+    void memberReaderRefuses_data();
+    void memberReaderRefuses();
+    void memberValueRefused_data();
+    void memberValueRefused();
+    void memberReaderRefusesMalformedUtf8_data();
+    void memberReaderRefusesMalformedUtf8();
 };
 
 void TestJsonReader::accepted_data()
@@ -259,6 +301,103 @@ void TestJsonReader::qtDocumentForOtherReaders()
     const std::optional<JsonTree> expected = JsonTree::parse(compact);
     QVERIFY(expected.has_value());
     QCOMPARE(root, expected->root().toJsonValue());
+}
+
+void TestJsonReader::memberReader_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no members") << u" {} "_s;
+    QTest::newRow("every kind of value, duplicates in order")
+        << u"{\"a\":1,\"b\":[true,{\"c\":null},\"x\"],\"s\":\"t\",\"o\":{\"p\":[]},\"a\":false}"_s;
+    QTest::newRow("white space everywhere")
+        << u"\n\t{ \"a\" : [ 1 , 2 ] ,\r\n\"b\" : { } , \"c\" : [ ] } \n"_s;
+    QTest::newRow("escapes in keys and strings")
+        << u"{\"n\\u0061me\":\"\\ud83d\\ude00\\n\",\"l\":[\"\\ud800\",\"\\\"\"]}"_s;
+    QTest::newRow("non-ASCII keys and strings, byte order marks inside kept")
+        << u"{\"\u00e9\":\"\u65e5\U0001F600\",\"\uFEFFk\":[\"a\uFEFF\"]}"_s;
+    QTest::newRow("byte order mark before the root") << u"\uFEFF{\"a\":[{}]}"_s;
+    QTest::newRow("deepest nesting allowed")
+        << u"{\"a\":"_s + nested(JsonTree::kMaxDepth - 1, u"["_s, u"]"_s) + u'}';
+}
+
+void TestJsonReader::memberReader()
+{
+    QFETCH(QString, text);
+    const std::optional<JsonTree> json = JsonTree::parse(text);
+    QVERIFY(json.has_value());
+    QStringList values;
+    QStringList elements;
+    for (std::size_t i = 0; i < json->root().size(); ++i) {
+        const JsonView member = json->root().at(i);
+        const QString key = member.key().toString() + u':';
+        values.append(key + describe(member));
+        elements.append(key + (member.isArray() ? describe(member) : u"[]"_s));
+    }
+    for (const auto &read : readMembersBothWays(text, false))
+        QCOMPARE(read, std::optional<QString>(values.join(u',')));
+    for (const auto &read : readMembersBothWays(text, true))
+        QCOMPARE(read, std::optional<QString>(elements.join(u',')));
+}
+
+void TestJsonReader::memberReaderRefuses_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("root array") << u"[{\"a\":1}]"_s;
+    QTest::newRow("root string") << u"\"{}\""_s;
+    QTest::newRow("two byte order marks") << u"\uFEFF\uFEFF{}"_s;
+    QTest::newRow("leading comma") << u"{,\"a\":1}"_s;
+    QTest::newRow("text after the root") << u"{\"a\":1} {}"_s;
+    QTest::newRow("one level too deep")
+        << u"{\"a\":"_s + nested(JsonTree::kMaxDepth, u"["_s, u"]"_s) + u'}';
+}
+
+void TestJsonReader::memberReaderRefuses()
+{
+    QFETCH(QString, text);
+    for (bool elements : {false, true}) {
+        for (const auto &read : readMembersBothWays(text, elements))
+            QVERIFY(!read.has_value());
+    }
+}
+
+void TestJsonReader::memberValueRefused_data()
+{
+    refused_data();
+}
+
+// Whatever JSON refuses is refused as the value of a member between others.
+void TestJsonReader::memberValueRefused()
+{
+    QFETCH(QString, text);
+    const QString document = u"{\"first\":[1],\"a\":"_s + text + u",\"last\":[2]}"_s;
+    for (bool elements : {false, true}) {
+        for (const auto &read : readMembersBothWays(document, elements))
+            QVERIFY(!read.has_value());
+    }
+}
+
+void TestJsonReader::memberReaderRefusesMalformedUtf8_data()
+{
+    QTest::addColumn<QByteArray>("utf8");
+    QTest::newRow("lone continuation byte") << QByteArray("{\"a\":\"\x80\"}");
+    QTest::newRow("latin-1 text") << QByteArray("{\"a\":[\"caf\xe9\"]}");
+    QTest::newRow("sequence cut by the quote") << QByteArray("{\"a\":\"\xe2\x82\"}");
+    QTest::newRow("sequence cut by the end") << QByteArray("{\"a\":\"\xe2");
+    QTest::newRow("overlong slash") << QByteArray("{\"a\":\"\xc0\xaf\"}");
+    QTest::newRow("overlong three bytes") << QByteArray("{\"a\":\"\xe0\x80\xaf\"}");
+    QTest::newRow("encoded surrogate") << QByteArray("{\"a\":\"\xed\xa0\x80\"}");
+    QTest::newRow("beyond U+10FFFF") << QByteArray("{\"a\":\"\xf4\x90\x80\x80\"}");
+    QTest::newRow("byte FF in a key") << QByteArray("{\"\xff\":1}");
+    QTest::newRow("no-break space between values") << QByteArray("{\"a\":1\xc2\xa0}");
+}
+
+void TestJsonReader::memberReaderRefusesMalformedUtf8()
+{
+    QFETCH(QByteArray, utf8);
+    for (bool elements : {false, true}) {
+        JsonMemberReader reader(utf8);
+        QVERIFY(!readMembers(reader, elements).has_value());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestJsonReader)

@@ -93,6 +93,10 @@ private slots:
     void milestoneRepairs();
     void printSettings_data();
     void printSettings();
+    void utf8ReadsAsText_data();
+    void utf8ReadsAsText();
+    void malformedUtf8Refused();
+    void referencesShareTheirText();
 };
 
 void TestProjectFileReading::fatalInput_data()
@@ -121,6 +125,7 @@ void TestProjectFileReading::fatalInput()
 {
     QFETCH(QString, text);
     QVERIFY(!parseProject(text).has_value());
+    QVERIFY(!parseProjectUtf8(text.toUtf8()).has_value());
 }
 
 void TestProjectFileReading::emptyProjectObject_data()
@@ -475,6 +480,76 @@ void TestProjectFileReading::printSettings()
         QVERIFY(settings.has_value());
         QCOMPARE(describe(normalizePrintSettings(settings->root())), expected);
     }
+}
+
+void TestProjectFileReading::utf8ReadsAsText_data()
+{
+    QTest::addColumn<QString>("text");
+    // Every record has its id: generated ids would differ between the two reads.
+    const QString records =
+        json("'phases':[{'id':'p1','name':' Ruwbouw ','order':2},{'id':'p2','name':'Dak'}],"
+             "'parties':[{'id':'r1','name':'Jan','color':'#ABCDEF'},{'id':'r2','company':'Smit'}],"
+             "'tasks':[{'id':'t1','phaseId':'p2','name':'Graven','startDate':'2026-03-02',"
+             "'endDate':'2026-03-06','progress':'40','status':'in_progress','partyId':'r2'},"
+             "{'id':'t2','phaseId':'p9','name':'Storten','startDate':'2026-03-02','partyId':'r7'},"
+             "5,'x',{'id':'t3','phaseId':'p1','notes':'regel\\nregel'}],"
+             "'milestones':[{'id':'m1','name':'Oplevering','date':'2026-06-01'}],"
+             "'dependencies':[{'id':'d1','fromTaskId':'t1','toTaskId':'t2'},"
+             "{'id':'d2','fromTaskId':'t2','toTaskId':'t2'}],"
+             "'print':{'paperSize':'A3','customScale':250}");
+    QTest::newRow("every kind of record")
+        << json("{'version':1,'project':{'name':'Huis','startDate':'2026-03-01'},") + records +
+               u'}';
+    QTest::newRow("non-ASCII, escapes and byte order marks inside texts")
+        << u"\uFEFF{\"project\":{\"name\":\"Caf\u00e9 \U0001F3D7 \\u00e9\uFEFF\"},"
+           "\"phases\":[{\"id\":\"f\u00e9\",\"name\":\"\uFEFFDak\"}],"
+           "\"tasks\":[{\"id\":\"\u65e5\",\"phaseId\":\"f\u00e9\",\"name\":\"\\ud800\"}]}"_s;
+    QTest::newRow("members in another order, some twice")
+        << json("{'tasks':[{'id':'x','phaseId':'p1'}],'unknown':{'a':[1,2]},") + records +
+               json(
+                   ",'project':{'name':'Eerst'},'tasks':[{'id':'y'}],'project':{'name':'Laatst'}}");
+}
+
+// The application reads files from their UTF-8; the command line and the tests from text.
+void TestProjectFileReading::utf8ReadsAsText()
+{
+    QFETCH(QString, text);
+    const std::optional<ProjectDocument> fromText = parseProject(text);
+    QVERIFY(fromText.has_value());
+    QCOMPARE(parseProjectUtf8(text.toUtf8()), fromText);
+}
+
+void TestProjectFileReading::malformedUtf8Refused()
+{
+    // Latin-1 "é" in a task name: text that was never UTF-8 is not a project.
+    QVERIFY(!parseProjectUtf8("{\"project\":{},\"tasks\":[{\"name\":\"Caf\xe9\"}]}").has_value());
+    QVERIFY(
+        parseProjectUtf8("{\"project\":{},\"tasks\":[{\"name\":\"Caf\xc3\xa9\"}]}").has_value());
+}
+
+// A large plan names its phases, parties, tasks and dates thousands of times; each reference
+// shares the text of what it names rather than keeping a copy of its own.
+void TestProjectFileReading::referencesShareTheirText()
+{
+    const auto document = parseProjectUtf8(
+        json("{'project':{},'phases':[{'id':'p1','name':'Dak'}],'parties':[{'id':'r1','name':'J'}],"
+             "'tasks':[{'id':'t1','phaseId':'p1','partyId':'r1','name':'Graven',"
+             "'startDate':'2026-03-02','endDate':'2026-03-02'},{'id':'t2','phaseId':'p1',"
+             "'name':'Graven','startDate':'2026-03-02','endDate':'2026-03-04'}],"
+             "'dependencies':[{'id':'d1','fromTaskId':'t1','toTaskId':'t2'}]}")
+            .toUtf8());
+    QVERIFY(document.has_value());
+    const Task &first = document->tasks.at(0);
+    const Task &second = document->tasks.at(1);
+    const Dependency &link = document->dependencies.at(0);
+    QCOMPARE(first.phaseId.constData(), document->phases.at(0).id.constData());
+    QCOMPARE(second.phaseId.constData(), document->phases.at(0).id.constData());
+    QCOMPARE(first.partyId.constData(), document->parties.at(0).id.constData());
+    QCOMPARE(second.name.constData(), first.name.constData());
+    QCOMPARE(first.endDate.constData(), first.startDate.constData());
+    QCOMPARE(second.startDate.constData(), first.startDate.constData());
+    QCOMPARE(link.fromTaskId.constData(), first.id.constData());
+    QCOMPARE(link.toTaskId.constData(), second.id.constData());
 }
 
 QTEST_GUILESS_MAIN(TestProjectFileReading)

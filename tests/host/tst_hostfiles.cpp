@@ -72,6 +72,42 @@ private slots:
         QCOMPARE(read.error.isEmpty(), ok);
         if (ok)
             QCOMPARE(read.text, u"{}"_s);
+        const Utf8Read bytes = answer(hostFiles().readUtf8(target));
+        QCOMPARE(bytes.ok, ok);
+        QCOMPARE(bytes.missing, missing);
+        QCOMPARE(bytes.error, read.error);
+        QCOMPARE(bytes.text, ok ? QByteArray("{}") : QByteArray());
+    }
+
+    // The bytes a project file is read from are the text that readText gives, in UTF-8.
+    void utf8IsTheTextsBytes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("utf8"); // null: refused
+        QTest::newRow("plain") << QByteArray("{\"a\": 1}\r\n") << QByteArray("{\"a\": 1}\r\n");
+        QTest::newRow("empty") << QByteArray() << QByteArray("");
+        QTest::newRow("dutch and emoji") << QByteArray("\xc3\xa9\xc3\xa9n \xf0\x9f\x8f\x97")
+                                         << QByteArray("\xc3\xa9\xc3\xa9n \xf0\x9f\x8f\x97");
+        QTest::newRow("byte order marks at the start go")
+            << QByteArray("\xef\xbb\xbf\xef\xbb\xbf{}") << QByteArray("{}");
+        QTest::newRow("byte order mark further on stays")
+            << QByteArray(" \xef\xbb\xbf{}") << QByteArray(" \xef\xbb\xbf{}");
+        QTest::newRow("latin-1 text") << QByteArray("caf\xe9") << QByteArray();
+        QTest::newRow("encoded surrogate") << QByteArray("\xed\xa0\x80") << QByteArray();
+    }
+    void utf8IsTheTextsBytes()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, utf8);
+        const QString target = path(u"plan.wdproj"_s);
+        writeBytes(target, bytes);
+        const Utf8Read read = answer(hostFiles().readUtf8(target));
+        const TextRead text = answer(hostFiles().readText(target));
+        QCOMPARE(read.ok, !utf8.isNull());
+        QCOMPARE(text.ok, read.ok);
+        QCOMPARE(read.error, text.error);
+        QCOMPARE(read.text, utf8.isNull() ? QByteArray() : utf8);
+        QCOMPARE(read.text, text.text.toUtf8());
     }
 
     void typedAndNamedCallsKeepOneOrder()

@@ -340,7 +340,10 @@ private slots:
         // Company only as name: the meta line does not repeat it.
         QCOMPARE(items.at(1)->toolTip(), u"Installatietechniek Noord · Sanne Bakker"_s);
         QCOMPARE(items.at(4)->toolTip(), u"Gemeente Leeuwarden"_s);
-        QCOMPARE(items.at(4)->findChildren<QLabel *>().size(), 1); // no empty meta line
+        QCOMPARE(items.at(4)->lineTexts(),
+                 QStringList{u"Gemeente Leeuwarden"_s}); // no empty meta line
+        QCOMPARE(items.at(0)->lineTexts(),
+                 (QStringList{u"Jan de Vries"_s, u"Bouwbedrijf De Vries · 06 12345678"_s}));
         // Expanded: the items wrap over lines, within the footer's height limit.
         QTRY_VERIFY(items.at(11)->mapTo(&app.window, QPoint()).y() >
                     items.at(0)->mapTo(&app.window, QPoint()).y());
@@ -395,7 +398,7 @@ private slots:
         QCOMPARE(items.size(), 12);
         QCOMPARE(items.at(11)->mapTo(&app.window, QPoint()).y(),
                  items.at(0)->mapTo(&app.window, QPoint()).y());
-        QCOMPARE(items.at(0)->findChildren<QLabel *>().size(), 1);
+        QCOMPARE(items.at(0)->lineTexts(), QStringList{u"Jan de Vries"_s});
         QVERIFY(app.window.legendRegion()->height() < 60);
 
         QTest::mouseClick(fold, Qt::LeftButton);
