@@ -59,19 +59,20 @@ def main(paths):
                     continue
                 runs[run.get("run_name", run["name"])] = run
 
+    width = max(len(label) for _, label, _, _ in TARGETS)
     print()
-    print(f"{'target':<48} {'figure':>12} {'bound':>12}")
+    print(f"{'target':<{width}} {'figure':>12} {'bound':>12}")
     failed = 0
     for name, label, unit, (relation, bound) in TARGETS:
         run = runs.get(name)
         shown = SHOWN_UNIT.get(unit, unit)
         value = figure(run, unit) if run else None
         if value is None:
-            print(f"{label:<48} {'not measured':>12} {relation} {bound:>6.1f} {shown}")
+            print(f"{label:<{width}} {'not measured':>12} {relation} {bound:>6.1f} {shown}")
             continue
         met = value <= bound if relation == "<=" else value >= bound
         failed += not met
-        print(f"{label:<48} {value:>7.3f} {shown:<4} {relation} {bound:>6.1f} {shown:<4} "
+        print(f"{label:<{width}} {value:>10.4g} {shown:<4} {relation} {bound:>6.1f} {shown:<4} "
               f"{'ok' if met else 'MISSED'}")
     if failed:
         print(f"{failed} target(s) missed")
