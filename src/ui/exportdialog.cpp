@@ -383,8 +383,12 @@ void openExportDialog(AppState &state, ModalDialog &modal, HostUi &ui, PrintDial
     auto *dialog = new ExportDialog(state, modal, ui, std::move(askPrinter));
     modal.showPanel(dialog);
     dialog->renderPreview();
-    // Once more when laid out: only then does the preview know its width.
-    QTimer::singleShot(0, dialog, &ExportDialog::renderPreview);
+    // Once more when laid out: only then does the preview know its width. A dialog closed
+    // before then is hidden and waits to be deleted: it has nothing left to show.
+    QTimer::singleShot(0, dialog, [dialog] {
+        if (dialog->isVisible())
+            dialog->renderPreview();
+    });
 }
 
 } // namespace wendra
