@@ -37,7 +37,7 @@ void PlannerView::startDrag(QMouseEvent *event, qsizetype row, DragMode mode)
     drag.kind = r.kind;
     drag.id = r.id;
     drag.row = row;
-    drag.record = m_model.row(row).record;
+    drag.record = r.record;
     drag.mode = mode;
     drag.x0 = event->scenePosition().x();
     selectRow(*selectionOf(row));

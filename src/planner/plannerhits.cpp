@@ -94,7 +94,7 @@ QRectF nameBox(const PlannerFrame &frame, qsizetype row)
         left += barMetrics(layout.mode).chevronSize + nameGap;
         break;
     case RowKind::Task: {
-        const qsizetype record = frame.model.row(row).record;
+        const qsizetype record = frame.model.geometry().rows[row].record;
         const bool party =
             record >= 0 && findParty(frame.document, frame.document.tasks[record].partyId);
         left += taskIndent + dotSize + (party ? marksGap + dotSize : 0) + nameGap;
@@ -186,7 +186,7 @@ TipTarget tipTargetAt(const PlannerFrame &frame, const QPoint &pos)
     const PlannerHit hit = hitTest(frame, pos);
     if (hit.row < 0)
         return {};
-    const qsizetype record = frame.model.row(hit.row).record;
+    const qsizetype record = frame.model.geometry().rows[hit.row].record;
     if (record < 0)
         return {};
     switch (hit.part) {

@@ -197,7 +197,7 @@ void PlannerView::paintContents(QPainter &painter, const QRect &exposed) const
         } else if (row.kind == RowKind::Task) {
             if (!visibleX(model.bar.x, model.bar.w))
                 continue;
-            const Task &task = document.tasks[model.record];
+            const Task &task = document.tasks[row.record];
             const BarColours colours = barColours(document, task);
             const QRectF box(model.bar.x, row.top + metrics.barTop, model.bar.w, metrics.barHeight);
             drawBar(painter, box, metrics.barRadius, hexColour(colours.wash),
@@ -307,7 +307,7 @@ void PlannerView::paintLabel(QPainter &painter, const PlannerFrame &frame, qsize
                          tokenColour(accent));
     painter.fillRect(QRectF(box.left(), box.bottom() - 1, box.width(), 1), tokenColour(lineSoft));
 
-    if (model.record < 0 && row.kind != RowKind::Section)
+    if (row.record < 0 && row.kind != RowKind::Section)
         return;
     if (row.kind == RowKind::Section) {
         painter.setFont(fonts.sectionName);
@@ -322,15 +322,15 @@ void PlannerView::paintLabel(QPainter &painter, const PlannerFrame &frame, qsize
     switch (row.kind) {
     case RowKind::Phase:
         cells = phaseCells(model.summary);
-        name = document.phases[model.record].name;
+        name = document.phases[row.record].name;
         break;
     case RowKind::Task:
-        cells = taskCells(document.tasks[model.record]);
-        name = taskDisplayName(document.tasks[model.record]);
+        cells = taskCells(document.tasks[row.record]);
+        name = taskDisplayName(document.tasks[row.record]);
         break;
     case RowKind::Milestone:
-        cells = milestoneCells(document.milestones[model.record]);
-        name = document.milestones[model.record].name;
+        cells = milestoneCells(document.milestones[row.record]);
+        name = document.milestones[row.record].name;
         break;
     case RowKind::Section:
         break;
@@ -348,10 +348,10 @@ void PlannerView::paintLabel(QPainter &painter, const PlannerFrame &frame, qsize
         const QRectF chevron = chevronBox(frame, r);
         painter.setFont(fonts.button);
         painter.setPen(tokenColour(muted));
-        const bool collapsed = document.phases[model.record].collapsed;
+        const bool collapsed = document.phases[row.record].collapsed;
         painter.drawText(chevron, Qt::AlignCenter, collapsed ? u"\u25b8"_s : u"\u25be"_s);
     } else if (row.kind == RowKind::Task) {
-        const Task &task = document.tasks[model.record];
+        const Task &task = document.tasks[row.record];
         double x = nameColumn.left() + taskIndent;
         painter.setBrush(hexColour(priorityColour(task.priority)));
         painter.drawEllipse(QRectF(x, markCentre - dotSize / 2.0, dotSize, dotSize));

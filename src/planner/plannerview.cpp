@@ -369,10 +369,10 @@ void PlannerView::checkLayoutKey()
 void PlannerView::renamePhaseInline(const QString &phaseId)
 {
     const qsizetype row = rowOf(RowKind::Phase, phaseId);
-    if (row < 0 || m_model.row(row).record < 0)
+    if (row < 0 || m_model.geometry().rows[row].record < 0)
         return;
     m_rename.finish(true);
-    m_rename.open(phaseId, m_state.file().phases[m_model.row(row).record].name);
+    m_rename.open(phaseId, m_state.file().phases[m_model.geometry().rows[row].record].name);
     scrollIntoView(rowRect(row));
     placeRenameField();
     m_rename.field()->setFocus(Qt::OtherFocusReason);

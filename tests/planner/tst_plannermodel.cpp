@@ -26,7 +26,6 @@ void compareModels(const PlannerModel &actual, const PlannerModel &expected)
     QCOMPARE(actual.geometry().dayCount, expected.geometry().dayCount);
     QCOMPARE(actual.geometry().bodyHeight, expected.geometry().bodyHeight);
     for (qsizetype row = 0; row < expected.geometry().rows.size(); ++row) {
-        QCOMPARE(actual.row(row).record, expected.row(row).record);
         QCOMPARE(actual.row(row).hasBar, expected.row(row).hasBar);
         QCOMPARE(actual.row(row).bar, expected.row(row).bar);
         QCOMPARE(actual.row(row).summary, expected.row(row).summary);
@@ -97,7 +96,7 @@ private slots:
         QCOMPARE(model.geometry().rows[row].kind, kind);
         QCOMPARE(model.geometry().rows[row].id, id);
         QCOMPARE(model.rowOf(kind, id), row);
-        QCOMPARE(model.row(row).record, record);
+        QCOMPARE(model.geometry().rows[row].record, record);
         QCOMPARE(model.row(row).hasBar, hasBar);
         QCOMPARE(model.row(row).bar, bar);
     }
@@ -147,8 +146,8 @@ private slots:
         document.tasks.append(twin);
         const PlannerModel model = built(document);
         QCOMPARE(model.geometry().rows[3].id, u"a2"_s);
-        QCOMPARE(model.row(2).record, qsizetype(1));
-        QCOMPARE(model.row(3).record, qsizetype(3));
+        QCOMPARE(model.geometry().rows[2].record, qsizetype(1));
+        QCOMPARE(model.geometry().rows[3].record, qsizetype(3));
         QCOMPARE(model.row(3).bar, (BarSpan{23 * 20, 40}));
     }
 

@@ -105,7 +105,6 @@ void PlannerModel::placeRecords(const ProjectDocument &document)
     for (qsizetype row = 0; row < g.rows.size(); ++row) {
         const PlannerRow &place = g.rows.at(row);
         RowModel &model = m_rows[row];
-        model.record = place.record;
         if (place.kind == RowKind::Task) {
             const auto [start, end] = m_taskDays[place.record];
             model.bar = barGeometry(g.rangeStartDay, start, end, g.px);
@@ -158,6 +157,7 @@ void PlannerModel::summarisePhase(const ProjectDocument &document, qsizetype pha
 
 void PlannerModel::buildLines(const ProjectDocument &document)
 {
+    const PlannerGeometry &g = m_geometry;
     m_lines.clear();
     m_lineTasks.clear();
     for (const Dependency &dependency : document.dependencies) {
@@ -168,7 +168,7 @@ void PlannerModel::buildLines(const ProjectDocument &document)
         m_rows[from].related.append(m_lines.size());
         if (to != from)
             m_rows[to].related.append(m_lines.size());
-        const std::pair<qsizetype, qsizetype> tasks{m_rows[from].record, m_rows[to].record};
+        const std::pair<qsizetype, qsizetype> tasks{g.rows[from].record, g.rows[to].record};
         m_lines.append({dependency.id, lineEnds(tasks)});
         m_lineTasks.append(tasks);
     }
@@ -184,7 +184,7 @@ DependencyEnds PlannerModel::lineEnds(std::pair<qsizetype, qsizetype> tasks) con
 
 void PlannerModel::updateTask(const ProjectDocument &document, qsizetype taskRow)
 {
-    const qsizetype record = m_rows[taskRow].record;
+    const qsizetype record = m_geometry.rows[taskRow].record;
     updateTaskRecord(document, record);
     if (!m_draggedTasks.contains(record))
         m_draggedTasks.append(record);
@@ -212,8 +212,9 @@ void PlannerModel::updateMilestone(const ProjectDocument &document, qsizetype mi
     // Milestone rows go by date, so the next build must place them anew.
     m_built = false;
     RowModel &model = m_rows[milestoneRow];
-    model.bar.x = milestoneCentre(m_geometry.rangeStartDay,
-                                  dayNumber(document.milestones[model.record].date), m_geometry.px);
+    model.bar.x = milestoneCentre(
+        m_geometry.rangeStartDay,
+        dayNumber(document.milestones[m_geometry.rows[milestoneRow].record].date), m_geometry.px);
 }
 
 } // namespace wendra

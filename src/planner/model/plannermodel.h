@@ -34,11 +34,10 @@ struct PlannerGeometry
     double timeWidth() const { return dayCount * px; }
 };
 
-// What a row shows besides its place: which record, and where its bar or diamond goes.
+// What a row shows besides its place and record: where its bar or diamond goes.
 struct RowModel
 {
-    qsizetype record = -1; // index into the document's phases, tasks or milestones
-    BarSpan bar;           // task or phase bar; x of a milestone's centre in bar.x
+    BarSpan bar; // task or phase bar; x of a milestone's centre in bar.x
     bool hasBar = false;
     std::optional<PhaseSummary> summary; // phase rows
     // Phase rows: the document indices of the phase's tasks. Task rows: the indices into
