@@ -51,7 +51,6 @@ fuzz: deps
 # any lost or corrupted work. Long, and needs its own tools: not part of `make test`.
 TRIALS ?= 200
 crash-test: build
-	@bash scripts/install-deps.sh crash
 	@python3 scripts/crash-test.py --build-dir $(BUILD_DIR) --trials $(TRIALS)
 
 # Rewrites every C++ file with the repository's .clang-format; CI fails on unformatted files.

@@ -37,27 +37,13 @@ import sys
 import threading
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
+                                "realinput"))
+from realinput import Display, events, wait_until_idle  # noqa: E402
+
 K_NAME = re.compile(r"K(\d+)")
-LOG_LINE = re.compile(r"\d\d:\d\d:\d\d\.\d{3} ([\w-]+) (\{.*\})$")
-
-
 def highest_k(task_names):
     return max((int(m) for name in task_names for m in K_NAME.findall(name)), default=0)
-
-
-def events(log_path):
-    """The event lines of one run as (name, fields), in order."""
-    result = []
-    with open(log_path, encoding="utf-8", errors="replace") as log:
-        for line in log:
-            match = LOG_LINE.search(line.rstrip("\n"))
-            if not match:
-                continue
-            try:
-                result.append((match.group(1), json.loads(match.group(2))))
-            except json.JSONDecodeError:
-                pass  # the kill cut the last line short
-    return result
 
 
 class Checker:
@@ -95,40 +81,6 @@ class Checker:
     def tasks_in(self, path):
         with open(path, encoding="utf-8") as f:
             return [task.get("name", "") for task in json.load(f).get("tasks", [])]
-
-
-class Display:
-    """An Xvfb server of our own, and xdotool on it."""
-
-    def __init__(self, size):
-        read, write = os.pipe()
-        self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", size + "x24", "-nolisten", "tcp"],
-            pass_fds=[write], stderr=subprocess.DEVNULL)
-        os.close(write)
-        with os.fdopen(read) as number:
-            self.name = ":" + number.readline().strip()
-
-    def xdotool(self, *args):
-        return subprocess.run(["xdotool", *map(str, args)], env=dict(os.environ, DISPLAY=self.name),
-                              capture_output=True, text=True, timeout=20)
-
-    def window_of(self, pid):
-        found = self.xdotool("search", "--onlyvisible", "--pid", pid)
-        ids = found.stdout.split()
-        return ids[-1] if ids else None
-
-    def pixel(self, x, y):
-        """The colour at a point of the screen, as "#RRGGBB"."""
-        shot = subprocess.run(["import", "-window", "root", "-crop", "1x1+%d+%d" % (x, y),
-                               "-depth", "8", "txt:-"], env=dict(os.environ, DISPLAY=self.name),
-                              capture_output=True, text=True, timeout=20)
-        found = re.search(r"#[0-9A-F]{6}", shot.stdout)
-        return found.group(0) if found else None
-
-    def close(self):
-        self.server.terminate()
-        self.server.wait()
 
 
 class Setup:
@@ -341,26 +293,6 @@ class Run:
               % (self.trials, self.kills_in_save, self.completed_saves, self.typed, self.arrived,
                  self.lost, self.corrupt))
         return 1 if self.lost or self.corrupt else 0
-
-
-def cpu_seconds(pid):
-    with open("/proc/%d/stat" % pid) as stat:
-        fields = stat.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-
-
-def wait_until_idle(process, limit=60):
-    deadline = time.monotonic() + limit
-    try:
-        used = cpu_seconds(process.pid)
-        while time.monotonic() < deadline:
-            time.sleep(0.3)
-            now = cpu_seconds(process.pid)
-            if now - used < 0.03:
-                return
-            used = now
-    except (FileNotFoundError, ProcessLookupError):
-        pass  # it died; the checks after the kill say what that cost
 
 
 def generated_project(cli, tasks, path):

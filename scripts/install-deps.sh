@@ -3,7 +3,6 @@
 # Quick when everything is there: it asks dpkg first and only calls apt when something is missing.
 #   install-deps.sh             what `make build`, `make test` and `make run` need
 #   install-deps.sh packaging   also the tools that `make package` checks the package with
-#   install-deps.sh crash       also what `make crash-test` drives the application with
 set -euo pipefail
 
 packages=(
@@ -14,6 +13,9 @@ packages=(
     libbenchmark-dev
     fonts-dejavu-core fonts-urw-base35 fonts-crosextra-carlito
     xvfb xauth
+    # The real-input tests and the crash test type, click and read pixels through xdotool and
+    # ImageMagick's import, from Python.
+    xdotool imagemagick python3
     # The fuzz targets: clang with its libFuzzer and sanitizer runtimes.
     clang libclang-rt-dev
     # scripts/check-format.sh (CI fails on unformatted files).
@@ -25,11 +27,6 @@ packages=(
     desktop-file-utils appstream bash-completion file dpkg-dev
     qpdf poppler-utils
 )
-if [ "${1:-}" = crash ]; then
-    # The crash test is a Python script that types and drags through xdotool and reads a
-    # pixel of the screen with ImageMagick's import to see when a dialog has opened.
-    packages+=(xdotool imagemagick python3)
-fi
 if [ "${1:-}" = packaging ]; then
     # lintian judges the package; xdg-utils with the MIME lookup it recommends shows how a
     # desktop sees the installed file type.

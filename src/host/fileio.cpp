@@ -73,10 +73,63 @@ QString tooLargeText()
 
 } // namespace
 
+QString ioFailureReason(const std::error_code &code)
+{
+#ifdef _WIN32
+    const bool errnoCode = code.category() == std::generic_category();
+#else
+    const bool errnoCode =
+        code.category() == std::generic_category() || code.category() == std::system_category();
+#endif
+    if (errnoCode) {
+        switch (code.value()) {
+        case ENOENT:
+            return u"het bestand of de map bestaat niet"_s;
+        case EACCES:
+        case EPERM:
+            return u"geen toestemming"_s;
+        case EISDIR:
+            return u"dit is een map"_s;
+        case ENOTDIR:
+            return u"een deel van het pad is geen map"_s;
+        case ENOSPC:
+#ifdef EDQUOT
+        case EDQUOT:
+#endif
+            return u"de schijf is vol"_s;
+        case EROFS:
+            return u"de schijf is alleen-lezen"_s;
+        case ENAMETOOLONG:
+            return u"de naam is te lang"_s;
+        case EEXIST:
+            return u"er staat al een bestand met deze naam"_s;
+        case ELOOP:
+            return u"te veel symbolische koppelingen achter elkaar"_s;
+        case EFBIG:
+            return u"het bestand is te groot"_s;
+        case EIO:
+            return u"lees- of schrijffout van het apparaat"_s;
+        case EMFILE:
+        case ENFILE:
+            return u"te veel geopende bestanden"_s;
+        case EBUSY:
+        case ETXTBSY:
+            return u"het bestand is in gebruik"_s;
+        case ENOTEMPTY:
+            return u"de map is niet leeg"_s;
+        default:
+            break;
+        }
+    }
+    return QString::fromLocal8Bit(code.message());
+}
+
 QString ioFailureText(const std::error_code &code)
 {
-    return QString::fromLocal8Bit(code.message()) + u" ("_s + QString::number(code.value()) +
-           QLatin1Char(')');
+    QString reason = ioFailureReason(code);
+    if (!reason.isEmpty())
+        reason[0] = reason.at(0).toUpper();
+    return reason + u" ("_s + QString::number(code.value()) + QLatin1Char(')');
 }
 
 // The C library leaves errno at zero in the odd failure; a failure must still read as one.

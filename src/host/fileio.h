@@ -9,8 +9,13 @@
 
 namespace wendra {
 
-// A failing operating-system call described for the log: the system's message for the error
-// code followed by the code, for example "No such file or directory (2)".
+// Why a file operation failed, in Dutch and in lower case so that it can follow a colon in a
+// message ("… kon niet worden opgeslagen: de schijf is vol"). The common causes a user can act on
+// have their own text; any other code falls back to the system's own message.
+QString ioFailureReason(const std::error_code &code);
+
+// A failing operating-system call described for the log and the command line: the reason with
+// a capital letter followed by the code, for example "Het bestand of de map bestaat niet (2)".
 QString ioFailureText(const std::error_code &code);
 
 // The same for the error the last failing C library call left in errno.
@@ -42,7 +47,7 @@ enum class PipeReading { Refuse, Accept };
 
 // Reads a whole regular file of at most kReadSizeLimit bytes. The file is opened without
 // blocking and its type is checked on the opened file itself, so a pipe or a device swapped in
-// after any earlier check is still refused; a folder reads as "Is a directory". An accepted
+// after any earlier check is still refused; a folder reads as "Dit is een map". An accepted
 // pipe is read until its end, within the same limit.
 std::optional<ReadFailure> readRegularFile(const QString &path, QByteArray &bytes,
                                            PipeReading pipes = PipeReading::Refuse);

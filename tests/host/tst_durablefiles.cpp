@@ -278,7 +278,7 @@ void TestDurableFiles::readsOnlyBoundedRegularFiles_data()
     const QString notRegular = u"geen gewoon bestand"_s;
     QTest::newRow("pipe nobody writes to") << u"fifo"_s << notRegular;
     QTest::newRow("endless device") << u"/dev/zero"_s << notRegular;
-    QTest::newRow("folder") << u"folder"_s << u"Is a directory (21)"_s;
+    QTest::newRow("folder") << u"folder"_s << u"Dit is een map (21)"_s;
     QTest::newRow("sparse file of 65 MiB") << u"65"_s << u"groter dan 64 MiB"_s;
     QTest::newRow("one byte over the limit") << u"over"_s << u"groter dan 64 MiB"_s;
     QTest::newRow("exactly the limit") << u"limit"_s << QString();

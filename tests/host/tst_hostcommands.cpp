@@ -34,7 +34,7 @@ HostResult writeBase64(const QString &path, const QString &data)
 
 QString ioText(const char *message, int code)
 {
-    return QLatin1String(message) + u" ("_s + QString::number(code) + QLatin1Char(')');
+    return QString::fromUtf8(message) + u" ("_s + QString::number(code) + QLatin1Char(')');
 }
 
 } // namespace
@@ -151,11 +151,11 @@ void TestHostCommands::readIoFailures_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("error");
 
-    QTest::newRow("missing file") << u"none.wdproj"_s << ioText("No such file or directory", 2);
+    QTest::newRow("missing file") << u"none.wdproj"_s << ioText("Het bestand of de map bestaat niet", 2);
     QTest::newRow("missing folder")
-        << u"none/plan.wdproj"_s << ioText("No such file or directory", 2);
+        << u"none/plan.wdproj"_s << ioText("Het bestand of de map bestaat niet", 2);
 #ifdef Q_OS_LINUX
-    QTest::newRow("folder") << u"folder"_s << ioText("Is a directory", 21);
+    QTest::newRow("folder") << u"folder"_s << ioText("Dit is een map", 21);
 #endif
 }
 
@@ -255,10 +255,10 @@ void TestHostCommands::writeFailures_data()
 #ifdef Q_OS_LINUX
     // A regular file stands where a folder is needed.
     QTest::newRow("parent is a file")
-        << text << u"blocker/plan.wdproj"_s << u"{}"_s << u"^Not a directory \\(20\\)$"_s;
+        << text << u"blocker/plan.wdproj"_s << u"{}"_s << u"^Een deel van het pad is geen map \\(20\\)$"_s;
     // The temporary path cannot be written.
     QTest::newRow("temporary path is a folder")
-        << text << u"tmpdir"_s << u"{}"_s << u"^Is a directory \\(21\\)$"_s;
+        << text << u"tmpdir"_s << u"{}"_s << u"^Dit is een map \\(21\\)$"_s;
     // Neither rename nor copy can replace a folder; the copy's failure is reported.
     QTest::newRow("target is a folder")
         << base64 << u"folder"_s << u"QQ=="_s << u"^.+ \\(\\d+\\)$"_s;
@@ -304,7 +304,7 @@ void TestHostCommands::partlyWrittenTemporaryStays()
     std::signal(SIGXFSZ, oldHandler);
 
     QVERIFY(!result.ok);
-    QCOMPARE(result.error, ioText("File too large", 27));
+    QCOMPARE(result.error, ioText("Het bestand is te groot", 27));
     QCOMPARE(readBytes(target), QByteArray("oud"));
     QCOMPARE(QFileInfo(target + u".tmp"_s).size(), 1000);
 #else
@@ -347,7 +347,7 @@ void TestHostCommands::contentUris_data()
         << true << QJsonValue() << QString();
     QTest::newRow("ordinary path missing")
         << u"read_text_file"_s << QJsonObject{{p, u"content:/x"_s}} << false << QJsonValue()
-        << ioText("No such file or directory", 2);
+        << ioText("Het bestand of de map bestaat niet", 2);
 }
 
 void TestHostCommands::contentUris()

@@ -1,0 +1,196 @@
+"""The real application under its own Xvfb display, driven with real X input through xdotool.
+
+Events sent straight to a widget skip the window's shortcut map and the focus chain; these
+helpers go through the X server as a person's keyboard and mouse do. Each test starts its own
+display and its own app-data folder, so tests can run side by side.
+"""
+
+import json
+import os
+import re
+import subprocess
+import tempfile
+import time
+
+LOG_LINE = re.compile(r"\d\d:\d\d:\d\d\.\d{3} ([\w-]+) (\{.*\})$")
+
+
+def events(log_path):
+    """The event lines of one run as (name, fields), in order."""
+    result = []
+    with open(log_path, encoding="utf-8", errors="replace") as log:
+        for line in log:
+            match = LOG_LINE.search(line.rstrip("\n"))
+            if not match:
+                continue
+            try:
+                result.append((match.group(1), json.loads(match.group(2))))
+            except json.JSONDecodeError:
+                pass  # a kill cut the last line short
+    return result
+
+
+def cpu_seconds(pid):
+    with open("/proc/%d/stat" % pid) as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def wait_until_idle(process, limit=60):
+    """Returns once the process has used (almost) no CPU for a moment, or has ended."""
+    deadline = time.monotonic() + limit
+    try:
+        used = cpu_seconds(process.pid)
+        while time.monotonic() < deadline:
+            time.sleep(0.3)
+            now = cpu_seconds(process.pid)
+            if now - used < 0.03:
+                return
+            used = now
+    except (FileNotFoundError, ProcessLookupError):
+        pass
+
+
+class Display:
+    """An Xvfb server of our own, and xdotool on it."""
+
+    def __init__(self, size="1600x1000"):
+        read, write = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", size + "x24", "-nolisten", "tcp"],
+            pass_fds=[write], stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as number:
+            self.name = ":" + number.readline().strip()
+        self.env = dict(os.environ, DISPLAY=self.name)
+
+    def xdotool(self, *args):
+        return subprocess.run(["xdotool", *map(str, args)], env=self.env, capture_output=True,
+                              text=True, timeout=20)
+
+    def key(self, *keys, delay=40):
+        """Presses each key (xdotool names: "Tab", "ctrl+s", "Escape") one after the other."""
+        self.xdotool("key", "--delay", delay, *keys)
+
+    def type(self, text, delay=8):
+        self.xdotool("type", "--delay", delay, text)
+
+    def windows_of(self, pid):
+        return self.xdotool("search", "--onlyvisible", "--pid", pid).stdout.split()
+
+    def window_of(self, pid):
+        ids = self.windows_of(pid)
+        return ids[-1] if ids else None
+
+    def pixel(self, x, y):
+        """The colour at a point of the screen, as "#RRGGBB"."""
+        shot = subprocess.run(["import", "-window", "root", "-crop", "1x1+%d+%d" % (x, y),
+                               "-depth", "8", "txt:-"], env=self.env, capture_output=True,
+                              text=True, timeout=20)
+        found = re.search(r"#[0-9A-F]{6}", shot.stdout)
+        return found.group(0) if found else None
+
+    def screenshot(self, path):
+        """The whole screen as a PNG, for people to look at."""
+        subprocess.run(["import", "-window", "root", path], env=self.env, check=True, timeout=30)
+
+    def close(self):
+        self.server.terminate()
+        self.server.wait()
+
+
+def build_dir():
+    """The build folder whose programs are tested (CTest passes it; a person may set it)."""
+    return os.environ.get("WENDRA_BUILD_DIR", os.path.join(os.getcwd(), "build", "default"))
+
+
+def cli_path():
+    return os.path.join(build_dir(), "src", "app", "wendra-cli")
+
+
+def sample_project(path):
+    """Writes the sample project, as Wendra writes it, to `path`."""
+    with open(path, "wb") as f:
+        f.write(subprocess.run([cli_path(), "sample"], capture_output=True, check=True).stdout)
+
+
+class App:
+    """One run of the application on a display, with an app-data folder of its own.
+
+    The event log goes to standard error (and so to `log_path`) as well, so a test can wait for
+    a load or a commit and read what the document held.
+    """
+
+    def __init__(self, display, work_dir, args=(), appdata=None, today="2026-03-02", env=None):
+        self.display = display
+        self.work_dir = work_dir
+        self.appdata = appdata or os.path.join(work_dir, "appdata")
+        os.makedirs(self.appdata, exist_ok=True)
+        self.log_path = os.path.join(work_dir, "app-%d.log" % time.monotonic_ns())
+        run_env = dict(display.env, WENDRA_APPDATA=self.appdata, QT_QPA_PLATFORM="xcb",
+                       QT_LOGGING_RULES="wendra.events.info=true", LC_ALL="C.UTF-8")
+        if today:
+            run_env["WENDRA_TODAY"] = today
+        run_env.update(env or {})
+        app = os.path.join(build_dir(), "src", "app", "wendra")
+        with open(self.log_path, "wb") as log:
+            self.process = subprocess.Popen([app, *args], env=run_env, stdout=subprocess.DEVNULL,
+                                            stderr=log)
+        self.window = None
+
+    def events(self, name=None):
+        return [(n, f) for n, f in events(self.log_path) if name is None or n == name]
+
+    def wait_for(self, predicate, limit=30, step=0.05):
+        """Polls `predicate` until it returns something true; returns that, or None."""
+        deadline = time.monotonic() + limit
+        while time.monotonic() < deadline:
+            value = predicate()
+            if value:
+                return value
+            if self.process.poll() is not None:
+                return predicate()
+            time.sleep(step)
+        return None
+
+    def wait_for_event(self, name, count=1, limit=30):
+        found = self.wait_for(lambda: len(self.events(name)) >= count and self.events(name),
+                              limit)
+        return found[count - 1][1] if found else None
+
+    def start(self, limit=60):
+        """Waits until the window shows its document and takes input; returns the load event."""
+        loaded = self.wait_for_event("load", limit=limit)
+        if loaded is None:
+            raise RuntimeError("the application did not load a document (see %s)" % self.log_path)
+        self.window = self.wait_for(lambda: self.display.window_of(self.process.pid), limit)
+        if not self.window:
+            raise RuntimeError("the application showed no window (see %s)" % self.log_path)
+        self.display.xdotool("windowactivate", "--sync", self.window)
+        self.display.xdotool("windowfocus", "--sync", self.window)
+        wait_until_idle(self.process)
+        return loaded
+
+    def click(self, x, y, button=1):
+        """A click at a point of the window (window coordinates)."""
+        self.display.xdotool("mousemove", "--window", self.window, x, y, "click", button)
+
+    def idle(self):
+        wait_until_idle(self.process)
+
+    def quit(self):
+        if self.process.poll() is None:
+            self.process.kill()
+        self.process.wait()
+
+
+class WorkDir:
+    """A fresh folder for one test under the build's test output, kept for a look afterwards."""
+
+    def __init__(self, name):
+        root = os.environ.get("WENDRA_TEST_OUTPUT", tempfile.gettempdir())
+        os.makedirs(root, exist_ok=True)
+        self.path = tempfile.mkdtemp(prefix=name + "-", dir=root)
+
+    def file(self, name):
+        return os.path.join(self.path, name)
