@@ -24,7 +24,7 @@ void BM_PreviewChange(benchmark::State &state)
     const ProjectDocument document = generateProject(int(state.range(0)));
     for (auto _ : state) {
         const PrintLayout layout = computePrintLayout(document);
-        const PagePainter painter(document);
+        PagePainter painter(document, layout);
         benchmark::DoNotOptimize(renderPageImage(painter, layout.pages.first(), previewDpi));
     }
 }
@@ -34,7 +34,7 @@ void BM_PrintSheet(benchmark::State &state)
 {
     const ProjectDocument document = generateProject(int(state.range(0)));
     const PrintLayout layout = computePrintLayout(document);
-    const PagePainter painter(document);
+    PagePainter painter(document, layout);
     for (auto _ : state)
         benchmark::DoNotOptimize(renderPageImage(painter, layout.pages.first(), 300));
     state.counters["pages"] = double(layout.pages.size());
