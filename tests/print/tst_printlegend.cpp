@@ -141,10 +141,13 @@ void TestPrintLegend::legendPlacement_data()
     QTest::newRow("no legend") << 0.0 << 154.0 << 3 << false;
     QTest::newRow("a third of the body stays, however many pages")
         << 154.0 / 3 << 154.0 << 40 << false;
-    QTest::newRow("over a third, the plan runs over several page heights")
-        << 53.4 << 154.0 << 2 << true;
-    QTest::newRow("over a third, the plan still fits one page beside it")
-        << 53.4 << 154.0 << 1 << false;
+    // 62 mm: some twenty parties with ordinary names, which still leave 13 rows a page.
+    QTest::newRow("62 mm, below half, stays on every page") << 62.0 << 154.0 << 40 << false;
+    QTest::newRow("half of the body stays") << 77.0 << 154.0 << 40 << false;
+    QTest::newRow("over half, the plan runs over several page heights")
+        << 79.8 << 154.0 << 2 << true;
+    QTest::newRow("over half, the plan still fits one page beside it")
+        << 79.8 << 154.0 << 1 << false;
     QTest::newRow("one band, but the legend leaves the rows less than their minimum")
         << 149.0 << 154.0 << 1 << true;
     QTest::newRow("taller than the whole body") << 200.0 << 154.0 << 1 << true;
