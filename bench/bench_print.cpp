@@ -2,6 +2,7 @@
 // export dialog recomputes the whole layout (up to seven page layouts) on every change of a
 // setting, so computePrintLayout has to stay well below a frame on the largest project.
 
+#include "guibenchmarkmain.h"
 #include "textoutputbench.h"
 
 #include "document/projectfile.h"
@@ -9,8 +10,6 @@
 #include "print/engine/printlayout.h"
 #include "print/engine/printlayoutjson.h"
 #include "print/pdfexport.h"
-
-#include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -108,14 +107,5 @@ BENCHMARK(BM_CsvText)->Arg(100)->Arg(1000)->Arg(10000)->Unit(kUnit);
 
 int main(int argc, char **argv)
 {
-    // The PDF's text needs fonts, and fonts need a GUI application; no display is required.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runGuiBenchmarks(argc, argv);
 }
