@@ -87,11 +87,11 @@ PageFonts::Face &PageFonts::face(PageType type)
     return *found;
 }
 
-const PageFonts::Shaped &PageFonts::shape(Face &face, const QString &shown)
+const PageFonts::Shaped &PageFonts::shape(Face &face, const QString &text)
 {
-    auto found = face.shaped.find(shown);
+    auto found = face.shaped.find(text);
     if (found == face.shaped.end()) {
-        QTextLayout layout(shown, face.font);
+        QTextLayout layout(printable(text), face.font);
         layout.beginLayout();
         QTextLine line = layout.createLine();
         layout.endLayout();
@@ -105,7 +105,7 @@ const PageFonts::Shaped &PageFonts::shape(Face &face, const QString &shown)
             run.setPositions(positions);
             shaped.runs.append(run);
         }
-        found = face.shaped.insert(shown, shaped);
+        found = face.shaped.insert(text, shaped);
     }
     return *found;
 }
@@ -113,7 +113,7 @@ const PageFonts::Shaped &PageFonts::shape(Face &face, const QString &shown)
 double PageFonts::width(const QString &text, PageType type)
 {
     Face &used = face(type);
-    return shape(used, printable(text)).advance * mmPerUnit;
+    return shape(used, text).advance * mmPerUnit;
 }
 
 QString PageFonts::fit(const QString &text, double maxWidth, PageType type)
@@ -134,11 +134,10 @@ QString PageFonts::fit(const QString &text, double maxWidth, PageType type)
 void PageFonts::draw(QPainter &painter, const QString &text, double x, double y, PageType type,
                      QRgb colour, TextAlign align)
 {
-    const QString shown = printable(text);
-    if (shown.isEmpty())
-        return;
     Face &used = face(type);
-    const Shaped &shaped = shape(used, shown);
+    const Shaped &shaped = shape(used, text);
+    if (shaped.runs.isEmpty())
+        return;
     double left = 0;
     if (align != TextAlign::Left)
         left = align == TextAlign::Right ? -shaped.advance : -shaped.advance / 2;

@@ -40,7 +40,8 @@ public:
     QString fit(const QString &text, double maxWidth, PageType type);
 
 private:
-    // A text shaped in one type: its glyphs with the baseline at 0, and its advance.
+    // A text, made printable, shaped in one type: its glyphs with the baseline at 0, and its
+    // advance.
     struct Shaped
     {
         QList<QGlyphRun> runs;
@@ -50,11 +51,11 @@ private:
     {
         QFont font;
         QFontMetricsF metrics;
-        QHash<QString, Shaped> shaped;  // by printable text
+        QHash<QString, Shaped> shaped;  // by text as given
         QHash<QString, QString> fitted; // by text and room
     };
     Face &face(PageType type);
-    const Shaped &shape(Face &face, const QString &shown);
+    const Shaped &shape(Face &face, const QString &text);
 
     QHash<int, Face> m_faces; // by tenths of a point, negative for bold
 };

@@ -237,18 +237,23 @@ void PagePainter::paintBackground(QPainter &painter, const PrintPage &page, doub
         return;
     const TimelineRange slice{page.sliceStart, page.sliceEnd, page.dayCount};
     const double height = bottom - top;
-    const QColor weekend = QColor::fromRgba(colours::printWeekend);
+    // Marks of one kind go out in one call: a PDF of thousands of pages repeats them on each.
+    QList<QRectF> weekends;
     for (const BarSpan &run : weekendRuns(slice, page.dayWidth))
-        fill(painter,
-             QRectF(page.chartLeft + run.x, top, std::min(run.w, page.chartWidth - run.x), height),
-             weekend);
+        weekends.append(
+            QRectF(page.chartLeft + run.x, top, std::min(run.w, page.chartWidth - run.x), height));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(colours::printWeekend));
+    painter.drawRects(weekends);
 
-    usePen(painter, colours::strongRule, monthLine);
+    QList<QLineF> months;
     for (const double x : monthStarts(slice, page.dayWidth)) {
         // The chart's left edge is no month boundary, even when the slice opens a month.
         if (x > 0 && x < page.chartWidth)
-            strokeLine(painter, page.chartLeft + x, top, page.chartLeft + x, bottom);
+            months.append(QLineF(page.chartLeft + x, top, page.chartLeft + x, bottom));
     }
+    usePen(painter, colours::strongRule, monthLine);
+    painter.drawLines(months);
 
     const qint64 t = daysBetween(page.sliceStart, m_context.today());
     if (isValidIsoDate(m_context.today()) && t >= 0 && t < page.dayCount) {
@@ -260,6 +265,31 @@ void PagePainter::paintBackground(QPainter &painter, const PrintPage &page, doub
 
 QHash<QString, double> PagePainter::paintRows(QPainter &painter, const PrintPage &page, double top)
 {
+    // The label cells and the separators first, each kind in one call; then each row's
+    // name and bar over them.
+    QList<QRectF> phaseCells;
+    QList<QRectF> sectionCells;
+    QList<QLineF> separators;
+    for (qsizetype i = 0; i < page.rows.size(); ++i) {
+        const double y = top + double(i) * page.rowHeight;
+        const QRectF cell(page.margin, y, page.labelWidth, page.rowHeight);
+        // Only the label column is filled; the chart keeps its weekends. Other rows' cells are
+        // the page's own white.
+        if (page.rows.at(i).kind == RowKind::Phase)
+            phaseCells.append(cell);
+        else if (page.rows.at(i).kind == RowKind::Section)
+            sectionCells.append(cell);
+        separators.append(QLineF(page.margin, y + page.rowHeight, page.chartLeft + page.chartWidth,
+                                 y + page.rowHeight));
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(colours::phase));
+    painter.drawRects(phaseCells);
+    painter.setBrush(QColor::fromRgba(colours::section));
+    painter.drawRects(sectionCells);
+    usePen(painter, colours::lineSoft, rowRule);
+    painter.drawLines(separators);
+
     const ProjectDocument &document = m_context.document();
     QHash<QString, double> centres;
     for (qsizetype i = 0; i < page.rows.size(); ++i) {
@@ -268,17 +298,6 @@ QHash<QString, double> PagePainter::paintRows(QPainter &painter, const PrintPage
         const double baseline = y + page.rowHeight * 0.68;
         if (row.kind == RowKind::Task)
             centres.insert(row.id, y + page.rowHeight / 2);
-
-        // Only the label column is filled; the chart keeps its weekends.
-        const QRgb cell = row.kind == RowKind::Phase     ? colours::phase
-                          : row.kind == RowKind::Section ? colours::section
-                                                         : colours::surface;
-        fill(painter, QRectF(page.margin, y, page.labelWidth, page.rowHeight),
-             QColor::fromRgba(cell));
-        usePen(painter, colours::lineSoft, rowRule);
-        strokeLine(painter, page.margin, y + page.rowHeight, page.chartLeft + page.chartWidth,
-                   y + page.rowHeight);
-
         if (row.kind == RowKind::Section) {
             m_fonts.draw(painter, msg(MessageKey::milestones).toUpper(), page.margin + 2, baseline,
                          sectionType, colours::muted);
