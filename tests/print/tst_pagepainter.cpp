@@ -245,7 +245,8 @@ void TestPagePainter::monthLines()
     QFETCH(QString, first);
     QFETCH(int, lineDay);
 
-    const PrintPage p = page(first, 20, 3, {});
+    // One row whose record is gone: the body, and nothing in it but the marks of the days.
+    const PrintPage p = page(first, 20, 3, {{RowKind::Task, u"gone"_s}});
     PagePainter painter(fixture(), layoutOf({p}), u"2000-01-01"_s);
     const QImage image = renderPageImage(painter, p, dpi);
     const auto isRule = [](QRgb pixel) {
@@ -282,7 +283,7 @@ void TestPagePainter::todayLineOnlyOnItsPage()
     // Two pages of ten days each from one range.
     QList<PrintPage> pages;
     for (int column = 0; column < 2; ++column) {
-        PrintPage p = page(u"2026-06-01"_s, 10, 3, {});
+        PrintPage p = page(u"2026-06-01"_s, 10, 3, {{RowKind::Task, u"gone"_s}});
         p.dayStart = 10 * column;
         p.column = column;
         p.sliceStart = addDays(p.rangeStart, p.dayStart);
@@ -299,7 +300,7 @@ void TestPagePainter::todayLineOnlyOnItsPage()
             continue;
         }
         const double x = chartLeft + day * 3;
-        const int atLine = count(image, QRectF(x - 0.1, bodyTop, 0.6, rowHeight), isTodayRed);
+        const int atLine = count(image, QRectF(x - 0.3, bodyTop, 0.6, rowHeight), isTodayRed);
         QVERIFY(atLine > 0);
         QCOMPARE(red, atLine);
     }

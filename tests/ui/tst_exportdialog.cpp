@@ -465,6 +465,9 @@ private slots:
         } else {
             QCOMPARE(panel, QSize(1100, 820));
         }
+        // The sheets in view arrive from the worker a moment after the first paint.
+        d.window.grab();
+        QTRY_VERIFY(d.dialog()->preview()->paintedPages() > 0);
         d.window.grab().save(QString::fromUtf8(WENDRA_TEST_OUTPUT "/exportdialog-%1.png")
                                  .arg(QString::fromLatin1(QTest::currentDataTag())));
     }

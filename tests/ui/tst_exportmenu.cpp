@@ -147,11 +147,9 @@ private slots:
         // The PDF entry leads through the print and PDF settings.
         exportFromMenu(
             0, u"Voorbeeld-bouwproject.pdf"_s,
-            // A PDF carries the moment it was made, so only its frame and pages are compared.
+            // The PDF is a function of the plan and the day, so the bytes are known.
             [](const QByteArray &written, const ProjectDocument &document) {
-                const QByteArray built = buildPdf(document).bytes;
-                return written.startsWith("%PDF-") && written.endsWith("%%EOF\n") &&
-                       written.count("/Type /Page\n") == built.count("/Type /Page\n");
+                return written == buildPdf(document).bytes;
             },
             msg(MessageKey::exportPdfAction));
     }
