@@ -116,10 +116,10 @@ PagePainter::PagePainter(const ProjectDocument &document, const PrintLayout &lay
 
 void PagePainter::paint(QPainter &painter, const PrintPage &page)
 {
+    // The surface is the white sheet itself (a page of the printer or the PDF, or a picture
+    // filled white of the sheet's size): nothing needs clearing or clipping, and a PDF of
+    // thousands of pages is spared a clip on each.
     painter.save();
-    const QRectF sheet(0, 0, page.paperWidth, page.paperHeight);
-    painter.setClipRect(sheet, Qt::IntersectClip);
-    painter.fillRect(sheet, Qt::white);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::TextAntialiasing);
