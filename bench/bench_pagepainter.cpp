@@ -2,12 +2,12 @@
 // dialog lays the pages out again and paints the sheets in view into the preview's pictures;
 // both together have to stay well below a frame for typing in a field to feel smooth.
 
+#include "guibenchmarkmain.h"
 #include "projectgenerator.h"
 
 #include "print/engine/printlayout.h"
 #include "print/pagepainter.h"
 
-#include <QGuiApplication>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
@@ -24,7 +24,7 @@ void BM_PreviewChange(benchmark::State &state)
     const ProjectDocument document = generateProject(int(state.range(0)));
     for (auto _ : state) {
         const PrintLayout layout = computePrintLayout(document);
-        const PagePainter painter(document);
+        PagePainter painter(document, layout);
         benchmark::DoNotOptimize(renderPageImage(painter, layout.pages.first(), previewDpi));
     }
 }
@@ -34,7 +34,7 @@ void BM_PrintSheet(benchmark::State &state)
 {
     const ProjectDocument document = generateProject(int(state.range(0)));
     const PrintLayout layout = computePrintLayout(document);
-    const PagePainter painter(document);
+    PagePainter painter(document, layout);
     for (auto _ : state)
         benchmark::DoNotOptimize(renderPageImage(painter, layout.pages.first(), 300));
     state.counters["pages"] = double(layout.pages.size());
@@ -49,14 +49,5 @@ BENCHMARK(BM_PrintSheet)->Arg(100)->Arg(1000)->Arg(10000)->Unit(kUnit);
 
 int main(int argc, char **argv)
 {
-    // Text needs fonts, and fonts need a GUI application; no display is required.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runGuiBenchmarks(argc, argv);
 }

@@ -2,8 +2,10 @@
 // export dialog recomputes the whole layout (up to seven page layouts) on every change of a
 // setting, so computePrintLayout has to stay well below a frame on the largest project.
 
+#include "guibenchmarkmain.h"
 #include "textoutputbench.h"
 
+#include "document/projectfile.h"
 #include "print/engine/csvexport.h"
 #include "print/engine/printlayout.h"
 #include "print/engine/printlayoutjson.h"
@@ -63,6 +65,14 @@ void benchmarkPdf(benchmark::State &state, const ProjectDocument &document,
     state.counters["pagesPerSecond"] =
         benchmark::Counter(double(pages), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["megabytes"] = double(size) / 1e6;
+    state.counters["kilobytes"] = double(size) / 1e3;
+}
+
+// The sample project, logo and all, as a new user first exports it.
+void BM_BuildPdfSample(benchmark::State &state)
+{
+    const ProjectDocument document = sampleProject();
+    benchmarkPdf(state, document, document.print);
 }
 
 // At the project's own (default) print settings on A4. The 10 000-task project prints about
@@ -88,10 +98,14 @@ constexpr auto kUnit = benchmark::kMillisecond;
 BENCHMARK(BM_ComputePrintLayout)->Arg(100)->Arg(1000)->Arg(10000)->Unit(kUnit);
 BENCHMARK(BM_LayoutPages)->Arg(100)->Arg(1000)->Arg(10000)->Unit(kUnit);
 BENCHMARK(BM_PrintLayoutJson)->Arg(100)->Arg(1000)->Arg(10000)->Unit(kUnit);
+BENCHMARK(BM_BuildPdfSample)->Unit(kUnit);
 BENCHMARK(BM_BuildPdf)->Arg(100)->Arg(1000)->Arg(10000)->Unit(kUnit);
 BENCHMARK(BM_BuildPdfA1)->Arg(1000)->Arg(10000)->Unit(kUnit);
 BENCHMARK(BM_CsvText)->Arg(100)->Arg(1000)->Arg(10000)->Unit(kUnit);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return runGuiBenchmarks(argc, argv);
+}

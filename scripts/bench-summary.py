@@ -33,10 +33,15 @@ TARGETS = [
     ("BM_SaveProjectText/10000", "save 10 000 tasks (serialise, encode, write)", "MB/s",
      (">=", 100)),
     ("BM_BuildPdf/10000", "PDF of 10 000 tasks at default settings", "ms", ("<=", 2000)),
+    ("BM_BuildPdf/10000", "PDF of 10 000 tasks at default settings, size", "megabytes",
+     ("<=", 25)),
+    ("BM_BuildPdf/1000", "PDF of 1 000 tasks, size", "megabytes", ("<=", 1.5)),
+    ("BM_BuildPdfSample", "PDF of the sample project, font embedded, size", "kilobytes",
+     ("<=", 120)),
 ]
 
 # How a counter's figure is labelled in the table.
-SHOWN_UNIT = {"MB_per_100_drags": "MB"}
+SHOWN_UNIT = {"MB_per_100_drags": "MB", "megabytes": "MB", "kilobytes": "KB"}
 
 TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 

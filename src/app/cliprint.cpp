@@ -305,7 +305,7 @@ int renderPages(const QStringList &args)
         return kWriteError;
     }
     const PrintLayout layout = computePrintLayout(print.document, print.settings);
-    const PagePainter painter(print.document);
+    PagePainter painter(print.document, layout);
     QStringList written;
     const auto discard = [&written] {
         for (const QString &path : std::as_const(written))

@@ -43,5 +43,8 @@ inline constexpr quint32 logBackground = 0xfff7f8fa;
 inline constexpr quint32 previewBackground = 0xffe8eaee;
 inline constexpr quint32 logoBackground = 0xfffafbfc;
 inline constexpr quint32 recommendBorder = 0xffd5deea;
+// Paper only: printed pages and the PDF.
+inline constexpr quint32 printRule = 0xffd5dae0;    // time-scale frame and the legend's rule
+inline constexpr quint32 printWeekend = 0xffeef3f8; // weekend days, opaque so that it prints
 
 } // namespace wendra::colourTable

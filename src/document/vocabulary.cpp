@@ -126,6 +126,8 @@ constexpr CatalogueEntry catalogue[] = {
     ENTRY(fileRead, "Het projectbestand kon niet worden gelezen."),
     ENTRY(copyFailed, "De kopie kon niet worden weggeschreven. De wijzigingen staan wel in de app."),
     ENTRY(exported, "Bestand opgeslagen."),
+    ENTRY(exportFailed, "De export kon niet worden opgeslagen: %1."),
+    ENTRY(exportBuilding, "PDF maken: pagina %1 van %2..."),
     // Project settings and logo
     ENTRY(projectName, "Projectnaam"),
     ENTRY(company, "Bedrijf"),

@@ -117,6 +117,8 @@ enum class MessageKey {
     fileRead,
     copyFailed,
     exported,
+    exportFailed,
+    exportBuilding,
     // Project settings and logo
     projectName,
     company,

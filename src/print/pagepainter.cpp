@@ -1,12 +1,10 @@
 #include "pagepainter.h"
 
 #include "document/vocabulary.h"
-#include "logo/logopicture.h"
+#include "print/engine/pagegeometry.h"
 #include "print/engine/printlegend.h"
-#include "print/engine/timescalemarks.h"
 #include "style/styletokens.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -20,421 +18,439 @@ namespace wendra {
 
 namespace {
 
-constexpr double mmPerPoint = 25.4 / 72;
-constexpr double lineHeight = 1.35; // of the type size, as on screen
+namespace colours = colourTable;
 
-// The look of a printed sheet. Colours shared with the window come from its tokens; the rest
-// belong to paper only.
-namespace paper {
-constexpr QRgb rule = 0xffd5dae0;     // scale and legend borders
-constexpr QRgb phaseBar = 0xff8ea0b0; // phase summary bars
-constexpr double scaleBorder = 0.2;
-constexpr double legendBorder = 0.2;
-constexpr double rowRule = 0.15;
-constexpr double monthLine = 0.15;
-constexpr double todayLine = 0.35;
-constexpr double cellPadding = 1.5;
-constexpr double bandPadding = 0.6;
-constexpr double headerGap = 3;
+// The type of the page, in points.
+constexpr PageType companyType{8};
+constexpr PageType titleType{13, true};
+constexpr PageType laterTitleType{11, true};
+constexpr PageType detailType{8};
+constexpr PageType sliceType{7};
+constexpr PageType bandTitleType{8, true};
+constexpr PageType upperMarkType{7.5, true};
+constexpr PageType lowerMarkType{6.5};
+constexpr PageType sectionType{7, true};
+constexpr PageType phaseType{7.5, true};
+constexpr PageType nameType{8};
+constexpr PageType milestoneDateType{6.5};
+constexpr PageType legendTitleType{LegendConstants::titlePoints, true};
+constexpr PageType legendMetaType{LegendConstants::metaPoints};
+constexpr PageType footerType{8};
+
+// Lengths of the page, in mm.
 constexpr double logoHeight = 12;
 constexpr double logoMaxWidth = 28;
-constexpr double footerHeight = 5;
-constexpr double barTop = 1.6;
-constexpr double barHeight = 3;
+constexpr double headerGap = 3;
+constexpr double periodRoom = 42;      // kept free for the periods on page 1
+constexpr double laterPeriodRoom = 48; // and on later pages
+constexpr double scaleRule = 0.15;
+constexpr double monthLine = 0.12;
+constexpr double todayLine = 0.35;
+constexpr double rowRule = 0.1;
+constexpr double dependencyLine = 0.25;
+constexpr double legendRule = 0.2;
+constexpr double barRadius = 0.3;
+constexpr double barHeight = 3.2;
 constexpr double phaseBarHeight = 2.2;
-constexpr double barRadius = 0.4;
-constexpr double minBarWidth = 0.4;
-constexpr double diamondSide = 2.6;
+constexpr double minBarWidth = 0.35;
+constexpr double minPhaseBarWidth = 1.6;
+constexpr double minProgressWidth = 0.25;
+constexpr double priorityStripe = 0.7;
+constexpr double diamondReach = 1.4;
 constexpr double swatchSide = 3.4;
 constexpr double swatchTop = 1.3;
+constexpr double swatchRadius = 0.4;
 constexpr double legendTextLeft = 5;
-constexpr double legendTitleTop = 0.6;
-constexpr double legendMetaTop = 4.2;
-constexpr double titlePoints = 12;
-constexpr double textPoints = 8;
-constexpr double bandPoints = 7;
-constexpr double phaseLetterSpacing = 1.03;
-// The largest logo box of a sheet, 28 × 12 mm, at 600 dots per inch: sharp on paper.
-constexpr QSize logoPixels(662, 284);
-} // namespace paper
+constexpr double footerGap = 3;
 
-// A font of `points` on the painter's device while the painter draws in millimetres: Qt turns
-// a point size into logical units with the device's resolution, so the size is taken back
-// through it. Unhinted, so that advances keep their proportions at every scale.
-QFont pageFont(const QPainter &painter, double points, int weight = tokens::weightRegular,
-               double letterSpacing = 1)
+QColor hexColour(const QString &hex)
 {
-    QFont font(uiFontFamily());
-    font.setPointSizeF(points * 25.4 / painter.device()->logicalDpiY());
-    font.setWeight(QFont::Weight(weight));
-    font.setHintingPreference(QFont::PreferNoHinting);
-    font.setStyleStrategy(QFont::PreferAntialias);
-    if (letterSpacing != 1)
-        font.setLetterSpacing(QFont::PercentageSpacing, letterSpacing * 100);
-    return font;
+    return QColor::fromString(hex);
 }
 
-double lineBox(double points)
+void fill(QPainter &painter, const QRectF &box, const QColor &colour)
 {
-    return points * mmPerPoint * lineHeight;
+    painter.fillRect(box.normalized(), colour);
 }
 
-// One line of text in `box`, centred vertically, cut at the box's edges.
-void drawLine(QPainter &painter, const QRectF &box, const QString &text, const QFont &font,
-              QRgb colour, Qt::Alignment horizontal = Qt::AlignLeft)
+void fillRounded(QPainter &painter, const QRectF &box, double radius, const QColor &colour)
 {
-    if (text.isEmpty() || box.width() <= 0)
-        return;
-    painter.setFont(font);
-    painter.setPen(tokenColour(colour));
-    painter.drawText(box, int(horizontal | Qt::AlignVCenter | Qt::TextSingleLine), text);
+    const QRectF shape = box.normalized();
+    const double r = std::min({radius, shape.width() / 2, shape.height() / 2});
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawRoundedRect(shape, r, r);
 }
 
-double textWidth(const QPainter &painter, const QFont &font, const QString &text)
+void usePen(QPainter &painter, QRgb colour, double width)
 {
-    return QFontMetricsF(font, painter.device()).horizontalAdvance(text);
+    painter.setPen(QPen(QColor::fromRgba(colour), width, Qt::SolidLine, Qt::FlatCap));
+    painter.setBrush(Qt::NoBrush);
 }
 
-// The band below the header: the time scale's label cell on a plan page, the title of a
-// legend sheet. Returns the band, whose frame is drawn last, over what it holds.
-QRectF paintTitleBand(QPainter &painter, const PrintPage &page, const QString &title)
+void strokeLine(QPainter &painter, double x1, double y1, double x2, double y2)
 {
-    const QRectF box(page.margin, page.margin + page.headerHeight,
-                     page.labelWidth + page.chartWidth, page.scaleHeight);
-    painter.fillRect(box, tokenColour(tokens::header));
-    const QRectF label(box.left(), box.top(), page.labelWidth, box.height());
-    drawLine(painter, label.adjusted(paper::cellPadding, 0, -paper::cellPadding, 0), title,
-             pageFont(painter, paper::textPoints, tokens::weightStrong), tokens::text);
-    return box;
+    painter.drawLine(QLineF(x1, y1, x2, y2));
 }
 
-void paintBandFrame(QPainter &painter, const QRectF &box)
+bool isSet(const QString &text)
 {
-    const double border = paper::scaleBorder;
-    QPainterPath frame;
-    frame.addRect(box);
-    frame.addRect(box.adjusted(border, border, -border, -border));
-    painter.fillPath(frame, tokenColour(paper::rule));
+    return !text.trimmed().isEmpty();
+}
+
+QString projectName(const ProjectDocument &document)
+{
+    return document.project.name.isEmpty() ? msg(MessageKey::unnamed) : document.project.name;
+}
+
+QString period(const IsoDate &start, const IsoDate &end)
+{
+    return formatDateLong(start) + u" - "_s + formatDateLong(end);
 }
 
 } // namespace
 
-PagePainter::PagePainter(const ProjectDocument &document, IsoDate today)
-    : m_document(document), m_today(std::move(today)),
-      m_logo(LogoPicture::fromDataUrl(document.project.logo).fitted(paper::logoPixels))
-{
-    // The pointers lead into our own copy, which is never written to.
-    for (const Phase &phase : std::as_const(m_document.phases))
-        m_phases.insert(phase.id, &phase);
-    QHash<QString, QList<Task>> tasksByPhase;
-    for (const Task &task : std::as_const(m_document.tasks)) {
-        m_tasks.insert(task.id, &task);
-        tasksByPhase[task.phaseId].append(task);
-    }
-    for (const Milestone &milestone : std::as_const(m_document.milestones))
-        m_milestones.insert(milestone.id, &milestone);
-    for (auto it = tasksByPhase.cbegin(); it != tasksByPhase.cend(); ++it) {
-        if (const std::optional<PhaseSummary> summary = phaseSummary(it.value()))
-            m_phaseSpans.insert(it.key(), *summary);
-    }
-}
+PagePainter::PagePainter(const ProjectDocument &document, const PrintLayout &layout, IsoDate today)
+    : m_context(document, layout, std::move(today))
+{}
 
-void PagePainter::paint(QPainter &painter, const PrintPage &page) const
+void PagePainter::paint(QPainter &painter, const PrintPage &page)
 {
+    // The surface is the white sheet itself (a page of the printer or the PDF, or a picture
+    // filled white of the sheet's size): nothing needs clearing or clipping, and a PDF of
+    // thousands of pages is spared a clip on each.
     painter.save();
-    const QRectF sheet(0, 0, page.paperWidth, page.paperHeight);
-    painter.setClipRect(sheet, Qt::IntersectClip);
-    painter.fillRect(sheet, Qt::white);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::TextAntialiasing);
 
-    paintHeader(painter, page);
+    const double scaleTop = paintHeader(painter, page);
     if (page.kind == PageKind::Legend) {
-        paintBandFrame(painter, paintTitleBand(painter, page, msg(MessageKey::parties)));
-        paintFooter(painter, page);
+        paintTitleBand(painter, page, scaleTop, msg(MessageKey::parties));
         paintLegend(painter, page);
+        paintFooter(painter, page);
         painter.restore();
         return;
     }
-    paintScale(painter, page);
-    const double top = page.margin + page.headerHeight + page.scaleHeight;
-    // A page without rows still has a body one row high.
-    const double height = std::max(page.rowHeight, double(page.rows.size()) * page.rowHeight);
-    paintChartBackground(painter, page, top, height);
-    for (qsizetype i = 0; i < page.rows.size(); ++i)
-        paintRow(painter, page, page.rows.at(i), top + double(i) * page.rowHeight);
-    paintFooter(painter, page);
+    paintScale(painter, page, scaleTop);
+    const double bodyTop = scaleTop + page.scaleHeight;
+    const double bodyBottom = bodyTop + double(page.rows.size()) * page.rowHeight;
+    paintBackground(painter, page, bodyTop, bodyBottom);
+    const QHash<QString, double> centres = paintRows(painter, page, bodyTop);
+    paintDependencies(painter, page, bodyTop, bodyBottom, centres);
     paintLegend(painter, page);
+    paintFooter(painter, page);
     painter.restore();
 }
 
-void PagePainter::paintHeader(QPainter &painter, const PrintPage &page) const
+double PagePainter::paintHeader(QPainter &painter, const PrintPage &page)
 {
-    const ProjectInfo &project = m_document.project;
-    const QRectF box(page.margin, page.margin, page.paperWidth - 2 * page.margin,
-                     page.headerHeight);
-    double left = box.left();
+    const ProjectInfo &project = m_context.document().project;
+    const double top = page.margin;
+    const double right = page.paperWidth - page.margin;
+    double textX = page.margin;
 
-    if (page.showLogo && !m_logo.isNull()) {
-        QSizeF size(paper::logoHeight * m_logo.width() / m_logo.height(), paper::logoHeight);
-        if (size.width() > paper::logoMaxWidth)
-            size =
-                QSizeF(paper::logoMaxWidth, paper::logoMaxWidth * m_logo.height() / m_logo.width());
-        painter.drawImage(QRectF(QPointF(left, box.center().y() - size.height() / 2), size),
-                          m_logo);
-        left += size.width() + paper::headerGap;
+    const QImage &logo = m_context.logo();
+    if (page.showLogo && !logo.isNull()) {
+        // In proportion: 12 mm high, or 28 mm wide and lower for a wide logo.
+        QSizeF size(logoHeight * logo.width() / logo.height(), logoHeight);
+        if (size.width() > logoMaxWidth)
+            size = QSizeF(logoMaxWidth, logoMaxWidth * logo.height() / logo.width());
+        painter.drawImage(
+            QRectF(QPointF(page.margin, top + (logoHeight - size.height()) / 2), size), logo);
+        textX = page.margin + size.width() + headerGap;
     }
 
-    const QString period =
-        page.showLogo
-            ? formatDateLong(project.startDate) + u" – "_s + formatDateLong(project.endDate)
-            : formatDateLong(page.sliceStart) + u" – "_s + formatDateLong(page.sliceEnd);
-    const QFont periodFont = pageFont(painter, paper::textPoints);
-    // The period never wraps nor shrinks; the text block gives way to it.
-    const double periodWidth = textWidth(painter, periodFont, period);
-    drawLine(painter, box, period, periodFont, tokens::muted, Qt::AlignRight);
-
-    struct Line
-    {
-        QString text;
-        double points;
-        int weight;
-        QRgb colour;
-    };
-    QList<Line> lines;
-    if (page.showLogo && !project.company.isEmpty())
-        lines.append({project.company, paper::textPoints, tokens::weightRegular, tokens::muted});
-    lines.append({project.name.isEmpty() ? msg(MessageKey::unnamed) : project.name,
-                  paper::titlePoints, tokens::weightBold, tokens::text});
+    const QString slicePeriod = period(page.sliceStart, page.sliceEnd);
     if (page.showLogo) {
-        QString meta = projectNumberLabel(project.projectNumber);
-        if (!project.address.isEmpty())
-            meta += u" · "_s + project.address;
-        lines.append({meta, paper::textPoints, tokens::weightRegular, tokens::muted});
+        const double room = right - textX - periodRoom;
+        if (isSet(project.company))
+            m_fonts.draw(painter, m_fonts.fit(project.company, room, companyType), textX, top + 3.5,
+                         companyType, colours::muted);
+        m_fonts.draw(painter, m_fonts.fit(projectName(m_context.document()), room, titleType),
+                     textX, top + 8.5, titleType, colours::text);
+        QString details = projectNumberLabel(project.projectNumber);
+        if (isSet(project.address))
+            details += QLatin1Char(' ') + project.address;
+        m_fonts.draw(painter, m_fonts.fit(details, room, detailType), textX, top + 12.5, detailType,
+                     colours::muted);
+        m_fonts.draw(painter, period(project.startDate, project.endDate), right, top + 8.5,
+                     detailType, colours::muted, TextAlign::Right);
+        m_fonts.draw(painter, slicePeriod, right, top + 12.5, sliceType, colours::muted,
+                     TextAlign::Right);
+    } else {
+        m_fonts.draw(painter,
+                     m_fonts.fit(projectName(m_context.document()), right - textX - laterPeriodRoom,
+                                 laterTitleType),
+                     textX, top + 6, laterTitleType, colours::text);
+        m_fonts.draw(painter, slicePeriod, right, top + 6, detailType, colours::muted,
+                     TextAlign::Right);
     }
-    double blockHeight = 0;
-    for (const Line &line : lines)
-        blockHeight += lineBox(line.points);
-    const double right = box.right() - periodWidth - paper::headerGap;
-    double y = box.center().y() - blockHeight / 2;
-    for (const Line &line : lines) {
-        const double height = lineBox(line.points);
-        drawLine(painter, QRectF(left, y, right - left, height), line.text,
-                 pageFont(painter, line.points, line.weight), line.colour);
-        y += height;
-    }
+    return top + page.headerHeight;
 }
 
-void PagePainter::paintScale(QPainter &painter, const PrintPage &page) const
+void PagePainter::paintTitleBand(QPainter &painter, const PrintPage &page, double top,
+                                 const QString &title)
 {
-    const QRectF box = paintTitleBand(painter, page, msg(MessageKey::task));
-    const double border = paper::scaleBorder;
-    // The marks line up with the chart below; the frame is drawn over their edges.
-    const double bandHeight = (box.height() - 2 * border) / 2;
-    const QFont upper = pageFont(painter, paper::bandPoints, tokens::weightStrong);
-    const QFont lower = pageFont(painter, paper::bandPoints);
-    for (const HeaderMark &mark : headerMarks(page)) {
+    const QRectF band(page.margin, top, page.labelWidth + page.chartWidth, page.scaleHeight);
+    fill(painter, band, QColor::fromRgba(colours::header));
+    usePen(painter, colours::printRule, scaleRule);
+    painter.drawRect(band);
+    m_fonts.draw(painter, title, page.margin + 2, top + page.scaleHeight / 2 + 1, bandTitleType,
+                 colours::text);
+}
+
+void PagePainter::paintScale(QPainter &painter, const PrintPage &page, double top)
+{
+    paintTitleBand(painter, page, top, msg(MessageKey::task));
+    usePen(painter, colours::printRule, scaleRule);
+    strokeLine(painter, page.chartLeft, top, page.chartLeft, top + page.scaleHeight);
+
+    // The labels come cut to their marks' widths by an estimate and are drawn as they are; a
+    // label that the estimate let through is clipped to its own half of the band, so that it
+    // never runs into the next one.
+    const double half = page.scaleHeight / 2;
+    for (const HeaderMark &mark : m_context.marks(page)) {
         if (mark.label.isEmpty())
             continue;
-        const QRectF band(page.chartLeft + mark.x, box.top() + border + mark.level * bandHeight,
-                          mark.width, bandHeight);
-        drawLine(painter, band.adjusted(paper::bandPadding, 0, 0, 0), mark.label,
-                 mark.level == 0 ? upper : lower,
-                 mark.level == 0 ? tokens::strongText : tokens::muted);
+        const bool upper = mark.level == 0;
+        const PageType type = upper ? upperMarkType : lowerMarkType;
+        const double x = page.chartLeft + mark.x + 0.6;
+        const bool overruns = m_fonts.width(mark.label, type) + 0.6 > mark.width;
+        if (overruns) {
+            painter.save();
+            painter.setClipRect(
+                QRectF(page.chartLeft + mark.x, top + mark.level * half, mark.width, half),
+                Qt::IntersectClip);
+        }
+        m_fonts.draw(painter, mark.label, x, top + (upper ? 3.4 : 7.4), type,
+                     upper ? colours::text : colours::muted);
+        if (overruns)
+            painter.restore();
     }
-
-    painter.fillRect(QRectF(page.chartLeft - border, box.top(), border, box.height()),
-                     tokenColour(paper::rule));
-    paintBandFrame(painter, box);
 }
 
-void PagePainter::paintChartBackground(QPainter &painter, const PrintPage &page, double top,
-                                       double height) const
+void PagePainter::paintBackground(QPainter &painter, const PrintPage &page, double top,
+                                  double bottom)
 {
-    const QColor monthLine = tokenColour(tokens::strongRule);
-    const QColor weekend = tokenColour(tokens::weekend);
-    const qint64 first = dayNumber(page.sliceStart);
-    for (int n = 0; n < page.dayCount; ++n) {
-        const IsoDate date = isoDateFromDayNumber(first + n);
-        const double x = page.chartLeft + n * page.dayWidth;
+    if (bottom <= top)
+        return;
+    const TimelineRange slice{page.sliceStart, page.sliceEnd, page.dayCount};
+    const double height = bottom - top;
+    // Marks of one kind go out in one call: a PDF of thousands of pages repeats them on each.
+    QList<QRectF> weekends;
+    for (const BarSpan &run : weekendRuns(slice, page.dayWidth))
+        weekends.append(
+            QRectF(page.chartLeft + run.x, top, std::min(run.w, page.chartWidth - run.x), height));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(colours::printWeekend));
+    painter.drawRects(weekends);
+
+    QList<QLineF> months;
+    for (const double x : monthStarts(slice, page.dayWidth)) {
         // The chart's left edge is no month boundary, even when the slice opens a month.
-        if (n > 0 && parseIsoDate(date).day == 1)
-            painter.fillRect(QRectF(x, top, paper::monthLine, height), monthLine);
-        if (isWeekend(date))
-            painter.fillRect(QRectF(x, top, page.dayWidth, height), weekend);
+        if (x > 0 && x < page.chartWidth)
+            months.append(QLineF(page.chartLeft + x, top, page.chartLeft + x, bottom));
     }
-    const qint64 today = daysBetween(page.sliceStart, m_today);
-    if (isValidIsoDate(m_today) && today >= 0 && today < page.dayCount)
-        painter.fillRect(
-            QRectF(page.chartLeft + double(today) * page.dayWidth, top, paper::todayLine, height),
-            tokenColour(tokens::today));
+    usePen(painter, colours::strongRule, monthLine);
+    painter.drawLines(months);
+
+    const qint64 t = daysBetween(page.sliceStart, m_context.today());
+    if (isValidIsoDate(m_context.today()) && t >= 0 && t < page.dayCount) {
+        const double x = page.chartLeft + double(t) * page.dayWidth;
+        usePen(painter, colours::today, todayLine);
+        strokeLine(painter, x, top, x, bottom);
+    }
 }
 
-void PagePainter::paintRow(QPainter &painter, const PrintPage &page, const PlannerRow &row,
-                           double top) const
+QHash<QString, double> PagePainter::paintRows(QPainter &painter, const PrintPage &page, double top)
 {
-    QString name;
-    QRgb background = tokens::surface;
-    int weight = tokens::weightRegular;
-    double spacing = 1;
-    std::optional<TimeMark> span;
-    const Task *task = nullptr;
-    std::optional<double> diamondAt;
-    switch (row.kind) {
-    case RowKind::Section:
-        name = msg(MessageKey::milestones);
-        background = tokens::section;
-        break;
-    case RowKind::Phase:
-        background = tokens::phase;
-        weight = tokens::weightStrong;
-        spacing = paper::phaseLetterSpacing;
-        if (const Phase *phase = m_phases.value(row.id)) {
-            name = phase->name.toUpper();
-            // A collapsed phase keeps its bar: it spans the tasks whether they show or not.
-            const auto summary = m_phaseSpans.constFind(row.id);
-            if (summary != m_phaseSpans.cend())
-                span = pageSpan(page, summary->start, summary->end);
-        }
-        break;
-    case RowKind::Task:
-        task = m_tasks.value(row.id);
-        if (task) {
-            name = task->name;
-            span = pageSpan(page, task->startDate, task->endDate);
-        }
-        break;
-    case RowKind::Milestone:
-        if (const Milestone *milestone = m_milestones.value(row.id)) {
-            name = milestone->name;
-            if (clipToSlice(page.rangeStart, page.dayStart, page.dayCount, milestone->date,
-                            milestone->date))
-                diamondAt = double(daysBetween(page.sliceStart, milestone->date)) * page.dayWidth +
-                            page.dayWidth / 2;
-        }
-        break;
+    // The label cells and the separators first, each kind in one call; then each row's
+    // name and bar over them.
+    QList<QRectF> phaseCells;
+    QList<QRectF> sectionCells;
+    QList<QLineF> separators;
+    for (qsizetype i = 0; i < page.rows.size(); ++i) {
+        const double y = top + double(i) * page.rowHeight;
+        const QRectF cell(page.margin, y, page.labelWidth, page.rowHeight);
+        // Only the label column is filled; the chart keeps its weekends. Other rows' cells are
+        // the page's own white.
+        if (page.rows.at(i).kind == RowKind::Phase)
+            phaseCells.append(cell);
+        else if (page.rows.at(i).kind == RowKind::Section)
+            sectionCells.append(cell);
+        separators.append(QLineF(page.margin, y + page.rowHeight, page.chartLeft + page.chartWidth,
+                                 y + page.rowHeight));
     }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(colours::phase));
+    painter.drawRects(phaseCells);
+    painter.setBrush(QColor::fromRgba(colours::section));
+    painter.drawRects(sectionCells);
+    usePen(painter, colours::lineSoft, rowRule);
+    painter.drawLines(separators);
 
-    const double height = page.rowHeight - paper::rowRule;
-    const QRectF nameCell(page.margin, top, page.labelWidth, height);
-    painter.fillRect(nameCell, tokenColour(background));
-    drawLine(painter, nameCell.adjusted(paper::cellPadding, 0, -paper::cellPadding, 0), name,
-             pageFont(painter, paper::textPoints, weight, spacing), tokens::text);
-    painter.fillRect(
-        QRectF(page.margin, top + height, page.labelWidth + page.chartWidth, paper::rowRule),
-        tokenColour(tokens::lineSoft));
-
-    if (span) {
-        const bool phaseRow = row.kind == RowKind::Phase;
-        const QRectF bar(page.chartLeft + span->x, top + paper::barTop, span->width,
-                         phaseRow ? paper::phaseBarHeight : paper::barHeight);
-        QPainterPath shape;
-        shape.addRoundedRect(bar, paper::barRadius, paper::barRadius);
-        if (phaseRow) {
-            painter.fillPath(shape, tokenColour(paper::phaseBar));
-        } else if (task) {
-            const BarColours colours = barColours(m_document, *task);
-            painter.fillPath(shape, QColor(colours.wash));
-            const double done = std::clamp(task->progress, 0, 100) / 100.0;
-            if (done > 0) {
-                painter.save();
-                painter.setClipPath(shape, Qt::IntersectClip);
-                painter.fillRect(QRectF(bar.topLeft(), QSizeF(bar.width() * done, bar.height())),
-                                 QColor(colours.solid));
-                painter.restore();
-            }
+    const ProjectDocument &document = m_context.document();
+    QHash<QString, double> centres;
+    for (qsizetype i = 0; i < page.rows.size(); ++i) {
+        const PlannerRow &row = page.rows.at(i);
+        const double y = top + double(i) * page.rowHeight;
+        const double baseline = y + page.rowHeight * 0.68;
+        if (row.kind == RowKind::Task)
+            centres.insert(row.id, y + page.rowHeight / 2);
+        if (row.kind == RowKind::Section) {
+            m_fonts.draw(painter, msg(MessageKey::milestones).toUpper(), page.margin + 2, baseline,
+                         sectionType, colours::muted);
+            continue;
         }
+        const qsizetype record = m_context.recordOf(page, i);
+        if (record < 0)
+            continue;
+        if (row.kind == RowKind::Phase)
+            paintPhaseRow(painter, page, document.phases.at(record), y, baseline);
+        else if (row.kind == RowKind::Task)
+            paintTaskRow(painter, page, document.tasks.at(record), y, baseline);
+        else
+            paintMilestoneRow(painter, page, document.milestones.at(record), y, baseline);
     }
-    if (diamondAt) {
-        const QPointF centre(page.chartLeft + *diamondAt, top + page.rowHeight / 2);
-        const double reach = paper::diamondSide / std::sqrt(2.0);
-        const QPolygonF diamond({centre + QPointF(0, -reach), centre + QPointF(reach, 0),
-                                 centre + QPointF(0, reach), centre + QPointF(-reach, 0)});
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(tokenColour(tokens::accent));
-        painter.drawPolygon(diamond);
-    }
+    return centres;
 }
 
-std::optional<PagePainter::TimeMark>
-PagePainter::pageSpan(const PrintPage &page, const IsoDate &start, const IsoDate &end) const
+void PagePainter::paintPhaseRow(QPainter &painter, const PrintPage &page, const Phase &phase,
+                                double y, double baseline)
 {
-    const std::optional<DateSpan> clipped =
-        clipToSlice(page.rangeStart, page.dayStart, page.dayCount, start, end);
-    if (!clipped)
-        return std::nullopt;
-    const double x = double(daysBetween(page.sliceStart, clipped->start)) * page.dayWidth;
-    // At least visible, never past the chart's right edge.
-    const double width =
-        std::min(page.chartWidth - x,
-                 std::max(paper::minBarWidth,
-                          double(inclusiveDays(clipped->start, clipped->end)) * page.dayWidth));
-    if (width <= 0)
-        return std::nullopt;
-    return TimeMark{x, width};
+    m_fonts.draw(painter, m_fonts.fit(phase.name.toUpper(), page.labelWidth - 4, phaseType),
+                 page.margin + 2, baseline, phaseType, colours::text);
+    // A collapsed phase keeps its bar: it spans the tasks whether they show or not.
+    const std::optional<PhaseSummary> &summary = m_context.phaseSummaryOf(phase.id);
+    if (!summary)
+        return;
+    const std::optional<BarSpan> span =
+        pageSpan(page, summary->start, summary->end, minPhaseBarWidth);
+    if (!span)
+        return;
+    const double barTop = y + (page.rowHeight - phaseBarHeight) / 2;
+    fillRounded(painter, QRectF(span->x, barTop, span->w, phaseBarHeight), barRadius,
+                QColor::fromRgba(colours::phaseBar));
+    const double done = span->w * summary->progress / 100;
+    if (done > 0)
+        fill(painter, QRectF(span->x, barTop, done, phaseBarHeight),
+             QColor::fromRgba(colours::accent));
 }
 
-void PagePainter::paintLegend(QPainter &painter, const PrintPage &page) const
+void PagePainter::paintTaskRow(QPainter &painter, const PrintPage &page, const Task &task, double y,
+                               double baseline)
+{
+    m_fonts.draw(painter, m_fonts.fit(task.name, page.labelWidth - 5, nameType), page.margin + 3,
+                 baseline, nameType, colours::text);
+    const std::optional<BarSpan> span = pageSpan(page, task.startDate, task.endDate, minBarWidth);
+    if (!span)
+        return;
+    // Below 2 mm of row height the bar height turns negative and the bar a sliver above its
+    // top edge; that is how such tiny rows are meant to look.
+    const double h = std::min(barHeight, page.rowHeight - 2);
+    const double barTop = y + (page.rowHeight - h) / 2;
+    const BarColours bar = barColours(m_context.document(), task);
+    fillRounded(painter, QRectF(span->x, barTop, span->w, h), barRadius, hexColour(bar.wash));
+    fill(painter,
+         QRectF(span->x, barTop,
+                std::max(minProgressWidth, span->w * std::clamp(task.progress, 0, 100) / 100), h),
+         hexColour(bar.solid));
+    if (task.priority == TaskPriority::High || task.priority == TaskPriority::Critical)
+        fill(painter, QRectF(span->x, barTop, std::min(priorityStripe, span->w), h),
+             hexColour(priorityColour(task.priority)));
+}
+
+void PagePainter::paintMilestoneRow(QPainter &painter, const PrintPage &page,
+                                    const Milestone &milestone, double y, double baseline)
+{
+    m_fonts.draw(painter, m_fonts.fit(milestone.name, page.labelWidth - 16, nameType),
+                 page.margin + 3, baseline, nameType, colours::text);
+    m_fonts.draw(painter, formatDateShort(milestone.date), page.chartLeft - 1.5, baseline,
+                 milestoneDateType, colours::muted, TextAlign::Right);
+    if (!clipToSlice(page.rangeStart, page.dayStart, page.dayCount, milestone.date, milestone.date))
+        return;
+    const double cx = page.chartLeft +
+                      double(daysBetween(page.sliceStart, milestone.date)) * page.dayWidth +
+                      page.dayWidth / 2;
+    const double cy = y + page.rowHeight / 2;
+    if (cx < page.chartLeft || cx > page.chartLeft + page.chartWidth)
+        return;
+    const QPolygonF diamond({QPointF(cx, cy - diamondReach), QPointF(cx + diamondReach, cy),
+                             QPointF(cx, cy + diamondReach), QPointF(cx - diamondReach, cy)});
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(colours::accent));
+    painter.drawPolygon(diamond);
+}
+
+void PagePainter::paintDependencies(QPainter &painter, const PrintPage &page, double top,
+                                    double bottom, const QHash<QString, double> &centres)
+{
+    usePen(painter, colours::dependency, dependencyLine);
+    const PageBody body{top, bottom};
+    const RecordList<Dependency> &dependencies = m_context.document().dependencies;
+    for (const qsizetype index : m_context.dependenciesAmong(centres)) {
+        const Dependency &link = dependencies.at(index);
+        const Task *from = m_context.task(link.fromTaskId);
+        const Task *to = m_context.task(link.toTaskId);
+        if (!from || !to)
+            continue;
+        const std::optional<DateSpan> a = clipToSlice(page.rangeStart, page.dayStart, page.dayCount,
+                                                      from->startDate, from->endDate);
+        const std::optional<DateSpan> b =
+            clipToSlice(page.rangeStart, page.dayStart, page.dayCount, to->startDate, to->endDate);
+        if (!a || !b)
+            continue;
+        const std::array<QPointF, 4> route = clampedDependencyRoute(
+            page, body, *a, centres.value(link.fromTaskId), *b, centres.value(link.toTaskId));
+        painter.drawPolyline(route.data(), int(route.size()));
+    }
+}
+
+void PagePainter::paintLegend(QPainter &painter, const PrintPage &page)
 {
     if (page.legendHeight <= 0)
         return;
     const double width = page.labelWidth + page.chartWidth;
-    const QRectF box(page.margin, legendTop(page), width, page.legendHeight);
-    painter.fillRect(QRectF(box.topLeft(), QSizeF(width, paper::legendBorder)),
-                     tokenColour(paper::rule));
-    const QFont title = pageFont(painter, LegendConstants::titlePoints, tokens::weightStrong);
-    const QFont meta = pageFont(painter, LegendConstants::metaPoints);
-    painter.setPen(Qt::NoPen);
+    const double top = legendTop(page);
     const double shift = legendLineOffset(page);
-    const LegendLayout legend = legendLayout(m_document, width);
+    usePen(painter, colours::printRule, legendRule);
+    strokeLine(painter, page.margin, top, page.margin + width, top);
+    const LegendLayout legend = legendLayout(m_context.document(), width);
     for (qsizetype i = 0; i < legend.cells.size(); ++i) {
         const LegendCell &cell = legend.cells.at(i);
         if (!showsLegendLine(page, cell.line))
             continue;
-        const QRectF item(box.left() + cell.x, box.top() + cell.y - shift,
-                          paper::legendTextLeft + legendTextRoom(legend, i, width),
-                          LegendConstants::linePitch);
-        painter.save();
-        painter.setClipRect(item, Qt::IntersectClip);
-        painter.setBrush(QColor(cell.color));
-        painter.setPen(Qt::NoPen);
-        painter.drawRoundedRect(QRectF(item.left(), item.top() + paper::swatchTop,
-                                       paper::swatchSide, paper::swatchSide),
-                                paper::barRadius, paper::barRadius);
-        const double textLeft = item.left() + paper::legendTextLeft;
-        const double textWidth = item.right() - textLeft;
-        drawLine(painter,
-                 QRectF(textLeft, item.top() + paper::legendTitleTop, textWidth,
-                        lineBox(LegendConstants::titlePoints)),
-                 cell.title, title, tokens::text);
-        drawLine(painter,
-                 QRectF(textLeft, item.top() + paper::legendMetaTop, textWidth,
-                        lineBox(LegendConstants::metaPoints)),
-                 cell.meta, meta, tokens::muted);
-        painter.restore();
+        const double room = legendTextRoom(legend, i, width);
+        const double cx = page.margin + cell.x;
+        const double cy = top + cell.y - shift;
+        fillRounded(painter, QRectF(cx, cy + swatchTop, swatchSide, swatchSide), swatchRadius,
+                    hexColour(cell.color));
+        m_fonts.draw(painter, m_fonts.fit(cell.title, room, legendTitleType), cx + legendTextLeft,
+                     cy + 3.6, legendTitleType, colours::text);
+        if (!cell.meta.isEmpty())
+            m_fonts.draw(painter, m_fonts.fit(cell.meta, room, legendMetaType), cx + legendTextLeft,
+                         cy + 6.8, legendMetaType, colours::muted);
     }
 }
 
-void PagePainter::paintFooter(QPainter &painter, const PrintPage &page) const
+void PagePainter::paintFooter(QPainter &painter, const PrintPage &page)
 {
-    const QRectF box(page.margin, page.paperHeight - page.margin - paper::footerHeight,
-                     page.paperWidth - 2 * page.margin, paper::footerHeight);
-    const QFont font = pageFont(painter, paper::textPoints);
-    const QString maker = m_document.project.company.isEmpty()
-                              ? msg(MessageKey::appName)
-                              : m_document.project.company + u" / "_s + msg(MessageKey::appName);
-    const QString printed = formatDateLong(m_today);
-    const QString pages = pageFooterLabel(page.number, page.pageCount);
-    drawLine(painter, box, maker, font, tokens::muted, Qt::AlignLeft);
-    drawLine(painter, box, pages, font, tokens::muted, Qt::AlignRight);
-    // Spread across the width: the date sits midway between the other two texts.
-    const double makerEnd = box.left() + textWidth(painter, font, maker);
-    const double pagesStart = box.right() - textWidth(painter, font, pages);
-    const double dateWidth = textWidth(painter, font, printed);
-    const double dateLeft = makerEnd + (pagesStart - makerEnd - dateWidth) / 2;
-    drawLine(painter, QRectF(dateLeft, box.top(), dateWidth + 1, box.height()), printed, font,
-             tokens::muted);
+    const QString &company = m_context.document().project.company;
+    const double baseline = page.paperHeight - page.margin - 2;
+    const QString date = formatDateLong(m_context.today());
+    // The date stands in the middle; the texts beside it are shortened before they reach it.
+    const double middle = page.paperWidth / 2;
+    const double dateHalf = m_fonts.width(date, footerType) / 2;
+    const double room = middle - dateHalf - footerGap - page.margin;
+    const QString maker =
+        isSet(company) ? company + u" / "_s + msg(MessageKey::appName) : msg(MessageKey::appName);
+    m_fonts.draw(painter, m_fonts.fit(maker, room, footerType), page.margin, baseline, footerType,
+                 colours::muted);
+    m_fonts.draw(painter, date, middle, baseline, footerType, colours::muted, TextAlign::Center);
+    m_fonts.draw(
+        painter, m_fonts.fit(pageFooterLabel(page.number, page.pageCount), room, footerType),
+        page.paperWidth - page.margin, baseline, footerType, colours::muted, TextAlign::Right);
 }
 
 void scaleToMillimetres(QPainter &painter, double deviceUnitsPerMm)
@@ -442,7 +458,7 @@ void scaleToMillimetres(QPainter &painter, double deviceUnitsPerMm)
     painter.scale(deviceUnitsPerMm, deviceUnitsPerMm);
 }
 
-QImage renderPageImage(const PagePainter &pages, const PrintPage &page, double dotsPerInch)
+QImage renderPageImage(PagePainter &pages, const PrintPage &page, double dotsPerInch)
 {
     const double unitsPerMm = dotsPerInch / 25.4;
     const QSize size(std::max(1, int(std::lround(page.paperWidth * unitsPerMm))),

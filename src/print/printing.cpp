@@ -1,12 +1,11 @@
 #include "printing.h"
 
+#include "document/vocabulary.h"
 #include "pagepainter.h"
 
-#include <QBuffer>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -37,26 +36,6 @@ QPageLayout sheetLayout(const PrintLayout &layout)
                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-// Draws the pages on any paged device whose resolution is `dotsPerInch`; `newPage` turns the
-// sheet. False when the painter could not start on the device.
-bool paintPages(QPagedPaintDevice &device, int dotsPerInch, const ProjectDocument &document,
-                const PrintLayout &layout)
-{
-    QPainter painter;
-    if (!painter.begin(&device))
-        return false;
-    const PagePainter pages(document);
-    for (qsizetype i = 0; i < layout.pages.size(); ++i) {
-        if (i > 0 && !device.newPage())
-            return false;
-        painter.save();
-        scaleToMillimetres(painter, dotsPerInch / 25.4);
-        pages.paint(painter, layout.pages.at(i));
-        painter.restore();
-    }
-    return painter.end();
-}
-
 } // namespace
 
 PrintDialogRunner systemPrintDialog(QWidget *parent)
@@ -67,23 +46,51 @@ PrintDialogRunner systemPrintDialog(QWidget *parent)
     };
 }
 
-void preparePrinter(QPrinter &printer, const PrintLayout &layout)
+void preparePrinter(QPrinter &printer, const ProjectDocument &document, const PrintLayout &layout)
 {
     printer.setPageLayout(sheetLayout(layout));
     // Last: setting the layout resets it.
     printer.setFullPage(true);
+    // The job in the print queue, and the file that printing to a file suggests, carry the
+    // project's name.
+    const QString name = document.project.name.trimmed();
+    printer.setDocName(name.isEmpty() ? msg(MessageKey::unnamed) : name);
+    printer.setCreator(msg(MessageKey::appName));
 }
 
 bool printPages(QPrinter &printer, const ProjectDocument &document, const PrintLayout &layout)
 {
-    return paintPages(printer, printer.resolution(), document, layout);
+    // The pages the print dialog asked for ("Pagina's vanaf 2 tot 2", or a list): all when it
+    // names none.
+    const QPageRanges chosen =
+        printer.printRange() == QPrinter::PageRange ? printer.pageRanges() : QPageRanges();
+    QList<const PrintPage *> wanted;
+    for (const PrintPage &page : layout.pages) {
+        if (chosen.isEmpty() || chosen.contains(page.number))
+            wanted.append(&page);
+    }
+    if (wanted.isEmpty())
+        return true;
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    PagePainter pages(document, layout);
+    for (qsizetype i = 0; i < wanted.size(); ++i) {
+        if (i > 0 && !printer.newPage())
+            return false;
+        painter.save();
+        scaleToMillimetres(painter, printer.resolution() / 25.4);
+        pages.paint(painter, *wanted.at(i));
+        painter.restore();
+    }
+    return painter.end();
 }
 
 bool printDocument(const ProjectDocument &document, const PrintDialogRunner &askPrinter)
 {
     const PrintLayout layout = computePrintLayout(document);
     QPrinter printer(QPrinter::HighResolution);
-    preparePrinter(printer, layout);
+    preparePrinter(printer, document, layout);
     if (!askPrinter(printer))
         return true;
     return printPages(printer, document, layout);

@@ -21,11 +21,12 @@ using PrintDialogRunner = std::function<bool(QPrinter &printer)>;
 PrintDialogRunner systemPrintDialog(QWidget *parent);
 
 // Sets the printer to the layout's sheet and orientation with no margins, so that the pages
-// are drawn on the whole sheet exactly as laid out.
-void preparePrinter(QPrinter &printer, const PrintLayout &layout);
+// are drawn on the whole sheet exactly as laid out; names the job after the project and offers
+// the layout's pages to choose from.
+void preparePrinter(QPrinter &printer, const ProjectDocument &document, const PrintLayout &layout);
 
-// Paints every page of the layout on the printer, one sheet each; false when the printer
-// could not be started.
+// Paints the pages of the layout that the printer's page ranges name (all when it names none)
+// on the printer, one sheet each; false when the printer could not be started.
 bool printPages(QPrinter &printer, const ProjectDocument &document, const PrintLayout &layout);
 
 // Prints the document with its stored print settings, laid out at this moment so that every

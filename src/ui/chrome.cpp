@@ -18,6 +18,7 @@
 #include "style/styletokens.h"
 #include "taskeditor.h"
 #include "toolbar.h"
+#include "wheelguard.h"
 
 #include <QApplication>
 #include <QLayout>
@@ -103,11 +104,13 @@ void Chrome::setupChrome()
     keys.save = [this](bool saveAs) { m_persistence.saveCommand(saveAs); };
     keys.open = [this] { m_persistence.openProjectCommand(); };
     keys.newProject = [this] { m_persistence.newProjectCommand(); };
+    keys.print = [this] { openExportDialog(); };
     keys.undo = [this] { m_state.undoEdit(); };
     keys.redo = [this] { m_state.redoEdit(); };
     keys.deleteSelection = [this] { m_commands.deleteSelectionCommand(); };
     keys.editSelection = [this] { m_commands.editSelectionCommand(); };
     m_shortcuts = std::make_unique<Shortcuts>(&m_window, std::move(keys));
+    new WheelGuard(this);
 
     m_shellMode = shellMode(m_window.width());
     m_window.setProperty("shell", toText(m_shellMode));

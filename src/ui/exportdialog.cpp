@@ -343,9 +343,12 @@ void ExportDialog::exportPdf()
     if (!validateFirst())
         return;
     storeSettings();
+    // The PDF is written from the pages the preview shows.
+    if (!(m_preview->layout().settings == m_state.file().print))
+        renderPreview();
     // The window's modal area outlives the dialog: an export finishes even when the dialog
-    // is closed while the save dialog or the write is still under way.
-    exportPdfCommand(m_ui, m_modal.root(), m_state.file());
+    // is closed while the save dialog, the PDF or the write is still under way.
+    exportPdfCommand(m_ui, m_modal.root(), m_state.file(), m_preview->layout());
 }
 
 void ExportDialog::close()

@@ -2,12 +2,14 @@
 
 #include "document/project.h"
 #include "host/hostfiles.h"
+#include "print/engine/printlayout.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <variant>
 
 namespace wendra {
@@ -35,19 +37,32 @@ void saveExport(HostUi &ui, QObject *context, const QString &fileName, const QSt
                 std::function<void(const ExportResult &)> done = {},
                 HostFiles &files = hostFiles());
 
-// The toast of a failed export: "Het projectbestand kon niet worden opgeslagen.", followed by
-// the message of a failure raised in our own code when it has one. Failure texts of the host
-// and of the dialogs stay out of it.
-QString exportFailureText(const QString &ownMessage = {});
+// The save dialog of saveExport alone: the chosen path with its extension, or none when the
+// dialog was cancelled. Nothing is called once `context` is gone.
+void askExportPath(HostUi &ui, QObject *context, const QString &fileName, const QString &extension,
+                   const QString &filterName,
+                   std::function<void(const std::optional<QString> &path)> chosen);
+
+// The write and confirmation of saveExport alone, to a path already chosen.
+void writeExport(HostUi &ui, QObject *context, const QString &path, const ExportData &data,
+                 std::function<void(const ExportResult &)> done = {},
+                 HostFiles &files = hostFiles());
+
+// The toast of a failed export: "De export kon niet worden opgeslagen: {name}.", naming the
+// export file, followed by the message of a failure raised in our own code when it has one.
+// Failure texts of the host and of the dialogs stay out of it.
+QString exportFailureText(const QString &path, const QString &ownMessage = {});
 
 // The CSV export of the document, saved through saveExport; a failure goes to the console and
 // to a toast.
 void exportCsvCommand(HostUi &ui, QObject *context, const ProjectDocument &document,
                       HostFiles &files = hostFiles());
 
-// The PDF of the document with its stored print settings, saved through saveExport; a PDF
-// that cannot be built or saved goes to the console and to a toast.
+// The PDF of the document, written from `layout` (the one the preview shows): asks for the
+// file first, then builds the PDF on a worker thread, saying how far it got when that takes
+// longer than half a second, and saves it through writeExport. A PDF that cannot be built or
+// saved goes to the console and to a toast.
 void exportPdfCommand(HostUi &ui, QObject *context, const ProjectDocument &document,
-                      HostFiles &files = hostFiles());
+                      const PrintLayout &layout, HostFiles &files = hostFiles());
 
 } // namespace wendra

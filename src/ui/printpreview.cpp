@@ -62,8 +62,17 @@ QString previewCaption(const PrintLayout &layout)
            QLatin1Char(' ') + QString::number(layout.scalePercent) + QLatin1Char('%');
 }
 
+struct PrintPreview::Source
+{
+    ProjectDocument document;
+    PrintLayout layout;
+    IsoDate today;
+};
+
 PrintPreview::PrintPreview(QWidget *parent) : QAbstractScrollArea(parent)
 {
+    // One worker: a new layout makes the pictures still being drawn worthless anyway.
+    m_workers.setMaxThreadCount(1);
     setObjectName(u"export-preview"_s);
     setAttribute(Qt::WA_StyledBackground);
     viewport()->setAutoFillBackground(false);
@@ -72,14 +81,21 @@ PrintPreview::PrintPreview(QWidget *parent) : QAbstractScrollArea(parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
-PrintPreview::~PrintPreview() = default;
+PrintPreview::~PrintPreview()
+{
+    ++*m_generation;
+    m_workers.clear();
+    m_workers.waitForDone();
+}
 
 void PrintPreview::showLayout(const ProjectDocument &document, const PrintLayout &layout)
 {
-    m_document = document;
+    ++*m_generation;
+    m_workers.clear();
+    m_source = std::make_shared<const Source>(Source{document, layout, todayIso()});
     m_layout = layout;
-    m_painter = std::make_unique<PagePainter>(m_document);
     m_pictures.clear();
+    m_requested.clear();
     m_caption = previewCaption(layout);
     const bool laidOut = viewport()->width() > 0 && isVisible();
     double available = std::max(narrowestWidth, laidOut ? viewport()->width() : unlaidWidth);
@@ -138,32 +154,57 @@ void PrintPreview::resizeEvent(QResizeEvent *event)
     updateScrollBars();
 }
 
-const QImage &PrintPreview::picture(int index)
+void PrintPreview::requestPictures(const QList<int> &indices)
 {
-    auto found = m_pictures.find(index);
-    if (found == m_pictures.end()) {
-        const qreal ratio = devicePixelRatioF();
+    QList<std::pair<int, QSize>> wanted;
+    const qreal ratio = devicePixelRatioF();
+    for (const int index : indices) {
+        if (m_requested.contains(index))
+            continue;
+        m_requested.insert(index);
         const QRectF rect = pageRect(index);
-        const QSize size(std::max(1, int(std::lround(rect.width() * ratio))),
-                         std::max(1, int(std::lround(rect.height() * ratio))));
-        QImage image(size, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        {
-            QPainter painter(&image);
-            scaleToMillimetres(painter, size.width() / m_layout.paperWidth);
-            m_painter->paint(painter, m_layout.pages.at(index));
-        }
-        image.setDevicePixelRatio(ratio);
-        found = m_pictures.insert(index, image);
+        wanted.append({index, QSize(std::max(1, int(std::lround(rect.width() * ratio))),
+                                    std::max(1, int(std::lround(rect.height() * ratio))))});
     }
-    return *found;
+    if (wanted.isEmpty())
+        return;
+    const std::shared_ptr<const Source> source = m_source;
+    const std::shared_ptr<std::atomic<int>> current = m_generation;
+    const int generation = *m_generation;
+    m_workers.start([this, source, current, generation, wanted, ratio] {
+        if (*current != generation)
+            return;
+        PagePainter painter(source->document, source->layout, source->today);
+        for (const auto &[index, size] : wanted) {
+            if (*current != generation)
+                return;
+            QImage image(size, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            {
+                QPainter onImage(&image);
+                scaleToMillimetres(onImage, size.width() / source->layout.paperWidth);
+                painter.paint(onImage, source->layout.pages.at(index));
+            }
+            image.setDevicePixelRatio(ratio);
+            // The preview waits for its worker before it goes, so it is there to receive.
+            QMetaObject::invokeMethod(
+                this,
+                [this, current, generation, index, image] {
+                    if (*current != generation)
+                        return;
+                    m_pictures.insert(index, image);
+                    viewport()->update();
+                },
+                Qt::QueuedConnection);
+        }
+    });
 }
 
 void PrintPreview::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
     painter.fillRect(event->rect(), tokenColour(tokens::previewBackground));
-    if (!m_painter)
+    if (!m_source)
         return;
     painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
     const QRectF visible =
@@ -188,8 +229,17 @@ void PrintPreview::paintEvent(QPaintEvent *event)
     // Shadows first, so that no shadow falls on the sheet above it.
     for (int index = first; index <= last; ++index)
         paintShadow(painter, pageRect(index));
-    for (int index = first; index <= last; ++index)
-        painter.drawImage(pageRect(index), picture(index));
+    QList<int> missing;
+    for (int index = first; index <= last; ++index) {
+        const auto found = m_pictures.constFind(index);
+        if (found != m_pictures.cend()) {
+            painter.drawImage(pageRect(index), *found);
+        } else {
+            painter.fillRect(pageRect(index), Qt::white);
+            missing.append(index);
+        }
+    }
+    requestPictures(missing);
 }
 
 } // namespace wendra

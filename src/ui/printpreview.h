@@ -6,17 +6,20 @@
 #include <QAbstractScrollArea>
 #include <QHash>
 #include <QImage>
+#include <QSet>
+#include <QThreadPool>
 
+#include <atomic>
 #include <memory>
 
 namespace wendra {
 
-class PagePainter;
-
 // The export dialog's preview: a caption, then the printed pages scaled down to the width
 // available when it was last shown, stacked 6 mm apart with a shadow under each sheet. Pages
-// are painted by the page painter into a picture per page, only when they come into view, and
-// kept until the next layout; so a plan of dozens of pages stays quick to scroll and to change.
+// are painted by the page painter into a picture per page on a worker thread, only when they
+// come into view, and kept until the next layout; a sheet shows blank until its picture
+// arrives. So a plan of thousands of pages stays quick to scroll and to change, and the
+// window never waits for it.
 class PrintPreview : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -32,6 +35,7 @@ public:
     // "A3 · Liggend · 2 pagina's · Schaal 63%".
     QString caption() const { return m_caption; }
     double zoom() const { return m_zoom; }
+    const PrintLayout &layout() const { return m_layout; }
     // The pages painted since the last layout; for checking that only pages in view are.
     int paintedPages() const { return int(m_pictures.size()); }
 
@@ -44,12 +48,17 @@ private:
     QRectF pageRect(int index) const;
     QSize contentSize() const;
     void updateScrollBars();
-    const QImage &picture(int index);
+    // Asks the worker for the pictures of these pages at their present size.
+    void requestPictures(const QList<int> &indices);
 
-    ProjectDocument m_document;
+    struct Source; // what the worker draws from: copies, so that the window may go on editing
+    std::shared_ptr<const Source> m_source;
     PrintLayout m_layout;
-    std::unique_ptr<PagePainter> m_painter;
+    // The layout the pictures belong to; a worker drawing for an older one stops.
+    std::shared_ptr<std::atomic<int>> m_generation = std::make_shared<std::atomic<int>>(0);
+    QThreadPool m_workers;
     QHash<int, QImage> m_pictures;
+    QSet<int> m_requested;
     QString m_caption;
     double m_zoom = 1;
 };

@@ -10,7 +10,7 @@ namespace wendra {
 
 namespace {
 
-enum class Command { None, Save, SaveAs, Open, NewProject, Undo, Redo, Delete, Edit };
+enum class Command { None, Save, SaveAs, Open, NewProject, Print, Undo, Redo, Delete, Edit };
 
 Command commandOf(const QKeyEvent &key)
 {
@@ -23,6 +23,8 @@ Command commandOf(const QKeyEvent &key)
         return mod ? Command::Open : Command::None;
     case Qt::Key_N:
         return mod ? Command::NewProject : Command::None;
+    case Qt::Key_P:
+        return mod && !shift ? Command::Print : Command::None;
     case Qt::Key_Z:
         return mod ? (shift ? Command::Redo : Command::Undo) : Command::None;
     case Qt::Key_Y:
@@ -71,7 +73,7 @@ bool Shortcuts::eventFilter(QObject *watched, QEvent *event)
         // Claim the save, open and new keys before any control can take them as its own.
         const Command command = commandOf(key);
         if (command == Command::Save || command == Command::SaveAs || command == Command::Open ||
-            command == Command::NewProject)
+            command == Command::NewProject || command == Command::Print)
             event->accept();
         return false;
     }
@@ -103,6 +105,11 @@ bool Shortcuts::handleKey(QObject *target, const QKeyEvent &key)
         return true;
     case Command::NewProject:
         m_actions.newProject();
+        return true;
+    case Command::Print:
+        // Over an open dialog the key does nothing: the dialog's work is not pushed aside.
+        if (!m_actions.isModalOpen())
+            m_actions.print();
         return true;
     case Command::Undo:
     case Command::Redo:

@@ -20,6 +20,7 @@ struct ShortcutActions
     std::function<void(bool saveAs)> save;
     std::function<void()> open;
     std::function<void()> newProject;
+    std::function<void()> print; // opens "PDF en afdrukken"
     std::function<void()> undo;
     std::function<void()> redo;
     std::function<void()> deleteSelection;
@@ -27,7 +28,8 @@ struct ShortcutActions
 };
 
 // The keyboard commands of the whole window: Ctrl+S and Ctrl+Shift+S save (an open dialog
-// first), Ctrl+O opens, Ctrl+N starts a new project, Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z
+// first), Ctrl+O opens, Ctrl+N starts a new project, Ctrl+P opens the print and PDF dialog
+// (when no other dialog is open), Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z
 // redo, Delete deletes the selected row and Enter edits it. Undo, redo, Delete and Enter act
 // only when no dialog is open and the key did not go to a text field or a drop-down list,
 // which keep their own meaning of those keys. None of them acts on a key that went to another

@@ -33,6 +33,7 @@ const char *const expectedKeys[] = {
     "hideColumns", "showColumns", "collapse", "expand", "emptyPlan", "todayOutside",
     // save status and files
     "unsaved", "dirty", "saving", "saveFailed", "draft", "fileRead", "copyFailed", "exported",
+    "exportFailed", "exportBuilding",
     // project settings and logo
     "projectName", "company", "projectNumber", "address", "description", "settingsTitle", "logo",
     "uploadLogo", "replaceLogo", "removeLogo", "noLogo", "logoType", "logoSize", "logoRead",
@@ -74,7 +75,7 @@ private slots:
         QSet<QByteArray> expected;
         for (const char *key : expectedKeys)
             expected.insert(QByteArray(key));
-        QCOMPARE(expected.size(), 144);
+        QCOMPARE(expected.size(), 146);
 
         QSet<QByteArray> actual;
         for (const char *key : messageKeys())

@@ -2,6 +2,7 @@
 
 #include "host/fileio.h"
 #include "print/engine/csvexport.h"
+#include "print/engine/printlayout.h"
 #include "ui/exportsaving.h"
 
 #include <system_error>
@@ -62,7 +63,8 @@ private slots:
     void failureTextIsDutch()
     {
         QCOMPARE(msg(MessageKey::fileWrite), u"Het projectbestand kon niet worden opgeslagen."_s);
-        QCOMPARE(exportFailureText(), msg(MessageKey::fileWrite));
+        QCOMPARE(exportFailureText(u"/tmp/Plan.pdf"_s),
+                 u"De export kon niet worden opgeslagen: Plan.pdf."_s);
     }
 
     void everyWriteSurvivesEveryFault_data()
@@ -157,7 +159,8 @@ private slots:
             if (write == Write::CsvExport)
                 exportCsvCommand(run.ui, &context, run.state.file(), files);
             else
-                exportPdfCommand(run.ui, &context, run.state.file(), files);
+                exportPdfCommand(run.ui, &context, run.state.file(),
+                                 computePrintLayout(run.state.file()), files);
         };
         const auto attempt = [&](const QString &name) {
             switch (write) {
@@ -202,8 +205,9 @@ private slots:
         // that reopens a file which itself was saved in full.
         const bool told = write != Write::Log && write != Write::SessionAfterSaveAs;
         if (told) {
-            QCOMPARE(run.ui.toasts.mid(toastsBefore.size()),
-                     QStringList{isExport ? exportFailureText() : msg(MessageKey::fileWrite)});
+            QCOMPARE(
+                run.ui.toasts.mid(toastsBefore.size()),
+                QStringList{isExport ? exportFailureText(exportPath) : msg(MessageKey::fileWrite)});
         } else if (write == Write::Log) {
             QCOMPARE(run.ui.toasts, toastsBefore);
         }

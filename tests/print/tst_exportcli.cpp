@@ -38,6 +38,9 @@ private:
 void TestExportCli::initTestCase()
 {
     QVERIFY(m_dir.isValid());
+    // The PDF writer lists its fonts in the order of a hash table, which each process seeds
+    // anew; with one seed for every run the bytes of two runs can be compared.
+    qputenv("QT_HASH_SEED", "0");
     ProjectDocument document = testing::planFixture(120, {8, 10}, 2, 1);
     document.tasks[0].notes = u"Eerst; dan \"daarna\"\nklaar"_s;
     m_plan = m_dir.filePath(u"plan.wdproj"_s);

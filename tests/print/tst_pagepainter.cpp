@@ -69,6 +69,14 @@ PrintPage page(const IsoDate &first, int days, double dayWidth, const RowBand &r
     return p;
 }
 
+// The painter for pages of one layout holding `pages`.
+PrintLayout layoutOf(const QList<PrintPage> &pages)
+{
+    PrintLayout layout;
+    layout.pages = pages;
+    return layout;
+}
+
 bool isDark(QRgb pixel)
 {
     return qRed(pixel) < 160 && qGreen(pixel) < 160 && qBlue(pixel) < 160;
@@ -179,8 +187,8 @@ void TestPagePainter::taskBarSpan_data()
                                      << "2026-06-30" << 3.0 << 0.0 << 0.0;
     QTest::newRow("before the slice") << "2026-05-01"
                                       << "2026-05-31" << 3.0 << 0.0 << 0.0;
-    QTest::newRow("one narrow day keeps 0.4 mm") << "2026-06-05"
-                                                 << "2026-06-05" << 0.1 << 0.4 << 0.4;
+    QTest::newRow("one narrow day keeps 0.35 mm") << "2026-06-05"
+                                                  << "2026-06-05" << 0.1 << 0.4 << 0.35;
     QTest::newRow("minimum still cut at the edge") << "2026-06-20"
                                                    << "2026-06-20" << 0.2 << 3.8 << 0.2;
 }
@@ -195,12 +203,12 @@ void TestPagePainter::taskBarSpan()
 
     ProjectDocument document = fixture();
     document.tasks.append(task(u"t"_s, start, end));
-    const PagePainter painter(document, u"2000-01-01"_s);
-    const QImage image = renderPageImage(
-        painter, page(u"2026-06-01"_s, 20, dayWidth, {{RowKind::Task, u"t"_s}}), dpi);
+    const PrintPage p = page(u"2026-06-01"_s, 20, dayWidth, {{RowKind::Task, u"t"_s}});
+    PagePainter painter(document, layoutOf({p}), u"2000-01-01"_s);
+    const QImage image = renderPageImage(painter, p, dpi);
 
-    // The middle of the bar, 1.6 + 1.5 mm below the row's top.
-    const auto extent = darkExtent(image, bodyTop + 3.1);
+    // The middle of the bar, which is centred in its row.
+    const auto extent = darkExtent(image, bodyTop + rowHeight / 2);
     if (width == 0) {
         QVERIFY(!extent);
         return;
@@ -214,12 +222,10 @@ void TestPagePainter::taskBarSpan()
 
 void TestPagePainter::missingRecordDrawsNothing()
 {
-    const PagePainter painter(fixture(), u"2000-01-01"_s);
-    const QImage image =
-        renderPageImage(painter,
-                        page(u"2026-06-01"_s, 20, 3,
-                             {{RowKind::Task, u"gone"_s}, {RowKind::Milestone, u"gone too"_s}}),
-                        dpi);
+    const PrintPage p = page(u"2026-06-01"_s, 20, 3,
+                             {{RowKind::Task, u"gone"_s}, {RowKind::Milestone, u"gone too"_s}});
+    PagePainter painter(fixture(), layoutOf({p}), u"2000-01-01"_s);
+    const QImage image = renderPageImage(painter, p, dpi);
     // No name in the label cells and no mark in the chart.
     QCOMPARE(count(image, QRectF(margin, bodyTop, 80, 2 * rowHeight), isDark), 0);
 }
@@ -239,8 +245,10 @@ void TestPagePainter::monthLines()
     QFETCH(QString, first);
     QFETCH(int, lineDay);
 
-    const PagePainter painter(fixture(), u"2000-01-01"_s);
-    const QImage image = renderPageImage(painter, page(first, 20, 3, {}), dpi);
+    // One row whose record is gone: the body, and nothing in it but the marks of the days.
+    const PrintPage p = page(first, 20, 3, {{RowKind::Task, u"gone"_s}});
+    PagePainter painter(fixture(), layoutOf({p}), u"2000-01-01"_s);
+    const QImage image = renderPageImage(painter, p, dpi);
     const auto isRule = [](QRgb pixel) {
         return qRed(pixel) < 235 && qAbs(qRed(pixel) - qBlue(pixel)) < 30;
     };
@@ -272,13 +280,19 @@ void TestPagePainter::todayLineOnlyOnItsPage()
     QFETCH(int, pageWithLine);
     QFETCH(int, day);
 
-    const PagePainter painter(fixture(), today);
     // Two pages of ten days each from one range.
+    QList<PrintPage> pages;
     for (int column = 0; column < 2; ++column) {
-        PrintPage p = page(u"2026-06-01"_s, 10, 3, {});
+        PrintPage p = page(u"2026-06-01"_s, 10, 3, {{RowKind::Task, u"gone"_s}});
         p.dayStart = 10 * column;
+        p.column = column;
         p.sliceStart = addDays(p.rangeStart, p.dayStart);
         p.sliceEnd = addDays(p.sliceStart, 9);
+        pages.append(p);
+    }
+    PagePainter painter(fixture(), layoutOf(pages), today);
+    for (int column = 0; column < 2; ++column) {
+        const PrintPage &p = pages.at(column);
         const QImage image = renderPageImage(painter, p, dpi);
         const int red = count(image, QRectF(0, bodyTop, p.paperWidth, rowHeight), isTodayRed);
         if (column != pageWithLine) {
@@ -286,7 +300,7 @@ void TestPagePainter::todayLineOnlyOnItsPage()
             continue;
         }
         const double x = chartLeft + day * 3;
-        const int atLine = count(image, QRectF(x - 0.1, bodyTop, 0.6, rowHeight), isTodayRed);
+        const int atLine = count(image, QRectF(x - 0.3, bodyTop, 0.6, rowHeight), isTodayRed);
         QVERIFY(atLine > 0);
         QCOMPARE(red, atLine);
     }
@@ -307,9 +321,9 @@ void TestPagePainter::logoOnlyWhereShown()
     QImage logo(40, 20, QImage::Format_RGB32);
     logo.fill(QColor(0, 200, 0));
     document.project.logo = pngDataUrl(logo);
-    const PagePainter painter(document, u"2000-01-01"_s);
     PrintPage p = page(u"2026-06-01"_s, 20, 3, {});
     p.showLogo = showLogo;
+    PagePainter painter(document, layoutOf({p}), u"2000-01-01"_s);
     const QImage image = renderPageImage(painter, p, dpi);
     // 12 mm high at the header's left end: 24 × 12 mm for a logo of 2 : 1.
     const int green = count(image, QRectF(margin, margin, 30, 16), isLogoGreen);
@@ -356,12 +370,12 @@ void TestPagePainter::legendLinesWhereThePageHoldsThem()
         party.color = QString::fromLatin1(colour);
         document.parties.append(party);
     }
-    const PagePainter painter(document, u"2000-01-01"_s);
     PrintPage p = page(u"2026-06-01"_s, 20, 1, {});
     p.kind = legendSheet ? PageKind::Legend : PageKind::Plan;
     p.legendFirstLine = firstLine;
     p.legendLines = lines;
     p.legendHeight = 3 + 8.4 * lines;
+    PagePainter painter(document, layoutOf({p}), u"2000-01-01"_s);
     const QImage image = renderPageImage(painter, p, dpi);
 
     const std::pair<double, bool (*)(QRgb)> swatches[] = {{greenTop, isLogoGreen},

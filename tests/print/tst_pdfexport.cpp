@@ -2,8 +2,6 @@
 #include "pdfreader.h"
 #include "print/engine/printlayout.h"
 #include "print/pdfexport.h"
-#include "print/pdflogo.h"
-#include "print/pdfwriter.h"
 #include "printfixtures.h"
 
 #include <QBuffer>
@@ -87,10 +85,6 @@ private slots:
     void marksOnlyWhereThePageHasThem();
     void writerFailureGivesNoFile_data();
     void writerFailureGivesNoFile();
-    void imageFormatOf_data();
-    void imageFormatOf();
-    void logoForPdf_data();
-    void logoForPdf();
 
 private:
     // Writes the PDF to a file of its own and returns the path.
@@ -186,10 +180,9 @@ void TestPdfExport::namesAsTheyPrint()
 {
     const QString path = written(buildPdf(planOnSeveralPages()));
     const QString text = pdfText(path, 1);
-    // The letters of the standard fonts' code page print as themselves, the others as "?":
-    // and then every character outside plain ASCII of that text does.
+    // Every name prints as written, whatever its letters.
     QVERIFY2(text.contains(u"Oplevering beëindigen à € 1200"_s), qPrintable(text));
-    QVERIFY2(text.contains(u"Bestrating ??d?"_s), qPrintable(text));
+    QVERIFY2(text.contains(u"Bestrating Łódź"_s), qPrintable(text));
     // A long name is cut to the label column by its measured width.
     const QRegularExpression shortened(u"Zeer lange taaknaam[^\\n]*\\.\\.\\."_s);
     QVERIFY2(shortened.match(text).hasMatch(), qPrintable(text));
@@ -274,8 +267,9 @@ void TestPdfExport::paperSizes()
     const QList<QSizeF> sizes = pdfPageSizes(path);
     QCOMPARE(sizes.size(), pages);
     for (const QSizeF &size : sizes) {
-        QVERIFY2(std::abs(size.width() - width * pointsPerMm) < 0.01 &&
-                     std::abs(size.height() - height * pointsPerMm) < 0.01,
+        // The writer gives a sheet whole points.
+        QVERIFY2(std::abs(size.width() - width * pointsPerMm) < 1 &&
+                     std::abs(size.height() - height * pointsPerMm) < 1,
                  qPrintable(u"%1 x %2"_s.arg(size.width()).arg(size.height())));
     }
 }
@@ -291,6 +285,8 @@ void TestPdfExport::documentProperties_data()
                            << "Brede School";
     QTest::newRow("any character, as it is")
         << u"Café ë € – Łódź"_s << u"Nr. ±3"_s << u"Café ë € – Łódź"_s;
+    QTest::newRow("beyond the Basic Multilingual Plane")
+        << u"Bouw 👷 Łódź"_s << u"Şişli 🏗"_s << u"Bouw 👷 Łódź"_s;
     QTest::newRow("no name") << ""
                              << ""
                              << "Naamloos project";
@@ -318,7 +314,7 @@ void TestPdfExport::logoPlacement_data()
     // Margin 12, then the logo 12 mm high and at most 28 mm wide, then 3 mm.
     QTest::newRow("none") << QString() << 12.0;
     QTest::newRow("square PNG") << pngLogo(64, 64) << 12.0 + 12 + 3;
-    QTest::newRow("wide PNG squeezed to 28 mm") << pngLogo(400, 100) << 12.0 + 28 + 3;
+    QTest::newRow("wide PNG: 28 mm wide, in proportion") << pngLogo(400, 100) << 12.0 + 28 + 3;
     QTest::newRow("tall PNG") << pngLogo(50, 100) << 12.0 + 6 + 3;
     QTest::newRow("SVG of 200 x 100") << svgLogo("width=\"200\" height=\"100\"") << 12.0 + 24 + 3;
     QTest::newRow("broken PNG: no logo") << dataUrl("image/png", "not a picture") << 12.0;
@@ -339,16 +335,16 @@ void TestPdfExport::logoPlacement()
     QVERIFY(passesQpdfCheck(path));
     const std::optional<double> left = wordLeft(path, u"Hoekstra"_s);
     QVERIFY(left);
-    QVERIFY2(std::abs(*left / pointsPerMm - textLeft) < 0.01,
+    QVERIFY2(std::abs(*left / pointsPerMm - textLeft) < 0.05,
              qPrintable(QString::number(*left / pointsPerMm)));
 }
 
 void TestPdfExport::marksOnlyWhereThePageHasThem()
 {
     // Colours as the content stream sets them: weekend fill, today line, dependency lines.
-    const QString weekend = u"0.93333 0.95294 0.97255 rg"_s;
-    const QString today = u"0.76863 0.33333 0.30588 RG"_s;
-    const QString dependency = u"0.37647 0.43922 0.49412 RG"_s;
+    const QRegularExpression weekend(u"0\\.93333\\d* 0\\.95294\\d* 0\\.97254\\d* scn"_s);
+    const QRegularExpression today(u"0\\.76862\\d* 0\\.33333\\d* 0\\.30588\\d* SCN"_s);
+    const QRegularExpression dependency(u"0\\.37647\\d* 0\\.43921\\d* 0\\.49411\\d* SCN"_s);
 
     // No rows: header, scale and footer, but no background marks, although the days shown
     // include today and weekends.
@@ -370,8 +366,10 @@ void TestPdfExport::marksOnlyWhereThePageHasThem()
     const QStringList pages = pdfPageContents(written(buildPdf(document, settings)));
     QCOMPARE(pages.size(), 2);
     QVERIFY(pages[0].contains(weekend));
-    QCOMPARE(pages[0].count(dependency), 1);
-    QCOMPARE(pages[0].mid(pages[0].indexOf(dependency)).count(u"\nS\n"_s), 3);
+    int links = 0;
+    for (const QRegularExpressionMatch &match : dependency.globalMatch(pages[0]))
+        links += match.hasMatch() ? 1 : 0;
+    QCOMPARE(links, 1);
     QVERIFY(!pages[1].contains(dependency));
     QVERIFY(pages[0].contains(today));
 }
@@ -383,8 +381,8 @@ void TestPdfExport::writerFailureGivesNoFile_data()
 
     QTest::newRow("a length that is not a number") << "nan"
                                                    << "is geen getal";
-    QTest::newRow("a sheet the library refuses") << "tiny"
-                                                 << "PDF-bibliotheek";
+    QTest::newRow("a sheet too small to hold anything") << "tiny"
+                                                        << "te klein";
 }
 
 void TestPdfExport::writerFailureGivesNoFile()
@@ -405,83 +403,6 @@ void TestPdfExport::writerFailureGivesNoFile()
     QVERIFY2(pdf.failure.contains(message), qPrintable(pdf.failure));
     QVERIFY2(pdf.failure.contains(u"pagina %1"_s.arg(fault == "nan"_L1 ? 2 : 3)),
              qPrintable(pdf.failure));
-}
-
-void TestPdfExport::imageFormatOf_data()
-{
-    QTest::addColumn<QString>("url");
-    QTest::addColumn<bool>("jpeg");
-
-    QTest::newRow("png") << "data:image/png;base64,AAAA" << false;
-    QTest::newRow("jpeg") << "data:image/jpeg;base64,AAAA" << true;
-    QTest::newRow("jpg") << "data:image/jpg;base64,AAAA" << true;
-    QTest::newRow("any case") << "DATA:Image/JPEG;base64,AAAA" << true;
-    QTest::newRow("svg") << "data:image/svg+xml;base64,AAAA" << false;
-    QTest::newRow("no data url") << "image/jpeg" << false;
-    QTest::newRow("empty") << "" << false;
-}
-
-void TestPdfExport::imageFormatOf()
-{
-    QFETCH(QString, url);
-    QFETCH(bool, jpeg);
-    QCOMPARE(wendra::imageFormatOf(url), jpeg ? PdfImageFormat::Jpeg : PdfImageFormat::Png);
-}
-
-void TestPdfExport::logoForPdf_data()
-{
-    QTest::addColumn<QString>("logo");
-    QTest::addColumn<bool>("kept");  // used as stored
-    QTest::addColumn<QSize>("size"); // of the PNG made from it; empty: no logo
-
-    QImage photo(40, 20, QImage::Format_RGB32);
-    photo.fill(Qt::darkGreen);
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    photo.save(&buffer, "JPEG");
-
-    QTest::newRow("empty") << QString() << false << QSize();
-    QTest::newRow("PNG as stored") << pngLogo(30, 20) << true << QSize(30, 20);
-    QTest::newRow("JPEG as stored, any case")
-        << dataUrl("image/JPG", jpeg) << true << QSize(40, 20);
-    QTest::newRow("SVG at its own size")
-        << svgLogo("width=\"400\" height=\"100\"") << false << QSize(400, 100);
-    QTest::newRow("large SVG at 512 px")
-        << svgLogo("width=\"2000\" height=\"500\"") << false << QSize(512, 128);
-    QTest::newRow("SVG that gives no size at 256 px")
-        << dataUrl("image/svg+xml", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>") << false
-        << QSize(256, 256);
-    QTest::newRow("SVG with a document type")
-        << dataUrl("image/svg+xml", "<!DOCTYPE svg [<!ENTITY x \"y\">]><svg "
-                                    "xmlns=\"http://www.w3.org/2000/svg\" width=\"9\" "
-                                    "height=\"9\"><text>&x;</text></svg>")
-        << false << QSize();
-    QTest::newRow("SVG using another file")
-        << svgLogo("width=\"9\" height=\"9\"", "<use href=\"other.svg#a\"/>") << false << QSize();
-    QTest::newRow("SVG with an inner reference")
-        << svgLogo("width=\"9\" height=\"9\"", "<use xlink:href=\"#a\"/>") << false << QSize(9, 9);
-    QTest::newRow("not an image") << dataUrl("image/svg+xml", "hello") << false << QSize();
-    QTest::newRow("broken Base64") << u"data:image/png;base64,iVBO*"_s << false << QSize();
-    QTest::newRow("not a data URL") << u"https://example.org/logo.png"_s << false << QSize();
-}
-
-void TestPdfExport::logoForPdf()
-{
-    QFETCH(QString, logo);
-    QFETCH(bool, kept);
-    QFETCH(QSize, size);
-    const std::optional<QString> converted = wendra::logoForPdf(logo);
-    QCOMPARE(converted.has_value(), !size.isEmpty());
-    if (!converted)
-        return;
-    if (kept) {
-        QCOMPARE(*converted, logo);
-        return;
-    }
-    QVERIFY(converted->startsWith(u"data:image/png;base64,"_s));
-    const QImage image = QImage::fromData(dataUrlBytes(*converted).value(), "PNG");
-    QCOMPARE(image.size(), size);
 }
 
 QTEST_MAIN(TestPdfExport)

@@ -389,8 +389,9 @@ void TestPrintCli::pdfWithStoredAndGivenSettings()
     const PrintLayout layout = computePrintLayout(document, settingsFrom(expected, stored));
     const QList<QSizeF> sizes = testing::pdfPageSizes(target);
     QCOMPARE(sizes.size(), layout.pages.size());
-    QVERIFY(std::abs(sizes.first().width() - layout.paperWidth * testing::pointsPerMm) < 0.01);
-    QVERIFY(std::abs(sizes.first().height() - layout.paperHeight * testing::pointsPerMm) < 0.01);
+    // The writer gives a sheet whole points.
+    QVERIFY(std::abs(sizes.first().width() - layout.paperWidth * testing::pointsPerMm) < 1);
+    QVERIFY(std::abs(sizes.first().height() - layout.paperHeight * testing::pointsPerMm) < 1);
     QCOMPARE(testing::pdfInfo(target, u"Title"_s), u"Proef"_s);
     // WENDRA_TODAY is the print date of the footer.
     QVERIFY(testing::pdfText(target, 1).contains(u"01-01-2000"_s));

@@ -141,10 +141,13 @@ void TestPrintLegend::legendPlacement_data()
     QTest::newRow("no legend") << 0.0 << 154.0 << 3 << false;
     QTest::newRow("a third of the body stays, however many pages")
         << 154.0 / 3 << 154.0 << 40 << false;
-    QTest::newRow("over a third, the plan runs over several page heights")
-        << 53.4 << 154.0 << 2 << true;
-    QTest::newRow("over a third, the plan still fits one page beside it")
-        << 53.4 << 154.0 << 1 << false;
+    // 62 mm: some twenty parties with ordinary names, which still leave 13 rows a page.
+    QTest::newRow("62 mm, below half, stays on every page") << 62.0 << 154.0 << 40 << false;
+    QTest::newRow("half of the body stays") << 77.0 << 154.0 << 40 << false;
+    QTest::newRow("over half, the plan runs over several page heights")
+        << 79.8 << 154.0 << 2 << true;
+    QTest::newRow("over half, the plan still fits one page beside it")
+        << 79.8 << 154.0 << 1 << false;
     QTest::newRow("one band, but the legend leaves the rows less than their minimum")
         << 149.0 << 154.0 << 1 << true;
     QTest::newRow("taller than the whole body") << 200.0 << 154.0 << 1 << true;
@@ -189,12 +192,16 @@ void TestPrintLegend::tallLegendOnSheetsOfItsOwn_data()
     // On A4 landscape the first legend line holds 13 of these parties, the next ones 12 each
     // up to "Partij 99", then 11 each; 17 lines fill a legend sheet.
     const QList<int> standard = {8, 10};
+    // A legend of n lines is 3 + 8.4 n mm high: eight lines (70.2 mm) stay within half of the
+    // body of 154 mm, nine (78.6 mm) do not.
     QTest::newRow("five lines: at the foot of both pages, as always")
         << standard << 2 << 61 << QList<int>{};
-    QTest::newRow("six lines beside a plan of two page heights")
-        << standard << 2 << 62 << QList<int>{6};
-    QTest::newRow("six lines beside a plan that fits one page")
-        << QList<int>{3} << 0 << 62 << QList<int>{};
+    QTest::newRow("eight lines: still at the foot of every page")
+        << standard << 2 << 97 << QList<int>{};
+    QTest::newRow("nine lines beside a plan of two page heights")
+        << standard << 2 << 98 << QList<int>{9};
+    QTest::newRow("nine lines beside a plan that fits one page")
+        << QList<int>{3} << 0 << 98 << QList<int>{};
     QTest::newRow("36 lines over three sheets") << standard << 2 << 400 << QList<int>{17, 17, 2};
     QTest::newRow("no rows, a legend taller than the body")
         << QList<int>{} << 0 << 400 << QList<int>{17, 17, 2};

@@ -8,6 +8,7 @@
 #include "ui/mainwindow.h"
 #include "ui/modallayer.h"
 #include "ui/printpreview.h"
+#include "ui/wheelguard.h"
 #include "ui/widgethostui.h"
 
 #include "support/freshstate.h"
@@ -21,6 +22,8 @@
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -380,6 +383,48 @@ private slots:
         QCOMPARE(d.ui.toasts.first(), savedLabel(u"planning.pdf"_s));
     }
 
+    void wheelOverClosedListsScrollsTheColumn_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<int>("notch"); // 120 up, -120 down
+        for (const char *list : {"paper", "orientation", "fit", "margins", "split"}) {
+            QTest::addRow("%s, down", list) << QString::fromLatin1(list) << -120;
+            QTest::addRow("%s, up", list) << QString::fromLatin1(list) << 120;
+        }
+    }
+
+    void wheelOverClosedListsScrollsTheColumn()
+    {
+        QFETCH(QString, list);
+        QFETCH(int, notch);
+        // A low window, so that the settings column scrolls.
+        Dialog d(sampleProject(), QSize(1200, 420));
+        WheelGuard guard;
+        d.choose(u"orientation"_s, u"landscape"_s);
+        d.choose(u"paper"_s, u"A3"_s);
+        const ProjectDocument before = d.state.file();
+        const qsizetype steps = d.undoSteps();
+        auto *combo = d.find<QComboBox>(list);
+        auto *column = qobject_cast<QScrollArea *>(
+            d.find<QWidget>(u"export-fields"_s)->parentWidget()->parentWidget());
+        QVERIFY(column);
+        QScrollBar *bar = column->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(notch > 0 ? bar->maximum() : 0);
+        const int scrolled = bar->value();
+        const int index = combo->currentIndex();
+        for (int i = 0; i < 3; ++i) {
+            const QPoint centre = combo->rect().center();
+            QWheelEvent wheel(centre, combo->mapToGlobal(centre), {}, {0, notch}, Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(combo, &wheel);
+        }
+        QCOMPARE(combo->currentIndex(), index);
+        QCOMPARE(d.state.file(), before);
+        QCOMPARE(d.undoSteps(), steps);
+        QVERIFY2(bar->value() != scrolled, "the column did not scroll");
+    }
+
     void previewCaptionAndLazyPages()
     {
         // A thousand tasks at full scale make dozens of pages; only those in view get painted.
@@ -393,8 +438,10 @@ private slots:
                  u"A4 · %1 · %2 pagina's · Schaal %3%"_s.arg(orientationLabel(layout.orientation))
                      .arg(layout.pages.size())
                      .arg(layout.scalePercent));
+        // The pictures are drawn on a worker and arrive a moment later.
         preview->grab();
-        QVERIFY(preview->paintedPages() > 0);
+        QTRY_VERIFY(preview->paintedPages() > 0);
+        preview->grab();
         QVERIFY(preview->paintedPages() < 6);
     }
 
@@ -418,6 +465,9 @@ private slots:
         } else {
             QCOMPARE(panel, QSize(1100, 820));
         }
+        // The sheets in view arrive from the worker a moment after the first paint.
+        d.window.grab();
+        QTRY_VERIFY(d.dialog()->preview()->paintedPages() > 0);
         d.window.grab().save(QString::fromUtf8(WENDRA_TEST_OUTPUT "/exportdialog-%1.png")
                                  .arg(QString::fromLatin1(QTest::currentDataTag())));
     }

@@ -21,15 +21,18 @@ void addExportRows(const QString &extension)
     QTest::newRow("extension added")
         << u"Plan"_s << u"Plan."_s + extension << u"Opgeslagen: Plan."_s + extension;
     QTest::newRow("cancelled") << QString() << QString() << QString();
-    QTest::newRow("write fails") << u"blocker/Plan"_s << QString() << msg(MessageKey::fileWrite);
+    // The toast names the export that failed, not the project file.
+    QTest::newRow("write fails") << u"blocker/Plan"_s << QString()
+                                 << msg(MessageKey::exportFailed).arg(u"Plan."_s + extension);
 }
 
 // Chooses an entry of the Export menu with a click (and then, when the entry opens a dialog,
 // that dialog's `confirm` button) and checks the save dialog, the toast and the bytes written,
 // against the rows of addExportRows.
-void exportFromMenu(int entry, const QString &suggestedName,
-                    const std::function<QByteArray(const ProjectDocument &)> &expected,
-                    const QString &confirm = {})
+void exportFromMenu(
+    int entry, const QString &suggestedName,
+    const std::function<bool(const QByteArray &, const ProjectDocument &)> &expected,
+    const QString &confirm = {})
 {
     QFETCH(QString, chosen);
     QFETCH(QString, written);
@@ -62,7 +65,7 @@ void exportFromMenu(int entry, const QString &suggestedName,
     if (!written.isEmpty()) {
         QFile file(app.appData.filePath(written));
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), expected(app.state.file()));
+        QVERIFY(expected(file.readAll(), app.state.file()));
     }
 }
 
@@ -132,7 +135,9 @@ private slots:
     void csvExport()
     {
         exportFromMenu(1, u"Voorbeeld-bouwproject.csv"_s,
-                       [](const ProjectDocument &document) { return csvText(document).toUtf8(); });
+                       [](const QByteArray &written, const ProjectDocument &document) {
+                           return written == csvText(document).toUtf8();
+                       });
     }
 
     void pdfExport_data() { addExportRows(u"pdf"_s); }
@@ -142,7 +147,10 @@ private slots:
         // The PDF entry leads through the print and PDF settings.
         exportFromMenu(
             0, u"Voorbeeld-bouwproject.pdf"_s,
-            [](const ProjectDocument &document) { return buildPdf(document).bytes; },
+            // The PDF is a function of the plan and the day, so the bytes are known.
+            [](const QByteArray &written, const ProjectDocument &document) {
+                return written == buildPdf(document).bytes;
+            },
             msg(MessageKey::exportPdfAction));
     }
 };

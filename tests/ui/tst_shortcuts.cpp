@@ -265,6 +265,19 @@ private slots:
         QCOMPARE(app.state.redoSnapshots().size(), 0);
     }
 
+    void ctrlPOpensPrintAndPdf()
+    {
+        App app;
+        app.key(Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(app.dialogTitle(), msg(MessageKey::exportSettings));
+        // Over an open dialog the key leaves it be.
+        app.click(msg(MessageKey::close));
+        app.chrome.openLogDialog();
+        app.key(Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(app.dialogTitle(), msg(MessageKey::logTitle));
+        QCOMPARE(app.state.undoSnapshots().size(), 0);
+    }
+
     void newProjectKeyClosesOpenDialog()
     {
         App app;

@@ -478,7 +478,7 @@ QList<RowBand> bandRows(const QList<PlannerRow> &rows, int perPage)
 
 bool legendNeedsOwnPages(double legendHeight, double bodyHeight, qsizetype bandsWithLegend)
 {
-    if (legendHeight <= 0 || legendHeight <= bodyHeight / 3)
+    if (legendHeight <= 0 || legendHeight <= bodyHeight / 2)
         return false;
     return bandsWithLegend != 1 || bodyHeight - legendHeight < C::minBodyHeight;
 }

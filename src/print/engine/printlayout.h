@@ -96,11 +96,11 @@ bool isReadableDayWidth(double dayWidth);
 // sheets after the plan that hold a legend too tall to share a page with the rows.
 enum class PageKind { Plan, Legend };
 
-// The legend goes to sheets of its own when it would take more than a third of the body that
+// The legend goes to sheets of its own when it would take more than half of the body that
 // header, time scale and footer leave (`bodyHeight`, 0 or less on a tiny sheet), unless the
 // plan with the legend beside it still fits one page height (`bandsWithLegend` row bands) and
-// leaves the rows at least their minimum body. Below a third nothing changes: the legend
-// stands above the footer of every page.
+// leaves the rows at least their minimum body. Up to half nothing changes: the legend stands
+// above the footer of every page, as a colour key beside the rows it explains.
 bool legendNeedsOwnPages(double legendHeight, double bodyHeight, qsizetype bandsWithLegend);
 
 // How many legend lines one legend sheet holds below its title band, at least one.

@@ -1,4 +1,4 @@
-#include "print/engine/pdfgeometry.h"
+#include "print/engine/pagegeometry.h"
 
 #include <QtTest>
 
@@ -26,20 +26,18 @@ PrintPage chartPage(double dayWidth = 2)
 
 } // namespace
 
-class TestPdfGeometry : public QObject
+class TestPageGeometry : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void pdfSpan_data();
-    void pdfSpan();
+    void pageSpan_data();
+    void pageSpan();
     void dependencyRoute_data();
     void dependencyRoute();
-    void parseHexColour_data();
-    void parseHexColour();
 };
 
-void TestPdfGeometry::pdfSpan_data()
+void TestPageGeometry::pageSpan_data()
 {
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("end");
@@ -71,7 +69,7 @@ void TestPdfGeometry::pdfSpan_data()
         << "2026-10-30" << 2.0 << 5.0 << true << 148.0 << 2.0;
 }
 
-void TestPdfGeometry::pdfSpan()
+void TestPageGeometry::pageSpan()
 {
     QFETCH(QString, start);
     QFETCH(QString, end);
@@ -80,7 +78,7 @@ void TestPdfGeometry::pdfSpan()
     QFETCH(bool, shown);
     QFETCH(double, x);
     QFETCH(double, w);
-    const std::optional<BarSpan> span = wendra::pdfSpan(chartPage(dayWidth), start, end, minimum);
+    const std::optional<BarSpan> span = wendra::pageSpan(chartPage(dayWidth), start, end, minimum);
     QCOMPARE(span.has_value(), shown);
     if (shown) {
         QCOMPARE(span->x, x);
@@ -88,7 +86,7 @@ void TestPdfGeometry::pdfSpan()
     }
 }
 
-void TestPdfGeometry::dependencyRoute_data()
+void TestPageGeometry::dependencyRoute_data()
 {
     QTest::addColumn<QString>("predecessorEnd");
     QTest::addColumn<double>("predecessorY");
@@ -117,7 +115,7 @@ void TestPdfGeometry::dependencyRoute_data()
         << QList<QPointF>{{150, 40}, {150, 40}, {150, 60}, {150, 60}};
 }
 
-void TestPdfGeometry::dependencyRoute()
+void TestPageGeometry::dependencyRoute()
 {
     QFETCH(QString, predecessorEnd);
     QFETCH(double, predecessorY);
@@ -131,29 +129,5 @@ void TestPdfGeometry::dependencyRoute()
     QCOMPARE(QList<QPointF>(points.begin(), points.end()), route);
 }
 
-void TestPdfGeometry::parseHexColour_data()
-{
-    QTest::addColumn<QString>("colour");
-    QTest::addColumn<int>("red");
-    QTest::addColumn<int>("green");
-    QTest::addColumn<int>("blue");
-
-    QTest::newRow("palette blue") << "#1f4e79" << 0x1f << 0x4e << 0x79;
-    QTest::newRow("white") << "#ffffff" << 255 << 255 << 255;
-    QTest::newRow("upper case") << "#C4554E" << 0xc4 << 0x55 << 0x4e;
-    QTest::newRow("short form is not read") << "#fff" << 0 << 0 << 0;
-    QTest::newRow("not hex") << "#12345g" << 0 << 0 << 0;
-    QTest::newRow("no hash") << "1f4e79a" << 0 << 0 << 0;
-}
-
-void TestPdfGeometry::parseHexColour()
-{
-    QFETCH(QString, colour);
-    QFETCH(int, red);
-    QFETCH(int, green);
-    QFETCH(int, blue);
-    QCOMPARE(wendra::parseHexColour(colour), (RgbColour{red, green, blue}));
-}
-
-QTEST_GUILESS_MAIN(TestPdfGeometry)
-#include "tst_pdfgeometry.moc"
+QTEST_GUILESS_MAIN(TestPageGeometry)
+#include "tst_pagegeometry.moc"

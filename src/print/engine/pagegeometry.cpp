@@ -1,22 +1,11 @@
-#include "pdfgeometry.h"
+#include "pagegeometry.h"
 
 #include <algorithm>
 
 namespace wendra {
 
-RgbColour parseHexColour(const QString &colour)
-{
-    bool ok = false;
-    const uint value = colour.size() == 7 && colour.startsWith(QLatin1Char('#'))
-                           ? colour.mid(1).toUInt(&ok, 16)
-                           : 0;
-    if (!ok)
-        return {};
-    return {int(value >> 16) & 0xff, int(value >> 8) & 0xff, int(value) & 0xff};
-}
-
-std::optional<BarSpan> pdfSpan(const PrintPage &page, const IsoDate &start, const IsoDate &end,
-                               double minimumWidth)
+std::optional<BarSpan> pageSpan(const PrintPage &page, const IsoDate &start, const IsoDate &end,
+                                double minimumWidth)
 {
     const std::optional<DateSpan> s =
         clipToSlice(page.rangeStart, page.dayStart, page.dayCount, start, end);

@@ -1,4 +1,4 @@
-#include "print/engine/pdftext.h"
+#include "print/engine/pagetext.h"
 
 #include <QtTest>
 
@@ -19,7 +19,7 @@ double measure(const QString &text)
 
 } // namespace
 
-class TestPdfText : public QObject
+class TestPageText : public QObject
 {
     Q_OBJECT
 
@@ -28,12 +28,9 @@ private slots:
     void collapseSpaces();
     void fitText_data();
     void fitText();
-    void encodeWinAnsi_data();
-    void encodeWinAnsi();
-    void asciiFallback();
 };
 
-void TestPdfText::collapseSpaces_data()
+void TestPageText::collapseSpaces_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
@@ -52,14 +49,14 @@ void TestPdfText::collapseSpaces_data()
                            << "";
 }
 
-void TestPdfText::collapseSpaces()
+void TestPageText::collapseSpaces()
 {
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QCOMPARE(wendra::collapseSpaces(text), expected);
 }
 
-void TestPdfText::fitText_data()
+void TestPageText::fitText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("maxWidth");
@@ -78,7 +75,7 @@ void TestPdfText::fitText_data()
     QTest::newRow("empty") << "" << 10.0 << "";
 }
 
-void TestPdfText::fitText()
+void TestPageText::fitText()
 {
     QFETCH(QString, text);
     QFETCH(double, maxWidth);
@@ -96,42 +93,5 @@ void TestPdfText::fitText()
     QCOMPARE(wendra::fitText(text, maxWidth, measure), slow);
 }
 
-void TestPdfText::encodeWinAnsi_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QByteArray>("expected");
-    QTest::addColumn<bool>("encodable");
-
-    QTest::newRow("ascii") << "Taak 1" << QByteArray("Taak 1") << true;
-    QTest::newRow("dutch letters") << u"ëéïü"_s << QByteArray("\xeb\xe9\xef\xfc") << true;
-    QTest::newRow("euro and dashes") << u"€ – —"_s << QByteArray("\x80 \x96 \x97") << true;
-    QTest::newRow("quotes and ellipsis")
-        << u"‘’“”…"_s << QByteArray("\x91\x92\x93\x94\x85") << true;
-    QTest::newRow("latin-1 top") << u"ÿ ×"_s << QByteArray("\xff \xd7") << true;
-    QTest::newRow("outside: polish") << u"Łódź"_s << QByteArray() << false;
-    QTest::newRow("outside: emoji") << u"Dak 🏠"_s << QByteArray() << false;
-    QTest::newRow("outside: unassigned C1") << u"a\u0081"_s << QByteArray() << false;
-    QTest::newRow("outside: control") << u"a\u0001b"_s << QByteArray() << false;
-    QTest::newRow("outside: tab") << u"a\tb"_s << QByteArray() << false;
-    QTest::newRow("empty") << "" << QByteArray() << true;
-}
-
-void TestPdfText::encodeWinAnsi()
-{
-    QFETCH(QString, text);
-    QFETCH(QByteArray, expected);
-    QFETCH(bool, encodable);
-    const std::optional<QByteArray> encoded = wendra::encodeWinAnsi(text);
-    QCOMPARE(encoded.has_value(), encodable);
-    if (encodable)
-        QCOMPARE(*encoded, expected);
-}
-
-void TestPdfText::asciiFallback()
-{
-    QCOMPARE(wendra::asciiFallback(u"Łódź – ë €"_s), u"??d? ? ? ?"_s);
-    QCOMPARE(wendra::asciiFallback(u"Dak 🏠 ~"_s), u"Dak ?? ~"_s);
-}
-
-QTEST_GUILESS_MAIN(TestPdfText)
-#include "tst_pdftext.moc"
+QTEST_GUILESS_MAIN(TestPageText)
+#include "tst_pagetext.moc"

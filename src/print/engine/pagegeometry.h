@@ -5,31 +5,19 @@
 #include "timescalemarks.h"
 
 #include <QPointF>
-#include <QString>
 
 #include <array>
 #include <optional>
 
 namespace wendra {
 
-// Where the marks of a PDF page lie, in mm from the sheet's top-left corner. Free of any PDF
-// library so that it can be checked alone.
-
-struct RgbColour
-{
-    int red = 0;
-    int green = 0;
-    int blue = 0;
-    friend bool operator==(const RgbColour &, const RgbColour &) = default;
-};
-
-// "#rrggbb" as its three bytes; anything else gives black.
-RgbColour parseHexColour(const QString &colour);
+// Where the marks of a printed page lie, in mm from the sheet's top-left corner. Free of any
+// painting so that it can be checked alone.
 
 // A date span's bar on the page: clipped to the page's days, at least minimumWidth wide, cut
 // at the chart's right edge. Nothing when none of it is on the page.
-std::optional<BarSpan> pdfSpan(const PrintPage &page, const IsoDate &start, const IsoDate &end,
-                               double minimumWidth);
+std::optional<BarSpan> pageSpan(const PrintPage &page, const IsoDate &start, const IsoDate &end,
+                                double minimumWidth);
 
 // The vertical extent of the page's rows.
 struct PageBody
