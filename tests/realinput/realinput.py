@@ -30,6 +30,19 @@ def events(log_path):
     return result
 
 
+FOCUS_LINE = re.compile(r"wendra\.focus: (.*)$")
+
+# The logging rules that also write every move of the keyboard focus to the log.
+FOCUS_LOGGING = {"QT_LOGGING_RULES": "wendra.events.info=true;wendra.focus.debug=true"}
+
+
+def focus_changes(log_path):
+    """Where the keyboard focus went, in order ("QLineEdit#project-name in modal-root"), for
+    an app started with FOCUS_LOGGING."""
+    with open(log_path, encoding="utf-8", errors="replace") as log:
+        return [m.group(1) for m in map(FOCUS_LINE.search, log.read().splitlines()) if m]
+
+
 def cpu_seconds(pid):
     with open("/proc/%d/stat" % pid) as stat:
         fields = stat.read().rsplit(")", 1)[1].split()
@@ -177,6 +190,16 @@ class App:
 
     def idle(self):
         wait_until_idle(self.process)
+
+    def focus(self):
+        """Where the keyboard focus is now (the app was started with FOCUS_LOGGING)."""
+        self.idle()
+        changes = focus_changes(self.log_path)
+        return changes[-1] if changes else None
+
+    def windows(self):
+        """The ids of the app's visible windows: the main window, and any dialog or chooser."""
+        return self.display.windows_of(self.process.pid)
 
     def quit(self):
         if self.process.poll() is None:
