@@ -103,6 +103,20 @@ class Display:
         found = re.search(r"#[0-9A-F]{6}", shot.stdout)
         return found.group(0) if found else None
 
+    def pixels(self, x, y, width, height):
+        """The colours of a rectangle of the screen, as rows of "#RRGGBB"."""
+        shot = subprocess.run(["import", "-window", "root", "-crop",
+                               "%dx%d+%d+%d" % (width, height, x, y), "-depth", "8", "txt:-"],
+                              env=self.env, capture_output=True, text=True, timeout=20)
+        rows = [[None] * width for _ in range(height)]
+        for line in shot.stdout.splitlines():
+            found = re.match(r"(\d+),(\d+):.*?(#[0-9A-F]{6})", line)
+            if found:
+                px, py = int(found.group(1)), int(found.group(2))
+                if px < width and py < height:
+                    rows[py][px] = found.group(3)
+        return rows
+
     def screenshot(self, path):
         """The whole screen as a PNG, for people to look at."""
         subprocess.run(["import", "-window", "root", path], env=self.env, check=True, timeout=30)
