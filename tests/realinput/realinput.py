@@ -141,6 +141,15 @@ def sample_project(path):
         f.write(subprocess.run([cli_path(), "sample"], capture_output=True, check=True).stdout)
 
 
+def edit_project(path, change):
+    """Rewrites the project file at `path` after `change` has edited its document (a dict)."""
+    with open(path, encoding="utf-8") as f:
+        document = json.load(f)
+    change(document)
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(document, f, ensure_ascii=False, indent=2)
+
+
 class App:
     """One run of the application on a display, with an app-data folder of its own.
 

@@ -3,10 +3,10 @@ the message names, Tab goes round the dialog and never reaches the toolbar behin
 a field saves and Escape closes, however the dialog was opened."""
 
 import json
-import os
 import unittest
 
-from realinput import App, Display, FOCUS_LOGGING, WorkDir, focus_changes, sample_project
+from realinput import (App, Display, FOCUS_LOGGING, WorkDir, edit_project, focus_changes,
+                       sample_project)
 
 # Toolbar buttons at the opening size, 1440 x 900 (window coordinates).
 SETTINGS = (402, 21)
@@ -27,11 +27,7 @@ class DialogFocus(unittest.TestCase):
         self.project = self.work.file("Plan.wdproj")
         sample_project(self.project)
         if project_name is not None:
-            with open(self.project, encoding="utf-8") as f:
-                document = json.load(f)
-            document["project"]["name"] = project_name
-            with open(self.project, "w", encoding="utf-8") as f:
-                json.dump(document, f, ensure_ascii=False, indent=2)
+            edit_project(self.project, lambda d: d["project"].update(name=project_name))
         self.app = App(self.display, self.work.path, [self.project], env=FOCUS_LOGGING)
         self.addCleanup(self.app.quit)
         self.app.start()

@@ -1,10 +1,9 @@
 """When a dialog closes the focus goes back to where it was, or to the chart: never to the
 first toolbar button, "Nieuw project", where one Space would replace the saved project."""
 
-import json
 import unittest
 
-from realinput import App, Display, FOCUS_LOGGING, WorkDir, sample_project
+from realinput import App, Display, FOCUS_LOGGING, WorkDir, edit_project, sample_project
 
 # At the opening size, 1440 x 900, with one party (window coordinates).
 LEGEND_ITEM = (100, 873)
@@ -24,12 +23,9 @@ class FocusReturn(unittest.TestCase):
     def test_parties_dialog_and_legend_leave_the_focus_on_the_chart(self):
         project = self.work.file("Plan.wdproj")
         sample_project(project)
-        with open(project, encoding="utf-8") as f:
-            document = json.load(f)
-        document["parties"] = [{"id": "p1", "name": "Jan de Vries", "company": "Bouw BV",
-                                "contact": "", "phone": "", "color": "#2f7d57"}]
-        with open(project, "w", encoding="utf-8") as f:
-            json.dump(document, f, ensure_ascii=False, indent=2)
+        party = {"id": "p1", "name": "Jan de Vries", "company": "Bouw BV", "contact": "",
+                 "phone": "", "color": "#2f7d57"}
+        edit_project(project, lambda d: d.update(parties=[party]))
         app = App(self.display, self.work.path, [project], env=FOCUS_LOGGING)
         self.addCleanup(app.quit)
         app.start()
