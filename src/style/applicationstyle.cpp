@@ -1,10 +1,9 @@
 #include "styletokens.h"
 
-#include <QAbstractButton>
+#include "focusring.h"
+
 #include <QApplication>
-#include <QFocusEvent>
 #include <QFontDatabase>
-#include <QStyle>
 
 // The style's icons live in this static library, whose resource the linker would otherwise
 // drop: nothing refers to it by name.
@@ -112,7 +111,7 @@ QMainWindow, #app-root { background: @rootBackground@; }
 #save-status[class~="unsaved"], #save-status[class~="error"] { color: @warning@; }
 #project-title { font-size: 18px; font-weight: 650; }
 #project-meta, #project-company, #project-dates { color: @muted@; font-size: 12.5px; }
-[class~="sep"] { background: #d0d6dd; min-width: 1px; max-width: 1px; min-height: 20px; max-height: 20px; }
+[class~="sep"] { background: #d0d6dd; }
 
 QPushButton, QToolButton {
     background: @surface@; border: 1px solid @control@; border-radius: 4px;
@@ -126,7 +125,7 @@ QPushButton[class~="active"] { color: @accent@; border-color: @accent@; backgrou
 QPushButton[class~="zoom-first"] { border-top-right-radius: 0; border-bottom-right-radius: 0; }
 QPushButton[class~="zoom-middle"] { border-radius: 0; }
 QPushButton[class~="zoom-last"] { border-top-left-radius: 0; border-bottom-left-radius: 0; }
-QPushButton[focusRing="true"]:focus, QToolButton[focusRing="true"]:focus { border: 2px solid @accent@; }
+QPushButton, QToolButton, QComboBox, QLineEdit { outline: none; }
 #chrome-fold { min-width: 26px; max-width: 26px; min-height: 26px; max-height: 26px; padding: 0; color: @muted@; }
 #chrome-fold:hover { color: @accent@; background: @controlHover@; }
 
@@ -146,8 +145,6 @@ QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDate
     background: @surface@; border: 1px solid @control@; border-radius: 4px; padding: 6px 8px;
     font-size: @field@px;
 }
-QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QComboBox:focus, QSpinBox:focus,
-QDoubleSpinBox:focus, QDateEdit:focus { border: 2px solid @accent@; padding: 5px 7px; }
 QPlainTextEdit, QTextEdit { min-height: 72px; }
 QComboBox { combobox-popup: 0; }
 QComboBox::drop-down {
@@ -224,47 +221,7 @@ QAbstractScrollArea::corner { background: transparent; border: none; }
 [class~="party-chip"], [class~="legend-item"] { min-height: 0; }
 #legend[class~="is-collapsed"] [class~="legend-name"] { font-size: 12px; font-weight: 600; }
 #color-picker { background: @surface@; border: 1px solid @control@; border-radius: 0; padding: 0; min-height: 0; }
-#color-picker:focus { border: 2px solid @accent@; }
 )";
-
-// Buttons show their focus ring only when the keyboard took the focus there: someone who
-// clicked knows where they are, and a ring on a clicked button looks like a fault. The style
-// sheet draws the ring for buttons that carry the property this keeps up to date.
-class KeyboardFocusRing : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::FocusIn || !qobject_cast<QAbstractButton *>(watched))
-            return false;
-        bool keyboard = false;
-        switch (static_cast<QFocusEvent *>(event)->reason()) {
-        case Qt::TabFocusReason:
-        case Qt::BacktabFocusReason:
-        case Qt::ShortcutFocusReason:
-            keyboard = true;
-            break;
-        case Qt::MouseFocusReason:
-        case Qt::PopupFocusReason:
-            break;
-        default:
-            return false; // focus set by the program or back from another window: as it was
-        }
-        auto *button = static_cast<QWidget *>(watched);
-        if (button->property(ringProperty).toBool() != keyboard) {
-            button->setProperty(ringProperty, keyboard);
-            button->style()->unpolish(button);
-            button->style()->polish(button);
-        }
-        return false;
-    }
-
-private:
-    static constexpr const char *ringProperty = "focusRing";
-};
 
 } // namespace
 
@@ -294,11 +251,10 @@ void applyApplicationStyle(QApplication &app, ShellMode mode)
 {
     QApplication::setFont(uiFont(mode == ShellMode::Phone ? phoneFontPx : baseFontPx));
     app.setStyleSheet(applicationStyleSheet(mode));
-    const QString ringName = u"keyboard-focus-ring"_s;
-    if (!app.findChild<QObject *>(ringName, Qt::FindDirectChildrenOnly)) {
-        auto *ring = new KeyboardFocusRing(&app);
+    const QString ringName = u"focus-ring-controller"_s;
+    if (!app.findChild<FocusRing *>(ringName, Qt::FindDirectChildrenOnly)) {
+        auto *ring = new FocusRing(&app);
         ring->setObjectName(ringName);
-        app.installEventFilter(ring);
     }
 }
 

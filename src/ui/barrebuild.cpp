@@ -1,5 +1,7 @@
 #include "barrebuild.h"
 
+#include "focusreturn.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLayout>
@@ -56,15 +58,26 @@ BarRebuild::~BarRebuild()
     settleBarLayout(m_bar);
     if (!m_hadFocus)
         return;
+    // The same control: of the same name and text, else of the same name (a fold button
+    // changes its arrow), else none, and the focus goes home.
+    QWidget *sameName = nullptr;
     const auto children = m_bar->findChildren<QWidget *>();
     for (QWidget *child : children) {
-        if (child->isVisible() && (child->focusPolicy() & Qt::TabFocus) &&
-            child->objectName() == m_focusName && textOf(child) == m_focusText) {
+        if (!child->isVisible() || !(child->focusPolicy() & Qt::TabFocus) ||
+            child->objectName() != m_focusName)
+            continue;
+        if (textOf(child) == m_focusText) {
             // Only the keyboard brings the focus into a bar, so it returns as keyboard focus.
             child->setFocus(Qt::TabFocusReason);
             return;
         }
+        if (!sameName && !m_focusName.isEmpty())
+            sameName = child;
     }
+    if (sameName)
+        sameName->setFocus(Qt::TabFocusReason);
+    else
+        returnFocus(nullptr, m_bar);
 }
 
 } // namespace wendra

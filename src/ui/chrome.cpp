@@ -129,7 +129,8 @@ void Chrome::setupChrome()
     m_toolbar->renderToolbar();
     m_header->renderProjectHeader();
     m_legend->renderLegend();
-    // The keys for the selected row work from the start.
+    // The keys for the selected row work from the start, and come back to it.
+    m_window.setFocusHome(m_planner);
     m_planner->setFocus(Qt::OtherFocusReason);
 }
 

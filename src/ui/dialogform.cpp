@@ -180,6 +180,20 @@ QLabel *errorLine()
     return error;
 }
 
+bool showValidation(QLabel *error, const std::optional<QString> &message, QWidget *field)
+{
+    error->setText(message.value_or(QString()));
+    if (!message)
+        return true;
+    if (field) {
+        field->setFocus(Qt::OtherFocusReason);
+        if (auto *text =
+                qobject_cast<QLineEdit *>(field->focusProxy() ? field->focusProxy() : field))
+            text->selectAll();
+    }
+    return false;
+}
+
 QLabel *DialogForm::addErrorLine()
 {
     QLabel *error = errorLine();

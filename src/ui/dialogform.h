@@ -27,6 +27,11 @@ struct ProjectDocument;
 // The line for validation messages, "form-error": empty, but one line high.
 QLabel *errorLine();
 
+// Shows a validation `message` in the error line `error`, or clears the line, and puts the
+// keyboard focus on `field`, the control the message is about, so that the user can mend it
+// at once. Returns whether the form passed (no message).
+bool showValidation(QLabel *error, const std::optional<QString> &message, QWidget *field);
+
 // A two-column form: a label beside each control, or one element across both columns (a hint,
 // the error line).
 class DialogForm : public QWidget

@@ -1,6 +1,7 @@
 #include "dropdownmenu.h"
 
 #include "barrebuild.h"
+#include "focusreturn.h"
 #include "modaldialog.h"
 #include "style/styletokens.h"
 
@@ -109,6 +110,10 @@ void DropDownMenu::close()
         return;
     qApp->removeEventFilter(this);
     s_open = nullptr;
+    // An entry reached with the keyboard hands the focus back to the toggle before the list
+    // is hidden, which would pass it on down the window's chain.
+    if (const QWidget *focus = QApplication::focusWidget(); m_popup->isAncestorOf(focus))
+        returnFocus(m_toggle, this);
     m_popup->hide();
     setStyleClasses(this, u"menu"_s);
     setExpanded(false);

@@ -3,10 +3,12 @@
 #include "core/appstate.h"
 #include "document/vocabulary.h"
 #include "flowlayout.h"
+#include "focusreturn.h"
 #include "modaldialog.h"
 #include "partywidgets.h"
 #include "projectheader.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,6 +24,9 @@ namespace {
 
 // The region draws its one-pixel top rule inside this widget's area.
 constexpr int topRule = 1;
+// What a control of the footer stands for (a party id, "fold"), to find it again after a
+// rebuild.
+constexpr const char *focusKeyProperty = "legendKey";
 
 } // namespace
 
@@ -58,6 +63,15 @@ void Legend::renderLegend()
         return;
     m_shown = Shown{parties, collapsed};
 
+    // A control of the footer with the keyboard focus hands it to its successor (the same
+    // party's item, or the fold button), else to the home; taken off first, as hiding it would
+    // pass it on down the window's chain, to "Nieuw project".
+    QString focusKey;
+    QWidget *focus = QApplication::focusWidget();
+    if (m_scroller->widget() && m_scroller->widget()->isAncestorOf(focus)) {
+        focusKey = focus->property(focusKeyProperty).toString();
+        focus->clearFocus();
+    }
     // The fold button that asked for this rebuild is still handling its click.
     if (QWidget *old = m_scroller->takeWidget()) {
         old->hide();
@@ -88,6 +102,7 @@ void Legend::renderLegend()
 
     QPushButton *fold =
         chromeFoldButton(collapsed, msg(MessageKey::showLegend), msg(MessageKey::hideLegend));
+    fold->setProperty(focusKeyProperty, u"fold"_s);
     connect(fold, &QPushButton::clicked, this, [this] {
         m_state.setLegendCollapsed(!m_state.legendCollapsed());
         m_state.refresh();
@@ -103,6 +118,7 @@ void Legend::renderLegend()
     const LegendLooks looks = addLegendLooks(content);
     for (const Party &party : parties) {
         ChipButton *item = legendItem(party, !collapsed, looks);
+        item->setProperty(focusKeyProperty, party.id);
         connect(item, &QPushButton::clicked, this, [this, id = party.id] { m_openParty(id); });
         items->addWidget(item);
     }
@@ -110,6 +126,14 @@ void Legend::renderLegend()
         static_cast<QHBoxLayout *>(items)->addStretch(1);
 
     m_scroller->setWidget(content);
+    if (!focusKey.isEmpty()) {
+        QWidget *successor = nullptr;
+        for (QWidget *control : content->findChildren<QWidget *>()) {
+            if (control->property(focusKeyProperty).toString() == focusKey)
+                successor = control;
+        }
+        returnFocus(successor, this);
+    }
     // The items settle their sizes once polished; the footer's height follows them.
     content->installEventFilter(this);
     updateGeometry();

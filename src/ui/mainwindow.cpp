@@ -3,6 +3,7 @@
 #include "modallayer.h"
 #include "toast.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPointer>
@@ -64,6 +65,21 @@ void MainWindow::showFailure(const QString &message)
     label->setMargin(16);
     setCentralWidget(label);
     m_modalLayer->clear();
+}
+
+bool MainWindow::focusNextPrevChild(bool next)
+{
+    if (m_modalLayer->isOpen())
+        return m_modalLayer->cycleFocus(next);
+    // Qt moves the focus on when the control holding it is hidden, as a Tab would: from a
+    // rebuilt legend or a closed menu that is the first toolbar button, "Nieuw project".
+    const QWidget *focus = QApplication::focusWidget();
+    if (focus && focus->window() == this && !focus->isVisible() && m_focusHome &&
+        m_focusHome->isVisible()) {
+        m_focusHome->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return QMainWindow::focusNextPrevChild(next);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

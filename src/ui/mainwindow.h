@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 
@@ -34,6 +35,10 @@ public:
     ModalLayer *modalLayer() const { return m_modalLayer; }
     Toast *toast() const { return m_toast; }
 
+    // The control that takes the keyboard when nothing else claims it: the chart.
+    void setFocusHome(QWidget *home) { m_focusHome = home; }
+    QWidget *focusHome() const { return m_focusHome; }
+
     void showToast(const QString &text);
     void setCloseGuard(CloseGuard guard) { m_closeGuard = std::move(guard); }
     // Replaces the whole content by a message; for a start-up that failed beyond recovery.
@@ -41,6 +46,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Tab while a dialog is open stays inside the dialog; a control that is hidden while it
+    // has the focus hands it to the home, not to the next control of the window.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QWidget *addRegion(QVBoxLayout *column, const QString &name, int stretch);
@@ -51,6 +59,7 @@ private:
     QWidget *m_legend;
     ModalLayer *m_modalLayer;
     Toast *m_toast;
+    QPointer<QWidget> m_focusHome;
     CloseGuard m_closeGuard;
     bool m_closeCleared = false; // the guard agreed; the next close goes through
     bool m_closeAsked = false;   // a guard answer is still outstanding

@@ -41,8 +41,9 @@ void openMilestoneEditor(AppState &state, ModalDialog &modal, const QString &mil
         existing ? std::optional<QString>(existing->id) : std::nullopt;
     const auto save = [&state, &modal, name, date, notes, error, editedId] {
         const std::optional<QString> message = validateMilestone(name->text(), date->value());
-        error->setText(message.value_or(QString()));
-        if (message)
+        QWidget *field =
+            message == msg(MessageKey::dateInvalid) ? static_cast<QWidget *>(date) : name;
+        if (!showValidation(error, message, field))
             return false;
         const QString id = editedId.value_or(newId());
         state.setSelection(Selection{SelectionKind::Milestone, id});

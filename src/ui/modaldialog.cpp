@@ -46,19 +46,6 @@ bool isField(const QWidget *widget)
            qobject_cast<const QPlainTextEdit *>(widget) || qobject_cast<const QTextEdit *>(widget);
 }
 
-// The controls inside `container` that take keyboard focus, in focus-chain order.
-QList<QWidget *> focusableIn(QWidget *container)
-{
-    QList<QWidget *> result;
-    for (QWidget *w = container->nextInFocusChain(); w && w != container;
-         w = w->nextInFocusChain()) {
-        if (container->isAncestorOf(w) && w->isVisibleTo(container) && w->isEnabled() &&
-            (w->focusPolicy() & Qt::TabFocus) && !result.contains(w))
-            result.append(w);
-    }
-    return result;
-}
-
 // The body of a dialog: as tall as its form wants, scrolling only when the panel's maximum
 // height (the window's) leaves less. A plain scroll area stops asking at about 24 lines.
 class DialogBody : public QScrollArea
@@ -196,20 +183,6 @@ void DialogPanel::keyPressEvent(QKeyEvent *event)
     QFrame::keyPressEvent(event);
 }
 
-bool DialogPanel::focusNextPrevChild(bool next)
-{
-    const QList<QWidget *> chain = focusableIn(this);
-    if (chain.isEmpty())
-        return false;
-    qsizetype at = chain.indexOf(QApplication::focusWidget());
-    if (at < 0)
-        at = next ? -1 : 0;
-    const qsizetype count = chain.size();
-    QWidget *target = chain.at(((at + (next ? 1 : -1)) % count + count) % count);
-    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    return true;
-}
-
 ModalDialog::ModalDialog(ModalLayer *layer, QObject *parent) : QObject(parent), m_layer(layer)
 {
     m_layer->installEventFilter(this);
@@ -253,9 +226,12 @@ void ModalDialog::openDialog(const QString &title, QWidget *form, QWidget *actio
 
 void ModalDialog::showPanel(DialogPanel *panel)
 {
-    if (!isModalOpen())
-        m_focusBefore = QApplication::focusWidget();
     m_save = {};
+    // The focus leaves the panel being replaced before it is hidden, which would hand the
+    // focus on; it rests on the layer until the new panel takes it.
+    if (const QWidget *focus = QApplication::focusWidget();
+        m_panel && (focus == m_panel || m_panel->isAncestorOf(focus)))
+        m_layer->setFocus(Qt::OtherFocusReason);
     closeOwnPanel();
     // The layer deletes what it replaces at once. Our panel sits inside a bare holder, so that
     // only the holder goes then; the panel itself is deleted later, because the click or key
@@ -284,13 +260,12 @@ void ModalDialog::closeOwnPanel()
 void ModalDialog::closeModal()
 {
     m_save = {};
-    const bool wasOpen = isModalOpen();
+    // Back to the control that opened the dialog before the panel is hidden.
+    if (isModalOpen())
+        m_layer->handFocusBack();
     closeOwnPanel();
-    if (!wasOpen)
-        return;
-    m_layer->clear();
-    if (m_focusBefore)
-        m_focusBefore->setFocus(Qt::OtherFocusReason);
+    if (isModalOpen())
+        m_layer->clear();
 }
 
 bool ModalDialog::isModalOpen() const

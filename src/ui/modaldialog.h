@@ -14,9 +14,9 @@ class QScrollArea;
 
 namespace wendra {
 
-// A dialog panel in the window's modal area. It keeps keyboard focus inside itself (Tab
-// cycles through its own controls) and, for dialogs opened with a save function, turns Escape
-// into closing and Enter in a single-line field or drop-down list into saving.
+// A dialog panel in the window's modal area (which keeps the keyboard inside it). For dialogs
+// opened with a save function it turns Escape into closing and Enter in a single-line field or
+// drop-down list into saving.
 class DialogPanel : public QFrame
 {
     Q_OBJECT
@@ -36,7 +36,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    bool focusNextPrevChild(bool next) override;
 };
 
 class ModalLayer;
@@ -80,7 +79,6 @@ private:
 
     ModalLayer *m_layer;
     QPointer<DialogPanel> m_panel;
-    QPointer<QWidget> m_focusBefore; // gets the focus back when the dialog closes
     SaveFunction m_save;
 };
 

@@ -202,11 +202,12 @@ void buildDialog(AppState &state, ModalDialog &modal, HostUi &ui, const QString 
         Party record;
         record.name = c.name->text().trimmed();
         record.company = c.company->text().trimmed();
-        if (record.name.isEmpty() && record.company.isEmpty()) {
-            c.error->setText(msg(MessageKey::partyRequired));
+        if (!showValidation(c.error,
+                            record.name.isEmpty() && record.company.isEmpty()
+                                ? std::optional(msg(MessageKey::partyRequired))
+                                : std::nullopt,
+                            c.name))
             return;
-        }
-        c.error->clear();
         record.id = editedId.isEmpty() ? newId() : editedId;
         record.contact = c.contact->text().trimmed();
         record.phone = c.phone->text().trimmed();

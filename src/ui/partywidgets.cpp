@@ -1,11 +1,13 @@
 #include "partywidgets.h"
 
+#include "barrebuild.h"
 #include "document/operations.h"
 #include "document/project.h"
 #include "modaldialog.h"
 #include "style/styletokens.h"
 
 #include <QBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -24,6 +26,34 @@ constexpr int swatchSide = 22;
 constexpr int swatchRadius = 4;
 // Room around the square for the two-pixel ring of the current colour.
 constexpr int swatchRing = 2;
+
+// The swatches beside `swatch` (itself included), in their order.
+QList<SwatchButton *> swatchesBeside(const SwatchButton *swatch)
+{
+    if (!swatch->parentWidget())
+        return {const_cast<SwatchButton *>(swatch)};
+    return swatch->parentWidget()->findChildren<SwatchButton *>(Qt::FindDirectChildrenOnly);
+}
+
+// Only one swatch of a row is reached by Tab: the focused one, else the chosen one, else the
+// first. The others still take the focus from a click.
+void moveTabStop(const SwatchButton *swatch)
+{
+    const QList<SwatchButton *> row = swatchesBeside(swatch);
+    const SwatchButton *stop = nullptr;
+    for (const SwatchButton *candidate : row) {
+        if (candidate->hasFocus())
+            stop = candidate;
+    }
+    for (const SwatchButton *candidate : row) {
+        if (!stop && candidate->isSelected())
+            stop = candidate;
+    }
+    if (!stop && !row.isEmpty())
+        stop = row.first();
+    for (SwatchButton *candidate : row)
+        candidate->setFocusPolicy(candidate == stop ? Qt::StrongFocus : Qt::ClickFocus);
+}
 
 QLabel *plainLine(const QString &text, const QString &classes)
 {
@@ -164,6 +194,7 @@ LegendLooks addLegendLooks(QWidget *content)
 ChipButton *legendItem(const Party &party, bool withMeta, const LegendLooks &looks)
 {
     auto *item = new ChipButton(u"legend-item"_s, QColor(party.color));
+    keyboardFocusOnly(item);
     const QString name = partyDisplayName(party);
     const QString detail = partyMeta(party);
     auto *lines = new QVBoxLayout;
@@ -189,6 +220,9 @@ SwatchButton::SwatchButton(const QString &colour, QWidget *parent)
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setFixedSize(sizeHint());
+    // The focus outline goes around the square, one pixel clear of the chosen swatch's ring.
+    setProperty("focusRingInset", swatchRing);
+    setProperty("focusRingGap", swatchRing + 1);
 }
 
 void SwatchButton::setSelected(bool selected)
@@ -197,7 +231,49 @@ void SwatchButton::setSelected(bool selected)
         return;
     m_selected = selected;
     setProperty("selected", selected);
+    moveTabStop(this);
     update();
+}
+
+void SwatchButton::focusInEvent(QFocusEvent *event)
+{
+    QAbstractButton::focusInEvent(event);
+    moveTabStop(this);
+}
+
+void SwatchButton::showEvent(QShowEvent *event)
+{
+    QAbstractButton::showEvent(event);
+    moveTabStop(this);
+}
+
+void SwatchButton::keyPressEvent(QKeyEvent *event)
+{
+    const QList<SwatchButton *> row = swatchesBeside(this);
+    const qsizetype at = row.indexOf(this);
+    qsizetype target = at;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        target = qMax<qsizetype>(0, at - 1);
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        target = qMin(row.size() - 1, at + 1);
+        break;
+    case Qt::Key_Home:
+        target = 0;
+        break;
+    case Qt::Key_End:
+        target = row.size() - 1;
+        break;
+    default:
+        QAbstractButton::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (target != at && target >= 0)
+        row.at(target)->setFocus(Qt::TabFocusReason);
 }
 
 QSize SwatchButton::sizeHint() const
@@ -210,11 +286,11 @@ void SwatchButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF square(swatchRing, swatchRing, swatchSide, swatchSide);
-    // The ring: one grey pixel, or two accent pixels for the current colour and keyboard focus.
-    const bool strong = m_selected || hasFocus();
-    const qreal ring = strong ? 2 : 1;
+    // The ring: one grey pixel, or two accent pixels for the current colour. Keyboard focus
+    // is the window's focus outline, outside this ring.
+    const qreal ring = m_selected ? 2 : 1;
     painter.setPen(Qt::NoPen);
-    painter.setBrush(strong ? tokenColour(tokens::accent) : tokenColour(tokens::control));
+    painter.setBrush(m_selected ? tokenColour(tokens::accent) : tokenColour(tokens::control));
     painter.drawRoundedRect(square.adjusted(-ring, -ring, ring, ring), swatchRadius + ring,
                             swatchRadius + ring);
     painter.setBrush(Qt::white);

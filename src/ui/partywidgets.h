@@ -100,7 +100,13 @@ LegendLooks addLegendLooks(QWidget *content);
 ChipButton *legendItem(const Party &party, bool withMeta, const LegendLooks &looks);
 
 // One of the twelve colour choices of the parties dialog: a 22 px square with a white border
-// inside a thin grey ring, or the accent ring when it is the current colour.
+// inside a thin grey ring, or the accent ring when it is the current colour. The keyboard
+// focus shows as the window's focus outline, outside that ring, so that the focused and the
+// chosen swatch never look alike.
+//
+// The swatches of one parent are one stop of the Tab key: Tab reaches the focused or chosen
+// swatch (else the first), the arrow keys, Home and End move the focus among them, and Space
+// or Enter choose the focused one.
 class SwatchButton : public QAbstractButton
 {
     Q_OBJECT
@@ -114,6 +120,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     QString m_colour;

@@ -67,6 +67,16 @@ void showLogo(QLabel *preview, const QString &logo, const QString &altText)
     preview->setAccessibleName(altText);
 }
 
+// The control a validation message of the project record is about.
+QWidget *fieldOf(const SettingsControls &c, const QString &message)
+{
+    if (message == msg(MessageKey::dateInvalid))
+        return isValidIsoDate(c.start->value()) ? c.end : c.start;
+    if (message == msg(MessageKey::endBeforeStart))
+        return c.end;
+    return c.name;
+}
+
 } // namespace
 
 void openProjectSettings(AppState &state, ModalDialog &modal, HostUi &ui,
@@ -171,8 +181,7 @@ void openProjectSettings(AppState &state, ModalDialog &modal, HostUi &ui,
         next.endDate = c.end->value();
         next.logo = *logo;
         const std::optional<QString> problem = validateProject(next);
-        c.error->setText(problem.value_or(QString()));
-        if (problem)
+        if (!showValidation(c.error, problem, problem ? fieldOf(c, *problem) : nullptr))
             return false;
         const ProjectInfo &current = state.file().project;
         // Only a new period moves the chart: it then opens at the project's start.
@@ -190,6 +199,9 @@ void openProjectSettings(AppState &state, ModalDialog &modal, HostUi &ui,
     QObject::connect(cancel, &QPushButton::clicked, cancel, [&modal] { modal.closeModal(); });
     QObject::connect(saveButton, &QPushButton::clicked, saveButton, save);
     modal.openDialog(msg(MessageKey::settingsTitle), form, actionRow({cancel, saveButton}), save);
+    // Opened by a save that found the record invalid: at the field the message names.
+    if (!message.isEmpty())
+        fieldOf(c, message)->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace wendra

@@ -66,6 +66,22 @@ TaskForm collectForm(const std::optional<QString> &id, const TaskControls &c)
     return form;
 }
 
+// The control a validation message of the task editor is about.
+QWidget *fieldOf(const TaskControls &c, const QString &message)
+{
+    if (message == msg(MessageKey::phaseRequired))
+        return c.phase;
+    if (message == msg(MessageKey::dateInvalid))
+        return isValidIsoDate(c.start->value()) ? c.end : c.start;
+    if (message == msg(MessageKey::endBeforeStart))
+        return c.end;
+    if (message == msg(MessageKey::progressRange))
+        return c.progress;
+    if (message == msg(MessageKey::cycle))
+        return c.predecessor;
+    return c.name;
+}
+
 } // namespace
 
 void openTaskEditor(AppState &state, ModalDialog &modal, const QString &taskId,
@@ -163,8 +179,7 @@ void openTaskEditor(AppState &state, ModalDialog &modal, const QString &taskId,
     const auto save = [&state, &modal, c, editedId] {
         const TaskForm values = collectForm(editedId, c);
         const std::optional<QString> message = validateTask(state.file(), values);
-        c.error->setText(message.value_or(QString()));
-        if (message)
+        if (!showValidation(c.error, message, message ? fieldOf(c, *message) : nullptr))
             return false;
         const QString id = editedId.value_or(newId());
         state.setSelection(Selection{SelectionKind::Task, id});

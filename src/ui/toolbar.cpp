@@ -10,7 +10,9 @@
 #include "joinedrowlayout.h"
 #include "modaldialog.h"
 
+#include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 
 using namespace Qt::StringLiterals;
 
@@ -31,15 +33,15 @@ constexpr ZoomChoice zoomChoices[] = {{ZoomLevel::Day, MessageKey::zoomDay, "day
 
 } // namespace
 
-QString saveStatusText(const AppState &state, bool full)
+SaveStatusParts saveStatusParts(const AppState &state, bool full)
 {
     switch (state.saveStatus()) {
     case SaveStatus::Saving:
-        return msg(MessageKey::saving);
+        return {msg(MessageKey::saving), {}};
     case SaveStatus::Error:
-        return msg(MessageKey::saveFailed);
+        return {msg(MessageKey::saveFailed), {}};
     case SaveStatus::Unsaved:
-        return full ? msg(MessageKey::unsaved) : msg(MessageKey::dirty);
+        return {full ? msg(MessageKey::unsaved) : msg(MessageKey::dirty), {}};
     case SaveStatus::Saved:
         break;
     }
@@ -47,14 +49,71 @@ QString saveStatusText(const AppState &state, bool full)
     if (state.filePath()) {
         const QString &path = *state.filePath();
         if (filenames::hasContentScheme(path) || path.endsWith("autosave.wdproj"_L1))
-            return msg(MessageKey::saved);
-        return full ? msg(MessageKey::saved) + separator + filenames::baseName(path)
-                    : filenames::baseName(path);
+            return {msg(MessageKey::saved), {}};
+        return {full ? msg(MessageKey::saved) + separator : QString(), filenames::baseName(path)};
     }
     if (state.touched())
-        return full ? msg(MessageKey::saved) + separator + msg(MessageKey::draft)
-                    : msg(MessageKey::draft);
-    return msg(MessageKey::unsaved);
+        return {full ? msg(MessageKey::saved) + separator : QString(), msg(MessageKey::draft)};
+    return {msg(MessageKey::unsaved), {}};
+}
+
+QString saveStatusText(const AppState &state, bool full)
+{
+    const SaveStatusParts parts = saveStatusParts(state, full);
+    return parts.fixed + parts.name;
+}
+
+SaveStatusLabel::SaveStatusLabel(QWidget *parent) : QLabel(parent)
+{
+    setObjectName(u"save-status"_s);
+    setTextFormat(Qt::PlainText);
+}
+
+void SaveStatusLabel::setParts(const SaveStatusParts &parts)
+{
+    m_parts = parts;
+    setText(parts.fixed + parts.name);
+    updateTooltip();
+}
+
+QString SaveStatusLabel::shownText() const
+{
+    const QFontMetrics metrics = fontMetrics();
+    const int room = contentsRect().width();
+    if (metrics.horizontalAdvance(text()) <= room)
+        return text();
+    if (m_parts.name.isEmpty())
+        return metrics.elidedText(text(), Qt::ElideRight, room);
+    const int fixed = metrics.horizontalAdvance(m_parts.fixed);
+    return m_parts.fixed + metrics.elidedText(m_parts.name, Qt::ElideRight, qMax(0, room - fixed));
+}
+
+QSize SaveStatusLabel::minimumSizeHint() const
+{
+    const QSize whole = QLabel::minimumSizeHint();
+    if (m_parts.name.isEmpty())
+        return whole;
+    const QMargins margins = contentsMargins();
+    const int least = fontMetrics().horizontalAdvance(m_parts.fixed + m_parts.name.left(1) + u'…');
+    return {qMin(whole.width(), least + margins.left() + margins.right()), whole.height()};
+}
+
+void SaveStatusLabel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    style()->drawItemText(&painter, contentsRect(), int(alignment()), palette(), isEnabled(),
+                          shownText(), foregroundRole());
+}
+
+void SaveStatusLabel::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    updateTooltip();
+}
+
+void SaveStatusLabel::updateTooltip()
+{
+    setToolTip(shownText() == text() ? QString() : text());
 }
 
 Toolbar::Toolbar(AppState &state, ToolbarActions actions, QWidget *parent)
@@ -172,7 +231,7 @@ void Toolbar::refreshSaveStatus()
     if (!m_status)
         return;
     const ShellMode mode = shellMode();
-    m_status->setText(saveStatusText(m_state, mode == ShellMode::Desktop));
+    m_status->setParts(saveStatusParts(m_state, mode == ShellMode::Desktop));
     setStyleClasses(m_status, u"save-status "_s + toText(m_state.saveStatus()));
     // On a phone the status gives way to the buttons; its share follows the window's width.
     m_status->setMaximumWidth(mode == ShellMode::Phone ? window()->width() * 42 / 100
@@ -196,11 +255,7 @@ QPushButton *Toolbar::addButton(const QString &text, const QString &tooltip,
 
 void Toolbar::addSeparator()
 {
-    auto *separator = new QWidget;
-    separator->setAttribute(Qt::WA_StyledBackground);
-    setStyleClasses(separator, u"sep"_s);
-    separator->setFixedSize(1, 20);
-    m_flow->addWidget(separator);
+    m_flow->addSeparator(new FlowSeparator(QSize(1, 20)));
 }
 
 void Toolbar::addSpacer()
@@ -250,9 +305,7 @@ void Toolbar::addZoomGroup()
 
 void Toolbar::addStatus()
 {
-    m_status = new QLabel;
-    m_status->setObjectName(u"save-status"_s);
-    m_status->setTextFormat(Qt::PlainText);
+    m_status = new SaveStatusLabel;
     m_flow->addWidget(m_status);
     refreshSaveStatus();
 }

@@ -39,8 +39,38 @@ struct ToolbarActions
 };
 
 // The save-status text: the full form names the file; the compact form (narrow windows) is
-// shorter.
+// shorter. `name` is the part that may be shortened: the file name, or "concept".
+struct SaveStatusParts
+{
+    QString fixed;
+    QString name;
+};
+SaveStatusParts saveStatusParts(const AppState &state, bool full);
 QString saveStatusText(const AppState &state, bool full);
+
+// The save status in the toolbar. Short of room it shortens the name part with "…" (the whole
+// text then shows as its tooltip) rather than moving to a toolbar line of its own: it asks for
+// the width of its whole text and makes do with its fixed part and one letter of the name.
+class SaveStatusLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit SaveStatusLabel(QWidget *parent = nullptr);
+
+    void setParts(const SaveStatusParts &parts);
+    // The text as it shows at the current width.
+    QString shownText() const;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void updateTooltip();
+
+    SaveStatusParts m_parts;
+};
 
 // The row of buttons at the top of the window, in the arrangement of the window's shell mode:
 // file commands, project dialogs, record commands, zoom, export, print, log and the save status.
@@ -58,7 +88,7 @@ public:
     void refreshSaveStatus();
 
     ShellMode shellMode() const;
-    QLabel *saveStatus() const { return m_status; }
+    SaveStatusLabel *saveStatus() const { return m_status; }
 
 private:
     QPushButton *addButton(const QString &text, const QString &tooltip,
@@ -72,7 +102,7 @@ private:
     AppState &m_state;
     ToolbarActions m_actions;
     FlowLayout *m_flow;
-    QPointer<QLabel> m_status;
+    QPointer<SaveStatusLabel> m_status;
     // What the buttons were built for. Everything else they show is fixed, and rebuilding
     // twenty styled buttons on every edit would cost a good part of a frame.
     struct Shown

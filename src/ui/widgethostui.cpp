@@ -1,5 +1,6 @@
 #include "widgethostui.h"
 
+#include "focusreturn.h"
 #include "loadingcover.h"
 #include "mainwindow.h"
 #include "modallayer.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
@@ -71,10 +73,17 @@ void WidgetHostUi::setWindowTitle(const QString &title)
 void WidgetHostUi::flushFocusedInput(std::function<void()> done)
 {
     // Losing the focus makes a field commit its value (editingFinished) before a command reads
-    // the document; the next turn of the event loop lets queued reactions run first.
-    if (QWidget *focused = QApplication::focusWidget())
+    // the document; the next turn of the event loop lets queued reactions run first. Then the
+    // focus comes back (to the chart when the field went meanwhile): a key typed after Ctrl+S
+    // belongs where it was, and Tab would otherwise start at the window's first button.
+    const QPointer<QWidget> focused = QApplication::focusWidget();
+    if (focused)
         focused->clearFocus();
-    QTimer::singleShot(0, &m_window, std::move(done));
+    QTimer::singleShot(0, &m_window, [this, focused, done = std::move(done)] {
+        if (!QApplication::focusWidget() && m_window.isVisible())
+            returnFocus(focused, &m_window);
+        done();
+    });
 }
 
 void WidgetHostUi::closeModal()

@@ -30,6 +30,19 @@ def events(log_path):
     return result
 
 
+FOCUS_LINE = re.compile(r"wendra\.focus: (.*)$")
+
+# The logging rules that also write every move of the keyboard focus to the log.
+FOCUS_LOGGING = {"QT_LOGGING_RULES": "wendra.events.info=true;wendra.focus.debug=true"}
+
+
+def focus_changes(log_path):
+    """Where the keyboard focus went, in order ("QLineEdit#project-name in modal-root"), for
+    an app started with FOCUS_LOGGING."""
+    with open(log_path, encoding="utf-8", errors="replace") as log:
+        return [m.group(1) for m in map(FOCUS_LINE.search, log.read().splitlines()) if m]
+
+
 def cpu_seconds(pid):
     with open("/proc/%d/stat" % pid) as stat:
         fields = stat.read().rsplit(")", 1)[1].split()
@@ -90,6 +103,20 @@ class Display:
         found = re.search(r"#[0-9A-F]{6}", shot.stdout)
         return found.group(0) if found else None
 
+    def pixels(self, x, y, width, height):
+        """The colours of a rectangle of the screen, as rows of "#RRGGBB"."""
+        shot = subprocess.run(["import", "-window", "root", "-crop",
+                               "%dx%d+%d+%d" % (width, height, x, y), "-depth", "8", "txt:-"],
+                              env=self.env, capture_output=True, text=True, timeout=20)
+        rows = [[None] * width for _ in range(height)]
+        for line in shot.stdout.splitlines():
+            found = re.match(r"(\d+),(\d+):.*?(#[0-9A-F]{6})", line)
+            if found:
+                px, py = int(found.group(1)), int(found.group(2))
+                if px < width and py < height:
+                    rows[py][px] = found.group(3)
+        return rows
+
     def screenshot(self, path):
         """The whole screen as a PNG, for people to look at."""
         subprocess.run(["import", "-window", "root", path], env=self.env, check=True, timeout=30)
@@ -112,6 +139,15 @@ def sample_project(path):
     """Writes the sample project, as Wendra writes it, to `path`."""
     with open(path, "wb") as f:
         f.write(subprocess.run([cli_path(), "sample"], capture_output=True, check=True).stdout)
+
+
+def edit_project(path, change):
+    """Rewrites the project file at `path` after `change` has edited its document (a dict)."""
+    with open(path, encoding="utf-8") as f:
+        document = json.load(f)
+    change(document)
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(document, f, ensure_ascii=False, indent=2)
 
 
 class App:
@@ -177,6 +213,16 @@ class App:
 
     def idle(self):
         wait_until_idle(self.process)
+
+    def focus(self):
+        """Where the keyboard focus is now (the app was started with FOCUS_LOGGING)."""
+        self.idle()
+        changes = focus_changes(self.log_path)
+        return changes[-1] if changes else None
+
+    def windows(self):
+        """The ids of the app's visible windows: the main window, and any dialog or chooser."""
+        return self.display.windows_of(self.process.pid)
 
     def quit(self):
         if self.process.poll() is None:

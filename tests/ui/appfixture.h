@@ -179,8 +179,11 @@ struct App
     }
 };
 
-// The colour just inside a button's left edge: the focus ring's second pixel, else the face.
-inline QColor ringColour(QPushButton *button)
+// The colour two pixels outside a control's left edge, halfway down: the focus outline, else
+// what lies behind the control.
+inline QColor ringColour(QWidget *control)
 {
-    return button->grab().toImage().pixelColor(1, button->height() / 2);
+    QWidget *window = control->window();
+    const QPoint at = control->mapTo(window, QPoint(-2, control->height() / 2));
+    return window->grab(QRect(at, QSize(1, 1))).toImage().pixelColor(0, 0);
 }

@@ -3,6 +3,7 @@
 #include "appfixture.h"
 #include "document/vocabulary.h"
 #include "ui/dropdownmenu.h"
+#include "ui/flowlayout.h"
 
 class TestToolbar : public QObject
 {
@@ -126,6 +127,78 @@ private slots:
         QTest::mouseClick(menu->popup()->findChildren<QPushButton *>().last(), Qt::LeftButton);
         QVERIFY(!menu->isOpen());
         QCOMPARE(app.dialogTitle(), msg(MessageKey::logTitle));
+    }
+
+    // At the opening width a saved file's status stays on the first line: its file name is
+    // shortened with "…" (the whole text as tooltip) rather than wrapped onto a line of its own.
+    void statusShortensInsteadOfWrapping_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("shortened");
+        QTest::newRow("short") << u"Dak.wdproj"_s << false;
+        QTest::newRow("reported") << u"Uitbouw-De-Vries.wdproj"_s << true;
+        QTest::newRow("long") << u"Uitbouw en renovatie woonhuis familie De Vries.wdproj"_s << true;
+    }
+
+    void statusShortensInsteadOfWrapping()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, shortened);
+        App app;
+        QCOMPARE(app.window.width(), 1440);
+        QWidget *bar = app.window.toolbarRegion();
+        const int oneLine = bar->height();
+        app.state.setFilePath(QDir(app.appData.path()).filePath(name));
+        app.state.setSaveStatus(SaveStatus::Saved);
+        SaveStatusLabel *status = app.chrome.toolbar()->saveStatus();
+        const QString full = u"Opgeslagen · "_s + name;
+        QCOMPARE(status->text(), full);
+        QTRY_COMPARE(bar->height(), oneLine);
+        QPushButton *log = app.button(msg(MessageKey::log));
+        QCOMPARE(status->geometry().center().y(), log->geometry().center().y());
+        QCOMPARE(status->shownText() != full, shortened);
+        if (shortened) {
+            QVERIFY(status->shownText().startsWith(u"Opgeslagen · "_s + name.left(1)));
+            QVERIFY(status->shownText().endsWith(u"…"_s));
+            QCOMPARE(status->toolTip(), full);
+        } else {
+            QCOMPARE(status->toolTip(), QString());
+        }
+        app.screenshot(u"toolbar-status-"_s + QString::fromLatin1(QTest::currentDataTag()));
+    }
+
+    // A separator stands between two controls of one line, never at a line's end or start.
+    void noSeparatorAtALineEdge()
+    {
+        App app;
+        app.window.setMinimumSize(0, 0);
+        for (int width = 760; width <= 1440; width += 40) {
+            app.window.resize(width, 800);
+            // The arrangement follows the width after the resize has settled.
+            QTest::qWait(200);
+            const auto children = app.chrome.toolbar()->findChildren<QWidget *>(
+                QString(), Qt::FindDirectChildrenOnly);
+            for (const QWidget *sep : children) {
+                if (!dynamic_cast<const FlowSeparator *>(sep) || !sep->isVisible() ||
+                    sep->width() == 0)
+                    continue;
+                bool before = false;
+                bool after = false;
+                for (const QWidget *other : children) {
+                    if (other == sep || !other->isVisible() || other->width() == 0 ||
+                        dynamic_cast<const FlowSeparator *>(other))
+                        continue;
+                    const bool sameLine =
+                        other->geometry().top() <= sep->geometry().center().y() &&
+                        other->geometry().bottom() >= sep->geometry().center().y();
+                    before = before || (sameLine && other->geometry().right() < sep->x());
+                    after = after || (sameLine && other->x() > sep->geometry().right());
+                }
+                QVERIFY2(before && after, qPrintable(u"width %1"_s.arg(width)));
+            }
+            if (width == 1000)
+                app.screenshot(u"toolbar-1000"_s);
+        }
     }
 
     void zoomKeepsFirstVisibleDay()
