@@ -299,8 +299,10 @@ qint64 modificationTime(const QString &path)
     const auto time = std::filesystem::last_write_time(toFsPath(path), error);
     if (error)
         return 0;
+    // The file clock counts from an epoch of its own, which may lie in the future.
+    const auto system = std::chrono::file_clock::to_sys(time);
     return qint64(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count());
+        std::chrono::duration_cast<std::chrono::nanoseconds>(system.time_since_epoch()).count());
 }
 
 } // namespace wendra

@@ -173,6 +173,8 @@ void Toolbar::refreshSaveStatus()
         return;
     const ShellMode mode = shellMode();
     m_status->setText(saveStatusText(m_state, mode == ShellMode::Desktop));
+    // A failed save says on the status what failed and why, after the toast has gone.
+    m_status->setToolTip(m_state.saveFailure());
     setStyleClasses(m_status, u"save-status "_s + toText(m_state.saveStatus()));
     // On a phone the status gives way to the buttons; its share follows the window's width.
     m_status->setMaximumWidth(mode == ShellMode::Phone ? window()->width() * 42 / 100
