@@ -2,6 +2,7 @@
 
 #include "document/operations.h"
 #include "document/project.h"
+#include "document/showntext.h"
 #include "modaldialog.h"
 #include "style/styletokens.h"
 
@@ -27,7 +28,7 @@ constexpr int swatchRing = 2;
 
 QLabel *plainLine(const QString &text, const QString &classes)
 {
-    auto *label = new QLabel(text);
+    auto *label = new QLabel(shownText(text));
     label->setTextFormat(Qt::PlainText);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     setStyleClasses(label, classes);
@@ -140,7 +141,7 @@ QSize ChipButton::minimumSizeHint() const
 ChipButton *partyChip(const Party &party, const QString &classes)
 {
     auto *chip = new ChipButton(classes, QColor(party.color));
-    const QString name = partyDisplayName(party);
+    const QString name = shownText(partyDisplayName(party));
     chip->row()->addWidget(plainLine(name, QString()), 0, Qt::AlignVCenter);
     chip->setAccessibleName(name);
     return chip;
@@ -164,8 +165,8 @@ LegendLooks addLegendLooks(QWidget *content)
 ChipButton *legendItem(const Party &party, bool withMeta, const LegendLooks &looks)
 {
     auto *item = new ChipButton(u"legend-item"_s, QColor(party.color));
-    const QString name = partyDisplayName(party);
-    const QString detail = partyMeta(party);
+    const QString name = shownText(partyDisplayName(party));
+    const QString detail = shownText(partyMeta(party));
     auto *lines = new QVBoxLayout;
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(0);
