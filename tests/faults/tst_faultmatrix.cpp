@@ -102,6 +102,18 @@ class TestFaultMatrix : public PersistenceTest
 {
     Q_OBJECT
 
+    // A folder that other users may write, as a team's shared folder, and beside it a file
+    // that is private to the user who saves.
+    bool makeTeamFolder(const QString &team, mode_t mode, const QString &secret) const
+    {
+        QFile file(secret);
+        return QDir().mkpath(team) &&
+               ::chmod(QFile::encodeName(filesFolder()).constData(), 0755) == 0 &&
+               ::chmod(QFile::encodeName(team).constData(), mode) == 0 &&
+               file.open(QIODevice::WriteOnly) && file.write("geheim") == 6 &&
+               file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
     DiskState disk(const QString &target) const
     {
         return {readFile(target), readFile(sessionPath()),
@@ -338,12 +350,8 @@ private slots:
         if (!other)
             QSKIP("acting as a second user needs root");
         const QString team = filePath(u"team"_s);
-        QVERIFY(QDir().mkpath(team));
-        QCOMPARE(::chmod(QFile::encodeName(filesFolder()).constData(), 0755), 0);
-        QCOMPARE(::chmod(QFile::encodeName(team).constData(), 0777), 0);
         const QString secret = filePath(u"privé.txt"_s);
-        writeFile(secret, "geheim");
-        QCOMPARE(::chmod(QFile::encodeName(secret).constData(), 0600), 0);
+        QVERIFY(makeTeamFolder(team, 0777, secret));
         const QString plan = team + u"/plan.wdproj"_s;
         const QByteArray secretName = QFile::encodeName(secret);
         const QByteArray planName = QFile::encodeName(plan);
@@ -377,11 +385,8 @@ private slots:
         if (!other)
             QSKIP("acting as a second user needs root");
         const QString team = filePath(u"team"_s);
-        QVERIFY(QDir().mkpath(team));
-        QCOMPARE(::chmod(QFile::encodeName(filesFolder()).constData(), 0755), 0);
-        QCOMPARE(::chmod(QFile::encodeName(team).constData(), 02777), 0);
         const QString secret = filePath(u"privé.txt"_s);
-        writeFile(secret, "geheim");
+        QVERIFY(makeTeamFolder(team, 02777, secret));
         const QString plan = team + u"/plan.wdproj"_s;
         const QByteArray secretName = QFile::encodeName(secret);
         const QByteArray planted = QFile::encodeName(plan + u".tmp"_s);

@@ -201,8 +201,8 @@ private slots:
     void longTextsStayWholeButShowShortened()
     {
         App app;
-        const QString name = QString(300000, u'm') + u"-einde"_s;
-        const QString notes = QString(500000, u'n');
+        const QString name = QString(3 * kShownTextLimit, u'm') + u"-einde"_s;
+        const QString notes = QString(4 * kShownTextLimit, u'n');
         app.state.commit([&](ProjectDocument &d) {
             d.tasks[7].name = name; // Muren
             d.tasks[7].notes = notes;
@@ -250,7 +250,7 @@ private slots:
             d.project.name = huge;
             d.project.company = huge;
             d.project.address = huge;
-            d.parties[0].name = huge;
+            d.parties.append(Party{u"p-huge"_s, huge, huge, QString(), QString(), u"#1f4e79"_s});
             d.phases[0].name = huge;
         });
         QTRY_VERIFY(app.field<QLabel>(u"project-title"_s));
