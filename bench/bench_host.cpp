@@ -37,7 +37,7 @@ void BM_ReplacingWriteWithSync(benchmark::State &state)
     const QString target = folder.filePath(u"plan.wdproj"_s);
     for (auto _ : state) {
         if (auto failure = writeViaTemporary(target, bytes)) {
-            state.SkipWithError(failure->toStdString().c_str());
+            state.SkipWithError(failure->text.toStdString().c_str());
             break;
         }
     }

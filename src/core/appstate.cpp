@@ -100,8 +100,16 @@ void AppState::setLegendCollapsed(bool collapsed)
     storePreference(legendKey, collapsed);
 }
 
+void AppState::setSaveFailed(const QString &message)
+{
+    m_saveFailure = message;
+    setSaveStatus(SaveStatus::Error);
+}
+
 void AppState::setSaveStatus(SaveStatus status, StatusLog log)
 {
+    if (status != SaveStatus::Error)
+        m_saveFailure.clear();
     const SaveStatus previous = std::exchange(m_saveStatus, status);
     if (previous != status && log == StatusLog::Write) {
         m_log.log(u"status"_s, LogFields{{u"from"_s, toText(previous)}, {u"to"_s, toText(status)}} +
@@ -115,6 +123,7 @@ void AppState::markChanged()
 {
     m_touched = true;
     m_saveStatus = SaveStatus::Unsaved;
+    m_saveFailure.clear();
     emit edited();
     emit changed(RenderScope::All);
 }
@@ -136,6 +145,7 @@ void AppState::loadDocument(const ProjectDocument &document, const std::optional
     m_filePath = path;
     m_touched = touched;
     m_saveStatus = status;
+    m_saveFailure.clear();
     m_selection.reset();
     m_undo.clear();
     m_redo.clear();

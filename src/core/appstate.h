@@ -77,6 +77,8 @@ public:
     // Changed, saved or restored in this run.
     bool touched() const { return m_touched; }
     SaveStatus saveStatus() const { return m_saveStatus; }
+    // What the last failed save told the user, while the status is `error`; empty otherwise.
+    const QString &saveFailure() const { return m_saveFailure; }
     const std::optional<Selection> &selection() const { return m_selection; }
     // Never stored: every start begins at week.
     ZoomLevel zoom() const { return m_zoom; }
@@ -109,8 +111,11 @@ public:
     void setLegendCollapsed(bool collapsed);
 
     // Stores the status, writes a `status` event when it really changed (only with
-    // StatusLog::Write) and notifies chrome either way (except with StatusLog::Silent).
+    // StatusLog::Write) and notifies chrome either way (except with StatusLog::Silent). Any
+    // status but `error` forgets the failure message.
     void setSaveStatus(SaveStatus status, StatusLog log = StatusLog::Write);
+    // The status `error` with the message that says what failed and why.
+    void setSaveFailed(const QString &message);
     // The document differs from what was saved: touched, unsaved (quietly), `edited`, and a
     // notification of all.
     void markChanged();
@@ -156,6 +161,7 @@ private:
     std::optional<QString> m_filePath;
     bool m_touched = false;
     SaveStatus m_saveStatus = SaveStatus::Unsaved;
+    QString m_saveFailure;
     std::optional<Selection> m_selection;
     // Where validateSelection last found the selected record among those of its kind; -1 when
     // not looked up yet. Only a hint: it is checked before it is trusted.

@@ -1,8 +1,8 @@
 #include "eventlog.h"
 
-#include "filenames.h"
 #include "hostanswer.h"
 
+#include "document/showntext.h"
 #include "host/hostfiles.h"
 
 #include <QDebug>
@@ -111,9 +111,7 @@ LogFields logTextList(const QString &name, const QStringList &texts, qsizetype l
 {
     QJsonArray listed;
     for (const QString &text : texts.first(std::min(texts.size(), logListLimit))) {
-        listed.append(text.size() <= logTextLimit
-                          ? text
-                          : filenames::leftWholeCharacters(text, logTextLimit - 1) + QChar(0x2026));
+        listed.append(shownText(text, logTextLimit));
     }
     LogFields fields{{name, listed}};
     const qsizetype leftOut = std::max<qsizetype>(texts.size() - logListLimit, 0) + leftOutBefore;

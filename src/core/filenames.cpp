@@ -1,5 +1,7 @@
 #include "filenames.h"
 
+#include "document/showntext.h"
+
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
@@ -38,14 +40,6 @@ QString safeFileName(const QString &name, const QString &ext)
     if (cleaned.isEmpty())
         cleaned = u"Project"_s;
     return cleaned + u'.' + ext;
-}
-
-QString leftWholeCharacters(const QString &text, qsizetype limit)
-{
-    if (text.size() <= limit)
-        return text;
-    const qsizetype cut = limit > 0 && text.at(limit - 1).isHighSurrogate() ? limit - 1 : limit;
-    return text.left(cut);
 }
 
 QString baseName(const QString &path)

@@ -34,10 +34,6 @@ QString withExtension(const QString &path, const QString &ext);
 inline constexpr qsizetype safeFileNameLimit = 80;
 QString safeFileName(const QString &name, const QString &ext);
 
-// At most `limit` UTF-16 units of the start of `text`, one fewer rather than half a
-// surrogate pair.
-QString leftWholeCharacters(const QString &text, qsizetype limit);
-
 // The part after the last "/" or "\"; the whole path when that part is empty.
 QString baseName(const QString &path);
 

@@ -4,6 +4,7 @@
 #include "persistencesteps.h"
 
 #include "document/projectfile.h"
+#include "document/showntext.h"
 #include "document/vocabulary.h"
 
 #include <QLoggingCategory>
@@ -52,7 +53,7 @@ void Persistence::ensurePaths(WriteDone done)
     whenAnswered(m_files->appPaths(), this,
                  [this, done = std::move(done)](const AppPathsRead &read) {
                      if (!read.ok) {
-                         done(WriteOutcome::failure(read.error));
+                         done(WriteOutcome::failure(read.error, read.reason));
                          return;
                      }
                      if (!m_cachedPaths)
@@ -105,8 +106,8 @@ QString windowTitle(const AppState &state)
     QString name = state.file().project.name;
     if (name.isEmpty())
         name = msg(MessageKey::unnamed);
-    else if (name.size() > titleNameLimit)
-        name = filenames::leftWholeCharacters(name, titleNameLimit - 1) + QChar(0x2026);
+    else
+        name = shownText(name, titleNameLimit);
     QString title = msg(MessageKey::appName) + u" — "_s + name;
     if (state.saveStatus() == SaveStatus::Unsaved || state.saveStatus() == SaveStatus::Error)
         title += u" •"_s;

@@ -129,8 +129,9 @@ private:
     // file leaves a message for the first toast.
     void restoreStartupProject(StartupDone done);
     void restoreFromSession(const StartupProject &fallback, StartupDone done);
-    void restoreFromAutosave(const SessionRecord &session, const StartupProject &fallback,
-                             StartupDone done);
+    // `recorded`: when the session record was written (0 when there is none).
+    void restoreFromAutosave(const SessionRecord &session, qint64 recorded,
+                             const StartupProject &fallback, StartupDone done);
     void restoreFailed(const QString &failure, const StartupProject &fallback,
                        const StartupDone &done);
     void openStartFile(const QString &path, const StartupProject &restored,
@@ -149,7 +150,10 @@ private:
     void writeSnapshot(int generation, int revision, const QString &text,
                        const std::optional<QString> &path, const Done &done);
     void finishSave(int generation, int revision, const QString &target, const Done &done);
-    void saveFailed(int generation, const QString &message, const Done &done);
+    // `path`: the project file of the failed save; none for work that lives only in the
+    // automatic copy.
+    void saveFailed(int generation, const WriteOutcome &failure, const std::optional<QString> &path,
+                    const Done &done);
 
     // --- the project commands (persistencecommands.cpp)
     void openPath(const QString &path, const Done &done);

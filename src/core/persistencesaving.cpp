@@ -6,6 +6,7 @@
 
 #include "document/projectfile.h"
 #include "document/vocabulary.h"
+#include "host/fileio.h"
 
 #include <QtConcurrentRun>
 
@@ -21,6 +22,43 @@ namespace {
 QJsonValue pathValue(const std::optional<QString> &path)
 {
     return path ? QJsonValue(*path) : QJsonValue(QJsonValue::Null);
+}
+
+// The size of the text in UTF-8, counted without making the bytes.
+qint64 utf8Size(QStringView text)
+{
+    qint64 size = 0;
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        // A surrogate pair is four bytes, two for each half.
+        size += unit < 0x80 ? 1 : unit < 0x800 || QChar::isSurrogate(unit) ? 2 : 3;
+    }
+    return size;
+}
+
+// A project's text ready to be written, or nothing when it is too large to be read back: a
+// file the app would then refuse to open must not be reported as saved.
+struct SaveText
+{
+    QString text;
+    qint64 size = 0;
+};
+
+SaveText projectSaveText(const ProjectDocument &snapshot)
+{
+    QString text = serializeProject(snapshot);
+    const qint64 size = utf8Size(text);
+    if (size > kReadSizeLimit)
+        return {{}, size};
+    return {std::move(text), size};
+}
+
+QString tooLargeReason(qint64 size)
+{
+    constexpr qint64 mebibyte = 1024 * 1024;
+    return msg(MessageKey::tooLargeToReopen)
+        .arg(QString::number(double(size) / mebibyte, 'f', 1).replace(u'.', u','))
+        .arg(kReadSizeLimit / mebibyte);
 }
 
 } // namespace
@@ -79,16 +117,21 @@ void Persistence::performSave(bool force, Done done)
 
     // Writing a plan of thousands of tasks as text takes longer than a frame, so it happens
     // beside the window, which keeps taking edits meanwhile.
-    whenAnswered(QtConcurrent::run([snapshot] { return serializeProject(snapshot); }), this,
-                 [this, generation, revision, path, done](const QString &text) {
-                     ensurePaths(
-                         [this, generation, revision, text, path, done](const WriteOutcome &paths) {
-                             if (!paths.ok) {
-                                 saveFailed(generation, paths.error, done);
-                                 return;
-                             }
-                             writeSnapshot(generation, revision, text, path, done);
-                         });
+    whenAnswered(QtConcurrent::run([snapshot] { return projectSaveText(snapshot); }), this,
+                 [this, generation, revision, path, done](const SaveText &text) {
+                     if (text.size > kReadSizeLimit) {
+                         const QString reason = tooLargeReason(text.size);
+                         saveFailed(generation, WriteOutcome::failure(reason, reason), path, done);
+                         return;
+                     }
+                     ensurePaths([this, generation, revision, text = text.text, path,
+                                  done](const WriteOutcome &paths) {
+                         if (!paths.ok) {
+                             saveFailed(generation, paths, path, done);
+                             return;
+                         }
+                         writeSnapshot(generation, revision, text, path, done);
+                     });
                  });
 }
 
@@ -101,7 +144,7 @@ void Persistence::writeSnapshot(int generation, int revision, const QString &tex
     const bool replacedBefore = m_loadGeneration != generation;
     writeText(target, text, [=, this](const WriteOutcome &written) {
         if (!written.ok) {
-            saveFailed(generation, written.error, done);
+            saveFailed(generation, written, path, done);
             return;
         }
         if (replacedBefore) {
@@ -122,7 +165,7 @@ void Persistence::writeSnapshot(int generation, int revision, const QString &tex
                 // not kept anything. A project file is kept either way; the next start just
                 // does not reopen it.
                 if (!path) {
-                    saveFailed(generation, session.error, done);
+                    saveFailed(generation, session, path, done);
                     return;
                 }
             }
@@ -151,17 +194,22 @@ void Persistence::finishSave(int generation, int revision, const QString &target
     done(true);
 }
 
-void Persistence::saveFailed(int generation, const QString &message, const Done &done)
+void Persistence::saveFailed(int generation, const WriteOutcome &failure,
+                             const std::optional<QString> &path, const Done &done)
 {
-    qCWarning(lcPersistence).noquote() << "saving failed:" << message;
-    logEvent(u"save-failed"_s, LogFields{{u"message"_s, message}} + taskList());
+    qCWarning(lcPersistence).noquote() << "saving failed:" << failure.error;
+    logEvent(u"save-failed"_s, LogFields{{u"message"_s, failure.error}} + taskList());
     if (m_loadGeneration != generation) {
         done(false);
         return;
     }
-    // The document stays in memory; the next change schedules the next attempt.
-    m_state.setSaveStatus(SaveStatus::Error);
-    m_ui.showToast(msg(MessageKey::fileWrite));
+    // The document stays in memory; the next change schedules the next attempt. Work without
+    // a file of its own lives in the automatic copy, and the message says that it was that
+    // copy that failed.
+    const QString message =
+        failureLabel(path ? MessageKey::fileWrite : MessageKey::autosaveWrite, failure.reason);
+    m_state.setSaveFailed(message);
+    m_ui.showToast(message);
     done(false);
 }
 

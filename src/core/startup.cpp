@@ -122,16 +122,19 @@ void Persistence::restoreFromSession(const StartupProject &fallback, StartupDone
             restoreFailed(read.error, fallback, done);
             return;
         }
-        const SessionRecord record =
-            read.ok ? parseSession(read.text).value_or(SessionRecord{}) : SessionRecord{};
+        const std::optional<SessionRecord> parsed =
+            read.ok ? parseSession(read.text) : std::nullopt;
+        const SessionRecord record = parsed.value_or(SessionRecord{});
+        // When the record was written; none counts as before everything.
+        const qint64 recorded = parsed ? read.modified : 0;
         // Storage-provider documents belong to a mobile host; on the desktop they cannot be
         // read, so the start goes on as if the session named no file.
         if (!record.filePath || hasContentScheme(*record.filePath)) {
-            restoreFromAutosave(record, fallback, done);
+            restoreFromAutosave(record, recorded, fallback, done);
             return;
         }
         const QString path = *record.filePath;
-        readUtf8(path, [this, path, record, fallback, done](Utf8Read file) {
+        readUtf8(path, [this, path, record, recorded, fallback, done](Utf8Read file) {
             if (file.ok) {
                 if (const auto document = parseProjectUtf8(std::exchange(file.text, {}))) {
                     done({*document, path, true, SaveStatus::Saved});
@@ -144,21 +147,24 @@ void Persistence::restoreFromSession(const StartupProject &fallback, StartupDone
                 m_startupMessage = msg(MessageKey::fileRead);
             }
             // A file that has been deleted since is passed over without a word.
-            restoreFromAutosave(record, fallback, done);
+            restoreFromAutosave(record, recorded, fallback, done);
         });
     });
 }
 
-void Persistence::restoreFromAutosave(const SessionRecord &session, const StartupProject &fallback,
-                                      StartupDone done)
+void Persistence::restoreFromAutosave(const SessionRecord &session, qint64 recorded,
+                                      const StartupProject &fallback, StartupDone done)
 {
-    // The autosave copy is only reopened when the session says the work lives there: after New
-    // or a save to a file it is an outdated leftover.
-    if (!session.useAutosave) {
-        done(fallback);
-        return;
-    }
-    readUtf8(m_cachedPaths->autosave, [this, fallback, done](Utf8Read read) {
+    // The autosave copy is reopened when the session says the work lives there. After New or a
+    // save to a file the record is written after the copy, which is then an outdated leftover;
+    // a copy written after the record (or with no record at all) is work whose record never
+    // followed, because the program ended in between, and it comes back as unsaved work.
+    readUtf8(m_cachedPaths->autosave, [this, session, recorded, fallback, done](Utf8Read read) {
+        const bool orphaned = !session.useAutosave && read.ok && read.modified > recorded;
+        if (!session.useAutosave && !orphaned) {
+            done(fallback);
+            return;
+        }
         if (!read.ok && !read.missing) {
             restoreFailed(read.error, fallback, done);
             return;
@@ -168,7 +174,10 @@ void Persistence::restoreFromAutosave(const SessionRecord &session, const Startu
             return;
         }
         if (const auto document = parseProjectUtf8(std::exchange(read.text, {}))) {
-            done({*document, std::nullopt, true, SaveStatus::Saved});
+            if (orphaned)
+                logEvent(u"autosave-orphan-restored"_s);
+            done({*document, std::nullopt, true,
+                  orphaned ? SaveStatus::Unsaved : SaveStatus::Saved});
             return;
         }
         qCWarning(lcPersistence) << "the autosave file is not a project";

@@ -128,6 +128,10 @@ constexpr CatalogueEntry catalogue[] = {
     ENTRY(exported, "Bestand opgeslagen."),
     ENTRY(exportFailed, "De export kon niet worden opgeslagen: %1."),
     ENTRY(exportBuilding, "PDF maken: pagina %1 van %2..."),
+    ENTRY(autosaveWrite, "De automatische kopie kon niet worden opgeslagen."),
+    ENTRY(tooLargeToReopen, "het bestand zou %1 MiB worden, meer dan de %2 MiB die Wendra kan openen"),
+    ENTRY(showWholeText, "Volledige tekst tonen"),
+    ENTRY(textShortened, "Deze lange tekst is ingekort weergegeven; hij blijft volledig bewaard."),
     // Project settings and logo
     ENTRY(projectName, "Projectnaam"),
     ENTRY(company, "Bedrijf"),
@@ -367,6 +371,19 @@ QString projectNumberLabel(const QString &number)
 QString savedLabel(const QString &text)
 {
     return msg(MessageKey::saved) + u": "_s + text;
+}
+
+QString failureLabel(MessageKey message, const QString &reason)
+{
+    QString text = msg(message);
+    QString because = reason.trimmed();
+    if (because.isEmpty())
+        return text;
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    if (because.endsWith(u'.'))
+        because.chop(1);
+    return text + u": "_s + because + u'.';
 }
 
 QString pageCountLabel(int count)

@@ -119,6 +119,10 @@ enum class MessageKey {
     exported,
     exportFailed,
     exportBuilding,
+    autosaveWrite,
+    tooLargeToReopen,
+    showWholeText,
+    textShortened,
     // Project settings and logo
     projectName,
     company,
@@ -217,9 +221,12 @@ const Palette &palette();
 // The twelve default colours of parties, "#1f4e79" first.
 const QStringList &partyColours();
 
-QString formatDuration(qint64 days);                    // "5 d"
-QString projectNumberLabel(const QString &number);      // "Project: SB-2026-014", "Project: —"
-QString savedLabel(const QString &text);                // "Opgeslagen: ..."
+QString formatDuration(qint64 days);               // "5 d"
+QString projectNumberLabel(const QString &number); // "Project: SB-2026-014", "Project: —"
+QString savedLabel(const QString &text);           // "Opgeslagen: ..."
+// A failure message with its reason: "Het projectbestand kon niet worden opgeslagen: de schijf
+// is vol."; the message alone when the reason is empty.
+QString failureLabel(MessageKey message, const QString &reason);
 QString pageCountLabel(int count);                      // "1 pagina", "3 pagina's"
 QString pageFooterLabel(int page, int count);           // "Planning - Pagina 2 van 5"
 QString orientationLabel(PrintOrientation orientation); // "Liggend" / "Staand"

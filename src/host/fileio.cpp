@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@ namespace wendra {
 
 namespace {
 
+#ifdef _WIN32
 struct FileCloser
 {
     void operator()(std::FILE *file) const { std::fclose(file); }
@@ -29,35 +31,10 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 FileHandle openFile(const QString &path, const char *mode)
 {
     const std::filesystem::path fsPath = toFsPath(path);
-#ifdef _WIN32
     const std::wstring wideMode(mode, mode + std::char_traits<char>::length(mode));
     return FileHandle(::_wfopen(fsPath.c_str(), wideMode.c_str()));
-#else
-    return FileHandle(std::fopen(fsPath.c_str(), mode));
+}
 #endif
-}
-
-// Writes all bytes and closes the file, so that a failure to flush on close is reported too.
-std::optional<QString> writeAndClose(FileHandle file, const QByteArray &bytes)
-{
-    errno = 0;
-    if (!bytes.isEmpty() &&
-        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file.get()) != size_t(bytes.size()))
-        return lastCallFailureText();
-    errno = 0;
-    if (std::fclose(file.release()) != 0)
-        return lastCallFailureText();
-    return std::nullopt;
-}
-
-std::optional<QString> writeFile(const QString &path, const QByteArray &bytes, const char *mode)
-{
-    errno = 0;
-    FileHandle file = openFile(path, mode);
-    if (!file)
-        return lastCallFailureText();
-    return writeAndClose(std::move(file), bytes);
-}
 
 QString notRegularFileText()
 {
@@ -135,7 +112,25 @@ QString ioFailureText(const std::error_code &code)
 // The C library leaves errno at zero in the odd failure; a failure must still read as one.
 QString lastCallFailureText()
 {
-    return ioFailureText(std::error_code(errno != 0 ? errno : EIO, std::generic_category()));
+    return IoFailure::lastCall().text;
+}
+
+IoFailure IoFailure::fromCode(const std::error_code &code)
+{
+    return {ioFailureText(code), ioFailureReason(code)};
+}
+
+IoFailure IoFailure::lastCall()
+{
+    return fromCode(std::error_code(errno != 0 ? errno : EIO, std::generic_category()));
+}
+
+IoFailure IoFailure::described(const QString &reason)
+{
+    QString text = reason;
+    if (!text.isEmpty())
+        text[0] = text.at(0).toUpper();
+    return {text + QLatin1Char('.'), reason};
 }
 
 std::filesystem::path toFsPath(const QString &path)
@@ -242,15 +237,72 @@ std::optional<ReadFailure> readRegularFile(const QString &path, QByteArray &byte
 }
 #endif
 
-std::optional<QString> appendToFile(const QString &path, const QByteArray &bytes)
+#ifdef _WIN32
+std::optional<IoFailure> appendToFile(const QString &path, const QByteArray &bytes, FileAccess)
 {
-    return writeFile(path, bytes, "ab");
+    errno = 0;
+    FileHandle file = openFile(path, "ab");
+    if (!file)
+        return IoFailure::lastCall();
+    errno = 0;
+    if (!bytes.isEmpty() &&
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file.get()) != size_t(bytes.size()))
+        return IoFailure::lastCall();
+    errno = 0;
+    if (std::fclose(file.release()) != 0)
+        return IoFailure::lastCall();
+    return std::nullopt;
 }
+#else
+std::optional<IoFailure> appendToFile(const QString &path, const QByteArray &bytes,
+                                      FileAccess access)
+{
+    FileDescriptor file(::open(toFsPath(path).c_str(),
+                               O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC,
+                               access == FileAccess::Private ? 0600 : 0666));
+    if (!file.isOpen())
+        return IoFailure::lastCall();
+    if (auto failure = writeAll(file.get(), bytes))
+        return failure;
+    if (!file.close())
+        return IoFailure::lastCall();
+    return std::nullopt;
+}
+
+std::optional<IoFailure> writeAll(int descriptor, const QByteArray &bytes)
+{
+    const char *data = bytes.constData();
+    std::size_t left = std::size_t(bytes.size());
+    while (left > 0) {
+        const ssize_t count = ::write(descriptor, data, left);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return count < 0 ? IoFailure::lastCall()
+                             : IoFailure::fromCode(std::make_error_code(std::errc::io_error));
+        data += count;
+        left -= std::size_t(count);
+    }
+    return std::nullopt;
+}
+#endif
 
 bool isRegularFile(const QString &path)
 {
     std::error_code error;
     return std::filesystem::is_regular_file(toFsPath(path), error);
+}
+
+qint64 modificationTime(const QString &path)
+{
+    std::error_code error;
+    const auto time = std::filesystem::last_write_time(toFsPath(path), error);
+    if (error)
+        return 0;
+    // The file clock counts from an epoch of its own, which may lie in the future.
+    const auto system = std::chrono::file_clock::to_sys(time);
+    return qint64(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(system.time_since_epoch()).count());
 }
 
 } // namespace wendra

@@ -21,6 +21,21 @@ QString ioFailureText(const std::error_code &code);
 // The same for the error the last failing C library call left in errno.
 QString lastCallFailureText();
 
+// A failed file operation told twice: `text` for the log and the command line ("Geen
+// toestemming (13)"), `reason` in lower case for a message shown to the user, after a colon
+// ("… kon niet worden opgeslagen: geen toestemming").
+struct IoFailure
+{
+    QString text;
+    QString reason;
+
+    static IoFailure fromCode(const std::error_code &code);
+    // The error the last failing C library call left in errno.
+    static IoFailure lastCall();
+    // A failure that no system error code describes, given by its reason.
+    static IoFailure described(const QString &reason);
+};
+
 // The path as the operating system spells it (UTF-16 on Windows, the local 8-bit encoding
 // elsewhere), for std::filesystem and the C file functions.
 std::filesystem::path toFsPath(const QString &path);
@@ -52,9 +67,14 @@ enum class PipeReading { Refuse, Accept };
 std::optional<ReadFailure> readRegularFile(const QString &path, QByteArray &bytes,
                                            PipeReading pipes = PipeReading::Refuse);
 
-// Returns the failure text of the call that failed, or nothing when all went well. The file is
-// opened and closed within the call.
-std::optional<QString> appendToFile(const QString &path, const QByteArray &bytes);
+// Whether a file is for its owner's eyes only (mode 0600 on creation) or made as any file of
+// the user is (following the umask).
+enum class FileAccess { Shared, Private };
+
+// Returns the failure of the call that failed, or nothing when all went well. The file is
+// opened and closed within the call, never through a symbolic link.
+std::optional<IoFailure> appendToFile(const QString &path, const QByteArray &bytes,
+                                      FileAccess access = FileAccess::Shared);
 
 #ifndef _WIN32
 // Owns a POSIX file descriptor, so that every early return closes it.
@@ -75,10 +95,16 @@ public:
 private:
     int m_descriptor;
 };
+
+// Writes all bytes to the descriptor, going on after interrupted and partial writes.
+std::optional<IoFailure> writeAll(int descriptor, const QByteArray &bytes);
 #endif
 
 // True exactly when the path names an existing regular file after following symbolic links;
 // any error while asking counts as "no".
 bool isRegularFile(const QString &path);
+
+// The file's modification time in nanoseconds since the epoch; 0 when it cannot be asked.
+qint64 modificationTime(const QString &path);
 
 } // namespace wendra

@@ -15,9 +15,18 @@ struct HostResult
     bool ok = false;
     QJsonValue value; // the command's result when ok (null for commands without one)
     QString error;    // the failure text when !ok
+    // Why it failed, in lower case, for a message shown to the user; empty when the failure
+    // has no reason worth showing (it then shows as a failure alone).
+    QString reason;
 
-    static HostResult success(const QJsonValue &value = QJsonValue()) { return {true, value, {}}; }
-    static HostResult failure(const QString &error) { return {false, QJsonValue(), error}; }
+    static HostResult success(const QJsonValue &value = QJsonValue())
+    {
+        return {true, value, {}, {}};
+    }
+    static HostResult failure(const QString &error, const QString &reason = {})
+    {
+        return {false, QJsonValue(), error, reason};
+    }
 };
 
 // Runs a host command synchronously on the calling thread. The bridge checks the argument

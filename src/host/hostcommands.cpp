@@ -36,9 +36,20 @@ std::optional<QString> refusedPath(const QString &path)
     return u"Het pad bevat een nulteken (U+0000) en wordt daarom geweigerd."_s;
 }
 
-HostResult fromWrite(const std::optional<QString> &failure)
+HostResult fromFailure(const IoFailure &failure)
 {
-    return failure ? HostResult::failure(*failure) : HostResult::success();
+    return HostResult::failure(failure.text, failure.reason);
+}
+
+HostResult fromWrite(const std::optional<IoFailure> &failure)
+{
+    return failure ? fromFailure(*failure) : HostResult::success();
+}
+
+// The app's own files are the user's alone; everything else is made as the user's files are.
+FileAccess accessFor(const QString &path)
+{
+    return isAppDataFile(path) ? FileAccess::Private : FileAccess::Shared;
 }
 
 // The text with a byte order mark that it may start with.
@@ -64,7 +75,7 @@ AppDataDir resolveLogPath()
 
 // Cuts an oversized log down to its tail. A log that cannot be read as text is not worth
 // keeping and is emptied; only a failure to rewrite it is an error.
-std::optional<QString> trimLog(const QString &logPath)
+std::optional<IoFailure> trimLog(const QString &logPath)
 {
     std::error_code error;
     const auto size = std::filesystem::file_size(toFsPath(logPath), error);
@@ -73,7 +84,7 @@ std::optional<QString> trimLog(const QString &logPath)
     QByteArray bytes;
     if (readRegularFile(logPath, bytes) || firstInvalidUtf8Offset(bytes) >= 0)
         bytes.clear();
-    return writeViaTemporary(logPath, utf8Tail(bytes, kLogTailAfterTrim));
+    return writeViaTemporary(logPath, utf8Tail(bytes, kLogTailAfterTrim), FileAccess::Private);
 }
 
 } // namespace
@@ -113,7 +124,7 @@ HostResult writeTextFile(const QString &path, const QString &contents)
         return HostResult::failure(*refused);
     if (isContentUri(path))
         return HostResult::failure(contentUriWriteText());
-    return fromWrite(writeViaTemporary(path, contents.toUtf8()));
+    return fromWrite(writeViaTemporary(path, contents.toUtf8(), accessFor(path)));
 }
 
 HostResult writeBase64File(const QString &path, const QString &data)
@@ -126,7 +137,7 @@ HostResult writeBase64File(const QString &path, const QString &data)
     const Base64Decoding decoded = decodeBase64(trimmed);
     if (!decoded.ok())
         return HostResult::failure(describeBase64Fault(decoded));
-    return fromWrite(writeViaTemporary(path, decoded.bytes));
+    return fromWrite(writeViaTemporary(path, decoded.bytes, accessFor(path)));
 }
 
 HostResult fileExists(const QString &path)
@@ -140,17 +151,17 @@ HostResult appendLog(const QString &line)
 {
     const AppDataDir log = resolveLogPath();
     if (log.path.isEmpty())
-        return HostResult::failure(log.error);
+        return fromFailure(log.failure);
     if (auto failure = trimLog(log.path))
-        return HostResult::failure(*failure);
-    return fromWrite(appendToFile(log.path, line.toUtf8() + '\n'));
+        return fromFailure(*failure);
+    return fromWrite(appendToFile(log.path, line.toUtf8() + '\n', FileAccess::Private));
 }
 
 HostResult readLog()
 {
     const AppDataDir log = resolveLogPath();
     if (log.path.isEmpty())
-        return HostResult::failure(log.error);
+        return fromFailure(log.failure);
     if (!isRegularFile(log.path))
         return HostResult::success(QString());
     return readUtf8File(log.path);
@@ -160,7 +171,9 @@ HostResult appPaths()
 {
     const AppDataDir dir = resolveAppDataDir();
     if (dir.path.isEmpty())
-        return HostResult::failure(dir.error);
+        return fromFailure(dir.failure);
+    // Asked once at every start: the moment to take back what an earlier version left open.
+    repairAppDataModes(dir);
     QJsonObject paths;
     paths.insert(u"autosave"_s, appDataFilePath(dir, kAutosaveFileName));
     paths.insert(u"session"_s, appDataFilePath(dir, kSessionFileName));

@@ -17,7 +17,7 @@ namespace {
 
 WriteOutcome toOutcome(const HostResult &result)
 {
-    return result.ok ? WriteOutcome::success() : WriteOutcome::failure(result.error);
+    return result.ok ? WriteOutcome::success() : WriteOutcome::failure(result.error, result.reason);
 }
 
 TextRead toTextRead(const HostResult &result, bool missing)
@@ -48,7 +48,7 @@ Utf8Read readUtf8Now(const QString &path)
     });
     if (!read.ok)
         return Utf8Read::failure(read.error, nothingAt(path));
-    return Utf8Read::success(std::move(utf8));
+    return Utf8Read::success(std::move(utf8), modificationTime(path));
 }
 
 class WorkerFiles final : public HostFiles
@@ -62,7 +62,8 @@ public:
                 return TextRead::failure(read.error, read.missing);
             // Well-formed, and no longer starting with a byte order mark that the decoding
             // would drop.
-            return TextRead::success(QString::fromUtf8(std::exchange(read.text, {})));
+            return TextRead::success(QString::fromUtf8(std::exchange(read.text, {})),
+                                     read.modified);
         });
     }
     QFuture<Utf8Read> readUtf8(const QString &path) override
@@ -88,11 +89,12 @@ public:
         return QtConcurrent::run(&hostWorker(), [] {
             const HostResult result = runGuarded(u"app_paths"_s, [] { return wendra::appPaths(); });
             if (!result.ok)
-                return AppPathsRead{false, {}, result.error};
+                return AppPathsRead{false, {}, result.error, result.reason};
             const QJsonObject paths = result.value.toObject();
             return AppPathsRead{
                 true,
                 {paths.value("autosave"_L1).toString(), paths.value("session"_L1).toString()},
+                {},
                 {}};
         });
     }

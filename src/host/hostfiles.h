@@ -8,30 +8,41 @@
 
 namespace wendra {
 
-// How a write (or an append) ended: nothing when it went well, else the failure text.
+// How a write (or an append) ended: nothing when it went well, else the failure text for the
+// log and, in lower case, the reason to show the user (empty when there is none worth showing).
 struct WriteOutcome
 {
     bool ok = true;
     QString error;
+    QString reason;
 
     static WriteOutcome success() { return {}; }
-    static WriteOutcome failure(const QString &error) { return {false, error}; }
+    static WriteOutcome failure(const QString &error, const QString &reason = {})
+    {
+        return {false, error, reason};
+    }
 };
 
 // A file's text, or why it could not be read. `missing` tells a file that is not there at all
 // (nothing to restore) from one that is there but cannot be read (something to report).
-// `Text` is a QString, or a QByteArray holding well-formed UTF-8 (Utf8Read).
+// `Text` is a QString, or a QByteArray holding well-formed UTF-8 (Utf8Read). `modified` is the
+// file's modification time in nanoseconds since the epoch, as read with it (0 when unknown):
+// of two files of the app-data folder it tells which was written last.
 template<typename Text> struct FileRead
 {
     bool ok = false;
     Text text;
     QString error;
     bool missing = false;
+    qint64 modified = 0;
 
-    static FileRead success(Text text) { return {true, std::move(text), {}, false}; }
+    static FileRead success(Text text, qint64 modified = 0)
+    {
+        return {true, std::move(text), {}, false, modified};
+    }
     static FileRead failure(const QString &error, bool missing = false)
     {
-        return {false, {}, error, missing};
+        return {false, {}, error, missing, 0};
     }
 };
 using TextRead = FileRead<QString>;
@@ -49,6 +60,7 @@ struct AppPathsRead
     bool ok = false;
     AppPaths paths;
     QString error;
+    QString reason; // as WriteOutcome's
 };
 
 // Every file access of the application, typed. Each call is issued at once and answers through

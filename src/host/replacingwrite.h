@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host/fileio.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -13,13 +15,16 @@ namespace wendra {
 // renamed over the target; the folder is synced after the rename. Missing parent folders are
 // created.
 //
-// The file stays what it was: a symbolic link is followed and the file it points at is
-// replaced (the link stays), the mode (and, where allowed, the owner) is kept, and a file that
-// is not writable is refused instead of replaced. The temporary file is created afresh without
-// following links, so a link planted at its path cannot redirect the write.
+// The temporary file gets a name of its own for every write, created exclusively and never
+// through a link, so that two programs saving the same file at once, or another user of a
+// shared folder, cannot take it over or remove it; it is removed again on every failure.
 //
-// Returns the failure text of the step that failed; the temporary file survives only a failure
-// while writing it.
-std::optional<QString> writeViaTemporary(const QString &path, const QByteArray &bytes);
+// The file stays what it was: a symbolic link of the saving user (or of the super-user) is
+// followed and the file it points at is replaced (the link stays); a link of anyone else is
+// refused, since in a shared folder it could lead the save to one of the user's private files.
+// The mode (and, where allowed, the owner) is kept, and a file that is not writable is refused
+// instead of replaced. A Private file gets mode 0600, whatever it had.
+std::optional<IoFailure> writeViaTemporary(const QString &path, const QByteArray &bytes,
+                                           FileAccess access = FileAccess::Shared);
 
 } // namespace wendra

@@ -1,6 +1,7 @@
 #include "phasenameeditor.h"
 
 #include "core/appstate.h"
+#include "document/showntext.h"
 #include "style/styletokens.h"
 
 #include <QKeyEvent>
@@ -26,7 +27,8 @@ void PhaseNameEditor::open(const QString &phaseId, const QString &name)
     font.setCapitalization(QFont::AllUppercase);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.04 * phaseNameFontPx);
     field->setFont(font);
-    field->setText(name);
+    m_opened = shownText(name);
+    field->setText(m_opened);
     field->installEventFilter(this);
     m_field = field;
     m_phaseId = phaseId;
@@ -60,7 +62,9 @@ void PhaseNameEditor::finish(bool commit)
     const auto &phases = m_state.file().phases;
     const auto phase =
         std::find_if(phases.cbegin(), phases.cend(), [&id](const Phase &p) { return p.id == id; });
-    if (commit && !text.isEmpty() && phase != phases.cend() && text != phase->name) {
+    const bool leftAsOpened = text == m_opened.trimmed();
+    if (commit && !text.isEmpty() && phase != phases.cend() && text != phase->name &&
+        !(leftAsOpened && isShortenedForShowing(phase->name))) {
         m_state.commit([id, text](ProjectDocument &document) {
             for (Phase &p : document.phases) {
                 if (p.id == id) {

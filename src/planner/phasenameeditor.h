@@ -43,6 +43,9 @@ private:
     QWidget *m_focusTarget;
     QPointer<QLineEdit> m_field;
     QString m_phaseId;
+    // What the field opened with: a very long name shows shortened, and a field left as it
+    // opened keeps the whole name rather than the shortened one.
+    QString m_opened;
 };
 
 } // namespace wendra

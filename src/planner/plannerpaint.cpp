@@ -4,6 +4,7 @@
 #include "plannertext.h"
 #include "style/styletokens.h"
 
+#include "document/showntext.h"
 #include "document/vocabulary.h"
 
 #include <QPainter>
@@ -62,8 +63,10 @@ void drawElided(QPainter &painter, const QRectF &box, const QString &text, int f
 {
     if (box.width() <= 0 || text.isEmpty())
         return;
-    const QString shown =
-        painter.fontMetrics().elidedText(text, Qt::ElideRight, int(std::floor(box.width())));
+    // Eliding measures the whole text it is given; a name of megabytes would hold up every
+    // paint for minutes.
+    const QString shown = painter.fontMetrics().elidedText(shownText(text), Qt::ElideRight,
+                                                           int(std::floor(box.width())));
     painter.drawText(box, flags | Qt::TextSingleLine, shown);
 }
 

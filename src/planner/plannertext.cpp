@@ -1,6 +1,7 @@
 #include "plannertext.h"
 
 #include "document/operations.h"
+#include "document/showntext.h"
 #include "document/vocabulary.h"
 
 using namespace Qt::StringLiterals;
@@ -37,9 +38,9 @@ RowCells spanCells(const IsoDate &start, const IsoDate &end, int progress)
 
 QString taskTooltip(const ProjectDocument &document, const Task &task)
 {
-    QString text = task.name + dot;
+    QString text = shownText(task.name) + dot;
     if (const Party *party = findParty(document, task.partyId))
-        text += partyDisplayName(*party) + dot;
+        text += shownText(partyDisplayName(*party)) + dot;
     return text + formatDateLong(task.startDate) + dash + formatDateLong(task.endDate) + dot +
            formatDuration(inclusiveDays(task.startDate, task.endDate)) + dot +
            percent(task.progress);
@@ -47,7 +48,7 @@ QString taskTooltip(const ProjectDocument &document, const Task &task)
 
 QString milestoneTooltip(const Milestone &milestone)
 {
-    return milestone.name + dot + formatDateLong(milestone.date);
+    return shownText(milestone.name) + dot + formatDateLong(milestone.date);
 }
 
 QString dragTipText(const IsoDate &start, const IsoDate &end)
@@ -107,15 +108,15 @@ QString tooltipText(const ProjectDocument &document, const TipTarget &target, bo
         return priorityLabel(document.tasks[record].priority);
     case TipSubject::PartyMark:
         if (const Party *party = findParty(document, document.tasks[record].partyId))
-            return partyDisplayName(*party);
+            return shownText(partyDisplayName(*party));
         break;
     case TipSubject::TaskLabel: {
         const Task &task = document.tasks[record];
         const QString tip = taskTooltip(document, task);
-        return task.notes.isEmpty() ? tip : tip + QLatin1Char('\n') + task.notes;
+        return task.notes.isEmpty() ? tip : tip + QLatin1Char('\n') + shownText(task.notes);
     }
     case TipSubject::MilestoneLabel:
-        return document.milestones[record].notes;
+        return shownText(document.milestones[record].notes);
     }
     return {};
 }

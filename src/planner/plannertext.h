@@ -13,7 +13,7 @@ namespace wendra {
 // date line of the stacked phone layout and the drag tip.
 
 // "{name} · {party} · {start} – {end} · {duration} · {progress}%", the party part only when the
-// task's party exists; the name as stored, without a placeholder.
+// task's party exists; the name as stored (shortened for showing), without a placeholder.
 QString taskTooltip(const ProjectDocument &document, const Task &task);
 
 // The name, " · " and the date in long form.

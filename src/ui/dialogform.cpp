@@ -3,6 +3,7 @@
 #include "core/appstate.h"
 #include "document/rounding.h"
 #include "document/vocabulary.h"
+#include "longtextfield.h"
 #include "modaldialog.h"
 #include "style/styletokens.h"
 
@@ -343,12 +344,15 @@ QComboBox *choiceList(const QList<QPair<QString, QString>> &choices, const QStri
 
 QLineEdit *textField(const QString &text)
 {
-    return new QLineEdit(text);
+    auto *field = new QLineEdit;
+    holdLongText(field, text);
+    return field;
 }
 
 QPlainTextEdit *multiLineField(const QString &text)
 {
-    auto *field = new QPlainTextEdit(text);
+    auto *field = new QPlainTextEdit;
+    holdLongText(field, text);
     field->setTabChangesFocus(true);
     field->setFixedHeight(multiLineInitial);
     new HeightGrip(field);

@@ -6,6 +6,7 @@
 #include "document/projectfile.h"
 #include "document/validation.h"
 #include "document/vocabulary.h"
+#include "longtextfield.h"
 #include "modaldialog.h"
 
 #include <QLabel>
@@ -40,14 +41,14 @@ void openMilestoneEditor(AppState &state, ModalDialog &modal, const QString &mil
     const std::optional<QString> editedId =
         existing ? std::optional<QString>(existing->id) : std::nullopt;
     const auto save = [&state, &modal, name, date, notes, error, editedId] {
-        const std::optional<QString> message = validateMilestone(name->text(), date->value());
+        const std::optional<QString> message = validateMilestone(fieldText(name), date->value());
         QWidget *field =
             message == msg(MessageKey::dateInvalid) ? static_cast<QWidget *>(date) : name;
         if (!showValidation(error, message, field))
             return false;
         const QString id = editedId.value_or(newId());
         state.setSelection(Selection{SelectionKind::Milestone, id});
-        Milestone values{id, name->text().trimmed(), date->value(), notes->toPlainText().trimmed()};
+        Milestone values{id, fieldText(name).trimmed(), date->value(), fieldText(notes).trimmed()};
         state.commit([values, isNew = !editedId](ProjectDocument &document) {
             if (isNew) {
                 document.milestones.append(values);

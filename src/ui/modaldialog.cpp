@@ -1,5 +1,6 @@
 #include "modaldialog.h"
 
+#include "document/showntext.h"
 #include "modallayer.h"
 #include "style/styletokens.h"
 
@@ -207,7 +208,8 @@ void ModalDialog::openDialog(const QString &title, QWidget *form, QWidget *actio
                              SaveFunction save)
 {
     auto *panel = new DialogPanel;
-    QVBoxLayout *column = panel->headedColumn(title);
+    // Editors title their dialog with the record's name, which may be of any length.
+    QVBoxLayout *column = panel->headedColumn(shownText(title));
 
     // The form scrolls when the window is too low for the whole panel.
     auto *scroller = new DialogBody;

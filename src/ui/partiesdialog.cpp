@@ -7,6 +7,7 @@
 #include "document/projectfile.h"
 #include "document/vocabulary.h"
 #include "flowlayout.h"
+#include "longtextfield.h"
 #include "modaldialog.h"
 #include "partywidgets.h"
 
@@ -200,8 +201,8 @@ void buildDialog(AppState &state, ModalDialog &modal, HostUi &ui, const QString 
     QObject::connect(close, &QPushButton::clicked, close, [&modal] { modal.closeModal(); });
     QObject::connect(save, &QPushButton::clicked, save, [&state, &modal, &ui, c, colour, editedId] {
         Party record;
-        record.name = c.name->text().trimmed();
-        record.company = c.company->text().trimmed();
+        record.name = fieldText(c.name).trimmed();
+        record.company = fieldText(c.company).trimmed();
         if (!showValidation(c.error,
                             record.name.isEmpty() && record.company.isEmpty()
                                 ? std::optional(msg(MessageKey::partyRequired))
@@ -209,8 +210,8 @@ void buildDialog(AppState &state, ModalDialog &modal, HostUi &ui, const QString 
                             c.name))
             return;
         record.id = editedId.isEmpty() ? newId() : editedId;
-        record.contact = c.contact->text().trimmed();
-        record.phone = c.phone->text().trimmed();
+        record.contact = fieldText(c.contact).trimmed();
+        record.phone = fieldText(c.phone).trimmed();
         record.color = *colour;
         state.commit([record](ProjectDocument &document) { storeParty(document, record); });
         buildDialog(state, modal, ui, record.id);

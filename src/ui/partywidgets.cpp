@@ -3,6 +3,7 @@
 #include "barrebuild.h"
 #include "document/operations.h"
 #include "document/project.h"
+#include "document/showntext.h"
 #include "modaldialog.h"
 #include "style/styletokens.h"
 
@@ -57,7 +58,7 @@ void moveTabStop(const SwatchButton *swatch)
 
 QLabel *plainLine(const QString &text, const QString &classes)
 {
-    auto *label = new QLabel(text);
+    auto *label = new QLabel(shownText(text));
     label->setTextFormat(Qt::PlainText);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     setStyleClasses(label, classes);
@@ -170,7 +171,7 @@ QSize ChipButton::minimumSizeHint() const
 ChipButton *partyChip(const Party &party, const QString &classes)
 {
     auto *chip = new ChipButton(classes, QColor(party.color));
-    const QString name = partyDisplayName(party);
+    const QString name = shownText(partyDisplayName(party));
     chip->row()->addWidget(plainLine(name, QString()), 0, Qt::AlignVCenter);
     chip->setAccessibleName(name);
     return chip;
@@ -195,8 +196,8 @@ ChipButton *legendItem(const Party &party, bool withMeta, const LegendLooks &loo
 {
     auto *item = new ChipButton(u"legend-item"_s, QColor(party.color));
     keyboardFocusOnly(item);
-    const QString name = partyDisplayName(party);
-    const QString detail = partyMeta(party);
+    const QString name = shownText(partyDisplayName(party));
+    const QString detail = shownText(partyMeta(party));
     auto *lines = new QVBoxLayout;
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(0);

@@ -2,6 +2,7 @@
 
 #include "barrebuild.h"
 #include "core/appstate.h"
+#include "document/showntext.h"
 #include "document/vocabulary.h"
 #include "logo/logopicture.h"
 #include "modaldialog.h"
@@ -24,7 +25,7 @@ constexpr QSize phoneLogoBox{96, 36};
 
 QLabel *textLine(const QString &text, const QString &name)
 {
-    auto *label = new QLabel(text);
+    auto *label = new QLabel(shownText(text));
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     return label;
@@ -101,7 +102,7 @@ void ProjectHeader::renderProjectHeader()
             logo->setObjectName(u"project-logo"_s);
             logo->setPixmap(QPixmap::fromImage(image));
             logo->setAccessibleName(project.company.isEmpty() ? msg(MessageKey::logo)
-                                                              : project.company);
+                                                              : shownText(project.company));
             m_row->addWidget(logo, 0, Qt::AlignVCenter);
         }
     }

@@ -7,6 +7,7 @@
 #include "document/vocabulary.h"
 #include "flowlayout.h"
 #include "logo/logopicture.h"
+#include "longtextfield.h"
 #include "modaldialog.h"
 
 #include <QLabel>
@@ -172,11 +173,11 @@ void openProjectSettings(AppState &state, ModalDialog &modal, HostUi &ui,
 
     const auto save = [&state, &modal, c, logo] {
         ProjectInfo next;
-        next.name = c.name->text().trimmed();
-        next.company = c.company->text().trimmed();
-        next.projectNumber = c.projectNumber->text().trimmed();
-        next.address = c.address->text().trimmed();
-        next.description = c.description->toPlainText().trimmed();
+        next.name = fieldText(c.name).trimmed();
+        next.company = fieldText(c.company).trimmed();
+        next.projectNumber = fieldText(c.projectNumber).trimmed();
+        next.address = fieldText(c.address).trimmed();
+        next.description = fieldText(c.description).trimmed();
         next.startDate = c.start->value();
         next.endDate = c.end->value();
         next.logo = *logo;

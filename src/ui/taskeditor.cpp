@@ -5,8 +5,10 @@
 #include "document/operations.h"
 #include "document/projectfile.h"
 #include "document/rounding.h"
+#include "document/showntext.h"
 #include "document/validation.h"
 #include "document/vocabulary.h"
+#include "longtextfield.h"
 #include "modaldialog.h"
 
 #include <QLabel>
@@ -53,7 +55,7 @@ TaskForm collectForm(const std::optional<QString> &id, const TaskControls &c)
 {
     TaskForm form;
     form.id = id;
-    form.name = c.name->text();
+    form.name = fieldText(c.name);
     form.phaseId = c.phase->currentData().toString();
     form.partyId = c.party->currentData().toString();
     form.startDate = c.start->value();
@@ -61,7 +63,7 @@ TaskForm collectForm(const std::optional<QString> &id, const TaskControls &c)
     form.status = statusOrder().value(c.status->currentIndex(), TaskStatus::NotStarted);
     form.priority = priorityOrder().value(c.priority->currentIndex(), TaskPriority::Normal);
     form.progress = c.progress->text();
-    form.notes = c.notes->toPlainText();
+    form.notes = fieldText(c.notes);
     form.predecessorId = c.predecessor->currentData().toString();
     return form;
 }
@@ -109,10 +111,10 @@ void openTaskEditor(AppState &state, ModalDialog &modal, const QString &taskId,
 
     QList<QPair<QString, QString>> phaseChoices;
     for (const Phase &phase : phases)
-        phaseChoices.append({phase.id, phase.name});
+        phaseChoices.append({phase.id, shownText(phase.name)});
     QList<QPair<QString, QString>> partyChoices{{QString(), msg(MessageKey::none)}};
     for (const Party &party : document.parties)
-        partyChoices.append({party.id, partyDisplayName(party)});
+        partyChoices.append({party.id, shownText(partyDisplayName(party))});
     QList<QPair<QString, QString>> statusChoices;
     for (TaskStatus status : statusOrder())
         statusChoices.append({toText(status), statusLabel(status)});
@@ -125,7 +127,8 @@ void openTaskEditor(AppState &state, ModalDialog &modal, const QString &taskId,
         // take(): a second phase with the same id does not offer the same tasks again.
         for (const Task &task : tasksByPhase.take(phase.id)) {
             if (!existing || task.id != existing->id)
-                predecessorChoices.append({task.id, phase.name + u" — "_s + task.name});
+                predecessorChoices.append(
+                    {task.id, shownText(phase.name) + u" — "_s + shownText(task.name)});
         }
     }
 

@@ -39,7 +39,7 @@ SaveStatusParts saveStatusParts(const AppState &state, bool full)
     case SaveStatus::Saving:
         return {msg(MessageKey::saving), {}};
     case SaveStatus::Error:
-        return {msg(MessageKey::saveFailed), {}};
+        return {msg(MessageKey::saveFailed), {}, state.saveFailure()};
     case SaveStatus::Unsaved:
         return {full ? msg(MessageKey::unsaved) : msg(MessageKey::dirty), {}};
     case SaveStatus::Saved:
@@ -113,7 +113,10 @@ void SaveStatusLabel::resizeEvent(QResizeEvent *event)
 
 void SaveStatusLabel::updateTooltip()
 {
-    setToolTip(shownText() == text() ? QString() : text());
+    if (!m_parts.failure.isEmpty())
+        setToolTip(m_parts.failure);
+    else
+        setToolTip(shownText() == text() ? QString() : text());
 }
 
 Toolbar::Toolbar(AppState &state, ToolbarActions actions, QWidget *parent)

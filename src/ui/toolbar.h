@@ -44,6 +44,8 @@ struct SaveStatusParts
 {
     QString fixed;
     QString name;
+    // What failed and why, after a failed save: the tooltip says it after the toast has gone.
+    QString failure;
 };
 SaveStatusParts saveStatusParts(const AppState &state, bool full);
 QString saveStatusText(const AppState &state, bool full);

@@ -11,9 +11,11 @@
 
 #include "document/projectfile.h"
 #include "document/vocabulary.h"
+#include "host/fileio.h"
 #include "host/hostfiles.h"
 #include "host/hostworker.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QPromise>
@@ -30,7 +32,7 @@ using namespace Qt::StringLiterals;
 
 // The real host files, except that calls can be held back until released, as a slow disk
 // would, and writes can be made to fail, once or until cleared. A failure answers without
-// touching the disk, with the text the host gives for that fault.
+// touching the disk, with the text and the reason the host gives for that fault.
 class TestFiles : public HostFiles
 {
 public:
@@ -42,9 +44,9 @@ public:
     qsizetype held() const { return m_held.size(); }
     void releaseOne() { m_held.takeFirst()(); }
 
-    void failWritesTo(const QString &path, const QString &error, bool persistent)
+    void failWritesTo(const QString &path, const IoFailure &failure, bool persistent)
     {
-        m_faults.append({path, error, persistent});
+        m_faults.append({path, failure, persistent});
     }
     void clearFaults() { m_faults.clear(); }
     int failedWrites() const { return m_failed; }
@@ -80,7 +82,7 @@ private:
     struct Fault
     {
         QString path;
-        QString error;
+        IoFailure failure;
         bool persistent;
     };
 
@@ -90,13 +92,14 @@ private:
         for (qsizetype i = 0; i < m_faults.size(); ++i) {
             if (m_faults.at(i).path != path)
                 continue;
-            const QString error = m_faults.at(i).error;
+            const IoFailure failure = m_faults.at(i).failure;
             if (!m_faults.at(i).persistent)
                 m_faults.removeAt(i);
             ++m_failed;
             // Answered by the worker like every other call, in its turn.
-            return QtConcurrent::run(&hostWorker(),
-                                     [error] { return WriteOutcome::failure(error); });
+            return QtConcurrent::run(&hostWorker(), [failure] {
+                return WriteOutcome::failure(failure.text, failure.reason);
+            });
         }
         if (path == m_heldWrites)
             return held<WriteOutcome>(real);
@@ -158,6 +161,14 @@ inline void writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
+}
+
+// Sets when a file was last written, if it is there.
+inline void setModified(const QString &path, const QDateTime &when)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        QVERIFY(file.setFileTime(when, QFileDevice::FileModificationTime));
 }
 
 // Dialog answers given in advance, and a record of everything the persistence code showed.

@@ -153,6 +153,40 @@ private slots:
                                     SaveStatus::Saving, SaveStatus::Saved}));
     }
 
+    // Anything the app writes it can read back: a project whose file would be over the read
+    // limit is not written (for a file nor as the automatic copy), and the message says why.
+    void saveThatCouldNotBeReopenedIsRefused_data()
+    {
+        QTest::addColumn<bool>("toFile");
+        QTest::newRow("project file") << true;
+        QTest::newRow("automatic copy") << false;
+    }
+    void saveThatCouldNotBeReopenedIsRefused()
+    {
+        QFETCH(bool, toFile);
+        Run run;
+        QVERIFY(run.boot());
+        // Three bytes in UTF-8 for each of these characters: over the limit in a third as many.
+        const QString notes(kReadSizeLimit / 3 + 1000, QChar(0x20AC));
+        run.state.commit([&notes](ProjectDocument &document) { document.tasks[0].notes = notes; });
+        const QString plan = filePath(u"Groot.wdproj"_s);
+        if (toFile) {
+            run.ui.saveAnswers = {plan};
+            QVERIFY(!run.save(true));
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(run.state.saveStatus(), SaveStatus::Error, 20000);
+        }
+        QCOMPARE(run.state.saveStatus(), SaveStatus::Error);
+        const QString why = u"het bestand zou 64,0 MiB worden, meer dan de 64 MiB die Wendra kan "
+                            "openen"_s;
+        QCOMPARE(run.ui.toasts,
+                 QStringList{failureLabel(
+                     toFile ? MessageKey::fileWrite : MessageKey::autosaveWrite, why)});
+        QVERIFY(!QFile::exists(plan));
+        QVERIFY(!QFile::exists(autosavePath()));
+        QCOMPARE(run.state.file().tasks[0].notes, notes);
+    }
+
     void failedWriteKeepsTheWorkAndTheNextChangeRetries()
     {
         // A file where the target's folder should be makes every write fail.
@@ -170,7 +204,10 @@ private slots:
         QCOMPARE(run.state.saveStatus(), SaveStatus::Error);
         QCOMPARE(run.state.file(), edited);
         QCOMPARE(run.state.filePath(), target);
-        QCOMPARE(run.ui.toasts, QStringList{msg(MessageKey::fileWrite)});
+        const QString why =
+            u"Het projectbestand kon niet worden opgeslagen: een deel van het pad is geen map."_s;
+        QCOMPARE(run.ui.toasts, QStringList{why});
+        QCOMPARE(run.state.saveFailure(), why);
         QCOMPARE(run.ui.titles.constLast(), u"Wendra — Voorbeeld bouwproject •"_s);
         QVERIFY(events.names().contains(u"save-failed"_s));
         QVERIFY(!QFile::exists(sessionPath()));

@@ -77,6 +77,7 @@ private slots:
         QTest::addColumn<bool>("fromFile");
         QTest::addColumn<SaveStatus>("status");
         QTest::addColumn<QStringList>("toasts");
+        QTest::addColumn<bool>("autosaveLast"); // written after the session record
 
         const QByteArray other = serializeProject(namedProject(u"Dakrenovatie"_s)).toUtf8();
         const QByteArray draft = serializeProject(namedProject(u"Concept"_s)).toUtf8();
@@ -85,32 +86,50 @@ private slots:
         const QStringList none;
         const QStringList invalid{msg(MessageKey::invalidProject)};
 
-        QTest::newRow("session file")
-            << fileSession << other << draft << "Dakrenovatie" << true << SaveStatus::Saved << none;
+        QTest::newRow("session file") << fileSession << other << draft << "Dakrenovatie" << true
+                                      << SaveStatus::Saved << none << false;
         QTest::newRow("deleted file, no message") << fileSession << QByteArray() << draft << sample
-                                                  << false << SaveStatus::Unsaved << none;
-        QTest::newRow("file is not a project") << fileSession << QByteArray("{\"x\":1}") << draft
-                                               << sample << false << SaveStatus::Unsaved << invalid;
+                                                  << false << SaveStatus::Unsaved << none << false;
+        QTest::newRow("file is not a project")
+            << fileSession << QByteArray("{\"x\":1}") << draft << sample << false
+            << SaveStatus::Unsaved << invalid << false;
         QTest::newRow("bad file, autosave work still restored")
             << u"{\"filePath\":\"%FILE%\",\"useAutosave\":true}"_s << QByteArray("nonsense")
-            << draft << "Concept" << false << SaveStatus::Saved << invalid;
+            << draft << "Concept" << false << SaveStatus::Saved << invalid << false;
         QTest::newRow("autosave") << u"{\"filePath\":null,\"useAutosave\":true}"_s << QByteArray()
-                                  << draft << "Concept" << false << SaveStatus::Saved << none;
+                                  << draft << "Concept" << false << SaveStatus::Saved << none
+                                  << false;
         QTest::newRow("autosave left over after New")
             << u"{\"filePath\":null,\"useAutosave\":false}"_s << QByteArray() << draft << sample
-            << false << SaveStatus::Unsaved << none;
+            << false << SaveStatus::Unsaved << none << false;
         QTest::newRow("autosave is not a project")
             << u"{\"filePath\":null,\"useAutosave\":true}"_s << QByteArray() << QByteArray("[1]")
-            << sample << false << SaveStatus::Unsaved << invalid;
+            << sample << false << SaveStatus::Unsaved << invalid << false;
         QTest::newRow("empty autosave")
             << u"{\"filePath\":null,\"useAutosave\":true}"_s << QByteArray() << QByteArray()
-            << sample << false << SaveStatus::Unsaved << none;
-        QTest::newRow("session is not json")
-            << u"{"_s << QByteArray() << draft << sample << false << SaveStatus::Unsaved << none;
+            << sample << false << SaveStatus::Unsaved << none << false;
         QTest::newRow("content uri on the desktop")
             << u"{\"filePath\":\"content://x/1\",\"useAutosave\":true}"_s << QByteArray() << draft
-            << "Concept" << false << SaveStatus::Saved << none;
+            << "Concept" << false << SaveStatus::Saved << none << false;
+        // The first autosave of a new project writes the copy before the record; a program
+        // that ends in between leaves work that only the copy holds.
+        QTest::newRow("first autosave after New, record never followed")
+            << u"{\"filePath\":null,\"useAutosave\":false}"_s << QByteArray() << draft << "Concept"
+            << false << SaveStatus::Unsaved << none << true;
+        QTest::newRow("first autosave ever, no record at all")
+            << QString() << QByteArray() << draft << "Concept" << false << SaveStatus::Unsaved
+            << none << true;
+        QTest::newRow("session is not json: no record")
+            << u"{"_s << QByteArray() << draft << "Concept" << false << SaveStatus::Unsaved << none
+            << true;
+        QTest::newRow("record names a deleted file, autosave newer")
+            << fileSession << QByteArray() << draft << "Concept" << false << SaveStatus::Unsaved
+            << none << true;
+        QTest::newRow("orphaned copy that is not a project")
+            << QString() << QByteArray() << QByteArray("[1]") << sample << false
+            << SaveStatus::Unsaved << invalid << true;
     }
+
     void startRestoresFromTheSession()
     {
         QFETCH(QString, session);
@@ -120,20 +139,26 @@ private slots:
         QFETCH(bool, fromFile);
         QFETCH(SaveStatus, status);
         QFETCH(QStringList, toasts);
+        QFETCH(bool, autosaveLast);
 
         const QString path = filePath(u"Dak.wdproj"_s);
-        writeFile(sessionPath(), session.replace("%FILE%"_L1, path).toUtf8());
+        if (!session.isEmpty())
+            writeFile(sessionPath(), session.replace("%FILE%"_L1, path).toUtf8());
         if (!file.isEmpty())
             writeFile(path, file);
         if (!autosave.isEmpty())
             writeFile(autosavePath(), autosave);
+        // A minute apart, in the order the program would have written them.
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        setModified(sessionPath(), autosaveLast ? now.addSecs(-60) : now);
+        setModified(autosavePath(), autosaveLast ? now : now.addSecs(-60));
 
         Run run;
         QVERIFY(run.boot());
         QCOMPARE(run.state.file().project.name, name);
         QCOMPARE(run.state.filePath(), fromFile ? std::optional(path) : std::nullopt);
         QCOMPARE(run.state.saveStatus(), status);
-        QCOMPARE(run.state.touched(), status == SaveStatus::Saved);
+        QCOMPARE(run.state.touched(), status == SaveStatus::Saved || name == u"Concept"_s);
         QCOMPARE(run.ui.toasts, toasts);
     }
 

@@ -34,6 +34,7 @@ const char *const expectedKeys[] = {
     // save status and files
     "unsaved", "dirty", "saving", "saveFailed", "draft", "fileRead", "copyFailed", "exported",
     "exportFailed", "exportBuilding",
+    "autosaveWrite", "tooLargeToReopen", "showWholeText", "textShortened",
     // project settings and logo
     "projectName", "company", "projectNumber", "address", "description", "settingsTitle", "logo",
     "uploadLogo", "replaceLogo", "removeLogo", "noLogo", "logoType", "logoSize", "logoRead",
@@ -75,7 +76,7 @@ private slots:
         QSet<QByteArray> expected;
         for (const char *key : expectedKeys)
             expected.insert(QByteArray(key));
-        QCOMPARE(expected.size(), 146);
+        QCOMPARE(expected.size(), 150);
 
         QSet<QByteArray> actual;
         for (const char *key : messageKeys())
@@ -210,6 +211,11 @@ private slots:
         QCOMPARE(projectNumberLabel(QString()), u"Project: \u2014"_s);
         QCOMPARE(projectNumberLabel(u"SB-2026-014"_s), u"Project: SB-2026-014"_s);
         QCOMPARE(savedLabel(u"plan.wdproj"_s), u"Opgeslagen: plan.wdproj"_s);
+        QCOMPARE(failureLabel(MessageKey::fileWrite, u"de schijf is vol"_s),
+                 u"Het projectbestand kon niet worden opgeslagen: de schijf is vol."_s);
+        QCOMPARE(failureLabel(MessageKey::autosaveWrite, u" geen toestemming. "_s),
+                 u"De automatische kopie kon niet worden opgeslagen: geen toestemming."_s);
+        QCOMPARE(failureLabel(MessageKey::fileWrite, QString()), msg(MessageKey::fileWrite));
         QCOMPARE(pageCountLabel(0), u"0 pagina's"_s);
         QCOMPARE(pageCountLabel(1), u"1 pagina"_s);
         QCOMPARE(pageCountLabel(2), u"2 pagina's"_s);

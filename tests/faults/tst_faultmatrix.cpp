@@ -1,11 +1,22 @@
 #include "../core/persistencefixture.h"
 
 #include "host/fileio.h"
+
 #include "print/engine/csvexport.h"
 #include "print/engine/printlayout.h"
 #include "ui/exportsaving.h"
+#include <QFileInfo>
 
+#include <functional>
+#include <optional>
 #include <system_error>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // Every write the application makes, failing once or for good with each fault a disk can
 // give. Whatever fails, the work in memory stays as it was, a failure the user must know about
@@ -24,9 +35,9 @@ enum class Write {
     PdfExport,
 };
 
-QString faultText(std::errc fault)
+IoFailure fault(std::errc code)
 {
-    return ioFailureText(std::make_error_code(fault));
+    return IoFailure::fromCode(std::make_error_code(code));
 }
 
 // What a write's target holds; a folder's file names, so that a stray temporary file shows.
@@ -41,10 +52,68 @@ struct DiskState
 } // namespace
 
 Q_DECLARE_METATYPE(Write)
+Q_DECLARE_METATYPE(wendra::IoFailure)
+
+namespace {
+
+// A second user of the machine, as root can become one: "nobody" where it exists. Files in a
+// shared folder are then written by two users, as on a team's network folder.
+struct OtherUser
+{
+    uid_t uid;
+    gid_t gid;
+};
+
+std::optional<OtherUser> otherUser()
+{
+    if (::geteuid() != 0)
+        return std::nullopt;
+    if (const struct passwd *entry = ::getpwnam("nobody"))
+        return OtherUser{entry->pw_uid, entry->pw_gid};
+    return OtherUser{65534, 65534};
+}
+
+// Runs `act` as the other user in a child process and returns its exit status (-1 when the
+// child did not end normally, 99 when it could not become that user). The child may only make
+// plain system calls: whatever it needs (paths) is made before.
+int asOtherUser(const OtherUser &user, const std::function<int()> &act)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0)
+            ::_exit(99);
+        ::_exit(act());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int modeOf(const QString &path)
+{
+    struct stat info = {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777)
+                                                                    : -1;
+}
+
+} // namespace
 
 class TestFaultMatrix : public PersistenceTest
 {
     Q_OBJECT
+
+    // A folder that other users may write, as a team's shared folder, and beside it a file
+    // that is private to the user who saves.
+    bool makeTeamFolder(const QString &team, mode_t mode, const QString &secret) const
+    {
+        QFile file(secret);
+        return QDir().mkpath(team) &&
+               ::chmod(QFile::encodeName(filesFolder()).constData(), 0755) == 0 &&
+               ::chmod(QFile::encodeName(team).constData(), mode) == 0 &&
+               file.open(QIODevice::WriteOnly) && file.write("geheim") == 6 &&
+               file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
 
     DiskState disk(const QString &target) const
     {
@@ -70,7 +139,7 @@ private slots:
     void everyWriteSurvivesEveryFault_data()
     {
         QTest::addColumn<Write>("write");
-        QTest::addColumn<QString>("error");
+        QTest::addColumn<IoFailure>("error");
         QTest::addColumn<bool>("persistent");
         const QList<std::pair<const char *, Write>> writes = {
             {"project save", Write::ProjectSave},
@@ -81,13 +150,15 @@ private slots:
             {"CSV export", Write::CsvExport},
             {"PDF export", Write::PdfExport},
         };
-        const QList<std::pair<const char *, QString>> faults = {
-            {"no space left", faultText(std::errc::no_space_on_device)},
-            {"read-only target", faultText(std::errc::read_only_file_system)},
-            {"target is a folder", faultText(std::errc::is_a_directory)},
-            {"parent cannot be created", faultText(std::errc::not_a_directory)},
-            {"permission denied", faultText(std::errc::permission_denied)},
-            {"rename fails", faultText(std::errc::device_or_resource_busy)},
+        const QList<std::pair<const char *, IoFailure>> faults = {
+            {"no space left", fault(std::errc::no_space_on_device)},
+            {"read-only disk", fault(std::errc::read_only_file_system)},
+            {"read-only target",
+             {fault(std::errc::permission_denied).text, u"het bestand is alleen-lezen"_s}},
+            {"target is a folder", fault(std::errc::is_a_directory)},
+            {"parent cannot be created", fault(std::errc::not_a_directory)},
+            {"permission denied", fault(std::errc::permission_denied)},
+            {"rename fails", fault(std::errc::device_or_resource_busy)},
         };
         for (const auto &[writeName, write] : writes) {
             for (const auto &[faultName, error] : faults) {
@@ -102,7 +173,7 @@ private slots:
     void everyWriteSurvivesEveryFault()
     {
         QFETCH(Write, write);
-        QFETCH(QString, error);
+        QFETCH(IoFailure, error);
         QFETCH(bool, persistent);
         TestFiles files;
         Run run(&files);
@@ -203,11 +274,17 @@ private slots:
 
         // Only a write that loses nothing may fail without a word: the log, and the record
         // that reopens a file which itself was saved in full.
+        // What failed and why: the project file, or the automatic copy that holds work without
+        // a file of its own.
         const bool told = write != Write::Log && write != Write::SessionAfterSaveAs;
+        const MessageKey what =
+            write == Write::ProjectSave ? MessageKey::fileWrite : MessageKey::autosaveWrite;
         if (told) {
-            QCOMPARE(
-                run.ui.toasts.mid(toastsBefore.size()),
-                QStringList{isExport ? exportFailureText(exportPath) : msg(MessageKey::fileWrite)});
+            const QString message =
+                isExport ? exportFailureText(exportPath) : failureLabel(what, error.reason);
+            QCOMPARE(run.ui.toasts.mid(toastsBefore.size()), QStringList{message});
+            if (!isExport)
+                QCOMPARE(run.state.saveFailure(), message);
         } else if (write == Write::Log) {
             QCOMPARE(run.ui.toasts, toastsBefore);
         }
@@ -258,6 +335,140 @@ private slots:
         }
         if (!isExport && write != Write::Log)
             QCOMPARE(run.state.saveStatus(), SaveStatus::Saved);
+    }
+
+    // In a folder that others can write, a link at the project's name is followed only when
+    // it is the saving user's own; another user's link (to a private file of the saving user)
+    // is refused with a message naming it, and the private file stays as it was.
+    void linksOfAnotherUserAreRefused_data()
+    {
+        QTest::addColumn<bool>("othersLink");
+        QTest::newRow("link of another user") << true;
+        QTest::newRow("own link") << false;
+    }
+    void linksOfAnotherUserAreRefused()
+    {
+        QFETCH(bool, othersLink);
+        const std::optional<OtherUser> other = otherUser();
+        if (!other)
+            QSKIP("acting as a second user needs root");
+        const QString team = filePath(u"team"_s);
+        const QString secret = filePath(u"privé.txt"_s);
+        QVERIFY(makeTeamFolder(team, 0777, secret));
+        const QString plan = team + u"/plan.wdproj"_s;
+        const QByteArray secretName = QFile::encodeName(secret);
+        const QByteArray planName = QFile::encodeName(plan);
+        const auto plant = [&] { return ::symlink(secretName.constData(), planName.constData()); };
+        QCOMPARE(othersLink ? asOtherUser(*other, plant) : plant(), 0);
+
+        Run run;
+        QVERIFY(run.boot());
+        run.ui.saveAnswers = {plan};
+        QCOMPARE(run.save(true), !othersLink);
+        QVERIFY(QFileInfo(plan).isSymLink());
+        if (othersLink) {
+            QCOMPARE(readFile(secret), "geheim");
+            const QString why =
+                u"de symbolische koppeling %1 is van een andere gebruiker en wordt niet gevolgd"_s
+                    .arg(plan);
+            QCOMPARE(run.ui.toasts, QStringList{failureLabel(MessageKey::fileWrite, why)});
+            QCOMPARE(run.state.saveStatus(), SaveStatus::Error);
+        } else {
+            QVERIFY(readFile(secret).contains("Voorbeeld bouwproject"));
+        }
+        QCOMPARE(QDir(team).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{u"plan.wdproj"_s});
+    }
+
+    // Another user who plants links at the names temporary files once had cannot make a save
+    // fail or redirect it: every save makes a fresh temporary file of its own.
+    void plantedTemporaryLinksChangeNothing()
+    {
+        const std::optional<OtherUser> other = otherUser();
+        if (!other)
+            QSKIP("acting as a second user needs root");
+        const QString team = filePath(u"team"_s);
+        const QString secret = filePath(u"privé.txt"_s);
+        QVERIFY(makeTeamFolder(team, 02777, secret));
+        const QString plan = team + u"/plan.wdproj"_s;
+        const QByteArray secretName = QFile::encodeName(secret);
+        const QByteArray planted = QFile::encodeName(plan + u".tmp"_s);
+        QCOMPARE(
+            asOtherUser(*other,
+                        [&] { return ::symlink(secretName.constData(), planted.constData()); }),
+            0);
+
+        Run run;
+        QVERIFY(run.boot());
+        run.ui.saveAnswers = {plan};
+        for (const QString &name : {u"Eerste"_s, u"Tweede"_s}) {
+            run.state.commit([&name](ProjectDocument &document) { document.project.name = name; });
+            QVERIFY(run.save(false));
+            QVERIFY(readFile(plan).contains(name.toUtf8()));
+        }
+        QCOMPARE(readFile(secret), "geheim");
+        QVERIFY(!QFileInfo(plan).isSymLink());
+        QCOMPARE(QDir(team).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                      QDir::NoDotAndDotDot),
+                 QStringList({u"plan.wdproj"_s, u"plan.wdproj.tmp"_s}));
+    }
+
+    // The app-data folder and its files are the user's alone, whether made now or left open
+    // by an earlier version: another user of the machine can read none of them.
+    void appDataIsPrivateToTheUser_data()
+    {
+        QTest::addColumn<bool>("leftOpen");
+        QTest::newRow("made at the first start") << false;
+        QTest::newRow("repaired at start") << true;
+    }
+    void appDataIsPrivateToTheUser()
+    {
+        QFETCH(bool, leftOpen);
+        const QString appData = filePath(u"data/nl.wendra.planner"_s);
+        const QString autosave = appData + u"/autosave.wdproj"_s;
+        const QString session = appData + u"/session.json"_s;
+        const QString log = appData + u"/wendra.log"_s;
+        QCOMPARE(::chmod(QFile::encodeName(filesFolder()).constData(), 0755), 0);
+        if (leftOpen) {
+            QVERIFY(QDir().mkpath(appData));
+            QCOMPARE(::chmod(QFile::encodeName(appData).constData(), 0755), 0);
+            writeFile(autosave, serializeProject(namedProject(u"Concept"_s)).toUtf8());
+            writeFile(session, "{\"filePath\":null,\"useAutosave\":true}");
+            writeFile(log, "12:00:00.000 boot {}\n");
+            for (const QString &file : {autosave, session, log})
+                QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0644), 0);
+        }
+        qputenv("WENDRA_APPDATA", QFile::encodeName(appData));
+
+        Run run;
+        QVERIFY(run.boot());
+        run.state.commit([](ProjectDocument &document) { document.project.name = u"Privé"_s; });
+        QVERIFY(run.close()); // the autosave copy and its record
+        QTRY_VERIFY_WITH_TIMEOUT(!EventLog::instance().appendsPending(), 10000);
+        QVERIFY(readFile(autosave).contains("Privé"));
+
+        QCOMPARE(QString::number(modeOf(appData), 8), u"700"_s);
+        for (const QString &file : {autosave, session, log})
+            QCOMPARE(QString::number(modeOf(file), 8), u"600"_s);
+        const std::optional<OtherUser> other = otherUser();
+        if (!other)
+            QSKIP("the modes are right; reading them as a second user needs root");
+        QList<QByteArray> names;
+        for (const QString &path : {appData, autosave, session, log})
+            names.append(QFile::encodeName(path));
+        // Each path the other user could open sets one bit.
+        const int opened = asOtherUser(*other, [&names] {
+            int bits = 0;
+            for (qsizetype i = 0; i < names.size(); ++i) {
+                const int file = ::open(names.at(i).constData(), O_RDONLY | O_CLOEXEC);
+                if (file >= 0) {
+                    bits |= 1 << i;
+                    ::close(file);
+                }
+            }
+            return bits;
+        });
+        QCOMPARE(opened, 0);
     }
 };
 

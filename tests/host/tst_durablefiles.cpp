@@ -5,14 +5,17 @@
 
 #include "host/fileio.h"
 #include "host/hostbridge.h"
+#include "host/replacingwrite.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <future>
 #include <memory>
 
 #include <sys/stat.h>
@@ -73,6 +76,9 @@ private slots:
     void refusesFilesThatAreNotWritable();
     void savesLongNames_data();
     void savesLongNames();
+    void concurrentSavesOfOneFileAllSucceed();
+    void linksOfOthersAreNotFollowed_data();
+    void linksOfOthersAreNotFollowed();
     void readsOnlyBoundedRegularFiles_data();
     void readsOnlyBoundedRegularFiles();
 
@@ -176,7 +182,8 @@ void TestDurableFiles::temporaryPathIsNeverFollowed()
     QCOMPARE(readBytes(target), QByteArray("nieuw"));
     QVERIFY(!QFileInfo(target).isSymLink());
     QCOMPARE(readBytes(other), otherExists ? QByteArray("van een collega") : "<missing>");
-    QCOMPARE(entries(), QStringList{u"other"_s} << u"plan.wdproj"_s);
+    // What was planted is left alone: the save made a temporary file of its own.
+    QCOMPARE(entries(), QStringList({u"other"_s, u"plan.wdproj"_s, u"plan.wdproj.tmp"_s}));
 }
 
 void TestDurableFiles::keepsMode_data()
@@ -184,12 +191,15 @@ void TestDurableFiles::keepsMode_data()
     QTest::addColumn<int>("existingMode"); // -1: no file yet
     QTest::addColumn<int>("mask");
     QTest::addColumn<int>("expectedMode");
+    QTest::addColumn<bool>("inAppData"); // the app's own files are the user's alone
 
-    QTest::newRow("private file stays private") << 0600 << 022 << 0600;
-    QTest::newRow("group-readable file") << 0640 << 077 << 0640;
-    QTest::newRow("executable bits kept") << 0755 << 022 << 0755;
-    QTest::newRow("new file follows the umask") << -1 << 022 << 0644;
-    QTest::newRow("new file under a strict umask") << -1 << 077 << 0600;
+    QTest::newRow("private file stays private") << 0600 << 022 << 0600 << false;
+    QTest::newRow("group-readable file") << 0640 << 077 << 0640 << false;
+    QTest::newRow("executable bits kept") << 0755 << 022 << 0755 << false;
+    QTest::newRow("new file follows the umask") << -1 << 022 << 0644 << false;
+    QTest::newRow("new file under a strict umask") << -1 << 077 << 0600 << false;
+    QTest::newRow("new app-data file") << -1 << 022 << 0600 << true;
+    QTest::newRow("readable app-data file") << 0644 << 022 << 0600 << true;
 }
 
 void TestDurableFiles::keepsMode()
@@ -197,7 +207,11 @@ void TestDurableFiles::keepsMode()
     QFETCH(int, existingMode);
     QFETCH(int, mask);
     QFETCH(int, expectedMode);
+    QFETCH(bool, inAppData);
 
+    if (inAppData)
+        qputenv("WENDRA_APPDATA", QFile::encodeName(m_dir->path()));
+    const auto appData = qScopeGuard([] { qunsetenv("WENDRA_APPDATA"); });
     const QString target = path(u"plan.wdproj"_s);
     if (existingMode >= 0) {
         writeBytes(target, "oud");
@@ -237,6 +251,7 @@ void TestDurableFiles::refusesFilesThatAreNotWritable()
     const HostResult result = writeText(saved, u"nieuw"_s);
     QVERIFY(!result.ok);
     QCOMPARE(result.error, ioFailureText(std::make_error_code(std::errc::permission_denied)));
+    QCOMPARE(result.reason, u"het bestand is alleen-lezen"_s);
     QCOMPARE(readBytes(real), QByteArray("oud"));
     QCOMPARE(modeOf(real), mode);
     QCOMPARE(QFileInfo(saved).isSymLink(), throughLink);
@@ -268,6 +283,67 @@ void TestDurableFiles::savesLongNames()
         QCOMPARE(readBytes(target), contents.toUtf8());
         QCOMPARE(entries(), QStringList{name});
     }
+}
+
+void TestDurableFiles::concurrentSavesOfOneFileAllSucceed()
+{
+    // Two programs saving one file at once: neither takes or removes the other's temporary
+    // file, so every save succeeds and the file holds one of them in full.
+    const QString target = path(u"plan.wdproj"_s);
+    const QByteArray first(40000, 'a');
+    const QByteArray second(40000, 'b');
+    const auto saveMany = [&target](const QByteArray &bytes) {
+        QStringList failures;
+        for (int i = 0; i < 150; ++i) {
+            if (auto failure = writeViaTemporary(target, bytes))
+                failures.append(failure->text);
+        }
+        return failures;
+    };
+    std::future<QStringList> other = std::async(std::launch::async, saveMany, second);
+    const QStringList failures = saveMany(first);
+    QCOMPARE(failures, QStringList());
+    QCOMPARE(other.get(), QStringList());
+    const QByteArray saved = readBytes(target);
+    QVERIFY(saved == first || saved == second);
+    QCOMPARE(entries(), QStringList{u"plan.wdproj"_s});
+}
+
+void TestDurableFiles::linksOfOthersAreNotFollowed_data()
+{
+    QTest::addColumn<int>("owner");
+    QTest::addColumn<bool>("followed");
+    QTest::newRow("own link") << -1 << true;
+    QTest::newRow("link of the super-user") << 0 << true;
+    QTest::newRow("link of another user") << 65534 << false;
+}
+
+void TestDurableFiles::linksOfOthersAreNotFollowed()
+{
+    QFETCH(int, owner);
+    QFETCH(bool, followed);
+    if (owner >= 0 && ::geteuid() != 0)
+        QSKIP("giving a link to another owner needs root");
+
+    const QString secret = path(u"privé.txt"_s);
+    writeBytes(secret, "geheim");
+    const QString link = path(u"plan.wdproj"_s);
+    QCOMPARE(::symlink("privé.txt", QFile::encodeName(link).constData()), 0);
+    if (owner >= 0)
+        QCOMPARE(::lchown(QFile::encodeName(link).constData(), uid_t(owner), gid_t(owner)), 0);
+
+    const HostResult result = writeText(link, u"nieuw"_s);
+    QCOMPARE(result.ok, followed);
+    QCOMPARE(readBytes(secret), followed ? QByteArray("nieuw") : QByteArray("geheim"));
+    QCOMPARE(linkText(link), u"privé.txt"_s);
+    if (!followed) {
+        QCOMPARE(
+            result.reason,
+            u"de symbolische koppeling %1 is van een andere gebruiker en wordt niet gevolgd"_s.arg(
+                link));
+        QVERIFY2(result.error.contains(link), qPrintable(result.error));
+    }
+    QCOMPARE(entries(), QStringList({u"plan.wdproj"_s, u"privé.txt"_s}));
 }
 
 void TestDurableFiles::readsOnlyBoundedRegularFiles_data()

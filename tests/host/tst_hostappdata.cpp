@@ -11,6 +11,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 using namespace wendra;
@@ -45,6 +47,8 @@ private slots:
     void appPathsCreateOnlyTheFolder();
     void appPathsFollowTheDataLocation();
     void appDataFolderFailures();
+    void appDataIsPrivate_data();
+    void appDataIsPrivate();
 
 private:
     QString path(const QString &name) const { return m_folder.path(name); }
@@ -220,6 +224,56 @@ void TestHostAppData::appDataFolderFailures()
         QVERIFY2(ioFailure.match(result.error).hasMatch(), qPrintable(result.error));
     }
     QCOMPARE(readBytes(path(u"blocker"_s)), QByteArray("file"));
+}
+
+void TestHostAppData::appDataIsPrivate_data()
+{
+    QTest::addColumn<int>("folderBefore"); // -1: no folder yet
+    QTest::addColumn<int>("filesBefore");  // -1: no files yet
+    QTest::addColumn<int>("folderAfter");
+    QTest::addColumn<int>("filesAfter");
+
+    QTest::newRow("made private") << -1 << -1 << 0700 << 0600;
+    QTest::newRow("left open by an earlier version") << 0755 << 0644 << 0700 << 0600;
+    QTest::newRow("owner's own narrowing kept") << 0500 << 0400 << 0500 << 0400;
+    QTest::newRow("folder shared on purpose left alone") << 01777 << 0644 << 01777 << 0600;
+}
+
+void TestHostAppData::appDataIsPrivate()
+{
+    QFETCH(int, folderBefore);
+    QFETCH(int, filesBefore);
+    QFETCH(int, folderAfter);
+    QFETCH(int, filesAfter);
+    const QStringList files{u"autosave.wdproj"_s, u"session.json"_s, u"wendra.log"_s};
+    const auto octal = [](const QString &file) {
+        struct stat info = {};
+        if (::lstat(QFile::encodeName(file).constData(), &info) != 0)
+            return u"<missing>"_s;
+        return QString::number(info.st_mode & 07777, 8);
+    };
+    if (folderBefore >= 0) {
+        QVERIFY(QDir().mkpath(appData()));
+        for (const QString &file : files)
+            writeBytes(appData() + u'/' + file, "x\n");
+        if (filesBefore >= 0) {
+            for (const QString &file : files)
+                QCOMPARE(::chmod(QFile::encodeName(appData() + u'/' + file).constData(),
+                                 mode_t(filesBefore)),
+                         0);
+        }
+        QCOMPARE(::chmod(QFile::encodeName(appData()).constData(), mode_t(folderBefore)), 0);
+    }
+    QVERIFY(run("app_paths").ok);
+    if (folderBefore < 0) {
+        // Made by the app itself: the log it appends to, the copies it writes.
+        QVERIFY(appendLog(u"regel"_s).ok);
+        QVERIFY(writeText(appData() + u"/autosave.wdproj"_s, u"{}"_s).ok);
+        QVERIFY(writeText(appData() + u"/session.json"_s, u"{}"_s).ok);
+    }
+    QCOMPARE(octal(appData()), QString::number(folderAfter, 8));
+    for (const QString &file : files)
+        QCOMPARE(octal(appData() + u'/' + file), QString::number(filesAfter, 8));
 }
 
 QTEST_GUILESS_MAIN(TestHostAppData)

@@ -59,7 +59,7 @@ private slots:
     void writesBase64();
     void writeFailures_data();
     void writeFailures();
-    void partlyWrittenTemporaryStays();
+    void partlyWrittenTemporaryIsRemoved();
     void contentUris_data();
     void contentUris();
     void fileExists_data();
@@ -189,7 +189,7 @@ void TestHostCommands::writesText_data()
         << u"één\r\ntwee\n\ttab "_s + QChar(0xFEFF);
     QTest::newRow("empty contents")
         << u"plan.wdproj"_s << QByteArray("oud") << QByteArray() << QString();
-    QTest::newRow("stale temporary file is replaced")
+    QTest::newRow("file at the old temporary name is left alone")
         << u"plan.wdproj"_s << QByteArray("oud") << QByteArray(100, 'z') << u"nieuw"_s;
 }
 
@@ -210,7 +210,13 @@ void TestHostCommands::writesText()
     QVERIFY2(result.ok, qPrintable(result.error));
     QVERIFY(result.value.isNull());
     QCOMPARE(readBytes(full), contents.toUtf8());
-    QVERIFY(!QFile::exists(full + u".tmp"_s));
+    // Each write makes a temporary file of its own and leaves no other one behind.
+    if (staleTemporary.isEmpty())
+        QVERIFY(!QFile::exists(full + u".tmp"_s));
+    else
+        QCOMPARE(readBytes(full + u".tmp"_s), staleTemporary);
+    const QStringList names = QFileInfo(full).dir().entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(names.filter(u".tmp"_s).size(), staleTemporary.isEmpty() ? 0 : 1);
     QCOMPARE(readText(full).value.toString(), contents);
 }
 
@@ -257,9 +263,6 @@ void TestHostCommands::writeFailures_data()
     // A regular file stands where a folder is needed.
     QTest::newRow("parent is a file") << text << u"blocker/plan.wdproj"_s << u"{}"_s
                                       << u"^Een deel van het pad is geen map \\(20\\)$"_s;
-    // The temporary path cannot be written.
-    QTest::newRow("temporary path is a folder")
-        << text << u"tmpdir"_s << u"{}"_s << u"^Dit is een map \\(21\\)$"_s;
     // Neither rename nor copy can replace a folder; the copy's failure is reported.
     QTest::newRow("target is a folder")
         << base64 << u"folder"_s << u"QQ=="_s << u"^.+ \\(\\d+\\)$"_s;
@@ -274,7 +277,6 @@ void TestHostCommands::writeFailures()
     QFETCH(QString, error);
 
     writeBytes(path(u"blocker"_s), "file");
-    QVERIFY(QDir(m_folder.root()).mkpath(u"tmpdir.tmp"_s));
     QVERIFY(QDir(m_folder.root()).mkpath(u"folder/inside"_s));
 
     const QString full = path(target);
@@ -282,13 +284,13 @@ void TestHostCommands::writeFailures()
     const HostResult result = runHostCommand(command, {{u"path"_s, full}, {argument, data}});
     QVERIFY(!result.ok);
     QVERIFY2(QRegularExpression(error).match(result.error).hasMatch(), qPrintable(result.error));
-    // Only a failure while writing the temporary file may leave one behind.
-    QVERIFY(!QFileInfo(full + u".tmp"_s).isFile());
+    // No failure leaves a temporary file behind.
+    QVERIFY(QDir(m_folder.root()).entryList({u"*.tmp"_s}, QDir::Files | QDir::Hidden).isEmpty());
     QVERIFY(!QFileInfo(full).isFile());
     QCOMPARE(readBytes(path(u"blocker"_s)), QByteArray("file"));
 }
 
-void TestHostCommands::partlyWrittenTemporaryStays()
+void TestHostCommands::partlyWrittenTemporaryIsRemoved()
 {
 #ifdef Q_OS_LINUX
     // A file size limit makes the write stop part of the way, as a full disk would.
@@ -306,8 +308,11 @@ void TestHostCommands::partlyWrittenTemporaryStays()
 
     QVERIFY(!result.ok);
     QCOMPARE(result.error, ioText("Het bestand is te groot", 27));
+    QCOMPARE(result.reason, u"het bestand is te groot"_s);
     QCOMPARE(readBytes(target), QByteArray("oud"));
-    QCOMPARE(QFileInfo(target + u".tmp"_s).size(), 1000);
+    // Nothing is left that holds the space a full disk needs.
+    QCOMPARE(QDir(m_folder.root()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{u"plan.wdproj"_s});
 #else
     QSKIP("needs a file size limit");
 #endif

@@ -1,5 +1,6 @@
 #include "chartfixture.h"
 
+#include "document/showntext.h"
 #include "planner/plannertext.h"
 
 #include <QTest>
@@ -164,6 +165,29 @@ private slots:
         QFETCH(QString, expected);
         QCOMPARE(wendra::tooltipText(chartDocument(), {subject, record}, columnsCollapsed),
                  expected);
+    }
+
+    // A tooltip shows a name or notes of any length shortened, never megabytes of them.
+    void tooltipsShortenHugeTexts_data()
+    {
+        QTest::addColumn<TipSubject>("subject");
+        QTest::newRow("task label") << TipSubject::TaskLabel;
+        QTest::newRow("task bar") << TipSubject::TaskBar;
+        QTest::newRow("milestone") << TipSubject::Milestone;
+        QTest::newRow("milestone label") << TipSubject::MilestoneLabel;
+    }
+    void tooltipsShortenHugeTexts()
+    {
+        QFETCH(TipSubject, subject);
+        ProjectDocument document = chartDocument();
+        const QString huge(3000000, u'x');
+        document.tasks[0].name = huge;
+        document.tasks[0].notes = huge;
+        document.milestones[0].name = huge;
+        document.milestones[0].notes = huge;
+        const QString tip = wendra::tooltipText(document, {subject, 0}, false);
+        QVERIFY(tip.contains(shownText(huge)));
+        QVERIFY2(tip.size() < 3 * kShownTextLimit, qPrintable(QString::number(tip.size())));
     }
 };
 

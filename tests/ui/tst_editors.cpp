@@ -3,11 +3,15 @@
 
 #include "appfixture.h"
 #include "document/operations.h"
+#include "document/showntext.h"
 #include "document/vocabulary.h"
 #include "ui/dialogform.h"
+#include "ui/partywidgets.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QToolButton>
 
 class TestEditors : public QObject
 {
@@ -190,6 +194,77 @@ private slots:
         app.focusPlanner();
         app.key(Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(!app.task(u"Binnenmuren"_s));
+    }
+
+    // A text of any length is kept whole, but shown shortened wherever it appears, so that
+    // the window never lays out megabytes; a dialog field shows it whole only on demand.
+    void longTextsStayWholeButShowShortened()
+    {
+        App app;
+        const QString name = QString(3 * kShownTextLimit, u'm') + u"-einde"_s;
+        const QString notes = QString(4 * kShownTextLimit, u'n');
+        app.state.commit([&](ProjectDocument &d) {
+            d.tasks[7].name = name; // Muren
+            d.tasks[7].notes = notes;
+        });
+        app.select(SelectionKind::Task, u"task-walls"_s);
+        app.chrome.commands().editSelectionCommand();
+        QCOMPARE(app.dialogTitle(), shownText(name));
+        auto *nameField = app.field<QLineEdit>(u"task-name"_s);
+        auto *notesField = app.field<QPlainTextEdit>(u"task-notes"_s);
+        QCOMPARE(nameField->text(), shownText(name));
+        QCOMPARE(notesField->toPlainText(), shownText(notes));
+        QVERIFY(nameField->isReadOnly() && notesField->isReadOnly());
+        app.screenshot(u"task-editor-long-texts"_s);
+
+        // Saved as it opened: nothing is cut from the stored texts.
+        app.click(msg(MessageKey::saveAction));
+        QVERIFY(!app.chrome.modal().isModalOpen());
+        QCOMPARE(app.state.file().tasks[7].name, name);
+        QCOMPARE(app.state.file().tasks[7].notes, notes);
+
+        // On demand the whole text is there to edit.
+        app.chrome.commands().editSelectionCommand();
+        nameField = app.field<QLineEdit>(u"task-name"_s);
+        auto *reveal = nameField->findChild<QAction *>(u"show-whole-text"_s);
+        QVERIFY(reveal);
+        reveal->trigger();
+        QCOMPARE(nameField->text(), name);
+        QVERIFY(!nameField->isReadOnly());
+        auto *revealNotes = app.field<QPlainTextEdit>(u"task-notes"_s)
+                                ->findChild<QToolButton *>(u"show-whole-text"_s);
+        QVERIFY(revealNotes);
+        QTest::mouseClick(revealNotes, Qt::LeftButton);
+        QCOMPARE(app.field<QPlainTextEdit>(u"task-notes"_s)->toPlainText(), notes);
+        app.typeInto(nameField, u"Binnenmuren"_s);
+        app.click(msg(MessageKey::saveAction));
+        QVERIFY(app.task(u"Binnenmuren"_s));
+        QCOMPARE(app.task(u"Binnenmuren"_s)->notes, notes);
+    }
+
+    void hugeTextsShowShortenedEverywhere()
+    {
+        App app;
+        const QString huge = QString(1000000, u'x');
+        app.state.commit([&](ProjectDocument &d) {
+            d.project.name = huge;
+            d.project.company = huge;
+            d.project.address = huge;
+            d.parties.append(Party{u"p-huge"_s, huge, huge, QString(), QString(), u"#1f4e79"_s});
+            d.phases[0].name = huge;
+        });
+        QTRY_VERIFY(app.field<QLabel>(u"project-title"_s));
+        const QList<QLabel *> labels = app.window.findChildren<QLabel *>();
+        for (const QLabel *label : labels)
+            QVERIFY2(label->text().size() <= kShownTextLimit, qPrintable(label->objectName()));
+        QCOMPARE(app.field<QLabel>(u"project-title"_s)->text(), shownText(huge));
+        QVERIFY(app.window.windowTitle().size() < 200);
+        for (const ChipButton *item : app.window.findChildren<ChipButton *>()) {
+            QVERIFY(item->toolTip().size() <= kShownTextLimit);
+            for (const QString &line : item->lineTexts())
+                QVERIFY(line.size() <= kShownTextLimit);
+        }
+        app.screenshot(u"huge-texts"_s);
     }
 
     void milestoneEditor()

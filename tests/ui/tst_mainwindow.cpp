@@ -281,7 +281,10 @@ private slots:
         QCOMPARE(state.saveStatus(), SaveStatus::Error);
         QVERIFY(window.isVisible());
         QVERIFY(window.toast()->isVisible());
-        QCOMPARE(window.toast()->text(), msg(MessageKey::fileWrite));
+        // The toast says why: a file stands where the folder should be.
+        QCOMPARE(
+            window.toast()->text(),
+            u"Het projectbestand kon niet worden opgeslagen: een deel van het pad is geen map."_s);
         QCOMPARE(state.file().tasks[0].name, u"Bewaren"_s);
         saveScreenshot(window, u"mainwindow-save-failed.png"_s);
 
