@@ -132,6 +132,7 @@ enum class MessageKey {
     logoType,
     logoSize,
     logoRead,
+    logoExternal,
     // Parties and legend
     partiesTitle,
     partyName,

@@ -36,6 +36,7 @@ const char *const expectedKeys[] = {
     // project settings and logo
     "projectName", "company", "projectNumber", "address", "description", "settingsTitle", "logo",
     "uploadLogo", "replaceLogo", "removeLogo", "noLogo", "logoType", "logoSize", "logoRead",
+    "logoExternal",
     // parties and legend
     "partiesTitle", "partyName", "contact", "phone", "color", "addParty", "partyRequired",
     "partiesEmpty", "deleteParty", "hideLegend", "showLegend",
@@ -74,7 +75,7 @@ private slots:
         QSet<QByteArray> expected;
         for (const char *key : expectedKeys)
             expected.insert(QByteArray(key));
-        QCOMPARE(expected.size(), 144);
+        QCOMPARE(expected.size(), 145);
 
         QSet<QByteArray> actual;
         for (const char *key : messageKeys())
