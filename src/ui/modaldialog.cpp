@@ -1,5 +1,6 @@
 #include "modaldialog.h"
 
+#include "elidedlabel.h"
 #include "modallayer.h"
 #include "style/styletokens.h"
 
@@ -96,7 +97,7 @@ QGraphicsDropShadowEffect *dropShadow(QWidget *owner, int offset, int blur, int 
 
 QLabel *dialogHeading(const QString &title)
 {
-    auto *heading = new QLabel(title);
+    auto *heading = new ElidedLabel(title);
     heading->setObjectName(u"dialog-title"_s);
     heading->setAccessibleDescription(u"heading level 2"_s);
     return heading;
