@@ -255,7 +255,10 @@ QAbstractScrollArea::corner { background: transparent; border: none; }
 
 [class~="party-chip"], [class~="legend-item"] { min-height: 0; }
 #legend[class~="is-collapsed"] [class~="legend-name"] { font-size: 12px; font-weight: 600; }
-#color-picker { background: @surface@; border: 1px solid @control@; border-radius: 0; padding: 0; min-height: 0; }
+#color-picker {
+    background: @surface@; border: 1px solid @control@; border-radius: 0; padding: 0;
+    min-width: 34px; max-width: 34px; min-height: 26px; max-height: 26px;
+}
 #date-button { padding: 0; }
 #color-picker:focus { border: 2px solid @accent@; }
 )";

@@ -174,12 +174,18 @@ void DialogForm::placeRow(int index)
         row.label->setMinimumWidth(0);
         row.label->setMaximumWidth(QWIDGETSIZE_MAX);
         row.label->setContentsMargins(0, 0, 0, 0);
+        // A form lower than it wants scrolls; its labels are never squeezed off their fields.
+        row.label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         cell->addWidget(row.label);
-        cell->addWidget(row.control);
+        // At the top of the room it gets: a field of fixed height would be centred in it.
+        cell->addWidget(row.control, 0, Qt::AlignTop);
+        // Height the row gets beyond the cell's own stays below the control.
+        cell->addStretch(1);
         m_grid->addLayout(cell, index, 0, 1, 2);
         return;
     }
     row.label->setFixedWidth(labelWidth);
+    row.label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     row.label->setContentsMargins(0, row.top ? topLabelOffset : 0, 0, 0);
     m_grid->addWidget(row.label, index, 0, row.top ? Qt::AlignTop : Qt::AlignVCenter);
     m_grid->addWidget(row.control, index, 1);

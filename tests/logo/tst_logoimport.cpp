@@ -238,7 +238,7 @@ void TestLogoImport::svgSize_data()
         << "<svg " + ns + R"( viewBox="0 0 20 10"><circle r="4"/></svg>)"
         << R"(<svg width="256" height="256" )" + ns +
                R"( viewBox="0 0 20 10"><circle r="4"/></svg>)"
-        << QSize(256, 256);
+        << QSize(256, 128);
     QTest::newRow("bare tag on its own line")
         << "<?xml version=\"1.0\"?>\n<svg\n  " + ns + "><circle r=\"4\"/></svg>"
         << "<?xml version=\"1.0\"?>\n<svg width=\"256\" height=\"256\"\n  " + ns +

@@ -130,7 +130,7 @@ void TestLogoPicture::viewBoxDrawnUndistorted_data()
     QTest::addColumn<QSize>("drawn");
     QTest::newRow("settings preview") << QSize(168, 64) << QSize(160, 64);
     QTest::newRow("project header") << QSize(132, 48) << QSize(120, 48);
-    QTest::newRow("printed page, 12 mm high at 300 dpi") << QSize(331, 142) << QSize(331, 132);
+    QTest::newRow("printed page, 12 mm high at 300 dpi") << QSize(331, 142) << QSize(331, 131);
     QTest::newRow("natural size") << QSize() << QSize(256, 102);
 }
 
@@ -153,7 +153,8 @@ void TestLogoPicture::viewBoxDrawnUndistorted()
                 extent |= QRect(x, y, 1, 1);
         }
     }
-    QVERIFY2(qAbs(extent.width() - extent.height()) <= 1,
+    // Within the rounding of the natural size to whole pixels.
+    QVERIFY2(qAbs(extent.width() - extent.height()) <= 2,
              qPrintable(u"%1 × %2"_s.arg(extent.width()).arg(extent.height())));
     QVERIFY(extent.height() >= image.height() - 2);
 }

@@ -9,6 +9,8 @@
 
 #include <QAbstractSpinBox>
 #include <QColorDialog>
+#include <QHBoxLayout>
+#include <QPainter>
 #include <QSpinBox>
 #include <QStyleOptionSpinBox>
 #include <QTimer>
@@ -101,7 +103,7 @@ private slots:
             const QRect control = boxIn(field, form);
             if (stacked) {
                 QCOMPARE(text.left(), control.left());
-                QCOMPARE(control.top() - text.bottom() - 1, 4);
+                QVERIFY2(control.top() - text.bottom() - 1 == 4, qPrintable(label->text()));
                 QCOMPARE(control.width(), form->width());
             } else {
                 QCOMPARE(text.width(), 140);

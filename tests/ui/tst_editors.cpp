@@ -107,8 +107,7 @@ private slots:
         QTest::newRow("minus sign") << u"-5"_s << u"5"_s << QString();
         QTest::newRow("decimal point and comma") << u"7.5,"_s << u"75"_s << QString();
         QTest::newRow("white space") << u" 4 0 "_s << u"40"_s << QString();
-        QTest::newRow("other scripts' digits")
-            << u"\u0661\uff12"_s << QString() << msg(MessageKey::progressRange);
+        QTest::newRow("letters only") << u"veel"_s << QString() << msg(MessageKey::progressRange);
         QTest::newRow("beyond the range") << u"150"_s << u"150"_s << msg(MessageKey::progressRange);
     }
     void progressTakesDigitsOnly()

@@ -96,9 +96,9 @@ private slots:
         QVERIFY(folder.mkpath(u"."_s));
         QFile other(folder.filePath(u"Schuur.wdproj"_s));
         QVERIFY(other.open(QIODevice::WriteOnly));
-        other.close();
         QVERIFY(other.setFileTime(QDateTime(QDate(2026, 12, 16), QTime(9, 5)),
                                   QFileDevice::FileModificationTime));
+        other.close();
         app.state.loadDocument(sampleProject(), folder.filePath(u"Uitbouw.wdproj"_s), false,
                                SaveStatus::Saved);
 
