@@ -292,6 +292,8 @@ DateField::DateField(const IsoDate &value, QWidget *parent)
     row->addWidget(m_edit, 1);
     m_calendar->setObjectName(u"date-button"_s);
     m_calendar->setIcon(QIcon(u":/style/chevron-down.svg"_s));
+    // The drop-down lists' chevron, at its own size in every shell mode.
+    m_calendar->setIconSize(QSize(10, 6));
     m_calendar->setToolTip(u"Kalender"_s);
     m_calendar->setAccessibleName(u"Kalender"_s);
     m_calendar->setFocusPolicy(Qt::NoFocus);
