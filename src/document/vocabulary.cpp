@@ -147,6 +147,8 @@ constexpr CatalogueEntry catalogue[] = {
     ENTRY(logoType, "Gebruik een PNG-, JPG- of SVG-bestand."),
     ENTRY(logoSize, "Het logo is te groot (maximaal 2 MB)."),
     ENTRY(logoRead, "Het logo kon niet worden gelezen."),
+    ENTRY(logoExternal, "Het SVG-logo verwijst naar een ander bestand of een webadres. Sla het "
+                        "op met ingesloten afbeeldingen (zonder koppelingen) en kies het opnieuw."),
     // Parties and legend
     ENTRY(partiesTitle, "Personen en bedrijven"),
     ENTRY(partyName, "Naam"),

@@ -138,6 +138,7 @@ enum class MessageKey {
     logoType,
     logoSize,
     logoRead,
+    logoExternal,
     // Parties and legend
     partiesTitle,
     partyName,

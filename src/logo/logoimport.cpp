@@ -32,7 +32,17 @@ LogoImport importSvg(const QByteArray &content)
     if (!hasSvgTag(text))
         return refused(MessageKey::logoType);
     const QByteArray stored = withIntrinsicSize(text).toUtf8();
-    if (!isSelfContainedSvg(stored))
+    switch (svgRefusal(stored)) {
+    case SvgRefusal::None:
+        break;
+    case SvgRefusal::ExternalReference:
+        return refused(MessageKey::logoExternal);
+    case SvgRefusal::Unreadable:
+        return refused(MessageKey::logoRead);
+    }
+    // Well-formed XML the renderer still cannot make sense of would be stored as a logo that
+    // never shows anywhere.
+    if (LogoPicture::fromSvg(stored).fitted(QSize(64, 64)).isNull())
         return refused(MessageKey::logoRead);
     return {"data:image/svg+xml;base64,"_L1 + QString::fromLatin1(stored.toBase64()), QString()};
 }

@@ -39,7 +39,8 @@ struct LogoImport
 // Checks the file's type (SVG, PNG, JPEG by MIME type or name) and size, and turns it into
 // the data URL to store: an SVG as its text, completed to an intrinsic size; a PNG or JPEG
 // scaled down to at most 800 pixels on its longer side and encoded again in its own format.
-// An SVG that refers to anything outside itself, and a damaged picture, are refused.
+// An SVG that refers to anything outside itself (with its own message), one the logo decoder
+// cannot draw, and a damaged picture, are refused.
 // Reentrant: it may run on a worker thread.
 LogoImport importLogo(const LogoFile &file);
 

@@ -175,11 +175,21 @@ LogoPicture LogoPicture::fromSvg(const QByteArray &bytes)
     if (!renderer->isValid())
         return {};
     const QSize size = renderer->defaultSize();
+    QSize natural(size.width() > 0 ? size.width() : 256, size.height() > 0 ? size.height() : 256);
+    // The renderer stretches the view box over whatever it draws into. An SVG whose size and
+    // view box disagree (the 256 × 256 the import gives one that has only a view box) shows
+    // its drawing undistorted in the part of that size the view box fills, so that part is
+    // the picture every place draws.
+    const QRectF box = renderer->viewBoxF();
+    if (box.width() > 0 && box.height() > 0 && std::isfinite(box.width() / box.height())) {
+        const QSizeF content = box.size().scaled(QSizeF(natural), Qt::KeepAspectRatio);
+        natural = QSize(std::max(1, int(roundHalfUp(content.width()))),
+                        std::max(1, int(roundHalfUp(content.height()))));
+    }
     LogoPicture picture;
     picture.m_format = Format::Svg;
     picture.m_svg = std::move(renderer);
-    picture.m_naturalSize = {size.width() > 0 ? size.width() : 256,
-                             size.height() > 0 ? size.height() : 256};
+    picture.m_naturalSize = natural;
     return picture;
 }
 

@@ -43,7 +43,8 @@ public:
     Format format() const { return m_format; }
 
     // Pixels for a raster, upright as its orientation tag says; for an SVG its own size, with
-    // 256 for a side it does not state.
+    // 256 for a side it does not state, narrowed to its view box's proportions (the part of
+    // that size its drawing fills).
     QSize naturalSize() const { return m_naturalSize; }
 
     // The logo scaled to fill exactly `size` pixels, proportions not kept.

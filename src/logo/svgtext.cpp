@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <utility>
 
 namespace wendra {
 
@@ -125,55 +126,87 @@ QList<QByteArray> dataUrlContents(const QString &url)
     return contents;
 }
 
-bool isSelfContained(const QByteArray &bytes, int nesting);
+SvgRefusal refusalOf(const QByteArray &bytes, int nesting);
 
-bool isSafeEmbeddedPicture(const QString &url, int nesting)
+SvgRefusal embeddedPictureRefusal(const QString &url, int nesting)
 {
     for (const QByteArray &content : dataUrlContents(url)) {
-        const bool plainRaster = hasRasterSignature(content) && !mayBeReadAsSvg(content);
-        if (!plainRaster && !isSelfContained(content, nesting + 1))
-            return false;
+        if (hasRasterSignature(content) && !mayBeReadAsSvg(content))
+            continue;
+        if (const SvgRefusal refusal = refusalOf(content, nesting + 1); refusal != SvgRefusal::None)
+            return refusal;
     }
-    return true;
+    return SvgRefusal::None;
 }
 
-bool isSafeReference(QStringView value, bool onImage, int nesting)
+SvgRefusal referenceRefusal(QStringView value, bool onImage, int nesting)
 {
     if (value.startsWith("data:"_L1))
-        return isSafeEmbeddedPicture(value.toString(), nesting);
+        return embeddedPictureRefusal(value.toString(), nesting);
     // The renderer resolves a fragment within the document, except on <image>, where it
     // opens any reference that is not a data: URL as a file path, "#..." included.
-    return value.startsWith(u'#') && !onImage;
+    return value.startsWith(u'#') && !onImage ? SvgRefusal::None : SvgRefusal::ExternalReference;
 }
 
-bool isSelfContained(const QByteArray &bytes, int nesting)
+// The document type vector editors write above an SVG, naming the published SVG 1.0 or 1.1
+// definition. The reader never fetches it; only an internal subset could declare entities, so
+// one with anything between brackets is not this declaration.
+bool isPlainSvgDocumentType(const QXmlStreamReader &xml)
+{
+    static constexpr std::pair<QStringView, QStringView> published[] = {
+        {u"-//W3C//DTD SVG 1.0//EN", u"http://www.w3.org/TR/2001/REC-SVG-20010904/DTD/svg10.dtd"},
+        {u"-//W3C//DTD SVG 20010904//EN",
+         u"http://www.w3.org/TR/2001/REC-SVG-20010904/DTD/svg10.dtd"},
+        {u"-//W3C//DTD SVG 1.1//EN", u"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd"},
+    };
+    if (xml.dtdName() != "svg"_L1 || xml.text().contains(u'[') ||
+        !xml.entityDeclarations().isEmpty() || !xml.notationDeclarations().isEmpty())
+        return false;
+    for (const auto &[publicId, systemId] : published) {
+        if (xml.dtdPublicId() == publicId && xml.dtdSystemId() == systemId)
+            return true;
+    }
+    return false;
+}
+
+SvgRefusal refusalOf(const QByteArray &bytes, int nesting)
 {
     if (nesting > maxNesting)
-        return false;
+        return SvgRefusal::Unreadable;
     QXmlStreamReader xml(bytes);
     // Prefixes are compared by their local part, whichever prefix names the xlink namespace.
     xml.setNamespaceProcessing(false);
     bool sawElement = false;
+    // A reference outside the document is reported only for a document that is otherwise
+    // readable: for anything else the way out is another file, not embedding.
+    SvgRefusal refusal = SvgRefusal::None;
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::DTD:
+            if (!isPlainSvgDocumentType(xml))
+                return SvgRefusal::Unreadable;
+            break;
         case QXmlStreamReader::EntityReference:
-            return false;
+            return SvgRefusal::Unreadable;
         case QXmlStreamReader::ProcessingInstruction:
             // The renderer reads the style sheet such an instruction names from disk.
             if (xml.processingInstructionTarget().compare("xml-stylesheet"_L1,
                                                           Qt::CaseInsensitive) == 0)
-                return false;
+                refusal = SvgRefusal::ExternalReference;
             break;
         case QXmlStreamReader::StartElement: {
             sawElement = true;
             const bool onImage =
                 localName(xml.qualifiedName()).compare("image"_L1, Qt::CaseInsensitive) == 0;
             for (const QXmlStreamAttribute &attribute : xml.attributes()) {
-                if (localName(attribute.qualifiedName()).compare("href"_L1, Qt::CaseInsensitive) ==
-                        0 &&
-                    !isSafeReference(attribute.value(), onImage, nesting))
-                    return false;
+                if (localName(attribute.qualifiedName()).compare("href"_L1, Qt::CaseInsensitive) !=
+                    0)
+                    continue;
+                const SvgRefusal found = referenceRefusal(attribute.value(), onImage, nesting);
+                if (found == SvgRefusal::Unreadable)
+                    return found;
+                if (found != SvgRefusal::None)
+                    refusal = found;
             }
             break;
         }
@@ -181,7 +214,9 @@ bool isSelfContained(const QByteArray &bytes, int nesting)
             break;
         }
     }
-    return sawElement && !xml.hasError();
+    if (!sawElement || xml.hasError())
+        return SvgRefusal::Unreadable;
+    return refusal;
 }
 
 } // namespace
@@ -233,9 +268,9 @@ QString withIntrinsicSize(const QString &text)
     return text.left(nameEnd) + added + text.mid(nameEnd);
 }
 
-bool isSelfContainedSvg(const QByteArray &bytes)
+SvgRefusal svgRefusal(const QByteArray &bytes)
 {
-    return isSelfContained(bytes, 0);
+    return refusalOf(bytes, 0);
 }
 
 } // namespace wendra

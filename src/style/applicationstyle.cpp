@@ -62,6 +62,16 @@ QFont uiFont(double pixelSize, int weight)
 
 namespace {
 
+// The colour at half strength over the white surface: how a disabled control shows, as
+// dimmed as a browser dims one.
+QRgb faded(QRgb colour)
+{
+    const auto half = [](int channel, int over) { return (channel + over + 1) / 2; };
+    const QRgb over = surface;
+    return qRgb(half(qRed(colour), qRed(over)), half(qGreen(colour), qGreen(over)),
+                half(qBlue(colour), qBlue(over)));
+}
+
 // The style sheet is a template with @name@ placeholders for the tokens, so that the rules read
 // as rules and every value comes from the token table.
 QString fillTokens(QString sheet)
@@ -92,9 +102,12 @@ QString fillTokens(QString sheet)
         {"logoBackground", logoBackground},
         {"recommendBorder", recommendBorder},
     };
-    for (const auto &[name, value] : colours)
+    for (const auto &[name, value] : colours) {
         sheet.replace(QLatin1Char('@') + QLatin1String(name) + QLatin1Char('@'),
                       styleColour(value));
+        sheet.replace(QLatin1Char('@') + QLatin1String(name) + "Faded@"_L1,
+                      styleColour(faded(value)));
+    }
     return sheet;
 }
 
@@ -122,6 +135,13 @@ QPushButton[class~="primary"] { background: @accent@; border-color: @accent@; co
 QPushButton[class~="primary"]:hover { background: @accentHover@; }
 QPushButton[class~="danger"] { color: @danger@; border-color: @dangerBorder@; }
 QPushButton[class~="active"] { color: @accent@; border-color: @accent@; background: @activeFill@; }
+QPushButton:disabled, QToolButton:disabled {
+    color: @textFaded@; border-color: @controlFaded@; background: @surface@;
+}
+QPushButton[class~="primary"]:disabled {
+    color: @surface@; border-color: @accentFaded@; background: @accentFaded@;
+}
+QPushButton[class~="danger"]:disabled { color: @dangerFaded@; border-color: @dangerBorderFaded@; }
 QPushButton[class~="zoom-first"] { border-top-right-radius: 0; border-bottom-right-radius: 0; }
 QPushButton[class~="zoom-middle"] { border-radius: 0; }
 QPushButton[class~="zoom-last"] { border-top-left-radius: 0; border-bottom-left-radius: 0; }
@@ -146,6 +166,18 @@ QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDate
     font-size: @field@px;
 }
 QPlainTextEdit, QTextEdit { min-height: 72px; }
+QAbstractSpinBox { padding-right: 24px; }
+QAbstractSpinBox::up-button, QAbstractSpinBox::down-button {
+    subcontrol-origin: border; width: 20px; border: none; border-left: 1px solid @control@;
+    background: @header@;
+}
+QAbstractSpinBox::up-button { subcontrol-position: top right; border-top-right-radius: 4px; }
+QAbstractSpinBox::down-button {
+    subcontrol-position: bottom right; border-bottom-right-radius: 4px;
+}
+QAbstractSpinBox::up-button:hover, QAbstractSpinBox::down-button:hover { background: @controlHover@; }
+QAbstractSpinBox::up-arrow { image: url(:/style/chevron-up.svg); width: 10px; height: 6px; }
+QAbstractSpinBox::down-arrow { image: url(:/style/chevron-down.svg); width: 10px; height: 6px; }
 QComboBox { combobox-popup: 0; }
 QComboBox::drop-down {
     subcontrol-origin: padding; subcontrol-position: center right; width: 24px;
@@ -220,7 +252,11 @@ QAbstractScrollArea::corner { background: transparent; border: none; }
 
 [class~="party-chip"], [class~="legend-item"] { min-height: 0; }
 #legend[class~="is-collapsed"] [class~="legend-name"] { font-size: 12px; font-weight: 600; }
-#color-picker { background: @surface@; border: 1px solid @control@; border-radius: 0; padding: 0; min-height: 0; }
+#color-picker {
+    background: @surface@; border: 1px solid @control@; border-radius: 0; padding: 0;
+    min-width: 34px; max-width: 34px; min-height: 26px; max-height: 26px;
+}
+#date-button { padding: 0; }
 )";
 
 } // namespace

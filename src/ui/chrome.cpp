@@ -87,6 +87,9 @@ void Chrome::setupChrome()
         if (scope == RenderScope::All)
             m_legend->renderLegend();
     });
+    // The window names its project's file; the file dialogs start in that file's folder.
+    connect(&m_state, &AppState::changed, &m_window,
+            [this] { m_window.setWindowFilePath(m_state.filePath().value_or(QString())); });
     connect(m_planner, &PlannerView::editRequested, this, [this](RowKind kind, const QString &id) {
         if (kind == RowKind::Task)
             openTaskEditor(m_state, m_modal, id);

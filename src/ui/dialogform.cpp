@@ -6,6 +6,7 @@
 #include "longtextfield.h"
 #include "modaldialog.h"
 #include "style/styletokens.h"
+#include "timeline/layoutmode.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
@@ -18,11 +19,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTextCharFormat>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -32,6 +36,7 @@ namespace {
 
 constexpr int labelWidth = 140;
 constexpr int topLabelOffset = 6;
+constexpr int stackedLabelGap = 4;
 constexpr int multiLineMinimum = 72;
 constexpr int multiLineInitial = 84;
 
@@ -141,24 +146,99 @@ DialogForm::DialogForm(QWidget *parent) : QWidget(parent), m_grid(new QGridLayou
 
 QLabel *DialogForm::addRow(const QString &label, QWidget *control, bool top)
 {
-    const int row = m_grid->rowCount();
     auto *text = new QLabel(label);
-    text->setFixedWidth(labelWidth);
     text->setBuddy(control);
-    if (top) {
+    if (top)
         setStyleClasses(text, u"top"_s);
-        text->setContentsMargins(0, topLabelOffset, 0, 0);
-        m_grid->addWidget(text, row, 0, Qt::AlignTop);
-    } else {
-        m_grid->addWidget(text, row, 0, Qt::AlignVCenter);
-    }
-    m_grid->addWidget(control, row, 1);
+    m_rows.append({text, control, top});
+    placeRow(int(m_rows.size()) - 1);
     return text;
 }
 
 void DialogForm::addSpanning(QWidget *widget)
 {
-    m_grid->addWidget(widget, m_grid->rowCount(), 0, 1, 2);
+    m_rows.append({nullptr, widget, false});
+    placeRow(int(m_rows.size()) - 1);
+}
+
+void DialogForm::placeRow(int index)
+{
+    const Row &row = m_rows.at(index);
+    if (!row.label) {
+        m_grid->addWidget(row.control, index, 0, 1, 2);
+        return;
+    }
+    if (m_stacked) {
+        // One cell across the form: the label, 4 px, its control.
+        auto *cell = new QVBoxLayout;
+        cell->setSpacing(stackedLabelGap);
+        row.label->setMinimumWidth(0);
+        row.label->setMaximumWidth(QWIDGETSIZE_MAX);
+        row.label->setContentsMargins(0, 0, 0, 0);
+        // A form lower than it wants scrolls; its labels are never squeezed off their fields.
+        row.label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        cell->addWidget(row.label);
+        // At the top of the room it gets: a field of fixed height would be centred in it.
+        cell->addWidget(row.control, 0, Qt::AlignTop);
+        // Height the row gets beyond the cell's own stays below the control.
+        cell->addStretch(1);
+        m_grid->addLayout(cell, index, 0, 1, 2);
+        return;
+    }
+    row.label->setFixedWidth(labelWidth);
+    row.label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    row.label->setContentsMargins(0, row.top ? topLabelOffset : 0, 0, 0);
+    m_grid->addWidget(row.label, index, 0, row.top ? Qt::AlignTop : Qt::AlignVCenter);
+    m_grid->addWidget(row.control, index, 1);
+}
+
+void DialogForm::setStacked(bool stacked)
+{
+    if (stacked == m_stacked)
+        return;
+    m_stacked = stacked;
+    // Taking the items out leaves the widgets where they are, children of the form.
+    while (QLayoutItem *item = m_grid->takeAt(0)) {
+        if (QLayout *cell = item->layout()) {
+            while (QLayoutItem *inner = cell->takeAt(0))
+                delete inner;
+        }
+        delete item;
+    }
+    m_grid->setColumnMinimumWidth(0, stacked ? 0 : labelWidth);
+    for (int index = 0; index < m_rows.size(); ++index)
+        placeRow(index);
+}
+
+void DialogForm::followWindow()
+{
+    QWidget *shown = window();
+    if (shown != m_window) {
+        if (m_window)
+            m_window->removeEventFilter(this);
+        m_window = shown;
+        if (m_window)
+            m_window->installEventFilter(this);
+    }
+    // A dialog still being put together is a window of its own, of no particular width.
+    setStacked(m_window && m_window->isVisible() &&
+               shellMode(m_window->width()) == ShellMode::Phone);
+}
+
+bool DialogForm::event(QEvent *event)
+{
+    // Polished as it is shown, before the first layout: the dialog takes its size from the
+    // form's.
+    if (event->type() == QEvent::Polish || event->type() == QEvent::Show)
+        followWindow();
+    return QWidget::event(event);
+}
+
+bool DialogForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::Resize)
+        followWindow();
+    return QWidget::eventFilter(watched, event);
 }
 
 QLabel *DialogForm::addHint(const QString &text)
@@ -227,6 +307,8 @@ DateField::DateField(const IsoDate &value, QWidget *parent)
     row->addWidget(m_edit, 1);
     m_calendar->setObjectName(u"date-button"_s);
     m_calendar->setIcon(QIcon(u":/style/chevron-down.svg"_s));
+    // The drop-down lists' chevron, at its own size in every shell mode.
+    m_calendar->setIconSize(QSize(10, 6));
     m_calendar->setToolTip(u"Kalender"_s);
     m_calendar->setAccessibleName(u"Kalender"_s);
     m_calendar->setFocusPolicy(Qt::NoFocus);
@@ -302,6 +384,12 @@ NumberField::NumberField(int minimum, int maximum, const QString &text, QWidget 
     : QLineEdit(text, parent), m_minimum(minimum), m_maximum(maximum)
 {
     setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+}
+
+void NumberField::acceptDigitsOnly()
+{
+    static const QRegularExpression digits(u"[0-9]*"_s);
+    setValidator(new QRegularExpressionValidator(digits, this));
 }
 
 void NumberField::keyPressEvent(QKeyEvent *event)
@@ -385,17 +473,17 @@ QWidget *actionRow(const QList<QPushButton *> &buttons)
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
+    const auto isDanger = [](const QPushButton *button) {
+        return button->property("class").toString().split(u' ').contains("danger"_L1);
+    };
+    // A danger button takes the free room on its right, so that it and the buttons before it
+    // sit at the left end; without one the row is right-aligned as a whole.
+    if (std::none_of(buttons.cbegin(), buttons.cend(), isDanger))
+        layout->addStretch(1);
     for (QPushButton *button : buttons) {
-        // A danger button pushes the rest to the right end; without one the row is
-        // right-aligned as a whole.
-        if (button->property("class").toString().contains("danger"_L1)) {
-            layout->addWidget(button);
+        layout->addWidget(button);
+        if (isDanger(button))
             layout->addStretch(1);
-        } else {
-            if (layout->count() == 0)
-                layout->addStretch(1);
-            layout->addWidget(button);
-        }
     }
     return row;
 }

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPair>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QString>
 #include <QWidget>
@@ -33,7 +34,8 @@ QLabel *errorLine();
 bool showValidation(QLabel *error, const std::optional<QString> &message, QWidget *field);
 
 // A two-column form: a label beside each control, or one element across both columns (a hint,
-// the error line).
+// the error line). In a window of phone width it becomes one column, each label just above its
+// control, and it follows the window across that width.
 class DialogForm : public QWidget
 {
     Q_OBJECT
@@ -47,8 +49,28 @@ public:
     // The line for validation messages: empty, but one line high.
     QLabel *addErrorLine();
 
+    // Whether the form shows as one column.
+    bool isStacked() const { return m_stacked; }
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    struct Row
+    {
+        QLabel *label; // none for an element across the form
+        QWidget *control;
+        bool top;
+    };
+    void placeRow(int index);
+    void followWindow();
+    void setStacked(bool stacked);
+
     QGridLayout *m_grid;
+    QList<Row> m_rows;
+    bool m_stacked = false;
+    QPointer<QWidget> m_window; // whose width decides the columns
 };
 
 // A date field that also accepts typing: it shows dates as 01-09-2026 and takes either that
@@ -86,6 +108,10 @@ class NumberField : public QLineEdit
 public:
     NumberField(int minimum, int maximum, const QString &text = {}, QWidget *parent = nullptr);
 
+    // Typing and pasting take digits only: no sign, no fraction, no letters. The bounds are
+    // still the caller's to check.
+    void acceptDigitsOnly();
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -118,7 +144,8 @@ std::function<void()> closeThenRemove(AppState &state, ModalDialog &modal,
                                       const std::optional<QString> &id,
                                       void (*remove)(ProjectDocument &, const QString &));
 
-// A right-aligned action row of the given buttons.
+// The action row of the given buttons: right-aligned, or, with a danger button, that button
+// and those before it at the left and the rest at the right.
 QWidget *actionRow(const QList<QPushButton *> &buttons);
 
 } // namespace wendra

@@ -1,6 +1,7 @@
 #include "modaldialog.h"
 
 #include "document/showntext.h"
+#include "elidedlabel.h"
 #include "modallayer.h"
 #include "style/styletokens.h"
 
@@ -84,7 +85,7 @@ QGraphicsDropShadowEffect *dropShadow(QWidget *owner, int offset, int blur, int 
 
 QLabel *dialogHeading(const QString &title)
 {
-    auto *heading = new QLabel(title);
+    auto *heading = new ElidedLabel(title);
     heading->setObjectName(u"dialog-title"_s);
     heading->setAccessibleDescription(u"heading level 2"_s);
     return heading;

@@ -94,7 +94,7 @@ bool isTypingTarget(const QWidget *widget);
 // `alpha`.
 QGraphicsDropShadowEffect *dropShadow(QWidget *owner, int offset, int blur, int alpha);
 
-// A dialog's heading, "dialog-title".
+// A dialog's heading, "dialog-title", shortened with "…" when it is too long for the dialog.
 QLabel *dialogHeading(const QString &title);
 
 // Lets `scroller` scroll `content` vertically only, without a frame or a background of its own.

@@ -148,14 +148,23 @@ void openProjectSettings(AppState &state, ModalDialog &modal, HostUi &ui,
     replace->setEnabled(bool(importLogo));
     const QPointer<QLabel> preview(c.preview);
     const QPointer<QLabel> error(c.error);
-    const auto chooseLogo = [&ui, importLogo, logo, preview, error, altText] {
+    // The error line also carries the form's validation message; removing the logo takes away
+    // only the message of a refused logo file.
+    auto logoError = std::make_shared<QString>();
+    const auto clearLogoError = [error, logoError] {
+        if (error && !logoError->isEmpty() && error->text() == *logoError)
+            error->clear();
+        logoError->clear();
+    };
+    const auto chooseLogo = [&ui, importLogo, logo, preview, error, altText, logoError] {
         ui.askOpenPath(msg(MessageKey::logo), logoFilters(),
-                       [importLogo, logo, preview, error, altText](const auto &path) {
+                       [importLogo, logo, preview, error, altText, logoError](const auto &path) {
                            // The dialog may have closed while the chooser was open.
                            if (!path || !preview || !error)
                                return;
                            const LogoImport result = importLogo(*path);
                            if (!result.error.isEmpty()) {
+                               *logoError = result.error;
                                error->setText(result.error);
                                return;
                            }
@@ -166,10 +175,12 @@ void openProjectSettings(AppState &state, ModalDialog &modal, HostUi &ui,
     };
     QObject::connect(upload, &QPushButton::clicked, upload, chooseLogo);
     QObject::connect(replace, &QPushButton::clicked, replace, chooseLogo);
-    QObject::connect(remove, &QPushButton::clicked, remove, [logo, preview, altText] {
-        logo->clear();
-        showLogo(preview, *logo, altText);
-    });
+    QObject::connect(remove, &QPushButton::clicked, remove,
+                     [logo, preview, altText, clearLogoError] {
+                         logo->clear();
+                         clearLogoError();
+                         showLogo(preview, *logo, altText);
+                     });
 
     const auto save = [&state, &modal, c, logo] {
         ProjectInfo next;

@@ -143,6 +143,7 @@ void openTaskEditor(AppState &state, ModalDialog &modal, const QString &taskId,
     c.status = choiceList(statusChoices, toText(initial.status));
     c.priority = choiceList(priorityChoices, toText(initial.priority));
     c.progress = new NumberField(0, 100, QString::number(initial.progress));
+    c.progress->acceptDigitsOnly();
     c.predecessor = choiceList(predecessorChoices, predecessor);
     c.notes = multiLineField(initial.notes);
     c.name->setObjectName(u"task-name"_s);

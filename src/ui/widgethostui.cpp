@@ -8,6 +8,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -27,26 +31,67 @@ std::optional<QString> chosenPath(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
-QString documentsFolder()
+// Qt's own file dialog writes the dates of its detail list in the system's locale, which on a
+// machine set to English (or to none) names the months in English. The list shows them in
+// Dutch, as the rest of the window.
+class DutchDates : public QIdentityProxyModel
 {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        constexpr int modifiedColumn = 3;
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (files && index.column() == modifiedColumn && role == Qt::DisplayRole)
+            return QLocale(QLocale::Dutch, QLocale::Netherlands)
+                .toString(files->lastModified(mapToSource(index)), QLocale::ShortFormat);
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+std::optional<QString> runFileDialog(QFileDialog &dialog)
+{
+    dialog.setProxyModel(new DutchDates(&dialog));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return chosenPath(dialog.selectedFiles().constFirst());
 }
 
 } // namespace
 
+QString WidgetHostUi::startFolder() const
+{
+    // The window names the open project's file; a file that is not on a local disk (a
+    // content URI) has no folder to start in.
+    const QString project = m_window.windowFilePath();
+    if (!project.isEmpty()) {
+        const QFileInfo file(project);
+        if (file.isAbsolute() && file.absoluteDir().exists())
+            return file.absolutePath();
+    }
+    // A folder that does not exist would be taken as the name of a file to choose.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
 void WidgetHostUi::askOpenPath(const QString &title, const QList<FileFilter> &filters,
                                PathAnswer done)
 {
-    done(chosenPath(QFileDialog::getOpenFileName(&m_window, title, documentsFolder(),
-                                                 filenames::qtFilterText(filters))));
+    QFileDialog dialog(&m_window, title, startFolder(), filenames::qtFilterText(filters));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    done(runFileDialog(dialog));
 }
 
 void WidgetHostUi::askSavePath(const QString &title, const QString &suggestedName,
                                const QList<FileFilter> &filters, PathAnswer done)
 {
-    const QString suggested = QDir(documentsFolder()).filePath(suggestedName);
-    done(chosenPath(QFileDialog::getSaveFileName(&m_window, title, suggested,
-                                                 filenames::qtFilterText(filters))));
+    QFileDialog dialog(&m_window, title, startFolder(), filenames::qtFilterText(filters));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.selectFile(suggestedName);
+    done(runFileDialog(dialog));
 }
 
 void WidgetHostUi::confirm(const QString &question, std::function<void(bool)> done)

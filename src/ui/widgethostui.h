@@ -10,7 +10,8 @@ class LoadingCover;
 class MainWindow;
 
 // The persistence code's window services on Qt Widgets: Qt's file dialogs, a Dutch yes/no
-// message box, the toast, the title and the modal layer of the main window.
+// message box, the toast, the title and the modal layer of the main window. The file dialogs
+// start in the folder of the project the window shows (its windowFilePath).
 class WidgetHostUi : public HostUi
 {
 public:
@@ -28,6 +29,10 @@ public:
     void showLoading() override;
     void showWindow() override;
     void showBootFailure(const QString &message) override;
+
+    // Where the file dialogs start: the open project's folder (the window's file path), else
+    // the Documents folder, else the home folder; always a folder that exists.
+    QString startFolder() const;
 
 private:
     void finishLoading();

@@ -38,6 +38,7 @@ const char *const expectedKeys[] = {
     // project settings and logo
     "projectName", "company", "projectNumber", "address", "description", "settingsTitle", "logo",
     "uploadLogo", "replaceLogo", "removeLogo", "noLogo", "logoType", "logoSize", "logoRead",
+    "logoExternal",
     // parties and legend
     "partiesTitle", "partyName", "contact", "phone", "color", "addParty", "partyRequired",
     "partiesEmpty", "deleteParty", "hideLegend", "showLegend",
@@ -76,7 +77,7 @@ private slots:
         QSet<QByteArray> expected;
         for (const char *key : expectedKeys)
             expected.insert(QByteArray(key));
-        QCOMPARE(expected.size(), 150);
+        QCOMPARE(expected.size(), 151);
 
         QSet<QByteArray> actual;
         for (const char *key : messageKeys())

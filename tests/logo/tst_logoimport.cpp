@@ -63,6 +63,8 @@ private slots:
 
     void svgReferences_data();
     void svgReferences();
+    void undrawableSvg_data();
+    void undrawableSvg();
     void damagedRaster_data();
     void damagedRaster();
     void unreadableContent();
@@ -236,7 +238,7 @@ void TestLogoImport::svgSize_data()
         << "<svg " + ns + R"( viewBox="0 0 20 10"><circle r="4"/></svg>)"
         << R"(<svg width="256" height="256" )" + ns +
                R"( viewBox="0 0 20 10"><circle r="4"/></svg>)"
-        << QSize(256, 256);
+        << QSize(256, 128);
     QTest::newRow("bare tag on its own line")
         << "<?xml version=\"1.0\"?>\n<svg\n  " + ns + "><circle r=\"4\"/></svg>"
         << "<?xml version=\"1.0\"?>\n<svg width=\"256\" height=\"256\"\n  " + ns +
@@ -273,7 +275,12 @@ void TestLogoImport::svgSize_data()
     QTest::newRow("relative width")
         << "<svg " + ns + R"( width="100%" viewBox="0 0 200 50"/>)"
         << R"(<svg height="256" )" + ns + R"( width="100%" viewBox="0 0 200 50"/>)"
-        << QSize(200, 256);
+        << QSize(200, 50);
+    QTest::newRow("view box only: 256 square, drawn in the view box's proportions")
+        << "<svg " + ns + R"( viewBox="0 0 200 80"><circle cx="100" cy="40" r="40"/></svg>)"
+        << R"(<svg width="256" height="256" )" + ns +
+               R"( viewBox="0 0 200 80"><circle cx="100" cy="40" r="40"/></svg>)"
+        << QSize(256, 102);
     QTest::newRow("spaced width only")
         << "<svg " + ns + R"( width = "64" viewBox="0 0 32 16"/>)"
         << R"(<svg height="32" )" + ns + R"( width = "64" viewBox="0 0 32 16"/>)" << QSize(64, 32);
@@ -294,11 +301,12 @@ void TestLogoImport::svgSize()
 }
 
 // Drawing the logo must not touch files or the network, so an SVG that refers to anything
-// outside itself is refused, as is one the renderer could be led astray by.
+// outside itself is refused, as is one the renderer could be led astray by. A reference that
+// the user can embed instead is told apart from a file that cannot be read at all.
 void TestLogoImport::svgReferences_data()
 {
     QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("error"); // key, empty when accepted
 
     const QByteArray open = R"(<svg xmlns="http://www.w3.org/2000/svg" )"
                             R"(xmlns:xlink="http://www.w3.org/1999/xlink" width="8" height="8">)";
@@ -306,67 +314,127 @@ void TestLogoImport::svgReferences_data()
     const QByteArray pngUrl = "data:image/png;base64," + png(2, 2).toBase64();
     const QByteArray sneaky =
         open + R"(<image xlink:href="/etc/hostname" width="8" height="8"/>)" + close;
+    const QByteArray svg11 = R"(<!DOCTYPE svg PUBLIC "-//W3C//DTD SVG 1.1//EN" )"
+                             R"("http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd">)";
 
     QTest::newRow("image href to a file")
-        << open + R"(<image href="file:///etc/passwd" width="8" height="8"/>)" + close << false;
+        << open + R"(<image href="file:///etc/passwd" width="8" height="8"/>)" + close
+        << u"logoExternal"_s;
     QTest::newRow("xlink:href to http")
-        << open + R"(<use xlink:href="http://example.com/logo.svg#a"/>)" + close << false;
+        << open + R"(<use xlink:href="http://example.com/logo.svg#a"/>)" + close
+        << u"logoExternal"_s;
+    QTest::newRow("relative href")
+        << open + R"(<image xlink:href="logo.png" width="8" height="8"/>)" + close
+        << u"logoExternal"_s;
     QTest::newRow("another prefix for xlink")
         << QByteArray(R"(<svg xmlns="http://www.w3.org/2000/svg" )"
                       R"(xmlns:q="http://www.w3.org/1999/xlink">)"
                       R"(<image q:href="/etc/hostname" width="8" height="8"/></svg>)")
-        << false;
+        << u"logoExternal"_s;
     QTest::newRow("upper case, single quotes")
         << open + R"(<image HREF='\\server\share\logo.png' width="8" height="8"/>)" + close
-        << false;
+        << u"logoExternal"_s;
     QTest::newRow("path disguised by a character reference")
-        << open + R"(<image xlink:href="&#47;etc/hostname"/>)" + close << false;
+        << open + R"(<image xlink:href="&#47;etc/hostname"/>)" + close << u"logoExternal"_s;
     QTest::newRow("fragment on an image is read as a file")
-        << open + R"(<image xlink:href="#/../secret.png"/>)" + close << false;
+        << open + R"(<image xlink:href="#/../secret.png"/>)" + close << u"logoExternal"_s;
     QTest::newRow("white space before a data URL")
-        << open + R"(<image xlink:href=" )" + pngUrl + R"("/>)" + close << false;
-    QTest::newRow("entity declaration")
-        << R"(<!DOCTYPE svg [<!ENTITY logo SYSTEM "file:///etc/passwd">]>)" + open +
-               "<text>&logo;</text>" + close
-        << false;
-    QTest::newRow("document type") << R"(<!DOCTYPE svg PUBLIC "-//W3C//DTD SVG 1.1//EN" )"
-                                      R"("http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd">)" +
-                                          open + close
-                                   << false;
+        << open + R"(<image xlink:href=" )" + pngUrl + R"("/>)" + close << u"logoExternal"_s;
     QTest::newRow("style sheet instruction")
-        << R"(<?xml-stylesheet type="text/css" href="/etc/logo.css"?>)" + open + close << false;
+        << R"(<?xml-stylesheet type="text/css" href="/etc/logo.css"?>)" + open + close
+        << u"logoExternal"_s;
     QTest::newRow("SVG with a file reference posing as a PNG")
         << open + R"(<image xlink:href="data:image/png;base64,)" + sneaky.toBase64() +
                R"(" width="8" height="8"/>)" + close
-        << false;
-    QTest::newRow("not well-formed") << open + "<rect width=\"8\">" + close << false;
+        << u"logoExternal"_s;
+    QTest::newRow("a reference in a file that is not well-formed")
+        << open + R"(<image xlink:href="logo.png"><rect/>)" + close << u"logoRead"_s;
 
+    QTest::newRow("entity declaration")
+        << R"(<!DOCTYPE svg [<!ENTITY logo SYSTEM "file:///etc/passwd">]>)" + open +
+               "<text>&logo;</text>" + close
+        << u"logoRead"_s;
+    QTest::newRow("SVG 1.1 document type with an internal subset")
+        << svg11.chopped(1) + R"( [<!ENTITY ns "http://example.com/">]>)" + open + close
+        << u"logoRead"_s;
+    QTest::newRow("SVG 1.1 document type with an empty internal subset")
+        << svg11.chopped(1) + " []>" + open + close << u"logoRead"_s;
+    QTest::newRow("another public identifier")
+        << R"(<!DOCTYPE svg PUBLIC "-//W3C//DTD SVG 1.1 Tiny//EN" )"
+           R"("http://www.w3.org/Graphics/SVG/1.1/DTD/svg11-tiny.dtd">)" +
+               open + close
+        << u"logoRead"_s;
+    QTest::newRow("SVG 1.1 identifier with another definition")
+        << R"(<!DOCTYPE svg PUBLIC "-//W3C//DTD SVG 1.1//EN" "file:///etc/svg.dtd">)" + open + close
+        << u"logoRead"_s;
+    QTest::newRow("system definition only")
+        << R"(<!DOCTYPE svg SYSTEM "http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd">)" + open +
+               close
+        << u"logoRead"_s;
+    QTest::newRow("document type of another root")
+        << R"(<!DOCTYPE html PUBLIC "-//W3C//DTD SVG 1.1//EN" )"
+           R"("http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd">)" +
+               open + close
+        << u"logoRead"_s;
+    QTest::newRow("not well-formed") << open + "<rect width=\"8\">" + close << u"logoRead"_s;
+
+    QTest::newRow("SVG 1.1 document type, as vector editors write it")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + svg11 + "\n" + open +
+               R"(<rect width="8" height="8"/>)" + close
+        << QString();
+    QTest::newRow("SVG 1.0 document type")
+        << R"(<!DOCTYPE svg PUBLIC "-//W3C//DTD SVG 1.0//EN" )"
+           R"("http://www.w3.org/TR/2001/REC-SVG-20010904/DTD/svg10.dtd">)" +
+               open + close
+        << QString();
     QTest::newRow("fragment on use") << open +
                                             R"(<defs><rect id="a" width="8" height="8"/></defs>)"
                                             R"(<use xlink:href="#a"/>)" +
                                             close
-                                     << true;
+                                     << QString();
     QTest::newRow("embedded PNG") << open + R"(<image xlink:href=")" + pngUrl +
                                          R"(" width="8" height="8"/>)" + close
-                                  << true;
+                                  << QString();
     QTest::newRow("embedded self-contained SVG")
         << open + R"(<image href="data:image/svg+xml;base64,)" +
                QByteArray(open + close).toBase64() + R"("/>)" + close
-        << true;
+        << QString();
     QTest::newRow("gradient by url() and a link with a fragment")
         << open +
                R"svg(<linearGradient id="g"/><a href="#top"><rect fill="url(#g)" width="8" height="8"/></a>)svg" +
                close
-        << true;
+        << QString();
 }
 
 void TestLogoImport::svgReferences()
 {
     QFETCH(QByteArray, content);
-    QFETCH(bool, accepted);
+    QFETCH(QString, error);
     const LogoImport import = importBytes(u"logo.svg"_s, QString(), content);
-    QCOMPARE(import.error, accepted ? QString() : msg(MessageKey::logoRead));
-    QCOMPARE(LogoPicture::fromSvg(content).isNull(), !accepted);
+    QCOMPARE(import.error, error.isEmpty() ? QString() : msg(*messageKeyNamed(error.toLatin1())));
+    QCOMPARE(LogoPicture::fromSvg(content).isNull(), !error.isEmpty());
+    if (error.isEmpty())
+        QVERIFY(!logoImage(import.dataUrl, QSize(16, 16)).isNull());
+}
+
+// Well-formed XML with an svg tag that the renderer still cannot draw is refused, rather than
+// stored as a logo that shows nowhere.
+void TestLogoImport::undrawableSvg_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    const QByteArray svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">)";
+    QTest::newRow("control bytes around an svg inside another root")
+        << "<a>\x7f" + svg + "</svg>\x7f\xc2\x85</a>";
+    QTest::newRow("nested deeper than the renderer follows")
+        << svg + QByteArray("<g>").repeated(3000) + QByteArray("</g>").repeated(3000) + "</svg>";
+}
+
+void TestLogoImport::undrawableSvg()
+{
+    QFETCH(QByteArray, content);
+    const LogoImport import = importBytes(u"logo.svg"_s, QString(), content);
+    QCOMPARE(import.error, msg(MessageKey::logoRead));
+    QCOMPARE(import.dataUrl, QString());
 }
 
 void TestLogoImport::damagedRaster_data()

@@ -29,6 +29,8 @@ private slots:
     void naturalSize_data();
     void naturalSize();
 
+    void viewBoxDrawnUndistorted_data();
+    void viewBoxDrawnUndistorted();
     void rasterFillsTheSize_data();
     void rasterFillsTheSize();
     void orientationTagTurnsUpright();
@@ -102,6 +104,14 @@ void TestLogoPicture::naturalSize_data()
         << dataUrl("image/svg+xml",
                    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 90 30"/>)")
         << QSize(90, 30);
+    QTest::newRow("svg whose size is squarer than its view box")
+        << dataUrl("image/svg+xml", R"(<svg xmlns="http://www.w3.org/2000/svg" width="256" )"
+                                    R"(height="256" viewBox="0 0 200 80"/>)")
+        << QSize(256, 102);
+    QTest::newRow("svg whose size is wider than its view box")
+        << dataUrl("image/svg+xml", R"(<svg xmlns="http://www.w3.org/2000/svg" width="300" )"
+                                    R"(height="100" viewBox="0 0 10 10"/>)")
+        << QSize(100, 100);
 }
 
 void TestLogoPicture::naturalSize()
@@ -109,6 +119,44 @@ void TestLogoPicture::naturalSize()
     QFETCH(QString, url);
     QFETCH(QSize, size);
     QCOMPARE(LogoPicture::fromDataUrl(url).naturalSize(), size);
+}
+
+// An SVG with only a view box is stored 256 × 256; a circle in a wide view box must stay round
+// wherever the logo is drawn: fitted on screen (header, settings preview, printed page) and at
+// its natural size (the PDF's picture).
+void TestLogoPicture::viewBoxDrawnUndistorted_data()
+{
+    QTest::addColumn<QSize>("box"); // empty: raster() at the natural size
+    QTest::addColumn<QSize>("drawn");
+    QTest::newRow("settings preview") << QSize(168, 64) << QSize(160, 64);
+    QTest::newRow("project header") << QSize(132, 48) << QSize(120, 48);
+    QTest::newRow("printed page, 12 mm high at 300 dpi") << QSize(331, 142) << QSize(331, 131);
+    QTest::newRow("natural size") << QSize() << QSize(256, 102);
+}
+
+void TestLogoPicture::viewBoxDrawnUndistorted()
+{
+    QFETCH(QSize, box);
+    QFETCH(QSize, drawn);
+    const QString url = dataUrl(
+        "image/svg+xml", R"(<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" )"
+                         R"(viewBox="0 0 200 80"><circle cx="100" cy="40" r="40"/></svg>)");
+    const LogoPicture picture = LogoPicture::fromDataUrl(url);
+    const QImage image =
+        box.isEmpty() ? picture.raster(picture.naturalSize()) : wendra::logoImage(url, box);
+    QCOMPARE(image.size(), drawn);
+    // The circle's painted extent, which must be as wide as it is high.
+    QRect extent;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) > 127)
+                extent |= QRect(x, y, 1, 1);
+        }
+    }
+    // Within the rounding of the natural size to whole pixels.
+    QVERIFY2(qAbs(extent.width() - extent.height()) <= 2,
+             qPrintable(u"%1 × %2"_s.arg(extent.width()).arg(extent.height())));
+    QVERIFY(extent.height() >= image.height() - 2);
 }
 
 // raster() fills the size it is given; the PDF and the import rely on that.

@@ -35,14 +35,14 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), app.field<QLineEdit>(u"task-name"_s));
 
         QTest::keyClicks(QApplication::focusWidget(), u"Steigers plaatsen"_s);
-        app.typeInto(app.field<QLineEdit>(u"task-progress"_s), u"99.6"_s);
+        app.typeInto(app.field<QLineEdit>(u"task-progress"_s), u"75"_s);
         app.click(msg(MessageKey::saveAction));
 
         QVERIFY(!app.chrome.modal().isModalOpen());
         const Task *task = app.task(u"Steigers plaatsen"_s);
         QVERIFY(task);
         QCOMPARE(task->phaseId, u"phase-build"_s);
-        QCOMPARE(task->progress, 100);
+        QCOMPARE(task->progress, 75);
         QCOMPARE(task->order, 4.0); // after the phase's three tasks
         QCOMPARE(app.state.selection(), (Selection{SelectionKind::Task, task->id}));
         QCOMPARE(app.state.undoSnapshots().size(), 1);
@@ -65,7 +65,7 @@ private slots:
             << u"task-end"_s << u"31-08-2026"_s << msg(MessageKey::endBeforeStart) << u"—"_s;
         QTest::newRow("progress above range")
             << u"task-progress"_s << u"100.4"_s << msg(MessageKey::progressRange) << u"11 d"_s;
-        QTest::newRow("progress not a number")
+        QTest::newRow("progress typed as letters")
             << u"task-progress"_s << u"veel"_s << msg(MessageKey::progressRange) << u"11 d"_s;
     }
 
@@ -98,6 +98,39 @@ private slots:
         QCOMPARE(app.state.undoSnapshots().size(), 0);
         if (fieldName == "task-name"_L1)
             app.screenshot(u"task-editor-error"_s);
+    }
+
+    // "Voortgang" takes digits only while typing; a value beyond the range still gets its
+    // message on saving.
+    void progressTakesDigitsOnly_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("letters between digits") << u"a1b2c"_s << u"12"_s << QString();
+        QTest::newRow("minus sign") << u"-5"_s << u"5"_s << QString();
+        QTest::newRow("decimal point and comma") << u"7.5,"_s << u"75"_s << QString();
+        QTest::newRow("white space") << u" 4 0 "_s << u"40"_s << QString();
+        QTest::newRow("letters only") << u"veel"_s << QString() << msg(MessageKey::progressRange);
+        QTest::newRow("beyond the range") << u"150"_s << u"150"_s << msg(MessageKey::progressRange);
+    }
+    void progressTakesDigitsOnly()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, message);
+        App app;
+        app.select(SelectionKind::Task, u"task-planning"_s);
+        app.chrome.commands().editSelectionCommand();
+        auto *progress = app.field<QLineEdit>(u"task-progress"_s);
+        QVERIFY(progress);
+        progress->clear();
+        app.typeInto(progress, typed);
+        QCOMPARE(progress->text(), shown);
+        app.key(Qt::Key_Return);
+        QCOMPARE(app.errorLine(), message);
+        if (message.isEmpty())
+            QCOMPARE(app.task(u"Planning"_s)->progress, shown.toInt());
     }
 
     void predecessorLoopIsRefused()

@@ -131,6 +131,14 @@ private slots:
         QVERIFY(app.field<QPushButton>(u"close"_s)->mapTo(&app.window, QPoint()).x() -
                     app.field<QPushButton>(u"delete"_s)->mapTo(&app.window, QPoint()).x() >
                 200);
+        // "Nieuw" starts the row and "Verwijderen" follows 8 px on; "Opslaan" ends it.
+        auto *actions = app.field<QWidget>(u"dialog-actions"_s);
+        const auto left = [&](const QString &name) {
+            return app.field<QPushButton>(name)->mapTo(actions, QPoint()).x();
+        };
+        QCOMPARE(left(u"party-new"_s), 0);
+        QCOMPARE(left(u"delete"_s), app.field<QPushButton>(u"party-new"_s)->width() + 8);
+        QCOMPARE(left(u"save"_s) + app.field<QPushButton>(u"save"_s)->width(), actions->width());
         app.screenshot(u"parties-empty"_s);
     }
 

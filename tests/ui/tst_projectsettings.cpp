@@ -184,6 +184,38 @@ private slots:
         QCOMPARE(app.state.file().project.logo, red);
     }
 
+    // "Logo verwijderen" takes away the message of a refused logo file, but not the form's own
+    // validation message.
+    void removingTheLogoClearsItsError_data()
+    {
+        QTest::addColumn<bool>("logoError"); // else a validation message
+        QTest::newRow("refused logo file") << true;
+        QTest::newRow("validation message") << false;
+    }
+    void removingTheLogoClearsItsError()
+    {
+        QFETCH(bool, logoError);
+        App app;
+        app.chrome.setLogoImporter([](const QString &) {
+            return LogoImport{QString(), msg(MessageKey::logoExternal)};
+        });
+        app.click(u"Instellingen"_s);
+        QString shown;
+        if (logoError) {
+            app.ui.openPaths.append(u"/tmp/logo.svg"_s);
+            app.click(msg(MessageKey::uploadLogo));
+            shown = msg(MessageKey::logoExternal);
+        } else {
+            app.field<QLineEdit>(u"project-name"_s)->clear();
+            app.click(msg(MessageKey::saveAction));
+            shown = msg(MessageKey::projectNameRequired);
+        }
+        QCOMPARE(app.errorLine(), shown);
+        app.click(msg(MessageKey::removeLogo));
+        QVERIFY(showsNoLogo(app));
+        QCOMPARE(app.errorLine(), logoError ? QString() : shown);
+    }
+
     void onlyANewPeriodMovesTheChart_data()
     {
         QTest::addColumn<QString>("field");
