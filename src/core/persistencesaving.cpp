@@ -6,6 +6,7 @@
 
 #include "document/projectfile.h"
 #include "document/vocabulary.h"
+#include "host/filestamp.h"
 
 #include <QtConcurrentRun>
 
@@ -28,7 +29,9 @@ QJsonValue pathValue(const std::optional<QString> &path)
 void Persistence::scheduleAutosave()
 {
     ++m_editRevision;
-    m_autosaveTimer.start();
+    // After a change on disk nothing is written until the user has decided what to keep.
+    if (!m_autosaveStopped)
+        m_autosaveTimer.start();
 }
 
 void Persistence::invalidatePendingSaves()
@@ -78,23 +81,38 @@ void Persistence::performSave(bool force, Done done)
     m_state.setSaveStatus(SaveStatus::Saving);
 
     // Writing a plan of thousands of tasks as text takes longer than a frame, so it happens
-    // beside the window, which keeps taking edits meanwhile.
-    whenAnswered(QtConcurrent::run([snapshot] { return serializeProject(snapshot); }), this,
-                 [this, generation, revision, path, done](const QString &text) {
-                     ensurePaths(
-                         [this, generation, revision, text, path, done](const WriteOutcome &paths) {
-                             if (!paths.ok) {
-                                 saveFailed(generation, paths.error, done);
-                                 return;
-                             }
-                             writeSnapshot(generation, revision, text, path, done);
-                         });
-                 });
+    // beside the window, which keeps taking edits meanwhile. The hash tells later whether the
+    // file still holds what was written.
+    whenAnswered(
+        QtConcurrent::run([snapshot] {
+            Serialized serialized{serializeProject(snapshot), {}, 0, int(snapshot.tasks.size())};
+            const QByteArray utf8 = serialized.text.toUtf8();
+            serialized.hash = contentHash(utf8);
+            serialized.size = utf8.size();
+            return serialized;
+        }),
+        this, [this, generation, revision, path, done](const Serialized &serialized) {
+            ensurePaths([this, generation, revision, serialized, path,
+                         done](const WriteOutcome &paths) {
+                if (!paths.ok) {
+                    saveFailed(generation, paths.error, done);
+                    return;
+                }
+                const auto write = [this, generation, revision, serialized, path, done] {
+                    writeSnapshot(generation, revision, serialized, path, done);
+                };
+                if (path)
+                    checkBeforeWrite(generation, *path, done, write);
+                else
+                    write();
+            });
+        });
 }
 
-void Persistence::writeSnapshot(int generation, int revision, const QString &text,
+void Persistence::writeSnapshot(int generation, int revision, const Serialized &serialized,
                                 const std::optional<QString> &path, const Done &done)
 {
+    const QString &text = serialized.text;
     const QString target = path.value_or(m_cachedPaths->autosave);
     // A document loaded before the write started does not stop it: the snapshot still goes
     // where it belongs, but nothing of the new document is touched and nothing is reported.
@@ -104,6 +122,8 @@ void Persistence::writeSnapshot(int generation, int revision, const QString &tex
             saveFailed(generation, written.error, done);
             return;
         }
+        if (path && !replacedBefore && m_loadGeneration == generation)
+            rememberWritten(*path, serialized.hash, serialized.size, serialized.tasks);
         if (replacedBefore) {
             done(true);
             return;

@@ -46,17 +46,24 @@ void Persistence::openStartFile(const QString &path, const StartupProject &resto
 {
     // The file is read before anything is shown or asked: one that cannot be opened leaves
     // the restored document as it is, with a message.
-    readProject(path, [this, path, restored, done](const std::optional<ProjectDocument> &document) {
+    readProject(path, [this, path, restored, done](const std::optional<ProjectDocument> &document,
+                                                   const FileStamp &stamp) {
         if (!document) {
             m_startupMessage = msg(MessageKey::invalidProject);
             showFirstDocument(restored, done);
             return;
         }
-        const StartupProject opened{*document, path, true, SaveStatus::Saved};
         // The file is recorded as the one to reopen only once it is on screen: a file that
         // cannot be shown must not be reopened at every later start.
-        const auto showOpened = [this, path, opened, done] {
-            showFirstDocument(opened, [this, path, done] { rememberFile(path, done); });
+        const auto showOpened = [this, path, document, stamp, done] {
+            openLocked(path, *document, stamp, false,
+                       [this, path, done](const std::optional<StartupProject> &opened) {
+                           if (!opened->filePath) {
+                               showFirstDocument(*opened, done);
+                               return;
+                           }
+                           showFirstDocument(*opened, [this, path, done] { rememberFile(path, done); });
+                       });
         };
         if (!livesOnlyInAutosave(restored.touched, restored.filePath)) {
             // Nothing would be lost: the restored document is never painted.
@@ -80,7 +87,7 @@ void Persistence::showFirstDocument(const StartupProject &project,
                                     const std::function<void()> &done)
 {
     try {
-        m_state.loadDocument(project.file, project.filePath, project.touched, project.saveStatus);
+        loadProject(project);
         m_ui.showWindow();
         if (!m_startupMessage.isEmpty()) {
             m_ui.showToast(m_startupMessage);
@@ -104,7 +111,8 @@ void Persistence::bootFailed(const QString &message)
 
 void Persistence::restoreStartupProject(StartupDone done)
 {
-    const StartupProject fallback{sampleProject(), std::nullopt, false, SaveStatus::Unsaved};
+    const StartupProject fallback =
+        StartupProject::of(sampleProject(), std::nullopt, false, SaveStatus::Unsaved);
     ensurePaths([this, fallback, done = std::move(done)](const WriteOutcome &paths) {
         if (!paths.ok) {
             restoreFailed(paths.error, fallback, done);
@@ -134,7 +142,12 @@ void Persistence::restoreFromSession(const StartupProject &fallback, StartupDone
         readUtf8(path, [this, path, record, fallback, done](Utf8Read file) {
             if (file.ok) {
                 if (const auto document = parseProjectUtf8(std::exchange(file.text, {}))) {
-                    done({*document, path, true, SaveStatus::Saved});
+                    // Reopening the last file is not asking for another window: a lock held
+                    // elsewhere gets the question.
+                    openLocked(path, *document, file.stamp, false,
+                               [done](const std::optional<StartupProject> &opened) {
+                                   done(*opened);
+                               });
                     return;
                 }
                 m_startupMessage = msg(MessageKey::invalidProject);
@@ -168,7 +181,7 @@ void Persistence::restoreFromAutosave(const SessionRecord &session, const Startu
             return;
         }
         if (const auto document = parseProjectUtf8(std::exchange(read.text, {}))) {
-            done({*document, std::nullopt, true, SaveStatus::Saved});
+            done(StartupProject::of(*document, std::nullopt, true, SaveStatus::Saved));
             return;
         }
         qCWarning(lcPersistence) << "the autosave file is not a project";

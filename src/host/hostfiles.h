@@ -1,5 +1,9 @@
 #pragma once
 
+#include "host/filestamp.h"
+#include "host/projectlock.h"
+#include "host/versionstore.h"
+
 #include <QByteArray>
 #include <QFuture>
 #include <QString>
@@ -27,11 +31,16 @@ template<typename Text> struct FileRead
     Text text;
     QString error;
     bool missing = false;
+    // What was read, for telling later whether the file changed since (readUtf8 only).
+    FileStamp stamp;
 
-    static FileRead success(Text text) { return {true, std::move(text), {}, false}; }
+    static FileRead success(Text text, FileStamp stamp = {})
+    {
+        return {true, std::move(text), {}, false, std::move(stamp)};
+    }
     static FileRead failure(const QString &error, bool missing = false)
     {
-        return {false, {}, error, missing};
+        return {false, {}, error, missing, {}};
     }
 };
 using TextRead = FileRead<QString>;
@@ -77,6 +86,18 @@ public:
     virtual QFuture<WriteOutcome> appendLog(const QString &line) = 0;
     // The log file's text; empty when there is no log yet.
     virtual QFuture<TextRead> readLog() = 0;
+
+    // The file as it is on disk now (see wendra::stampFile).
+    virtual QFuture<StampRead> stampFile(const QString &path,
+                                         const std::optional<FileStamp> &known = {});
+    // The project's lock beside it (see wendra::inspectLock, claimLock and releaseLock).
+    virtual QFuture<LockClaim> inspectLock(const QString &projectPath, const LockOwner &me);
+    virtual QFuture<LockClaim> claimLock(const QString &projectPath, const LockOwner &me,
+                                         bool force);
+    virtual QFuture<WriteOutcome> releaseLock(const QString &projectPath, const LockOwner &me);
+    // Earlier versions of a project file in the app-data folder (see versionstore.h).
+    virtual QFuture<WriteOutcome> keepVersion(const QString &projectPath, int tasks);
+    virtual QFuture<VersionList> listVersions(const QString &projectPath);
 };
 
 // The application's file access on the host worker thread, shared with the command bridge so

@@ -167,6 +167,7 @@ public:
     QList<std::optional<QString>> openAnswers;
     QList<std::optional<QString>> saveAnswers;
     QList<bool> confirmAnswers;
+    QList<int> choiceAnswers; // -1 when none is left: dismissed
 
     QStringList openTitles;
     QStringList saveTitles;
@@ -196,6 +197,11 @@ public:
     {
         questions.append(question);
         done(!confirmAnswers.isEmpty() && confirmAnswers.takeFirst());
+    }
+    void choose(const QString &question, const QStringList &, std::function<void(int)> done) override
+    {
+        questions.append(question);
+        done(choiceAnswers.isEmpty() ? -1 : choiceAnswers.takeFirst());
     }
     void showToast(const QString &text) override { toasts.append(text); }
     bool titleFails = false; // a broken window, for the start-up failure path

@@ -44,6 +44,8 @@ const char *const expectedKeys[] = {
     "fitHeight", "fitActual", "fitCustom", "margin", "marginSmall", "marginNormal", "marginLarge",
     "splitTimeline", "splitOff", "splitAuto", "splitManual", "horizontalPages", "fullPage",
     "recommended", "useRecommendation", "exportPdfAction", "scale", "preview",
+    // sharing a file: locks, changes on disk, earlier versions
+    "lockedBy", "openReadOnly", "openCopy", "editAnyway", "readOnlyBar", "readOnlyEdit", "changedOnDisk", "loadTheirs", "saveMineAs", "overwriteAnyway", "fileGone", "saveAgain", "versions", "versionsEmpty", "versionsNoFile", "versionTasks", "openVersion", "restoreVersion", "versionRestored",
 };
 // clang-format on
 
