@@ -98,7 +98,8 @@ int main(int argc, char *argv[])
                     return;
                 }
                 wendra::handOverToInstance(
-                    claim.holder.pid, path, &window, [path, pid = claim.holder.pid, boot](bool shown) {
+                    claim.holder.pid, path, &window,
+                    [path, pid = claim.holder.pid, boot](bool shown) {
                         if (!shown) {
                             boot();
                             return;

@@ -6,10 +6,10 @@
 
 #include "host/hostfiles.h"
 
+#include <QFileSystemWatcher>
 #include <QJsonValue>
 #include <QList>
 #include <QLoggingCategory>
-#include <QFileSystemWatcher>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -205,6 +205,8 @@ private:
                     bool handOverAllowed, OpenDone done);
     void askAboutHolder(const QString &path, const StartupProject &opened, const LockOwner &holder,
                         OpenDone done);
+    // Writes this window's lock over whoever held it.
+    void takeLock(const QString &path, const StartupProject &opened, OpenDone done);
     // Loads the document and follows its file: the lock, the stamp and the watch.
     void loadProject(const StartupProject &project);
     void followFile(const StartupProject &project);
@@ -212,9 +214,15 @@ private:
     void watchFile();
     // The file on disk before a save: `write` runs when nobody changed it since it was read
     // or written here (or the user said to write anyway); otherwise the user is asked.
-    void checkBeforeWrite(int generation, const QString &path, const Done &done,
-                          const std::function<void()> &write);
-    void keepVersionThen(const QString &path, const std::function<void()> &then);
+    void checkBeforeWrite(int generation, const QString &path, const QByteArray &newHash,
+                          const Done &done, const std::function<void()> &write);
+    // Keeps the file's content among the earlier versions when this save is to keep one and
+    // writes something else.
+    // A save found the file changed: autosave stops and the user decides.
+    void changedDuringSave(int generation, const QString &path, bool missing, const Done &done,
+                           const std::function<void()> &overwrite);
+    void keepVersionThen(const QString &path, const QByteArray &newHash,
+                         const std::function<void()> &then);
     void rememberWritten(const QString &path, const QByteArray &hash, qint64 size, int tasks);
     void fileChangedOnDisk(const QString &path);
     void checkIdleFile();

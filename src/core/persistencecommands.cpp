@@ -142,7 +142,8 @@ void Persistence::newProjectCommand(Done done)
                         failed(w);
                         return;
                     }
-                    loadProject(StartupProject::of(newProject(), std::nullopt, false, SaveStatus::Unsaved));
+                    loadProject(
+                        StartupProject::of(newProject(), std::nullopt, false, SaveStatus::Unsaved));
                     finish(loaded, true);
                 });
             });

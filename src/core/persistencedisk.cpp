@@ -16,8 +16,8 @@ using namespace Qt::StringLiterals;
 
 namespace wendra {
 
-void Persistence::checkBeforeWrite(int generation, const QString &path, const Done &done,
-                                   const std::function<void()> &write)
+void Persistence::checkBeforeWrite(int generation, const QString &path, const QByteArray &newHash,
+                                   const Done &done, const std::function<void()> &write)
 {
     // A file this window never read or wrote (Save as onto a chosen file, whose dialog already
     // asked) is written without a comparison.
@@ -27,24 +27,31 @@ void Persistence::checkBeforeWrite(int generation, const QString &path, const Do
     }
     whenAnswered(
         m_files->stampFile(path, m_diskStamp), this,
-        [this, generation, path, done, write](const StampRead &now) {
+        [this, generation, path, newHash, done, write](const StampRead &now) {
             if ((now.ok && sameContent(m_diskStamp, now.stamp)) || (!now.ok && !now.missing)) {
                 // Unchanged; or unreadable, which the write itself then reports.
-                keepVersionThen(path, write);
+                keepVersionThen(path, newHash, write);
                 return;
             }
-            logEvent(u"disk-changed"_s, {{u"path"_s, path}, {u"missing"_s, now.missing}});
-            m_autosaveStopped = true;
-            m_autosaveTimer.stop();
-            if (m_loadGeneration != generation) {
-                // A save of a document no longer shown: nobody to ask, and nothing is written
-                // over someone else's work.
-                saveFailed(generation, msg(MessageKey::changedOnDisk), done);
-                return;
-            }
-            askAboutChange(path, now.missing, [this, path, write] { keepVersionThen(path, write); },
-                           done);
+            changedDuringSave(generation, path, now.missing, done, [this, path, newHash, write] {
+                keepVersionThen(path, newHash, write);
+            });
         });
+}
+
+void Persistence::changedDuringSave(int generation, const QString &path, bool missing,
+                                    const Done &done, const std::function<void()> &overwrite)
+{
+    logEvent(u"disk-changed"_s, {{u"path"_s, path}, {u"missing"_s, missing}});
+    m_autosaveStopped = true;
+    m_autosaveTimer.stop();
+    if (m_loadGeneration != generation) {
+        // A save of a document no longer shown: nobody to ask, and nothing is written over
+        // someone else's work.
+        saveFailed(generation, msg(MessageKey::changedOnDisk), done);
+        return;
+    }
+    askAboutChange(path, missing, overwrite, done);
 }
 
 void Persistence::askAboutChange(const QString &path, bool missing,
@@ -85,46 +92,45 @@ void Persistence::askAboutChange(const QString &path, bool missing,
                     });
         return;
     }
-    readProject(path, [this, path, generation, overwrite, saveMineAs,
-                       notWritten](const std::optional<ProjectDocument> &theirs,
-                                   const FileStamp &stamp) {
-        m_ui.choose(msg(MessageKey::changedOnDisk),
-                    {msg(MessageKey::loadTheirs), msg(MessageKey::saveMineAs),
-                     msg(MessageKey::overwriteAnyway)},
-                    [this, path, generation, theirs, stamp, overwrite, saveMineAs,
-                     notWritten](int answer) {
-                        m_askingAboutDisk = false;
-                        if (m_loadGeneration != generation) {
-                            notWritten();
-                            return;
-                        }
-                        if (answer == 0) {
-                            if (theirs) {
-                                logEvent(u"disk-theirs"_s, {{u"path"_s, path}});
-                                loadTheirs(path, *theirs, stamp);
-                            } else {
-                                m_ui.showToast(msg(MessageKey::invalidProject));
-                            }
-                            notWritten();
-                        } else if (answer == 1) {
-                            saveMineAs();
-                        } else if (answer == 2) {
-                            logEvent(u"disk-overwrite"_s, {{u"path"_s, path}});
-                            // Their version goes to the earlier versions before it is replaced.
-                            if (theirs && stamp.isValid()) {
-                                m_stampPath = path;
-                                m_diskStamp = stamp;
-                                m_diskTasks = int(theirs->tasks.size());
-                                m_keepVersionNext = true;
-                            } else {
-                                m_stampPath.reset();
-                            }
-                            m_autosaveStopped = false;
-                            overwrite();
-                        } else {
-                            notWritten();
-                        }
-                    });
+    readProject(path, [this, path, generation, overwrite, saveMineAs, notWritten](
+                          const std::optional<ProjectDocument> &theirs, const FileStamp &stamp) {
+        m_ui.choose(
+            msg(MessageKey::changedOnDisk),
+            {msg(MessageKey::loadTheirs), msg(MessageKey::saveMineAs),
+             msg(MessageKey::overwriteAnyway)},
+            [this, path, generation, theirs, stamp, overwrite, saveMineAs, notWritten](int answer) {
+                m_askingAboutDisk = false;
+                if (m_loadGeneration != generation) {
+                    notWritten();
+                    return;
+                }
+                if (answer == 0) {
+                    if (theirs) {
+                        logEvent(u"disk-theirs"_s, {{u"path"_s, path}});
+                        loadTheirs(path, *theirs, stamp);
+                    } else {
+                        m_ui.showToast(msg(MessageKey::invalidProject));
+                    }
+                    notWritten();
+                } else if (answer == 1) {
+                    saveMineAs();
+                } else if (answer == 2) {
+                    logEvent(u"disk-overwrite"_s, {{u"path"_s, path}});
+                    // Their version goes to the earlier versions before it is replaced.
+                    if (theirs && stamp.isValid()) {
+                        m_stampPath = path;
+                        m_diskStamp = stamp;
+                        m_diskTasks = int(theirs->tasks.size());
+                        m_keepVersionNext = true;
+                    } else {
+                        m_stampPath.reset();
+                    }
+                    m_autosaveStopped = false;
+                    overwrite();
+                } else {
+                    notWritten();
+                }
+            });
     });
 }
 

@@ -92,20 +92,20 @@ void Persistence::performSave(bool force, Done done)
             return serialized;
         }),
         this, [this, generation, revision, path, done](const Serialized &serialized) {
-            ensurePaths([this, generation, revision, serialized, path,
-                         done](const WriteOutcome &paths) {
-                if (!paths.ok) {
-                    saveFailed(generation, paths.error, done);
-                    return;
-                }
-                const auto write = [this, generation, revision, serialized, path, done] {
-                    writeSnapshot(generation, revision, serialized, path, done);
-                };
-                if (path)
-                    checkBeforeWrite(generation, *path, done, write);
-                else
-                    write();
-            });
+            ensurePaths(
+                [this, generation, revision, serialized, path, done](const WriteOutcome &paths) {
+                    if (!paths.ok) {
+                        saveFailed(generation, paths.error, done);
+                        return;
+                    }
+                    const auto write = [this, generation, revision, serialized, path, done] {
+                        writeSnapshot(generation, revision, serialized, path, done);
+                    };
+                    if (path)
+                        checkBeforeWrite(generation, *path, serialized.hash, done, write);
+                    else
+                        write();
+                });
         });
 }
 
@@ -117,7 +117,19 @@ void Persistence::writeSnapshot(int generation, int revision, const Serialized &
     // A document loaded before the write started does not stop it: the snapshot still goes
     // where it belongs, but nothing of the new document is touched and nothing is reported.
     const bool replacedBefore = m_loadGeneration != generation;
-    writeText(target, text, [=, this](const WriteOutcome &written) {
+    // A file this window read or wrote is written only while it still holds that: the check
+    // before the save leaves a moment in which another program may write it.
+    const bool guarded = path && m_stampPath == path;
+    const QFuture<WriteOutcome> writing =
+        guarded ? m_files->writeTextUnlessChanged(target, text, m_diskStamp)
+                : m_files->writeText(target, text);
+    whenAnswered(writing, this, [=, this](const WriteOutcome &written) {
+        if (written.changedOnDisk) {
+            changedDuringSave(generation, *path, written.goneFromDisk, done, [=, this] {
+                writeSnapshot(generation, revision, serialized, path, done);
+            });
+            return;
+        }
         if (!written.ok) {
             saveFailed(generation, written.error, done);
             return;

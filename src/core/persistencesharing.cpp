@@ -20,8 +20,8 @@ namespace {
 
 QString holderText(QString text, const LockOwner &holder)
 {
-    const QString since = QLocale(QLocale::Dutch).toString(holder.since.toLocalTime(),
-                                                           u"d MMMM yyyy HH:mm"_s);
+    const QString since =
+        QLocale(QLocale::Dutch).toString(holder.since.toLocalTime(), u"d MMMM yyyy HH:mm"_s);
     return text.replace(u"{gebruiker}"_s, holder.user)
         .replace(u"{computer}"_s, holder.host)
         .replace(u"{tijd}"_s, since);
@@ -71,13 +71,7 @@ void Persistence::openLocked(const QString &path, const ProjectDocument &documen
                             return;
                         }
                         // The other window did not answer: its lock is as good as gone.
-                        whenAnswered(m_files->claimLock(path, m_lockOwner, true), this,
-                                     [project, done](const LockClaim &forced) {
-                                         StartupProject taken = project;
-                                         taken.locked =
-                                             forced.result == LockClaim::Result::Claimed;
-                                         done(taken);
-                                     });
+                        takeLock(path, project, done);
                     });
                     return;
                 }
@@ -109,12 +103,7 @@ void Persistence::askAboutHolder(const QString &path, const StartupProject &open
                     }
                     if (answer == 2) {
                         logEvent(u"lock-taken"_s, holderFields(path, holder));
-                        whenAnswered(m_files->claimLock(path, m_lockOwner, true), this,
-                                     [project, done](const LockClaim &claim) {
-                                         StartupProject taken = project;
-                                         taken.locked = claim.result == LockClaim::Result::Claimed;
-                                         done(taken);
-                                     });
+                        takeLock(path, project, done);
                         return;
                     }
                     // Dismissing the question is the careful answer: look, do not touch.
@@ -123,6 +112,16 @@ void Persistence::askAboutHolder(const QString &path, const StartupProject &open
                     project.holder = holder;
                     done(project);
                 });
+}
+
+void Persistence::takeLock(const QString &path, const StartupProject &opened, OpenDone done)
+{
+    whenAnswered(m_files->claimLock(path, m_lockOwner, true), this,
+                 [opened, done = std::move(done)](const LockClaim &claim) {
+                     StartupProject taken = opened;
+                     taken.locked = claim.result == LockClaim::Result::Claimed;
+                     done(taken);
+                 });
 }
 
 void Persistence::loadProject(const StartupProject &project)
@@ -183,12 +182,14 @@ void Persistence::releaseLock(std::function<void()> done)
                  [done = std::move(done)](const WriteOutcome &) { done(); });
 }
 
-void Persistence::keepVersionThen(const QString &path, const std::function<void()> &then)
+void Persistence::keepVersionThen(const QString &path, const QByteArray &newHash,
+                                  const std::function<void()> &then)
 {
     // Only a file whose content this window knows (and so its task count) is kept: that is
-    // the file as it was read or last written here, or as the user chose to overwrite it.
+    // the file as it was read or last written here, or as the user chose to overwrite it. A
+    // save that writes the same content again replaces nothing.
     const bool wanted = m_keepVersionNext || !m_versionKept;
-    if (!wanted || m_stampPath != path) {
+    if (!wanted || m_stampPath != path || m_diskStamp.hash == newHash) {
         then();
         return;
     }

@@ -62,7 +62,8 @@ void Persistence::openStartFile(const QString &path, const StartupProject &resto
                                showFirstDocument(*opened, done);
                                return;
                            }
-                           showFirstDocument(*opened, [this, path, done] { rememberFile(path, done); });
+                           showFirstDocument(*opened,
+                                             [this, path, done] { rememberFile(path, done); });
                        });
         };
         if (!livesOnlyInAutosave(restored.touched, restored.filePath)) {
@@ -144,10 +145,9 @@ void Persistence::restoreFromSession(const StartupProject &fallback, StartupDone
                 if (const auto document = parseProjectUtf8(std::exchange(file.text, {}))) {
                     // Reopening the last file is not asking for another window: a lock held
                     // elsewhere gets the question.
-                    openLocked(path, *document, file.stamp, false,
-                               [done](const std::optional<StartupProject> &opened) {
-                                   done(*opened);
-                               });
+                    openLocked(
+                        path, *document, file.stamp, false,
+                        [done](const std::optional<StartupProject> &opened) { done(*opened); });
                     return;
                 }
                 m_startupMessage = msg(MessageKey::invalidProject);

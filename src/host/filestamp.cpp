@@ -37,7 +37,10 @@ StampRead stampFile(const QString &path, const std::optional<FileStamp> &known)
     const std::filesystem::path fsPath = toFsPath(path);
     const auto status = std::filesystem::status(fsPath, error);
     if (status.type() == std::filesystem::file_type::not_found)
-        return {false, true, {}, ioFailureText(std::make_error_code(std::errc::no_such_file_or_directory))};
+        return {false,
+                true,
+                {},
+                ioFailureText(std::make_error_code(std::errc::no_such_file_or_directory))};
     const qint64 before = modifiedNs(path);
     const auto size = std::filesystem::file_size(fsPath, error);
     if (!error && known && known->size == qint64(size) && known->modifiedNs != 0 &&

@@ -115,9 +115,27 @@ public:
 
 } // namespace
 
+QFuture<WriteOutcome> HostFiles::writeTextUnlessChanged(const QString &path,
+                                                        const QString &contents,
+                                                        const FileStamp &expected)
+{
+    return QtConcurrent::run(&hostWorker(), [path, contents, expected] {
+        const StampRead now = wendra::stampFile(path, expected);
+        if (now.missing || (now.ok && !sameContent(expected, now.stamp))) {
+            WriteOutcome refused = WriteOutcome::failure(now.error);
+            refused.changedOnDisk = true;
+            refused.goneFromDisk = now.missing;
+            return refused;
+        }
+        return toOutcome(
+            runGuarded(u"write_text_file"_s, [&] { return writeTextFile(path, contents); }));
+    });
+}
+
 QFuture<StampRead> HostFiles::stampFile(const QString &path, const std::optional<FileStamp> &known)
 {
-    return QtConcurrent::run(&hostWorker(), [path, known] { return wendra::stampFile(path, known); });
+    return QtConcurrent::run(&hostWorker(),
+                             [path, known] { return wendra::stampFile(path, known); });
 }
 
 QFuture<LockClaim> HostFiles::inspectLock(const QString &projectPath, const LockOwner &me)

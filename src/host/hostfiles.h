@@ -17,9 +17,13 @@ struct WriteOutcome
 {
     bool ok = true;
     QString error;
+    // writeTextUnlessChanged only: not written, because the file is no longer what the caller
+    // last saw (changed, or gone).
+    bool changedOnDisk = false;
+    bool goneFromDisk = false;
 
     static WriteOutcome success() { return {}; }
-    static WriteOutcome failure(const QString &error) { return {false, error}; }
+    static WriteOutcome failure(const QString &error) { return {false, error, false, false}; }
 };
 
 // A file's text, or why it could not be read. `missing` tells a file that is not there at all
@@ -79,6 +83,11 @@ public:
     virtual QFuture<Utf8Read> readUtf8(const QString &path) = 0;
     // Replaces the file by the text in UTF-8, so that it holds either the old or the new text.
     virtual QFuture<WriteOutcome> writeText(const QString &path, const QString &contents) = 0;
+    // writeText, but only while the file still holds what `expected` stamps, checked right
+    // before the write in the same call, so that a change by another program in between is
+    // not written over.
+    virtual QFuture<WriteOutcome>
+    writeTextUnlessChanged(const QString &path, const QString &contents, const FileStamp &expected);
     // The same for bytes given as strict Base64 text.
     virtual QFuture<WriteOutcome> writeBase64(const QString &path, const QString &data) = 0;
     virtual QFuture<AppPathsRead> appPaths() = 0;

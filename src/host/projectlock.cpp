@@ -71,8 +71,7 @@ std::optional<LockOwner> parseLock(const QByteArray &text)
 LockOwner currentLockOwner(const QDateTime &since)
 {
     // To the second, as the lock file holds it.
-    const QDateTime second =
-        QDateTime::fromSecsSinceEpoch(since.toSecsSinceEpoch(), Qt::UTC);
+    const QDateTime second = QDateTime::fromSecsSinceEpoch(since.toSecsSinceEpoch(), Qt::UTC);
     return {userName(), QSysInfo::machineHostName(), QCoreApplication::applicationPid(), second};
 }
 

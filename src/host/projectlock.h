@@ -38,10 +38,10 @@ LockOwner currentLockOwner(const QDateTime &since);
 
 // What a lock found on disk means for this process.
 enum class LockHolder {
-    Us,            // this process wrote it
-    RunningHere,   // another window of this user on this computer, still running
-    SomeoneElse,   // another user here, or anyone on another computer, recently active
-    Stale,         // its program is gone: taken over without a question
+    Us,          // this process wrote it
+    RunningHere, // another window of this user on this computer, still running
+    SomeoneElse, // another user here, or anyone on another computer, recently active
+    Stale,       // its program is gone: taken over without a question
 };
 
 // `ageSeconds`: since the lock was last written; `alive`: whether its process, when it is on

@@ -6,8 +6,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QHash>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -56,8 +56,8 @@ std::optional<QString> writeNewPrivateFile(const QString &path, const QByteArray
         return lastCallFailureText();
     qsizetype written = 0;
     while (written < bytes.size()) {
-        const ssize_t n = ::write(file.get(), bytes.constData() + written,
-                                  size_t(bytes.size() - written));
+        const ssize_t n =
+            ::write(file.get(), bytes.constData() + written, size_t(bytes.size() - written));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -179,7 +179,8 @@ std::optional<QString> keepVersion(const QString &projectPath, int tasks, const 
     // Two saves within one millisecond get the next free moment rather than one file.
     QDateTime moment = now.toUTC();
     const QDir projectFolder(folder);
-    while (!projectFolder.entryList({moment.toString(timeFormat) + u"-*.wdproj"_s}, QDir::Files).isEmpty())
+    while (!projectFolder.entryList({moment.toString(timeFormat) + u"-*.wdproj"_s}, QDir::Files)
+                .isEmpty())
         moment = moment.addMSecs(1);
     if (auto failure = writeNewPrivateFile(folder + u'/' + versionFileName(moment, tasks), bytes))
         return failure;

@@ -20,8 +20,8 @@ namespace {
 
 QString versionLabel(const KeptVersion &version)
 {
-    const QString when = QLocale(QLocale::Dutch).toString(version.time.toLocalTime(),
-                                                          u"dddd d MMMM yyyy, HH:mm:ss"_s);
+    const QString when = QLocale(QLocale::Dutch)
+                             .toString(version.time.toLocalTime(), u"dddd d MMMM yyyy, HH:mm:ss"_s);
     return when + u" · "_s +
            msg(MessageKey::versionTasks).replace(u"{aantal}"_s, QString::number(version.tasks));
 }

@@ -65,6 +65,13 @@ public:
     {
         return write(path, [path, contents] { return hostFiles().writeText(path, contents); });
     }
+    QFuture<WriteOutcome> writeTextUnlessChanged(const QString &path, const QString &contents,
+                                                 const FileStamp &expected) override
+    {
+        return write(path, [path, contents, expected] {
+            return hostFiles().writeTextUnlessChanged(path, contents, expected);
+        });
+    }
     QFuture<WriteOutcome> writeBase64(const QString &path, const QString &data) override
     {
         return write(path, [path, data] { return hostFiles().writeBase64(path, data); });
@@ -198,7 +205,8 @@ public:
         questions.append(question);
         done(!confirmAnswers.isEmpty() && confirmAnswers.takeFirst());
     }
-    void choose(const QString &question, const QStringList &, std::function<void(int)> done) override
+    void choose(const QString &question, const QStringList &,
+                std::function<void(int)> done) override
     {
         questions.append(question);
         done(choiceAnswers.isEmpty() ? -1 : choiceAnswers.takeFirst());

@@ -15,6 +15,16 @@ QByteArray projectBytes(const QString &name, const QString &firstTask)
     return serializeProject(document).toUtf8();
 }
 
+// The kept versions of the run's project file, newest first.
+QList<KeptVersion> keptVersions(Run &run)
+{
+    std::optional<VersionList> kept;
+    run.persistence.listVersions([&kept](const VersionList &list) { kept = list; });
+    if (!QTest::qWaitFor([&kept] { return kept.has_value(); }, 10000))
+        qFatal("the versions were never listed");
+    return kept->versions;
+}
+
 LockOwner otherHost()
 {
     return {u"bram"_s, u"laptop-van-bram"_s, 4242, QDateTime::currentDateTimeUtc()};
@@ -30,10 +40,20 @@ private slots:
     void init() { folders.init(); }
     void cleanup() { folders.cleanup(); }
 
+private:
+    // Plan.wdproj holding the sample with this first task.
+    QString writePlan(const QString &firstTask)
+    {
+        const QString path = filePath(u"Plan.wdproj"_s);
+        writeFile(path, projectBytes(u"Plan"_s, firstTask));
+        return path;
+    }
+
+private slots:
+
     void openingWritesTheLockAndNewRemovesIt()
     {
-        const QString plan = filePath(u"Plan.wdproj"_s);
-        writeFile(plan, projectBytes(u"Plan"_s, u"Mijn taak"_s));
+        const QString plan = writePlan(u"Mijn taak"_s);
         Run run;
         QVERIFY(run.boot(plan));
         const auto lock = parseLock(readFile(lockPathFor(plan)));
@@ -46,8 +66,7 @@ private slots:
 
     void aChangeOnDiskIsNeverOverwrittenUnasked()
     {
-        const QString plan = filePath(u"Plan.wdproj"_s);
-        writeFile(plan, projectBytes(u"Plan"_s, u"Mijn taak"_s));
+        const QString plan = writePlan(u"Mijn taak"_s);
         Run run;
         QVERIFY(run.boot(plan));
         const QByteArray theirs = projectBytes(u"Plan"_s, u"Hun taak"_s);
@@ -70,17 +89,14 @@ private slots:
         run.ui.choiceAnswers = {2};
         QVERIFY(run.save(false));
         QVERIFY(readFile(plan).contains("Nog een wijziging"));
-        std::optional<VersionList> kept;
-        run.persistence.listVersions([&kept](const VersionList &list) { kept = list; });
-        QTRY_VERIFY(kept);
-        QCOMPARE(kept->versions.size(), 1);
-        QCOMPARE(readFile(kept->versions.at(0).path), theirs);
+        const QList<KeptVersion> kept = keptVersions(run);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(readFile(kept.at(0).path), theirs);
     }
 
     void theirVersionLoadsAsOneUndoStep()
     {
-        const QString plan = filePath(u"Plan.wdproj"_s);
-        writeFile(plan, projectBytes(u"Plan"_s, u"Mijn taak"_s));
+        const QString plan = writePlan(u"Mijn taak"_s);
         Run run;
         QVERIFY(run.boot(plan));
         run.renameFirstTask(u"Mijn wijziging"_s);
@@ -95,8 +111,7 @@ private slots:
 
     void theWatcherAsksWhileIdle()
     {
-        const QString plan = filePath(u"Plan.wdproj"_s);
-        writeFile(plan, projectBytes(u"Plan"_s, u"Mijn taak"_s));
+        const QString plan = writePlan(u"Mijn taak"_s);
         Run run;
         QVERIFY(run.boot(plan));
         run.ui.choiceAnswers = {0};
@@ -107,8 +122,7 @@ private slots:
 
     void aDeletedFileIsSavedOnlyWhenAsked()
     {
-        const QString plan = filePath(u"Plan.wdproj"_s);
-        writeFile(plan, projectBytes(u"Plan"_s, u"Mijn taak"_s));
+        const QString plan = writePlan(u"Mijn taak"_s);
         Run run;
         QVERIFY(run.boot(plan));
         QVERIFY(QFile::rename(plan, filePath(u"Hernoemd.wdproj"_s)));
@@ -173,8 +187,7 @@ private slots:
 
     void aStaleLockIsTakenOverSilently()
     {
-        const QString plan = filePath(u"Plan.wdproj"_s);
-        writeFile(plan, projectBytes(u"Plan"_s, u"Mijn taak"_s));
+        const QString plan = writePlan(u"Mijn taak"_s);
         // This computer, a process that is gone.
         LockOwner gone = otherHost();
         gone.host = QSysInfo::machineHostName();
@@ -189,24 +202,21 @@ private slots:
 
     void restoringAVersionIsOneUndoStep()
     {
-        const QString plan = filePath(u"Plan.wdproj"_s);
-        writeFile(plan, projectBytes(u"Plan"_s, u"Eerste"_s));
+        const QString plan = writePlan(u"Eerste"_s);
         Run run;
         QVERIFY(run.boot(plan));
         run.renameFirstTask(u"Tweede"_s);
         QVERIFY(run.save(false)); // keeps "Eerste"
         run.renameFirstTask(u"Derde"_s);
         QVERIFY(run.save(false)); // keeps "Tweede"
-        std::optional<VersionList> kept;
-        run.persistence.listVersions([&kept](const VersionList &list) { kept = list; });
-        QTRY_VERIFY(kept);
-        QCOMPARE(kept->versions.size(), 2);
-        QCOMPARE(kept->versions.at(1).tasks, int(run.state.file().tasks.size()));
-        QVERIFY(readFile(kept->versions.at(1).path).contains("Eerste"));
+        const QList<KeptVersion> kept = keptVersions(run);
+        QCOMPARE(kept.size(), 2);
+        QCOMPARE(kept.at(1).tasks, int(run.state.file().tasks.size()));
+        QVERIFY(readFile(kept.at(1).path).contains("Eerste"));
 
         const qsizetype undoBefore = run.state.undoSnapshots().size();
         QVERIFY(run.await([&](Persistence::Done done) {
-            run.persistence.restoreVersion(kept->versions.at(1).path, done);
+            run.persistence.restoreVersion(kept.at(1).path, done);
         }));
         QCOMPARE(run.firstTaskName(), u"Eerste"_s);
         QCOMPARE(run.state.undoSnapshots().size(), undoBefore + 1);
@@ -216,18 +226,15 @@ private slots:
 
     void aVersionOpensAsAnUnsavedCopy()
     {
-        const QString plan = filePath(u"Plan.wdproj"_s);
-        writeFile(plan, projectBytes(u"Plan"_s, u"Eerste"_s));
+        const QString plan = writePlan(u"Eerste"_s);
         Run run;
         QVERIFY(run.boot(plan));
         run.renameFirstTask(u"Tweede"_s);
         QVERIFY(run.save(false));
-        std::optional<VersionList> kept;
-        run.persistence.listVersions([&kept](const VersionList &list) { kept = list; });
-        QTRY_VERIFY(kept && kept->versions.size() == 1);
-        QVERIFY(run.await([&](Persistence::Done done) {
-            run.persistence.openVersion(kept->versions.at(0).path, done);
-        }));
+        const QList<KeptVersion> kept = keptVersions(run);
+        QCOMPARE(kept.size(), 1);
+        QVERIFY(run.await(
+            [&](Persistence::Done done) { run.persistence.openVersion(kept.at(0).path, done); }));
         QCOMPARE(run.firstTaskName(), u"Eerste"_s);
         QVERIFY(!run.state.filePath());
         QCOMPARE(run.state.saveStatus(), SaveStatus::Unsaved);

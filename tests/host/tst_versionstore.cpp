@@ -98,12 +98,10 @@ void TestVersionStore::names_data()
     QTest::addColumn<int>("tasks");
     QTest::addColumn<QString>("name");
     QTest::newRow("morning") << now << 42 << u"20261217-090000000-42.wdproj"_s;
-    QTest::newRow("milliseconds")
-        << QDateTime(QDate(2026, 1, 2), QTime(23, 59, 58, 7), Qt::UTC) << 0
-        << u"20260102-235958007-0.wdproj"_s;
+    QTest::newRow("milliseconds") << QDateTime(QDate(2026, 1, 2), QTime(23, 59, 58, 7), Qt::UTC)
+                                  << 0 << u"20260102-235958007-0.wdproj"_s;
     // Local times are named in UTC, so that names sort as the moments do across a DST change.
-    QTest::newRow("other zone") << QDateTime(QDate(2026, 7, 1), QTime(12, 0),
-                                             QTimeZone(2 * 3600))
+    QTest::newRow("other zone") << QDateTime(QDate(2026, 7, 1), QTime(12, 0), QTimeZone(2 * 3600))
                                 << 260000 << u"20260701-100000000-260000.wdproj"_s;
 }
 
@@ -191,7 +189,9 @@ void TestVersionStore::keepsPrivateCopiesOfOneProject()
     QCOMPARE(copy.readAll(), QByteArray("{\"versie\":1}"));
     QCOMPARE(listVersions(other).versions.size(), 1);
 #ifndef _WIN32
-    struct stat info{};
+    struct stat info
+    {
+    };
     QCOMPARE(::stat(QFile::encodeName(kept.versions.at(1).path).constData(), &info), 0);
     QCOMPARE(info.st_mode & 0777, 0600u);
     const QString folder = QFileInfo(kept.versions.at(1).path).path();
@@ -217,23 +217,23 @@ void TestVersionStore::locksBelongToTheirProcess_data()
         return LockOwner{user, host, pid, now};
     };
     QTest::newRow("ours") << me << qint64(0) << true << int(LockHolder::Us);
-    QTest::newRow("our other window") << other(u"anna"_s, u"kantoor-1"_s, 200) << qint64(0)
-                                      << true << int(LockHolder::RunningHere);
-    QTest::newRow("our window that crashed") << other(u"anna"_s, u"kantoor-1"_s, 200)
-                                             << qint64(0) << false << int(LockHolder::Stale);
-    QTest::newRow("colleague on this computer") << other(u"bram"_s, u"kantoor-1"_s, 300)
-                                                << qint64(0) << true
-                                                << int(LockHolder::SomeoneElse);
+    QTest::newRow("our other window") << other(u"anna"_s, u"kantoor-1"_s, 200) << qint64(0) << true
+                                      << int(LockHolder::RunningHere);
+    QTest::newRow("our window that crashed")
+        << other(u"anna"_s, u"kantoor-1"_s, 200) << qint64(0) << false << int(LockHolder::Stale);
+    QTest::newRow("colleague on this computer")
+        << other(u"bram"_s, u"kantoor-1"_s, 300) << qint64(0) << true
+        << int(LockHolder::SomeoneElse);
     QTest::newRow("colleague here, gone") << other(u"bram"_s, u"kantoor-1"_s, 300)
                                           << qint64(20 * 3600) << false << int(LockHolder::Stale);
-    QTest::newRow("other computer") << other(u"anna"_s, u"laptop"_s, 100) << qint64(3600)
-                                    << false << int(LockHolder::SomeoneElse);
-    QTest::newRow("other computer, 12 hours") << other(u"bram"_s, u"laptop"_s, 5)
-                                              << qint64(12 * 3600) << false
-                                              << int(LockHolder::SomeoneElse);
-    QTest::newRow("other computer, over 12 hours") << other(u"bram"_s, u"laptop"_s, 5)
-                                                   << qint64(12 * 3600 + 1) << false
-                                                   << int(LockHolder::Stale);
+    QTest::newRow("other computer") << other(u"anna"_s, u"laptop"_s, 100) << qint64(3600) << false
+                                    << int(LockHolder::SomeoneElse);
+    QTest::newRow("other computer, 12 hours")
+        << other(u"bram"_s, u"laptop"_s, 5) << qint64(12 * 3600) << false
+        << int(LockHolder::SomeoneElse);
+    QTest::newRow("other computer, over 12 hours")
+        << other(u"bram"_s, u"laptop"_s, 5) << qint64(12 * 3600 + 1) << false
+        << int(LockHolder::Stale);
 }
 
 void TestVersionStore::locksBelongToTheirProcess()
