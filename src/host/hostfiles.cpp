@@ -120,15 +120,21 @@ QFuture<WriteOutcome> HostFiles::writeTextUnlessChanged(const QString &path,
                                                         const FileStamp &expected)
 {
     return QtConcurrent::run(&hostWorker(), [path, contents, expected] {
-        const StampRead now = wendra::stampFile(path, expected);
-        if (now.missing || (now.ok && !sameContent(expected, now.stamp))) {
-            WriteOutcome refused = WriteOutcome::failure(now.error);
-            refused.changedOnDisk = true;
-            refused.goneFromDisk = now.missing;
-            return refused;
-        }
-        return toOutcome(
-            runGuarded(u"write_text_file"_s, [&] { return writeTextFile(path, contents); }));
+        // Looked at once the new content is ready to take the file's place: the moment in which
+        // another program's write would be lost is as short as it can be.
+        WriteOutcome changed;
+        const auto unchanged = [&]() -> std::optional<QString> {
+            const StampRead now = wendra::stampFile(path, expected);
+            if (!now.missing && (!now.ok || sameContent(expected, now.stamp)))
+                return std::nullopt;
+            changed = WriteOutcome::failure(u"Het bestand is buiten Wendra gewijzigd."_s);
+            changed.changedOnDisk = true;
+            changed.goneFromDisk = now.missing;
+            return changed.error;
+        };
+        const WriteOutcome written = toOutcome(runGuarded(
+            u"write_text_file"_s, [&] { return writeTextFile(path, contents, unchanged); }));
+        return changed.changedOnDisk ? changed : written;
     });
 }
 

@@ -64,7 +64,9 @@ std::optional<QString> createFolder(const fs::path &folder)
 // (ReplaceFileW would also carry over the target's attributes, at the price of more failure
 // modes on network shares). Symbolic links, the file's security descriptor and read-only
 // attributes are not yet handled here the way they are on POSIX systems.
-std::optional<QString> writeViaTemporary(const QString &path, const QByteArray &bytes)
+std::optional<QString>
+writeViaTemporary(const QString &path, const QByteArray &bytes,
+                  const std::function<std::optional<QString>()> &beforeReplace)
 {
     const fs::path target = toFsPath(path);
     const fs::path folder = folderOf(target);
@@ -87,6 +89,12 @@ std::optional<QString> writeViaTemporary(const QString &path, const QByteArray &
     ::CloseHandle(file);
     if (!ok)
         return writeFailure;
+    if (beforeReplace) {
+        if (auto refused = beforeReplace()) {
+            ::DeleteFileW(temporary.c_str());
+            return refused;
+        }
+    }
     if (!::MoveFileExW(temporary.c_str(), target.c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const QString failure = lastError();
@@ -179,7 +187,9 @@ std::optional<QString> syncFolder(const fs::path &folder)
 
 } // namespace
 
-std::optional<QString> writeViaTemporary(const QString &path, const QByteArray &bytes)
+std::optional<QString>
+writeViaTemporary(const QString &path, const QByteArray &bytes,
+                  const std::function<std::optional<QString>()> &beforeReplace)
 {
     fs::path target = toFsPath(path);
     if (auto failure = resolveLinks(target))
@@ -221,6 +231,12 @@ std::optional<QString> writeViaTemporary(const QString &path, const QByteArray &
         return failure;
     if (::fsync(file.get()) != 0 || !file.close())
         return lastCallFailureText();
+    if (beforeReplace) {
+        if (auto refused = beforeReplace()) {
+            ::unlink(temporary.c_str());
+            return refused;
+        }
+    }
 
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
         const int code = errno;

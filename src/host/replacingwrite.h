@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace wendra {
@@ -18,8 +19,15 @@ namespace wendra {
 // is not writable is refused instead of replaced. The temporary file is created afresh without
 // following links, so a link planted at its path cannot redirect the write.
 //
+// `beforeReplace`, when given, runs once the new content is safely in the temporary file and
+// just before it replaces the target; a failure text from it stops the write there (the
+// target untouched, the temporary file removed). It lets a caller make sure that nobody else
+// wrote the target meanwhile, as late as possible.
+//
 // Returns the failure text of the step that failed; the temporary file survives only a failure
 // while writing it.
-std::optional<QString> writeViaTemporary(const QString &path, const QByteArray &bytes);
+std::optional<QString>
+writeViaTemporary(const QString &path, const QByteArray &bytes,
+                  const std::function<std::optional<QString>()> &beforeReplace = {});
 
 } // namespace wendra
