@@ -21,11 +21,19 @@ written); its snapshot is the task list of the `save-start` line before it, as s
 a time. The event log goes to standard error as well as to the log file, so the lines reach the
 checker even when the kill comes before the file append.
 
+In trials on a project file, another program (a sync client, a colleague ignoring the lock)
+now and then writes the file too: the current file with one task EXTERN<n> added, in the form
+Wendra writes. Wendra must notice and ask before it writes over it, so after every kill each
+such version is still somewhere: in the file, or among the earlier versions Wendra kept in its
+app-data folder (where "Toch overschrijven" puts it). The question it asks takes the typed
+keys meanwhile; Return there loads their version.
+
 Prints trials, kills during a save, lost and corrupt; exits 1 on any loss or corruption and 2
 when the edits never reached the window (then nothing was tested).
 """
 
 import argparse
+import glob
 import json
 import os
 import random
@@ -83,6 +91,69 @@ class Checker:
             return [task.get("name", "") for task in json.load(f).get("tasks", [])]
 
 
+class OutsideWriter:
+    """Another program writing the project file now and then while Wendra has it open."""
+
+    def __init__(self, cli, project, rng):
+        self.cli = cli
+        self.project = project
+        self.random = rng
+        self.written = []  # the EXTERN markers written in this trial
+        self.stop = threading.Event()
+        self.thread = None
+
+    def start(self, counter, low, high):
+        self.counter = counter
+        self.thread = threading.Thread(target=self.run, args=(low, high), daemon=True)
+        self.thread.start()
+
+    def run(self, low, high):
+        while not self.stop.wait(self.random.uniform(low, high)):
+            self.write_once()
+
+    def write_once(self):
+        # Based on the file as it is, and written only if nobody wrote it meanwhile, so that
+        # this program never undoes a save of Wendra's itself.
+        try:
+            before = os.stat(self.project).st_mtime_ns
+            with open(self.project, encoding="utf-8") as f:
+                document = json.load(f)
+        except (OSError, ValueError):
+            return
+        self.counter[0] += 1
+        marker = "EXTERN%d" % self.counter[0]
+        task = dict(document["tasks"][0])
+        task["id"] = "extern-%d" % self.counter[0]
+        task["name"] = marker
+        task["order"] = max(t.get("order", 0) for t in document["tasks"]) + 1
+        task.pop("dependsOn", None)
+        document["tasks"].append(task)
+        raw = self.project + ".extern.raw"
+        with open(raw, "w", encoding="utf-8") as f:
+            json.dump(document, f, ensure_ascii=False)
+        normalized = subprocess.run([self.cli, "normalize", raw], capture_output=True)
+        os.remove(raw)
+        if normalized.returncode != 0:
+            return
+        temporary = self.project + ".extern.tmp"
+        with open(temporary, "wb") as f:
+            f.write(normalized.stdout)
+        try:
+            if os.stat(self.project).st_mtime_ns != before:
+                os.remove(temporary)
+                return
+        except OSError:
+            os.remove(temporary)
+            return
+        os.replace(temporary, self.project)
+        self.written.append(marker)
+
+    def finish(self):
+        self.stop.set()
+        if self.thread:
+            self.thread.join()
+
+
 class Setup:
     """One project under test: its app-data folder and, as a file, the project file."""
 
@@ -102,6 +173,7 @@ class Setup:
                 json.dump({"filePath": None, "useAutosave": True}, f)
         self.started = False
         self.expected = 0  # the highest K of the last completed save
+        self.outside = []  # every EXTERN marker another program wrote into the file
 
     def files(self):
         files = [(os.path.join(self.appdata, "autosave.wdproj"), "project"),
@@ -119,6 +191,8 @@ class Run:
         self.random = random.Random(args.seed)
         self.counter = 0
         self.trials = self.lost = self.corrupt = self.kills_in_save = self.completed_saves = 0
+        self.outside_writes = 0
+        self.extern_counter = [0]
         self.typed = self.arrived = 0
 
     def fail(self, kind, setup, trial, text):
@@ -230,6 +304,20 @@ class Run:
                 self.fail("corrupt", setup, trial, "%s: %s" % (os.path.basename(path), problem))
                 keep = log_path + "." + os.path.basename(path)
                 shutil.copyfile(path, keep)
+        # What another program wrote is never gone: it is in the file or among the versions.
+        if setup.outside:
+            kept = ""
+            for path in [setup.project] + glob.glob(os.path.join(setup.appdata, "versions", "*",
+                                                                  "*.wdproj")):
+                try:
+                    with open(path, encoding="utf-8", errors="replace") as f:
+                        kept += f.read()
+                except OSError:
+                    pass
+            for marker in setup.outside:
+                if '"%s"' % marker not in kept:
+                    self.fail("lost", setup, trial, "the outside write %s is gone" % marker)
+            setup.outside = [m for m in setup.outside if '"%s"' % m in kept]
         # The file of the last completed save holds it, or a later one.
         target = setup.project if setup.as_file else os.path.join(setup.appdata,
                                                                   "autosave.wdproj")
@@ -256,10 +344,19 @@ class Run:
             killer = threading.Timer(self.random.uniform(low, high * setup.slowness),
                                      lambda: process.send_signal(signal.SIGKILL))
             killer.start()
+            writer = None
+            if setup.as_file and self.args.outside_writes[1] > 0:
+                writer = OutsideWriter(self.checker.cli, setup.project,
+                                       random.Random(self.random.random()))
+                writer.start(self.extern_counter, *self.args.outside_writes)
             try:
                 self.edit(display, window, process, setup)
             finally:
                 killer.cancel()
+                if writer:
+                    writer.finish()
+                    self.outside_writes += len(writer.written)
+                    setup.outside += writer.written
         process.kill()
         process.wait()
         self.check_after_kill(setup, number, log_path)
@@ -289,9 +386,9 @@ class Run:
         finally:
             display.close()
         print("trials: %d  kills during a save: %d  completed saves: %d  tasks typed: %d, "
-              "added: %d  lost: %d  corrupt: %d"
+              "added: %d  outside writes: %d  lost: %d  corrupt: %d"
               % (self.trials, self.kills_in_save, self.completed_saves, self.typed, self.arrived,
-                 self.lost, self.corrupt))
+                 self.outside_writes, self.lost, self.corrupt))
         return 1 if self.lost or self.corrupt else 0
 
 
@@ -330,6 +427,8 @@ def main():
     parser.add_argument("--task-button", type=int, nargs=2, default=(581, 21))
     parser.add_argument("--chart-top", type=int, default=170)
     parser.add_argument("--header-point", type=int, nargs=2, default=(700, 60))
+    # Seconds between writes of another program to the project file (0 0: none).
+    parser.add_argument("--outside-writes", type=float, nargs=2, default=(1.5, 6.0))
     args = parser.parse_args()
     args.build_dir = os.path.abspath(args.build_dir)
     args.work_dir = os.path.abspath(args.work_dir or os.path.join(args.build_dir, "crash-test"))

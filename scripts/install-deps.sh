@@ -13,8 +13,8 @@ packages=(
     fonts-dejavu-core fonts-urw-base35 fonts-crosextra-carlito
     xvfb xauth
     # The real-input tests and the crash test type, click and read pixels through xdotool and
-    # ImageMagick's import, from Python.
-    xdotool imagemagick python3
+    # ImageMagick's import, from Python; xwininfo tells which window is on top.
+    xdotool imagemagick x11-utils python3
     # The fuzz targets: clang with its libFuzzer and sanitizer runtimes.
     clang libclang-rt-dev
     # scripts/check-format.sh (CI fails on unformatted files).

@@ -1,15 +1,47 @@
 #include "core/eventlog.h"
+#include "core/hostanswer.h"
 #include "core/persistence.h"
 #include "style/styletokens.h"
 #include "ui/application.h"
 #include "ui/chrome.h"
+#include "ui/instancelink.h"
 #include "ui/mainwindow.h"
 #include "ui/widgethostui.h"
 
 #include <QCommandLineParser>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+bool sameFile(const QString &a, const QString &b)
+{
+    if (a == b)
+        return true;
+    const QString canonical = QFileInfo(a).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
+}
+
+// The window's lock goes with the window; a kill leaves it behind, and the next start finds its
+// process gone and takes it over.
+void releaseLock(wendra::Persistence &persistence, int timeoutMs)
+{
+    QEventLoop loop;
+    bool released = false;
+    persistence.releaseLock([&] {
+        released = true;
+        loop.quit();
+    });
+    if (released)
+        return;
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -35,10 +67,53 @@ int main(int argc, char *argv[])
     window.setCloseGuard([&persistence](std::function<void(bool)> answer) {
         persistence.handleCloseRequest(std::move(answer));
     });
+    // A later start for the file this window has open brings this window to the front.
+    const wendra::InstanceServer instance([&state, &window](const QString &path) {
+        if (!state.filePath() || !sameFile(*state.filePath(), path))
+            return false;
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+        window.show();
+        window.raise();
+        window.activateWindow();
+        wendra::logEvent(u"shown-again"_s, {{u"path"_s, path}});
+        return true;
+    });
+    persistence.setHandOver(
+        [&window](const QString &path, qint64 pid, wendra::Persistence::Done done) {
+            wendra::handOverToInstance(pid, path, &window, std::move(done));
+        });
+
     // The window appears once its first document is loaded (or start-up failed).
-    persistence.bootApplication(startFile, [&chrome] { chrome.setupChrome(); });
+    const auto boot = [&persistence, &chrome, startFile] {
+        persistence.bootApplication(startFile, [&chrome] { chrome.setupChrome(); });
+    };
+    if (startFile) {
+        // A file another window of this user has open goes to that window: this start ends.
+        const QString path = *startFile;
+        wendra::whenAnswered(
+            wendra::hostFiles().inspectLock(path, persistence.lockOwner()), &window,
+            [&window, path, boot](const wendra::LockClaim &claim) {
+                if (claim.result != wendra::LockClaim::Result::RunningHere) {
+                    boot();
+                    return;
+                }
+                wendra::handOverToInstance(
+                    claim.holder.pid, path, &window,
+                    [path, pid = claim.holder.pid, boot](bool shown) {
+                        if (!shown) {
+                            boot();
+                            return;
+                        }
+                        wendra::logEvent(u"handed-over"_s, {{u"path"_s, path}, {u"pid"_s, pid}});
+                        QCoreApplication::exit(0);
+                    });
+            });
+    } else {
+        boot();
+    }
 
     const int status = QApplication::exec();
+    releaseLock(persistence, 3000);
     wendra::Application::finishLogAppends(log, 3000);
     return status;
 }

@@ -129,7 +129,7 @@ void AppState::markChanged()
 }
 
 void AppState::loadDocument(const ProjectDocument &document, const std::optional<QString> &path,
-                            bool touched, SaveStatus status)
+                            bool touched, SaveStatus status, bool readOnly)
 {
     // A drag of the previous document is dropped, not recorded: its history goes anyway. Its
     // owner still has to end the gesture.
@@ -146,6 +146,7 @@ void AppState::loadDocument(const ProjectDocument &document, const std::optional
     m_touched = touched;
     m_saveStatus = status;
     m_saveFailure.clear();
+    m_readOnly = readOnly;
     m_selection.reset();
     m_undo.clear();
     m_redo.clear();
@@ -164,6 +165,10 @@ void AppState::pushUndo(ProjectDocument snapshot)
 
 void AppState::commit(const Mutator &mutator)
 {
+    if (m_readOnly) {
+        emit editRefused();
+        return;
+    }
     settleDrag();
     LogFields fields = taskNameFields(u"before"_s, m_file);
     // A plain copy suffices: it shares the record chunks until the mutator writes to one.
@@ -176,6 +181,10 @@ void AppState::commit(const Mutator &mutator)
 
 void AppState::undoEdit()
 {
+    if (m_readOnly) {
+        emit editRefused();
+        return;
+    }
     if (m_dragging || m_undo.isEmpty())
         return;
     m_redo.append(std::exchange(m_file, m_undo.takeLast()));
@@ -185,6 +194,10 @@ void AppState::undoEdit()
 
 void AppState::redoEdit()
 {
+    if (m_readOnly) {
+        emit editRefused();
+        return;
+    }
     if (m_dragging || m_redo.isEmpty())
         return;
     m_undo.append(std::exchange(m_file, m_redo.takeLast()));
@@ -194,6 +207,9 @@ void AppState::redoEdit()
 
 void AppState::beginDrag(Hook finish)
 {
+    // A read-only document takes a click (it selects) but no drag.
+    if (m_readOnly)
+        return;
     m_dragSnapshot = m_file;
     m_dragging = true;
     m_finishDrag = std::move(finish);

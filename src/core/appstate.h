@@ -79,6 +79,9 @@ public:
     SaveStatus saveStatus() const { return m_saveStatus; }
     // What the last failed save told the user, while the status is `error`; empty otherwise.
     const QString &saveFailure() const { return m_saveFailure; }
+    // Shown but not to be changed (someone else has the file open): commit, undo, redo and
+    // drags are refused, and `editRefused` says so.
+    bool readOnly() const { return m_readOnly; }
     const std::optional<Selection> &selection() const { return m_selection; }
     // Never stored: every start begins at week.
     ZoomLevel zoom() const { return m_zoom; }
@@ -90,6 +93,7 @@ public:
     // The view-state setters only store: callers follow with refresh() once they are done.
     void setFilePath(const std::optional<QString> &path) { m_filePath = path; }
     void setTouched(bool touched) { m_touched = touched; }
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     void setSelection(const std::optional<Selection> &selection)
     {
         m_selection = selection;
@@ -121,7 +125,7 @@ public:
     void markChanged();
     // Replaces the document and forgets everything that belonged to the previous one.
     void loadDocument(const ProjectDocument &document, const std::optional<QString> &path,
-                      bool touched, SaveStatus status);
+                      bool touched, SaveStatus status, bool readOnly = false);
     // The one undoable edit: snapshots the document, runs `mutator` on the live document, then
     // marks it changed. A mutator that changes nothing still makes an undo step; callers that
     // know nothing changed do not commit.
@@ -149,6 +153,8 @@ signals:
     void edited();
     // A new document is about to replace the current one; emitted first thing in loadDocument.
     void aboutToLoad();
+    // An edit, undo or redo was refused because the document is read-only.
+    void editRefused();
 
 private:
     void pushUndo(ProjectDocument snapshot);
@@ -160,6 +166,7 @@ private:
     ProjectDocument m_file;
     std::optional<QString> m_filePath;
     bool m_touched = false;
+    bool m_readOnly = false;
     SaveStatus m_saveStatus = SaveStatus::Unsaved;
     QString m_saveFailure;
     std::optional<Selection> m_selection;

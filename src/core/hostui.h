@@ -3,6 +3,7 @@
 #include "filenames.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -27,6 +28,10 @@ public:
                              const QList<FileFilter> &filters, PathAnswer done) = 0;
     // A modal yes/no question; true for yes.
     virtual void confirm(const QString &question, std::function<void(bool)> done) = 0;
+    // A modal question with several answers; the index of the chosen one, or -1 when the
+    // question was dismissed (Escape, the window's close button).
+    virtual void choose(const QString &question, const QStringList &answers,
+                        std::function<void(int)> done) = 0;
     virtual void showToast(const QString &text) = 0;
     virtual void setWindowTitle(const QString &title) = 0;
     // Takes the keyboard focus away so that a field being edited commits its value, then lets

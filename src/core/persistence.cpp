@@ -25,6 +25,11 @@ namespace {
 // refuses a title of many megabytes outright, and nobody reads more of it in a title bar.
 constexpr qsizetype titleNameLimit = 100;
 
+// Well inside the time after which a lock on another computer counts as left behind.
+constexpr int lockRefreshMs = 10 * 60 * 1000;
+// A program writing the file in several steps is usually done by then.
+constexpr int diskCheckDelayMs = 250;
+
 } // namespace
 
 void logSessionFailure(const QString &message)
@@ -39,7 +44,21 @@ Persistence::Persistence(AppState &state, HostUi &ui, QObject *parent)
 {
     m_autosaveTimer.setSingleShot(true);
     m_autosaveTimer.setInterval(autosaveDelayMs);
-    connect(&m_autosaveTimer, &QTimer::timeout, this, [this] { requestSave(false); });
+    connect(&m_autosaveTimer, &QTimer::timeout, this, [this] {
+        if (!m_autosaveStopped)
+            requestSave(false);
+    });
+    m_lockOwner = currentLockOwner(QDateTime::currentDateTimeUtc());
+    // Others judge a lock on another computer by its age: an open project keeps it young.
+    m_lockRefresh.setInterval(lockRefreshMs);
+    connect(&m_lockRefresh, &QTimer::timeout, this, [this] {
+        if (m_lockedPath)
+            (void)m_files->claimLock(*m_lockedPath, m_lockOwner, true);
+    });
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &Persistence::fileChangedOnDisk);
+    m_diskCheck.setSingleShot(true);
+    m_diskCheck.setInterval(diskCheckDelayMs);
+    connect(&m_diskCheck, &QTimer::timeout, this, &Persistence::checkIdleFile);
 }
 
 // --- host access ------------------------------------------------------------------------------
@@ -87,12 +106,12 @@ void Persistence::readProject(const QString &path, ProjectDone done)
     readUtf8(path, [path, done = std::move(done)](Utf8Read read) {
         if (!read.ok) {
             qCWarning(lcPersistence).noquote() << "reading" << path << "failed:" << read.error;
-            done(std::nullopt);
+            done(std::nullopt, {});
             return;
         }
         const std::optional<ProjectDocument> document =
             parseProjectUtf8(std::exchange(read.text, {}));
-        done(document);
+        done(document, read.stamp);
     });
 }
 

@@ -6,6 +6,7 @@
 
 #include "host/hostfiles.h"
 
+#include <QFileSystemWatcher>
 #include <QJsonValue>
 #include <QList>
 #include <QLoggingCategory>
@@ -28,6 +29,24 @@ struct StartupProject
     std::optional<QString> filePath;
     bool touched = false;
     SaveStatus saveStatus = SaveStatus::Unsaved;
+    // For a project file: what was read (to notice a change by someone else), whether this
+    // window holds its lock, and who does when the user chose to only look.
+    FileStamp stamp;
+    bool locked = false;
+    bool readOnly = false;
+    std::optional<LockOwner> holder;
+
+    // A document that belongs to no file, or was read from one without its lock.
+    static StartupProject of(ProjectDocument file, std::optional<QString> filePath, bool touched,
+                             SaveStatus saveStatus)
+    {
+        StartupProject project;
+        project.file = std::move(file);
+        project.filePath = std::move(filePath);
+        project.touched = touched;
+        project.saveStatus = saveStatus;
+        return project;
+    }
 };
 
 // Keeps the user's work on disk and brings it back, in three parts: the start-up (which
@@ -75,6 +94,25 @@ public:
     bool startupPending() const { return !m_closeGuardInstalled; }
     bool autosavePending() const { return m_autosaveTimer.isActive(); }
 
+    // How a window that has a file open is asked to show itself: `done` gets true when the
+    // window of process `pid` showed the file. Without one, such a file is opened here.
+    using HandOver = std::function<void(const QString &path, qint64 pid, Done done)>;
+    void setHandOver(HandOver handOver) { m_handOver = std::move(handOver); }
+    // This process as its lock files name it.
+    const LockOwner &lockOwner() const { return m_lockOwner; }
+    // Who holds the lock of the file shown read-only.
+    const std::optional<LockOwner> &readOnlyHolder() const { return m_readOnlyHolder; }
+    // Removes this window's lock; `done` runs once it is gone. For the end of the program.
+    void releaseLock(std::function<void()> done);
+
+    bool hasProjectFile() const { return m_state.filePath().has_value(); }
+    // Earlier versions of the current project file, newest first (none without a file).
+    void listVersions(std::function<void(const VersionList &)> done);
+    // A kept version as a new, unsaved project beside nothing (asks first, as Open does).
+    void openVersion(const QString &versionPath, Done done = {});
+    // A kept version as the current document: one undo step, saved like any edit.
+    void restoreVersion(const QString &versionPath, Done done = {});
+
     // Queues one save; `done` gets true when it wrote (or nothing needed writing), false when
     // it failed. `force` writes even a document whose status is already saved.
     void requestSave(bool force, Done done = {});
@@ -101,7 +139,9 @@ private:
     using WriteDone = std::function<void(const WriteOutcome &)>;
     using ReadDone = std::function<void(const TextRead &)>;
     using Utf8Done = std::function<void(Utf8Read)>;
-    using ProjectDone = std::function<void(const std::optional<ProjectDocument> &)>;
+    using ProjectDone =
+        std::function<void(const std::optional<ProjectDocument> &, const FileStamp &)>;
+    using OpenDone = std::function<void(const std::optional<StartupProject> &)>;
     using StartupDone = std::function<void(const StartupProject &)>;
 
     // Work that was changed but never saved to a file lives only in the autosave copy (or in
@@ -147,13 +187,55 @@ private:
     void invalidatePendingSaves();
     void runNextSave();
     void performSave(bool force, Done done);
-    void writeSnapshot(int generation, int revision, const QString &text,
+    struct Serialized
+    {
+        QString text;
+        QByteArray hash; // of its UTF-8 bytes
+        qint64 size = 0;
+        int tasks = 0;
+    };
+    void writeSnapshot(int generation, int revision, const Serialized &serialized,
                        const std::optional<QString> &path, const Done &done);
     void finishSave(int generation, int revision, const QString &target, const Done &done);
     // `path`: the project file of the failed save; none for work that lives only in the
     // automatic copy.
     void saveFailed(int generation, const WriteOutcome &failure, const std::optional<QString> &path,
                     const Done &done);
+
+    // --- sharing the file with others (persistencesharing.cpp, diskchanges.cpp)
+    // Decides how a project file just read is opened, by its lock: here with the lock, read
+    // only, as a copy, or not at all (none: another window of this user showed it).
+    void openLocked(const QString &path, const ProjectDocument &document, const FileStamp &stamp,
+                    bool handOverAllowed, OpenDone done);
+    void askAboutHolder(const QString &path, const StartupProject &opened, const LockOwner &holder,
+                        OpenDone done);
+    // Writes this window's lock over whoever held it.
+    void takeLock(const QString &path, const StartupProject &opened, OpenDone done);
+    // Loads the document and follows its file: the lock, the stamp and the watch.
+    void loadProject(const StartupProject &project);
+    void followFile(const StartupProject &project);
+    void moveLockTo(const std::optional<QString> &path);
+    void watchFile();
+    // The file on disk before a save: `write` runs when nobody changed it since it was read
+    // or written here (or the user said to write anyway); otherwise the user is asked.
+    void checkBeforeWrite(int generation, const QString &path, const QByteArray &newHash,
+                          const Done &done, const std::function<void()> &write);
+    // Keeps the file's content among the earlier versions when this save is to keep one and
+    // writes something else.
+    // A save found the file changed: autosave stops and the user decides.
+    void changedDuringSave(int generation, const QString &path, bool missing, const Done &done,
+                           const std::function<void()> &overwrite);
+    void keepVersionThen(const QString &path, const QByteArray &newHash,
+                         const std::function<void()> &then);
+    void rememberWritten(const QString &path, const QByteArray &hash, qint64 size, int tasks);
+    void fileChangedOnDisk(const QString &path);
+    void checkIdleFile();
+    // Asks what to do about a file changed (or gone) on disk; `overwrite` writes this window's
+    // document anyway. Returns through `done` whether it was written.
+    void askAboutChange(const QString &path, bool missing, const std::function<void()> &overwrite,
+                        const Done &done);
+    void loadTheirs(const QString &path, const ProjectDocument &theirs, const FileStamp &stamp);
+    void replaceWithVersion(const ProjectDocument &version);
 
     // --- the project commands (persistencecommands.cpp)
     void openPath(const QString &path, const Done &done);
@@ -175,7 +257,28 @@ private:
     bool m_saveRunning = false;
     QString m_startupMessage;
     bool m_closeGuardInstalled = false;
+
+    HandOver m_handOver;
+    LockOwner m_lockOwner;
+    std::optional<QString> m_lockedPath;       // whose lock this window wrote
+    std::optional<LockOwner> m_readOnlyHolder; // who holds the file shown read-only
+    QTimer m_lockRefresh;
+    // What this window last read from or wrote to its file, and that content's task count.
+    std::optional<QString> m_stampPath;
+    FileStamp m_diskStamp;
+    int m_diskTasks = 0;
+    QFileSystemWatcher m_watcher;
+    QTimer m_diskCheck; // lets a writer finish before its file is looked at
+    // After a change on disk autosave waits until the user has decided.
+    bool m_autosaveStopped = false;
+    bool m_askingAboutDisk = false;
+    // The first save after a load, and every explicit save, keeps the file's previous version.
+    bool m_versionKept = false;
+    bool m_keepVersionNext = false;
 };
+
+// The read-only bar's text, naming who has the file open.
+QString readOnlyBarText(const LockOwner &holder);
 
 // "Wendra — {project name or "Naamloos project"}", with " •" while changes are not on disk. A
 // very long name is cut short with "…".

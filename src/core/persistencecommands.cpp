@@ -27,9 +27,14 @@ QList<FileFilter> projectFilters()
 
 void Persistence::saveProject(bool saveAs, Done done)
 {
+    // Someone else's file shown read-only is never written: Save asks for a file of one's own.
+    if (m_state.readOnly())
+        saveAs = true;
     const bool autosaveWasPending = m_autosaveTimer.isActive();
     m_autosaveTimer.stop();
     const auto save = [this, done](const QString &target) {
+        // An explicit save keeps what it replaces among the earlier versions.
+        m_keepVersionNext = true;
         m_state.setTouched(true);
         m_state.setSaveStatus(SaveStatus::Unsaved, StatusLog::Silent);
         requestSave(true, [this, target, done](bool ok) {
@@ -55,6 +60,10 @@ void Persistence::saveProject(bool saveAs, Done done)
                              return;
                          }
                          const QString target = withExtension(*chosen, projectExtension);
+                         if (m_state.readOnly()) {
+                             m_state.setReadOnly(false);
+                             m_readOnlyHolder.reset();
+                         }
                          // Kept even if the write fails: the next attempt goes to the same file.
                          m_state.setFilePath(target);
                          save(target);
@@ -133,7 +142,8 @@ void Persistence::newProjectCommand(Done done)
                         failed(w);
                         return;
                     }
-                    m_state.loadDocument(newProject(), std::nullopt, false, SaveStatus::Unsaved);
+                    loadProject(
+                        StartupProject::of(newProject(), std::nullopt, false, SaveStatus::Unsaved));
                     finish(loaded, true);
                 });
             });
@@ -158,7 +168,8 @@ void Persistence::openProjectCommand(Done done)
 
 void Persistence::openPath(const QString &path, const Done &done)
 {
-    readProject(path, [this, path, done](const std::optional<ProjectDocument> &document) {
+    readProject(path, [this, path, done](const std::optional<ProjectDocument> &document,
+                                         const FileStamp &stamp) {
         if (!document) {
             // Unreadable and unparsable files get the same message: either way it is not a
             // project this application can show.
@@ -166,9 +177,18 @@ void Persistence::openPath(const QString &path, const Done &done)
             finish(done, false);
             return;
         }
-        m_state.loadDocument(*document, path, true, SaveStatus::Saved);
-        rememberFile(path, {});
-        finish(done, true);
+        openLocked(path, *document, stamp, true,
+                   [this, path, done](const std::optional<StartupProject> &opened) {
+                       if (!opened) {
+                           // Another window of this user has it and came to the front.
+                           finish(done, false);
+                           return;
+                       }
+                       loadProject(*opened);
+                       if (opened->filePath)
+                           rememberFile(path, {});
+                       finish(done, true);
+                   });
     });
 }
 

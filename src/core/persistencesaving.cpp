@@ -7,6 +7,7 @@
 #include "document/projectfile.h"
 #include "document/vocabulary.h"
 #include "host/fileio.h"
+#include "host/filestamp.h"
 
 #include <QtConcurrentRun>
 
@@ -24,35 +25,6 @@ QJsonValue pathValue(const std::optional<QString> &path)
     return path ? QJsonValue(*path) : QJsonValue(QJsonValue::Null);
 }
 
-// The size of the text in UTF-8, counted without making the bytes.
-qint64 utf8Size(QStringView text)
-{
-    qint64 size = 0;
-    for (const QChar c : text) {
-        const char16_t unit = c.unicode();
-        // A surrogate pair is four bytes, two for each half.
-        size += unit < 0x80 ? 1 : unit < 0x800 || QChar::isSurrogate(unit) ? 2 : 3;
-    }
-    return size;
-}
-
-// A project's text ready to be written, or nothing when it is too large to be read back: a
-// file the app would then refuse to open must not be reported as saved.
-struct SaveText
-{
-    QString text;
-    qint64 size = 0;
-};
-
-SaveText projectSaveText(const ProjectDocument &snapshot)
-{
-    QString text = serializeProject(snapshot);
-    const qint64 size = utf8Size(text);
-    if (size > kReadSizeLimit)
-        return {{}, size};
-    return {std::move(text), size};
-}
-
 QString tooLargeReason(qint64 size)
 {
     constexpr qint64 mebibyte = 1024 * 1024;
@@ -66,7 +38,9 @@ QString tooLargeReason(qint64 size)
 void Persistence::scheduleAutosave()
 {
     ++m_editRevision;
-    m_autosaveTimer.start();
+    // After a change on disk nothing is written until the user has decided what to keep.
+    if (!m_autosaveStopped)
+        m_autosaveTimer.start();
 }
 
 void Persistence::invalidatePendingSaves()
@@ -116,37 +90,67 @@ void Persistence::performSave(bool force, Done done)
     m_state.setSaveStatus(SaveStatus::Saving);
 
     // Writing a plan of thousands of tasks as text takes longer than a frame, so it happens
-    // beside the window, which keeps taking edits meanwhile.
-    whenAnswered(QtConcurrent::run([snapshot] { return projectSaveText(snapshot); }), this,
-                 [this, generation, revision, path, done](const SaveText &text) {
-                     if (text.size > kReadSizeLimit) {
-                         const QString reason = tooLargeReason(text.size);
-                         saveFailed(generation, WriteOutcome::failure(reason, reason), path, done);
-                         return;
-                     }
-                     ensurePaths([this, generation, revision, text = text.text, path,
-                                  done](const WriteOutcome &paths) {
-                         if (!paths.ok) {
-                             saveFailed(generation, paths, path, done);
-                             return;
-                         }
-                         writeSnapshot(generation, revision, text, path, done);
-                     });
-                 });
+    // beside the window, which keeps taking edits meanwhile. The hash tells later whether the
+    // file still holds what was written.
+    whenAnswered(
+        QtConcurrent::run([snapshot] {
+            Serialized serialized{serializeProject(snapshot), {}, 0, int(snapshot.tasks.size())};
+            const QByteArray utf8 = serialized.text.toUtf8();
+            serialized.hash = contentHash(utf8);
+            serialized.size = utf8.size();
+            return serialized;
+        }),
+        this, [this, generation, revision, path, done](const Serialized &serialized) {
+            // A file the app would then refuse to open must not be reported as saved.
+            if (serialized.size > kReadSizeLimit) {
+                const QString reason = tooLargeReason(serialized.size);
+                saveFailed(generation, WriteOutcome::failure(reason, reason), path, done);
+                return;
+            }
+            ensurePaths(
+                [this, generation, revision, serialized, path, done](const WriteOutcome &paths) {
+                    if (!paths.ok) {
+                        saveFailed(generation, paths, path, done);
+                        return;
+                    }
+                    const auto write = [this, generation, revision, serialized, path, done] {
+                        writeSnapshot(generation, revision, serialized, path, done);
+                    };
+                    if (path)
+                        checkBeforeWrite(generation, *path, serialized.hash, done, write);
+                    else
+                        write();
+                });
+        });
 }
 
-void Persistence::writeSnapshot(int generation, int revision, const QString &text,
+void Persistence::writeSnapshot(int generation, int revision, const Serialized &serialized,
                                 const std::optional<QString> &path, const Done &done)
 {
+    const QString &text = serialized.text;
     const QString target = path.value_or(m_cachedPaths->autosave);
     // A document loaded before the write started does not stop it: the snapshot still goes
     // where it belongs, but nothing of the new document is touched and nothing is reported.
     const bool replacedBefore = m_loadGeneration != generation;
-    writeText(target, text, [=, this](const WriteOutcome &written) {
+    // A file this window read or wrote is written only while it still holds that: the check
+    // before the save leaves a moment in which another program may write it.
+    const bool guarded = path && m_stampPath == path;
+    const QFuture<WriteOutcome> writing =
+        guarded ? m_files->writeTextUnlessChanged(target, text, m_diskStamp)
+                : m_files->writeText(target, text);
+    whenAnswered(writing, this, [=, this](const WriteOutcome &written) {
+        if (written.changedOnDisk) {
+            changedDuringSave(generation, *path, written.goneFromDisk, done, [=, this] {
+                writeSnapshot(generation, revision, serialized, path, done);
+            });
+            return;
+        }
         if (!written.ok) {
             saveFailed(generation, written, path, done);
             return;
         }
+        if (path && !replacedBefore && m_loadGeneration == generation)
+            rememberWritten(*path, serialized.hash, serialized.size, serialized.tasks);
         if (replacedBefore) {
             done(true);
             return;

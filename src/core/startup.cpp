@@ -46,17 +46,25 @@ void Persistence::openStartFile(const QString &path, const StartupProject &resto
 {
     // The file is read before anything is shown or asked: one that cannot be opened leaves
     // the restored document as it is, with a message.
-    readProject(path, [this, path, restored, done](const std::optional<ProjectDocument> &document) {
+    readProject(path, [this, path, restored, done](const std::optional<ProjectDocument> &document,
+                                                   const FileStamp &stamp) {
         if (!document) {
             m_startupMessage = msg(MessageKey::invalidProject);
             showFirstDocument(restored, done);
             return;
         }
-        const StartupProject opened{*document, path, true, SaveStatus::Saved};
         // The file is recorded as the one to reopen only once it is on screen: a file that
         // cannot be shown must not be reopened at every later start.
-        const auto showOpened = [this, path, opened, done] {
-            showFirstDocument(opened, [this, path, done] { rememberFile(path, done); });
+        const auto showOpened = [this, path, document, stamp, done] {
+            openLocked(path, *document, stamp, false,
+                       [this, path, done](const std::optional<StartupProject> &opened) {
+                           if (!opened->filePath) {
+                               showFirstDocument(*opened, done);
+                               return;
+                           }
+                           showFirstDocument(*opened,
+                                             [this, path, done] { rememberFile(path, done); });
+                       });
         };
         if (!livesOnlyInAutosave(restored.touched, restored.filePath)) {
             // Nothing would be lost: the restored document is never painted.
@@ -80,7 +88,7 @@ void Persistence::showFirstDocument(const StartupProject &project,
                                     const std::function<void()> &done)
 {
     try {
-        m_state.loadDocument(project.file, project.filePath, project.touched, project.saveStatus);
+        loadProject(project);
         m_ui.showWindow();
         if (!m_startupMessage.isEmpty()) {
             m_ui.showToast(m_startupMessage);
@@ -104,7 +112,8 @@ void Persistence::bootFailed(const QString &message)
 
 void Persistence::restoreStartupProject(StartupDone done)
 {
-    const StartupProject fallback{sampleProject(), std::nullopt, false, SaveStatus::Unsaved};
+    const StartupProject fallback =
+        StartupProject::of(sampleProject(), std::nullopt, false, SaveStatus::Unsaved);
     ensurePaths([this, fallback, done = std::move(done)](const WriteOutcome &paths) {
         if (!paths.ok) {
             restoreFailed(paths.error, fallback, done);
@@ -126,7 +135,7 @@ void Persistence::restoreFromSession(const StartupProject &fallback, StartupDone
             read.ok ? parseSession(read.text) : std::nullopt;
         const SessionRecord record = parsed.value_or(SessionRecord{});
         // When the record was written; none counts as before everything.
-        const qint64 recorded = parsed ? read.modified : 0;
+        const qint64 recorded = parsed ? read.stamp.modifiedNs : 0;
         // Storage-provider documents belong to a mobile host; on the desktop they cannot be
         // read, so the start goes on as if the session named no file.
         if (!record.filePath || hasContentScheme(*record.filePath)) {
@@ -137,7 +146,11 @@ void Persistence::restoreFromSession(const StartupProject &fallback, StartupDone
         readUtf8(path, [this, path, record, recorded, fallback, done](Utf8Read file) {
             if (file.ok) {
                 if (const auto document = parseProjectUtf8(std::exchange(file.text, {}))) {
-                    done({*document, path, true, SaveStatus::Saved});
+                    // Reopening the last file is not asking for another window: a lock held
+                    // elsewhere gets the question.
+                    openLocked(
+                        path, *document, file.stamp, false,
+                        [done](const std::optional<StartupProject> &opened) { done(*opened); });
                     return;
                 }
                 m_startupMessage = msg(MessageKey::invalidProject);
@@ -160,7 +173,7 @@ void Persistence::restoreFromAutosave(const SessionRecord &session, qint64 recor
     // a copy written after the record (or with no record at all) is work whose record never
     // followed, because the program ended in between, and it comes back as unsaved work.
     readUtf8(m_cachedPaths->autosave, [this, session, recorded, fallback, done](Utf8Read read) {
-        const bool orphaned = !session.useAutosave && read.ok && read.modified > recorded;
+        const bool orphaned = !session.useAutosave && read.ok && read.stamp.modifiedNs > recorded;
         if (!session.useAutosave && !orphaned) {
             done(fallback);
             return;
@@ -176,8 +189,8 @@ void Persistence::restoreFromAutosave(const SessionRecord &session, qint64 recor
         if (const auto document = parseProjectUtf8(std::exchange(read.text, {}))) {
             if (orphaned)
                 logEvent(u"autosave-orphan-restored"_s);
-            done({*document, std::nullopt, true,
-                  orphaned ? SaveStatus::Unsaved : SaveStatus::Saved});
+            done(StartupProject::of(*document, std::nullopt, true,
+                                    orphaned ? SaveStatus::Unsaved : SaveStatus::Saved));
             return;
         }
         qCWarning(lcPersistence) << "the autosave file is not a project";

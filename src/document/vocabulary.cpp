@@ -187,6 +187,26 @@ constexpr CatalogueEntry catalogue[] = {
     ENTRY(exportPdfAction, "PDF exporteren"),
     ENTRY(scale, "Schaal"),
     ENTRY(preview, "Afdrukvoorbeeld"),
+    // Sharing a file: locks, changes on disk, earlier versions
+    ENTRY(lockedBy, "Dit project is geopend door {gebruiker} op {computer} sinds {tijd}. Alleen-lezen openen, een kopie openen, of toch bewerken?"),
+    ENTRY(openReadOnly, "Alleen-lezen openen"),
+    ENTRY(openCopy, "Een kopie openen"),
+    ENTRY(editAnyway, "Toch bewerken"),
+    ENTRY(readOnlyBar, "Alleen-lezen: {gebruiker} op {computer} heeft dit project open. Bewaar een eigen versie met Opslaan als."),
+    ENTRY(readOnlyEdit, "Dit project is alleen-lezen geopend. Gebruik Opslaan als voor een eigen versie."),
+    ENTRY(changedOnDisk, "Het bestand is buiten Wendra gewijzigd."),
+    ENTRY(loadTheirs, "Hun versie laden"),
+    ENTRY(saveMineAs, "Mijn versie opslaan als…"),
+    ENTRY(overwriteAnyway, "Toch overschrijven"),
+    ENTRY(fileGone, "Het bestand is verwijderd of hernoemd. Wendra slaat het pas weer op als u dat kiest."),
+    ENTRY(saveAgain, "Opnieuw opslaan"),
+    ENTRY(versions, "Eerdere versies"),
+    ENTRY(versionsEmpty, "Er zijn nog geen eerdere versies van dit project."),
+    ENTRY(versionsNoFile, "Eerdere versies worden bewaard zodra het project als bestand is opgeslagen."),
+    ENTRY(versionTasks, "{aantal} taken"),
+    ENTRY(openVersion, "Openen als kopie"),
+    ENTRY(restoreVersion, "Herstellen"),
+    ENTRY(versionRestored, "Eerdere versie hersteld. Ongedaan maken zet de huidige terug."),
 };
 // clang-format on
 #undef ENTRY

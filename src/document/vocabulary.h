@@ -177,7 +177,27 @@ enum class MessageKey {
     exportPdfAction,
     scale,
     preview,
-    lastKey = preview
+    // Sharing a file: locks, changes on disk, earlier versions
+    lockedBy,
+    openReadOnly,
+    openCopy,
+    editAnyway,
+    readOnlyBar,
+    readOnlyEdit,
+    changedOnDisk,
+    loadTheirs,
+    saveMineAs,
+    overwriteAnyway,
+    fileGone,
+    saveAgain,
+    versions,
+    versionsEmpty,
+    versionsNoFile,
+    versionTasks,
+    openVersion,
+    restoreVersion,
+    versionRestored,
+    lastKey = versionRestored
 };
 
 // The catalogue text of a key, e.g. msg(MessageKey::invalidProject).

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -291,18 +290,6 @@ bool isRegularFile(const QString &path)
 {
     std::error_code error;
     return std::filesystem::is_regular_file(toFsPath(path), error);
-}
-
-qint64 modificationTime(const QString &path)
-{
-    std::error_code error;
-    const auto time = std::filesystem::last_write_time(toFsPath(path), error);
-    if (error)
-        return 0;
-    // The file clock counts from an epoch of its own, which may lie in the future.
-    const auto system = std::chrono::file_clock::to_sys(time);
-    return qint64(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(system.time_since_epoch()).count());
 }
 
 } // namespace wendra

@@ -104,7 +104,4 @@ std::optional<IoFailure> writeAll(int descriptor, const QByteArray &bytes);
 // any error while asking counts as "no".
 bool isRegularFile(const QString &path);
 
-// The file's modification time in nanoseconds since the epoch; 0 when it cannot be asked.
-qint64 modificationTime(const QString &path);
-
 } // namespace wendra

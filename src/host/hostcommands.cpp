@@ -118,13 +118,14 @@ HostResult readTextFile(const QString &path)
     return HostResult::success(QString::fromUtf8(utf8));
 }
 
-HostResult writeTextFile(const QString &path, const QString &contents)
+HostResult writeTextFile(const QString &path, const QString &contents,
+                         const std::function<std::optional<QString>()> &beforeReplace)
 {
     if (auto refused = refusedPath(path))
         return HostResult::failure(*refused);
     if (isContentUri(path))
         return HostResult::failure(contentUriWriteText());
-    return fromWrite(writeViaTemporary(path, contents.toUtf8(), accessFor(path)));
+    return fromWrite(writeViaTemporary(path, contents.toUtf8(), accessFor(path), beforeReplace));
 }
 
 HostResult writeBase64File(const QString &path, const QString &data)

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace wendra {
@@ -16,7 +17,9 @@ HostResult readTextFile(const QString &path);
 // What readTextFile reads, as UTF-8 bytes checked to be well-formed, for callers that decode
 // it themselves: nothing when all went well, else the failure text.
 std::optional<QString> readTextFileUtf8(const QString &path, QByteArray &utf8);
-HostResult writeTextFile(const QString &path, const QString &contents);
+// `beforeReplace`: see writeViaTemporary.
+HostResult writeTextFile(const QString &path, const QString &contents,
+                         const std::function<std::optional<QString>()> &beforeReplace = {});
 HostResult writeBase64File(const QString &path, const QString &data);
 HostResult fileExists(const QString &path);
 HostResult appendLog(const QString &line);

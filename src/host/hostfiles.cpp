@@ -1,6 +1,7 @@
 #include "host/hostfiles.h"
 
 #include "host/fileio.h"
+#include "host/filestamp.h"
 #include "host/hostcommands.h"
 #include "host/hostworker.h"
 
@@ -42,13 +43,15 @@ bool nothingAt(const QString &path)
 Utf8Read readUtf8Now(const QString &path)
 {
     QByteArray utf8;
+    const qint64 modifiedBefore = modifiedNs(path);
     const HostResult read = runGuarded(u"read_text_file"_s, [&] {
         const std::optional<QString> failure = readTextFileUtf8(path, utf8);
         return failure ? HostResult::failure(*failure) : HostResult::success();
     });
     if (!read.ok)
         return Utf8Read::failure(read.error, nothingAt(path));
-    return Utf8Read::success(std::move(utf8), modificationTime(path));
+    FileStamp stamp = stampOfRead(path, utf8, modifiedBefore);
+    return Utf8Read::success(std::move(utf8), std::move(stamp));
 }
 
 class WorkerFiles final : public HostFiles
@@ -63,7 +66,7 @@ public:
             // Well-formed, and no longer starting with a byte order mark that the decoding
             // would drop.
             return TextRead::success(QString::fromUtf8(std::exchange(read.text, {})),
-                                     read.modified);
+                                     std::move(read.stamp));
         });
     }
     QFuture<Utf8Read> readUtf8(const QString &path) override
@@ -113,6 +116,70 @@ public:
 };
 
 } // namespace
+
+QFuture<WriteOutcome> HostFiles::writeTextUnlessChanged(const QString &path,
+                                                        const QString &contents,
+                                                        const FileStamp &expected)
+{
+    return QtConcurrent::run(&hostWorker(), [path, contents, expected] {
+        // Looked at once the new content is ready to take the file's place: the moment in which
+        // another program's write would be lost is as short as it can be.
+        WriteOutcome changed;
+        const auto unchanged = [&]() -> std::optional<QString> {
+            const StampRead now = wendra::stampFile(path, expected);
+            if (!now.missing && (!now.ok || sameContent(expected, now.stamp)))
+                return std::nullopt;
+            changed = WriteOutcome::failure(u"Het bestand is buiten Wendra gewijzigd."_s);
+            changed.changedOnDisk = true;
+            changed.goneFromDisk = now.missing;
+            return changed.error;
+        };
+        const WriteOutcome written = toOutcome(runGuarded(
+            u"write_text_file"_s, [&] { return writeTextFile(path, contents, unchanged); }));
+        return changed.changedOnDisk ? changed : written;
+    });
+}
+
+QFuture<StampRead> HostFiles::stampFile(const QString &path, const std::optional<FileStamp> &known)
+{
+    return QtConcurrent::run(&hostWorker(),
+                             [path, known] { return wendra::stampFile(path, known); });
+}
+
+QFuture<LockClaim> HostFiles::inspectLock(const QString &projectPath, const LockOwner &me)
+{
+    return QtConcurrent::run(&hostWorker(),
+                             [projectPath, me] { return wendra::inspectLock(projectPath, me); });
+}
+
+QFuture<LockClaim> HostFiles::claimLock(const QString &projectPath, const LockOwner &me, bool force)
+{
+    return QtConcurrent::run(&hostWorker(), [projectPath, me, force] {
+        return wendra::claimLock(projectPath, me, force);
+    });
+}
+
+QFuture<WriteOutcome> HostFiles::releaseLock(const QString &projectPath, const LockOwner &me)
+{
+    return QtConcurrent::run(&hostWorker(), [projectPath, me] {
+        wendra::releaseLock(projectPath, me);
+        return WriteOutcome::success();
+    });
+}
+
+QFuture<WriteOutcome> HostFiles::keepVersion(const QString &projectPath, int tasks)
+{
+    return QtConcurrent::run(&hostWorker(), [projectPath, tasks] {
+        const auto failure = wendra::keepVersion(projectPath, tasks);
+        return failure ? WriteOutcome::failure(*failure) : WriteOutcome::success();
+    });
+}
+
+QFuture<VersionList> HostFiles::listVersions(const QString &projectPath)
+{
+    return QtConcurrent::run(&hostWorker(),
+                             [projectPath] { return wendra::listVersions(projectPath); });
+}
 
 HostFiles &hostFiles()
 {

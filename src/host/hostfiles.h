@@ -1,5 +1,9 @@
 #pragma once
 
+#include "host/filestamp.h"
+#include "host/projectlock.h"
+#include "host/versionstore.h"
+
 #include <QByteArray>
 #include <QFuture>
 #include <QString>
@@ -15,11 +19,15 @@ struct WriteOutcome
     bool ok = true;
     QString error;
     QString reason;
+    // writeTextUnlessChanged only: not written, because the file is no longer what the caller
+    // last saw (changed, or gone).
+    bool changedOnDisk = false;
+    bool goneFromDisk = false;
 
     static WriteOutcome success() { return {}; }
     static WriteOutcome failure(const QString &error, const QString &reason = {})
     {
-        return {false, error, reason};
+        return {false, error, reason, false, false};
     }
 };
 
@@ -34,15 +42,17 @@ template<typename Text> struct FileRead
     Text text;
     QString error;
     bool missing = false;
-    qint64 modified = 0;
+    // What was read, for telling later whether the file changed since, and when it was last
+    // written (readUtf8 and readText).
+    FileStamp stamp;
 
-    static FileRead success(Text text, qint64 modified = 0)
+    static FileRead success(Text text, FileStamp stamp = {})
     {
-        return {true, std::move(text), {}, false, modified};
+        return {true, std::move(text), {}, false, std::move(stamp)};
     }
     static FileRead failure(const QString &error, bool missing = false)
     {
-        return {false, {}, error, missing, 0};
+        return {false, {}, error, missing, {}};
     }
 };
 using TextRead = FileRead<QString>;
@@ -82,6 +92,11 @@ public:
     virtual QFuture<Utf8Read> readUtf8(const QString &path) = 0;
     // Replaces the file by the text in UTF-8, so that it holds either the old or the new text.
     virtual QFuture<WriteOutcome> writeText(const QString &path, const QString &contents) = 0;
+    // writeText, but only while the file still holds what `expected` stamps, checked right
+    // before the write in the same call, so that a change by another program in between is
+    // not written over.
+    virtual QFuture<WriteOutcome>
+    writeTextUnlessChanged(const QString &path, const QString &contents, const FileStamp &expected);
     // The same for bytes given as strict Base64 text.
     virtual QFuture<WriteOutcome> writeBase64(const QString &path, const QString &data) = 0;
     virtual QFuture<AppPathsRead> appPaths() = 0;
@@ -89,6 +104,18 @@ public:
     virtual QFuture<WriteOutcome> appendLog(const QString &line) = 0;
     // The log file's text; empty when there is no log yet.
     virtual QFuture<TextRead> readLog() = 0;
+
+    // The file as it is on disk now (see wendra::stampFile).
+    virtual QFuture<StampRead> stampFile(const QString &path,
+                                         const std::optional<FileStamp> &known = {});
+    // The project's lock beside it (see wendra::inspectLock, claimLock and releaseLock).
+    virtual QFuture<LockClaim> inspectLock(const QString &projectPath, const LockOwner &me);
+    virtual QFuture<LockClaim> claimLock(const QString &projectPath, const LockOwner &me,
+                                         bool force);
+    virtual QFuture<WriteOutcome> releaseLock(const QString &projectPath, const LockOwner &me);
+    // Earlier versions of a project file in the app-data folder (see versionstore.h).
+    virtual QFuture<WriteOutcome> keepVersion(const QString &projectPath, int tasks);
+    virtual QFuture<VersionList> listVersions(const QString &projectPath);
 };
 
 // The application's file access on the host worker thread, shared with the command bridge so

@@ -69,7 +69,8 @@ std::optional<IoFailure> createFolder(const fs::path &folder)
 // (ReplaceFileW would also carry over the target's attributes, at the price of more failure
 // modes on network shares). Symbolic links, the file's security descriptor and read-only
 // attributes are not yet handled here the way they are on POSIX systems.
-std::optional<IoFailure> writeViaTemporary(const QString &path, const QByteArray &bytes, FileAccess)
+std::optional<IoFailure> writeViaTemporary(const QString &path, const QByteArray &bytes, FileAccess,
+                                           const BeforeReplace &beforeReplace)
 {
     const fs::path target = toFsPath(path);
     const fs::path folder = folderOf(target);
@@ -100,6 +101,12 @@ std::optional<IoFailure> writeViaTemporary(const QString &path, const QByteArray
     if (!ok) {
         ::DeleteFileW(temporary.c_str());
         return writeFailure;
+    }
+    if (beforeReplace) {
+        if (auto refused = beforeReplace()) {
+            ::DeleteFileW(temporary.c_str());
+            return IoFailure::described(*refused);
+        }
     }
     if (!::MoveFileExW(temporary.c_str(), target.c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
@@ -245,7 +252,7 @@ private:
 } // namespace
 
 std::optional<IoFailure> writeViaTemporary(const QString &path, const QByteArray &bytes,
-                                           FileAccess access)
+                                           FileAccess access, const BeforeReplace &beforeReplace)
 {
     fs::path target = toFsPath(path);
     if (auto failure = resolveLinks(target))
@@ -284,6 +291,10 @@ std::optional<IoFailure> writeViaTemporary(const QString &path, const QByteArray
         return IoFailure::lastCall();
     if (auto failure = file.close())
         return failure;
+    if (beforeReplace) {
+        if (auto refused = beforeReplace())
+            return IoFailure::described(*refused);
+    }
     if (auto failure = file.renameTo(target))
         return failure;
     return syncFolder(folder);

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace wendra {
@@ -24,7 +25,14 @@ namespace wendra {
 // refused, since in a shared folder it could lead the save to one of the user's private files.
 // The mode (and, where allowed, the owner) is kept, and a file that is not writable is refused
 // instead of replaced. A Private file gets mode 0600, whatever it had.
+//
+// `beforeReplace`, when given, runs once the new content is safely in the temporary file and
+// just before it replaces the target; a failure text from it stops the write there (the
+// target untouched, the temporary file removed). It lets a caller make sure that nobody else
+// wrote the target meanwhile, as late as possible.
+using BeforeReplace = std::function<std::optional<QString>()>;
 std::optional<IoFailure> writeViaTemporary(const QString &path, const QByteArray &bytes,
-                                           FileAccess access = FileAccess::Shared);
+                                           FileAccess access = FileAccess::Shared,
+                                           const BeforeReplace &beforeReplace = {});
 
 } // namespace wendra

@@ -14,10 +14,12 @@
 #include "partiesdialog.h"
 #include "planner/plannerview.h"
 #include "projectheader.h"
+#include "readonlybar.h"
 #include "shortcuts.h"
 #include "style/styletokens.h"
 #include "taskeditor.h"
 #include "toolbar.h"
+#include "versionsdialog.h"
 #include "wheelguard.h"
 
 #include <QApplication>
@@ -38,6 +40,7 @@ void Chrome::setupChrome()
     ToolbarActions actions;
     actions.newProject = [this] { m_persistence.newProjectCommand(); };
     actions.open = [this] { m_persistence.openProjectCommand(); };
+    actions.versions = [this] { openVersionsDialog(m_modal, m_persistence); };
     actions.save = [this] { m_persistence.saveCommand(false); };
     actions.saveAs = [this] { m_persistence.saveCommand(true); };
     actions.settings = [this] { openProjectSettings(); };
@@ -60,6 +63,14 @@ void Chrome::setupChrome()
 
     m_toolbar = new Toolbar(m_state, std::move(actions));
     m_window.toolbarRegion()->layout()->addWidget(m_toolbar);
+    // Under the toolbar, in its region: the bar says why edits are refused.
+    m_readOnlyBar = new ReadOnlyBar(m_state, [this] {
+        const auto &holder = m_persistence.readOnlyHolder();
+        return holder ? readOnlyBarText(*holder) : msg(MessageKey::readOnlyEdit);
+    });
+    m_window.toolbarRegion()->layout()->addWidget(m_readOnlyBar);
+    connect(&m_state, &AppState::editRefused, this,
+            [this] { showToast(msg(MessageKey::readOnlyEdit)); });
     m_header = new ProjectHeader(m_state);
     m_window.projectHeaderRegion()->layout()->addWidget(m_header);
 
@@ -72,6 +83,8 @@ void Chrome::setupChrome()
         else
             m_toolbar->refreshSaveStatus();
     });
+    connect(&m_state, &AppState::changed, m_readOnlyBar,
+            [this](RenderScope) { m_readOnlyBar->renderBar(); });
     connect(&m_state, &AppState::changed, m_header, [this](RenderScope scope) {
         if (scope == RenderScope::All)
             m_header->renderProjectHeader();
@@ -130,6 +143,7 @@ void Chrome::setupChrome()
     });
 
     m_toolbar->renderToolbar();
+    m_readOnlyBar->renderBar();
     m_header->renderProjectHeader();
     m_legend->renderLegend();
     // The keys for the selected row work from the start, and come back to it.

@@ -20,6 +20,7 @@ class MainWindow;
 class Persistence;
 class PlannerView;
 class ProjectHeader;
+class ReadOnlyBar;
 class Shortcuts;
 class Toolbar;
 
@@ -69,6 +70,7 @@ private:
     ModalDialog m_modal;
     Commands m_commands;
     Toolbar *m_toolbar = nullptr;
+    ReadOnlyBar *m_readOnlyBar = nullptr;
     ProjectHeader *m_header = nullptr;
     PlannerView *m_planner = nullptr;
     Legend *m_legend = nullptr;

@@ -162,6 +162,7 @@ void Toolbar::renderToolbar()
     const auto fileEntries = [&a](DropDownMenu *menu) {
         menu->addEntry(msg(MessageKey::newProject), msg(MessageKey::newTitle), a.newProject);
         menu->addEntry(msg(MessageKey::open), msg(MessageKey::openTitle), a.open);
+        menu->addEntry(msg(MessageKey::versions), msg(MessageKey::versions), a.versions);
         menu->addEntry(msg(MessageKey::save), msg(MessageKey::saveTitle), a.save);
         menu->addEntry(msg(MessageKey::saveAs), msg(MessageKey::saveAsTitle), a.saveAs);
         menu->addEntry(msg(MessageKey::settings), msg(MessageKey::settingsTitle), a.settings);
@@ -194,7 +195,11 @@ void Toolbar::renderToolbar()
     }
 
     addButton(msg(MessageKey::newProject), msg(MessageKey::newTitle), a.newProject);
-    addButton(msg(MessageKey::open), msg(MessageKey::openTitle), a.open);
+    auto *openMenu = new DropDownMenu(msg(MessageKey::open), msg(MessageKey::openTitle));
+    openMenu->setObjectName(u"open-menu"_s);
+    openMenu->addEntry(msg(MessageKey::open), msg(MessageKey::openTitle), a.open);
+    openMenu->addEntry(msg(MessageKey::versions), msg(MessageKey::versions), a.versions);
+    m_flow->addWidget(openMenu);
     addButton(msg(MessageKey::save), msg(MessageKey::saveTitle), a.save);
     addButton(msg(MessageKey::saveAs), msg(MessageKey::saveAsTitle), a.saveAs);
     addSeparator();

@@ -22,6 +22,7 @@ struct ToolbarActions
 {
     std::function<void()> newProject;
     std::function<void()> open;
+    std::function<void()> versions;
     std::function<void()> save;
     std::function<void()> saveAs;
     std::function<void()> settings;

@@ -105,6 +105,21 @@ void WidgetHostUi::confirm(const QString &question, std::function<void(bool)> do
     done(box.clickedButton() == yes);
 }
 
+void WidgetHostUi::choose(const QString &question, const QStringList &answers,
+                          std::function<void(int)> done)
+{
+    QMessageBox box(QMessageBox::Question, u"Wendra"_s, question, QMessageBox::NoButton, &m_window);
+    box.setObjectName(u"choice"_s);
+    QList<QPushButton *> buttons;
+    for (const QString &answer : answers)
+        buttons.append(box.addButton(answer, QMessageBox::ActionRole));
+    // Each answer is a decision with consequences: Escape does not pick one.
+    if (!buttons.isEmpty())
+        box.setDefaultButton(buttons.constFirst());
+    box.exec();
+    done(int(buttons.indexOf(qobject_cast<QPushButton *>(box.clickedButton()))));
+}
+
 void WidgetHostUi::showToast(const QString &text)
 {
     m_window.showToast(text);

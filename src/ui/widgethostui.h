@@ -22,6 +22,8 @@ public:
     void askSavePath(const QString &title, const QString &suggestedName,
                      const QList<FileFilter> &filters, PathAnswer done) override;
     void confirm(const QString &question, std::function<void(bool)> done) override;
+    void choose(const QString &question, const QStringList &answers,
+                std::function<void(int)> done) override;
     void showToast(const QString &text) override;
     void setWindowTitle(const QString &title) override;
     void flushFocusedInput(std::function<void()> done) override;

@@ -67,6 +67,13 @@ public:
     {
         return write(path, [path, contents] { return hostFiles().writeText(path, contents); });
     }
+    QFuture<WriteOutcome> writeTextUnlessChanged(const QString &path, const QString &contents,
+                                                 const FileStamp &expected) override
+    {
+        return write(path, [path, contents, expected] {
+            return hostFiles().writeTextUnlessChanged(path, contents, expected);
+        });
+    }
     QFuture<WriteOutcome> writeBase64(const QString &path, const QString &data) override
     {
         return write(path, [path, data] { return hostFiles().writeBase64(path, data); });
@@ -178,6 +185,7 @@ public:
     QList<std::optional<QString>> openAnswers;
     QList<std::optional<QString>> saveAnswers;
     QList<bool> confirmAnswers;
+    QList<int> choiceAnswers; // -1 when none is left: dismissed
 
     QStringList openTitles;
     QStringList saveTitles;
@@ -207,6 +215,12 @@ public:
     {
         questions.append(question);
         done(!confirmAnswers.isEmpty() && confirmAnswers.takeFirst());
+    }
+    void choose(const QString &question, const QStringList &,
+                std::function<void(int)> done) override
+    {
+        questions.append(question);
+        done(choiceAnswers.isEmpty() ? -1 : choiceAnswers.takeFirst());
     }
     void showToast(const QString &text) override { toasts.append(text); }
     bool titleFails = false; // a broken window, for the start-up failure path

@@ -47,6 +47,8 @@ const char *const expectedKeys[] = {
     "fitHeight", "fitActual", "fitCustom", "margin", "marginSmall", "marginNormal", "marginLarge",
     "splitTimeline", "splitOff", "splitAuto", "splitManual", "horizontalPages", "fullPage",
     "recommended", "useRecommendation", "exportPdfAction", "scale", "preview",
+    // sharing a file: locks, changes on disk, earlier versions
+    "lockedBy", "openReadOnly", "openCopy", "editAnyway", "readOnlyBar", "readOnlyEdit", "changedOnDisk", "loadTheirs", "saveMineAs", "overwriteAnyway", "fileGone", "saveAgain", "versions", "versionsEmpty", "versionsNoFile", "versionTasks", "openVersion", "restoreVersion", "versionRestored",
 };
 // clang-format on
 
@@ -77,7 +79,7 @@ private slots:
         QSet<QByteArray> expected;
         for (const char *key : expectedKeys)
             expected.insert(QByteArray(key));
-        QCOMPARE(expected.size(), 151);
+        QCOMPARE(expected.size(), 170);
 
         QSet<QByteArray> actual;
         for (const char *key : messageKeys())

@@ -157,7 +157,8 @@ class App:
     a load or a commit and read what the document held.
     """
 
-    def __init__(self, display, work_dir, args=(), appdata=None, today="2026-03-02", env=None):
+    def __init__(self, display, work_dir, args=(), appdata=None, today="2026-03-02", env=None,
+                 prefix=()):
         self.display = display
         self.work_dir = work_dir
         self.appdata = appdata or os.path.join(work_dir, "appdata")
@@ -170,7 +171,10 @@ class App:
         run_env.update(env or {})
         app = os.path.join(build_dir(), "src", "app", "wendra")
         with open(self.log_path, "wb") as log:
-            self.process = subprocess.Popen([app, *args], env=run_env, stdout=subprocess.DEVNULL,
+            # `prefix` runs the app through another program (as another user, for example);
+            # exec keeps the process id the app's own.
+            command = [*prefix, app, *args]
+            self.process = subprocess.Popen(command, env=run_env, stdout=subprocess.DEVNULL,
                                             stderr=log)
         self.window = None
 
@@ -240,3 +244,44 @@ class WorkDir:
 
     def file(self, name):
         return os.path.join(self.path, name)
+
+
+def focused_window(display):
+    """The window that has the keyboard focus, as xdotool names it."""
+    return display.xdotool("getwindowfocus").stdout.strip()
+
+
+def stacking(display):
+    """The top-level windows of the screen from the topmost down, as decimal ids."""
+    tree = subprocess.run(["xwininfo", "-root", "-children"], env=display.env,
+                          capture_output=True, text=True, timeout=20).stdout
+    return [str(int(match, 16)) for match in re.findall(r"^\s+(0x[0-9a-f]+)", tree, re.M)]
+
+
+def window_size(display, window):
+    geometry = display.xdotool("getwindowgeometry", "--shell", window).stdout
+    size = dict(line.split("=", 1) for line in geometry.split() if "=" in line)
+    return int(size.get("WIDTH", 0)), int(size.get("HEIGHT", 0))
+
+
+def question_window(app, limit=30):
+    """A message box of the application (a window far smaller than the main window)."""
+    def find():
+        for window in app.display.windows_of(app.process.pid):
+            width, _ = window_size(app.display, window)
+            if 0 < width < 1000:
+                return window
+        return None
+    return app.wait_for(find, limit)
+
+
+def answer_question(app, index, limit=30):
+    """Picks the answer at `index` (in the order shown) of the open message box by keyboard:
+    the first one is the default, Tab moves to the next."""
+    window = question_window(app, limit)
+    if not window:
+        raise RuntimeError("no question appeared (log: %s)" % app.log_path)
+    app.display.xdotool("windowfocus", "--sync", window)
+    time.sleep(0.2)
+    app.display.key(*(["Tab"] * index), "space")
+    return window

@@ -1,0 +1,61 @@
+#include "host/filestamp.h"
+
+#include "host/fileio.h"
+
+#include <QCryptographicHash>
+
+#include <filesystem>
+
+namespace wendra {
+
+bool sameContent(const FileStamp &remembered, const FileStamp &onDisk)
+{
+    if (remembered.size != onDisk.size)
+        return false;
+    if (remembered.modifiedNs != 0 && remembered.modifiedNs == onDisk.modifiedNs)
+        return true;
+    return !remembered.hash.isEmpty() && remembered.hash == onDisk.hash;
+}
+
+QByteArray contentHash(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+qint64 modifiedNs(const QString &path)
+{
+    std::error_code error;
+    const auto time = std::filesystem::last_write_time(toFsPath(path), error);
+    if (error)
+        return 0;
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
+}
+
+StampRead stampFile(const QString &path, const std::optional<FileStamp> &known)
+{
+    std::error_code error;
+    const std::filesystem::path fsPath = toFsPath(path);
+    const auto status = std::filesystem::status(fsPath, error);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return {false,
+                true,
+                {},
+                ioFailureText(std::make_error_code(std::errc::no_such_file_or_directory))};
+    const qint64 before = modifiedNs(path);
+    const auto size = std::filesystem::file_size(fsPath, error);
+    if (!error && known && known->size == qint64(size) && known->modifiedNs != 0 &&
+        known->modifiedNs == before)
+        return {true, false, *known, {}};
+    QByteArray bytes;
+    if (const auto failure = readRegularFile(path, bytes))
+        return {false, false, {}, failure->text};
+    return {true, false, stampOfRead(path, bytes, before), {}};
+}
+
+FileStamp stampOfRead(const QString &path, const QByteArray &bytes, qint64 modifiedBefore)
+{
+    const qint64 after = modifiedNs(path);
+    return {bytes.size(), after == modifiedBefore ? after : 0, contentHash(bytes)};
+}
+
+} // namespace wendra
