@@ -179,6 +179,7 @@ constexpr CatalogueEntry catalogue[] = {
     ENTRY(exportPdfAction, "PDF exporteren"),
     ENTRY(scale, "Schaal"),
     ENTRY(preview, "Afdrukvoorbeeld"),
+    ENTRY(oneProjectAtATime, "Wendra opent één project tegelijk; alleen het eerste bestand is geopend."),
 };
 // clang-format on
 #undef ENTRY

@@ -170,7 +170,9 @@ enum class MessageKey {
     exportPdfAction,
     scale,
     preview,
-    lastKey = preview
+    // start-up
+    oneProjectAtATime,
+    lastKey = oneProjectAtATime
 };
 
 // The catalogue text of a key, e.g. msg(MessageKey::invalidProject).

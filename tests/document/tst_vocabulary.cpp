@@ -44,6 +44,8 @@ const char *const expectedKeys[] = {
     "fitHeight", "fitActual", "fitCustom", "margin", "marginSmall", "marginNormal", "marginLarge",
     "splitTimeline", "splitOff", "splitAuto", "splitManual", "horizontalPages", "fullPage",
     "recommended", "useRecommendation", "exportPdfAction", "scale", "preview",
+    // start-up
+    "oneProjectAtATime",
 };
 // clang-format on
 
