@@ -36,7 +36,7 @@ int runHostCommandLine(const QStringList &args, QTextStream &out, QTextStream &e
             err << "wendra-cli: host: de argumenten moeten een JSON-object zijn";
             // Qt's description of the mistake is English; where it is says enough.
             if (parseError.error != QJsonParseError::NoError)
-                err << " (fout bij teken " << parseError.offset + 1 << ')';
+                err << " (fout bij teken " << parseError.offset << ')';
             err << ".\n";
             return kUsageError;
         }

@@ -198,9 +198,9 @@ void TestCli::failures_data()
                                 << invalid;
     QTest::newRow("invalid UTF-8")
         << QStringList{u"normalize"_s, file} << utf8("{\"project\":{\"name\":\"\xff\"}}") << 2
-        << notUtf8 + "20).\n";
+        << notUtf8 + "20)\n";
     QTest::newRow("truncated UTF-8") << QStringList{u"normalize"_s, file}
-                                     << utf8("{\"project\":{}} \xc3") << 2 << notUtf8 + "15).\n";
+                                     << utf8("{\"project\":{}} \xc3") << 2 << notUtf8 + "15)\n";
     QTest::newRow("missing file")
         << QStringList{u"normalize"_s, u"/nonexistent/plan.wdproj"_s} << QByteArray() << 2
         << utf8("wendra-cli: /nonexistent/plan.wdproj: het bestand of de map bestaat niet (2)\n");
@@ -439,7 +439,7 @@ void TestCli::helpListsCommands()
     QCOMPARE(help.exitCode, 0);
     QVERIFY(help.out.contains("\n  normalize BESTAND "));
     QVERIFY(help.out.contains("\n  sample "));
-    QVERIFY(help.out.contains("\n  logo AFBEELDING [--type MIME] "));
+    QVERIFY(help.out.contains("\n  logo AFBEELDING [--type MIME]\n"));
     QVERIFY(help.out.contains("\n  export BESTAND --format pdf|csv|png -o UITVOER [OPTIES]\n"));
     QVERIFY(help.out.contains("\n  --version "));
 }

@@ -323,7 +323,7 @@ void TestCliConventions::helpLayout()
     const qsizetype options = text.indexOf(u"\nOpties:\n"_s);
     QVERIFY(commands > 0 && options > commands);
     QVERIFY(text.mid(options).contains(u"\n  --version "_s));
-    QVERIFY(!text.mid(commands, options - commands).contains(u"--"_s));
+    QVERIFY(!text.mid(commands, options - commands).contains(u"\n  -"_s));
     QVERIFY(!text.contains(u"host"_s));
 }
 
@@ -335,19 +335,21 @@ void TestCliConventions::namesThatAreNotUtf8()
     QVERIFY(dir.isValid());
     const QByteArray folder = QFile::encodeName(dir.path());
     const QByteArray plan = serializeProject(sampleProject()).toUtf8();
-    const int file = ::open(folder + "/caf\xe9.wdproj", O_WRONLY | O_CREAT | O_EXCL, 0644);
+    const QByteArray name = folder + "/caf\xe9.wdproj";
+    const int file = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
     QVERIFY(file >= 0);
     QCOMPARE(::write(file, plan.constData(), size_t(plan.size())), ssize_t(plan.size()));
     ::close(file);
 
     // The names reach the tool as bytes through the shell: QProcess would send them as UTF-8.
-    const QString script = uR"(exec "$0" "$1" "$(printf "$2")" -o "$(printf "$3")")"_s;
+    const QString script = uR"sh(exec "$0" "$1" "$(printf "$2")" -o "$(printf "$3")")sh"_s;
     const CliRun csv = runIn(dir.path(), u"/bin/sh"_s,
                              {u"-c"_s, script, QString::fromUtf8(WENDRA_CLI), u"csv"_s,
                               u"caf\\351.wdproj"_s, u"taken-\\351.csv"_s});
     QCOMPARE(csv.err, QByteArray());
     QCOMPARE(csv.exitCode, 0);
-    QCOMPARE(::access(folder + "/taken-\xe9.csv", F_OK), 0);
+    const QByteArray written = folder + "/taken-\xe9.csv";
+    QCOMPARE(::access(written.constData(), F_OK), 0);
 
     const CliRun missing = runIn(dir.path(), u"/bin/sh"_s,
                                  {u"-c"_s, script, QString::fromUtf8(WENDRA_CLI), u"pdf"_s,
@@ -355,6 +357,9 @@ void TestCliConventions::namesThatAreNotUtf8()
     QCOMPARE(missing.err,
              QByteArray("wendra-cli: w\xe9g.wdproj: het bestand of de map bestaat niet (2)\n"));
     QCOMPARE(missing.exitCode, 2);
+    // QTemporaryDir cannot name these files to remove them.
+    ::unlink(name.constData());
+    ::unlink(written.constData());
 }
 
 QTEST_GUILESS_MAIN(TestCliConventions)

@@ -76,7 +76,7 @@ private slots:
         QSet<QByteArray> expected;
         for (const char *key : expectedKeys)
             expected.insert(QByteArray(key));
-        QCOMPARE(expected.size(), 144);
+        QCOMPARE(expected.size(), 145);
 
         QSet<QByteArray> actual;
         for (const char *key : messageKeys())
