@@ -20,7 +20,11 @@ class Startup(unittest.TestCase):
     def test_start_and_edit_write_nothing_to_standard_error(self):
         project = self.work.file("Plan.wdproj")
         sample_project(project)
-        app = App(self.display, self.work.path, [project], console_events=False)
+        # A desktop session has its own runtime folder; without one Qt says so on standard error.
+        runtime = self.work.file("runtime")
+        os.mkdir(runtime, 0o700)
+        app = App(self.display, self.work.path, [project], console_events=False,
+                  env={"XDG_RUNTIME_DIR": runtime})
         try:
             app.start()
             # A click on the first task's bar selects it; Delete removes it: one undoable edit.
@@ -54,7 +58,7 @@ class Startup(unittest.TestCase):
 
 
 # Where the first task's bar lies in the window at its opening size, on the sample project.
-FIRST_TASK_BAR = (0, 0)
+FIRST_TASK_BAR = (700, 219)
 
 if __name__ == "__main__":
     unittest.main()
