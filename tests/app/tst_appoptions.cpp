@@ -1,34 +1,22 @@
 // `wendra --help` and `wendra --version` answer like any program on the command line: without a
 // display, within 80 columns, and with a failing status when their text went nowhere.
 
-#include <QProcess>
+#include "programrun.h"
+
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-struct AppRun
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using AppRun = wendra::testing::ProgramRun;
 
 // Runs wendra through the shell (for redirections) with no display to connect to.
 AppRun runApp(const QString &arguments)
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const QString &name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
-        environment.remove(name);
-    environment.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
-    process.setProcessEnvironment(environment);
-    process.start(u"/bin/sh"_s,
-                  {u"-c"_s, u"exec \"$0\" %1"_s.arg(arguments), QString::fromUtf8(WENDRA_APP)});
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
-        return {};
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+    return wendra::testing::runInShell(
+        QString::fromUtf8(WENDRA_APP), arguments,
+        {{u"DISPLAY"_s, {}}, {u"WAYLAND_DISPLAY"_s, {}}, {u"QT_QPA_PLATFORM"_s, {}}});
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "document/projectfile.h"
 #include "document/vocabulary.h"
 #include "logo/logoimport.h"
+#include "programrun.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -16,31 +17,14 @@ using namespace wendra;
 
 namespace {
 
-struct CliRun
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using CliRun = testing::ProgramRun;
 
 // Runs wendra-cli with the arguments, feeding input on standard input, in the given locale.
 CliRun runCli(const QStringList &arguments, const QByteArray &input = {},
               const QString &locale = u"C.UTF-8"_s)
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"LC_ALL"_s, locale);
-    environment.insert(u"LANG"_s, locale);
-    environment.insert(u"WENDRA_TODAY"_s, u"2026-03-01"_s);
-    process.setProcessEnvironment(environment);
-    process.start(QString::fromUtf8(WENDRA_CLI), arguments);
-    if (!process.waitForStarted())
-        return {};
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return {};
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+    return testing::runProgram(QString::fromUtf8(WENDRA_CLI), arguments, input,
+                               {{u"LC_ALL"_s, locale}, {u"LANG"_s, locale}});
 }
 
 QByteArray utf8(const char *text)

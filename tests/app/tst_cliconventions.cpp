@@ -5,13 +5,13 @@
 
 #include "document/projectfile.h"
 #include "document/vocabulary.h"
+#include "programrun.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,36 +25,11 @@ using namespace wendra;
 
 namespace {
 
-struct CliRun
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-// Runs wendra-cli in the folder, so that messages name the files as the arguments do.
-CliRun runIn(const QString &folder, const QString &program, const QStringList &arguments,
-             const QByteArray &input = {})
-{
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
-    environment.insert(u"WENDRA_TODAY"_s, u"2026-03-01"_s);
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    if (!process.waitForStarted())
-        return {};
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-        return {};
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
-}
+using CliRun = testing::ProgramRun;
 
 CliRun runCliIn(const QString &folder, const QStringList &arguments, const QByteArray &input = {})
 {
-    return runIn(folder, QString::fromUtf8(WENDRA_CLI), arguments, input);
+    return testing::runProgram(QString::fromUtf8(WENDRA_CLI), arguments, input, {}, folder);
 }
 
 QByteArray pngBytes()
@@ -283,9 +258,8 @@ void TestCliConventions::fullStandardOutput_data()
 void TestCliConventions::fullStandardOutput()
 {
     QFETCH(QString, arguments);
-    const CliRun run = runIn(
-        QDir::tempPath(), u"/bin/sh"_s,
-        {u"-c"_s, u"exec \"$0\" %1 >/dev/full"_s.arg(arguments), QString::fromUtf8(WENDRA_CLI)});
+    const CliRun run =
+        testing::runInShell(QString::fromUtf8(WENDRA_CLI), arguments + u" >/dev/full"_s);
     QCOMPARE(run.err, QByteArray("wendra-cli: standaarduitvoer: de schijf is vol (28)\n"));
     QCOMPARE(run.exitCode, 1);
 }
@@ -343,17 +317,18 @@ void TestCliConventions::namesThatAreNotUtf8()
 
     // The names reach the tool as bytes through the shell: QProcess would send them as UTF-8.
     const QString script = uR"sh(exec "$0" "$1" "$(printf "$2")" -o "$(printf "$3")")sh"_s;
-    const CliRun csv = runIn(dir.path(), u"/bin/sh"_s,
-                             {u"-c"_s, script, QString::fromUtf8(WENDRA_CLI), u"csv"_s,
-                              u"caf\\351.wdproj"_s, u"taken-\\351.csv"_s});
+    const auto run = [&dir, &script](const QStringList &arguments) {
+        return testing::runProgram(
+            u"/bin/sh"_s, QStringList{u"-c"_s, script, QString::fromUtf8(WENDRA_CLI)} + arguments,
+            {}, {}, dir.path());
+    };
+    const CliRun csv = run({u"csv"_s, u"caf\\351.wdproj"_s, u"taken-\\351.csv"_s});
     QCOMPARE(csv.err, QByteArray());
     QCOMPARE(csv.exitCode, 0);
     const QByteArray written = folder + "/taken-\xe9.csv";
     QCOMPARE(::access(written.constData(), F_OK), 0);
 
-    const CliRun missing = runIn(dir.path(), u"/bin/sh"_s,
-                                 {u"-c"_s, script, QString::fromUtf8(WENDRA_CLI), u"pdf"_s,
-                                  u"w\\351g.wdproj"_s, u"x.pdf"_s});
+    const CliRun missing = run({u"pdf"_s, u"w\\351g.wdproj"_s, u"x.pdf"_s});
     QCOMPARE(missing.err,
              QByteArray("wendra-cli: w\xe9g.wdproj: het bestand of de map bestaat niet (2)\n"));
     QCOMPARE(missing.exitCode, 2);
