@@ -6,12 +6,12 @@
 #include "app/cliio.h"
 #include "app/clilogo.h"
 #include "app/cliprint.h"
-#include "document/vocabulary.h"
 #include "host/hostcli.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -294,8 +294,10 @@ void quietQtNotes(QtMsgType type, const QMessageLogContext &context, const QStri
 
 int main(int argc, char *argv[])
 {
-    QStringList args = commandLineArguments(argc, argv);
-    const QString name = args.isEmpty() ? QString() : args.takeFirst();
+    // The command's name picks the kind of application before there is one to ask for the
+    // arguments; the names are plain ASCII.
+    const bool noCommand = argc < 2;
+    const QString name = noCommand ? QString() : QString::fromLatin1(argv[1]);
     const CliCommand *command = findCommand(name);
     // Painting pages and drawing an SVG logo into a PDF need fonts, and fonts need a GUI
     // application; without a display the offscreen platform provides them. Every other command
@@ -309,8 +311,10 @@ int main(int argc, char *argv[])
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
+    QStringList args = commandLineArguments(argc, argv);
+    const QString typedName = args.isEmpty() ? QString() : args.takeFirst();
     int status = 0;
-    if (name.isEmpty() && args.isEmpty() && argc < 2) {
+    if (noCommand) {
         report(u"gebruik: wendra-cli OPDRACHT [ARGUMENTEN]; zie wendra-cli --help."_s);
         status = kUsageError;
     } else if (name == "--help"_L1 || name == "-h"_L1 || name == "help"_L1) {
@@ -318,7 +322,7 @@ int main(int argc, char *argv[])
     } else if (name == "--version"_L1) {
         status = writeStandardOutput("wendra-cli " WENDRA_VERSION "\n");
     } else if (!command) {
-        report(u"onbekende opdracht '%1'. Zie wendra-cli --help."_s.arg(name));
+        report(u"onbekende opdracht '%1'. Zie wendra-cli --help."_s.arg(typedName));
         status = kUsageError;
     } else {
         status = runCommand(*command, args);

@@ -5,6 +5,8 @@
 #include "host/hosttext.h"
 #include "host/replacingwrite.h"
 
+#include <QCoreApplication>
+
 #include <cerrno>
 #include <cstdio>
 
@@ -55,10 +57,16 @@ QString inputName(const QString &path)
 
 QStringList commandLineArguments(int argc, char *argv[])
 {
+#ifdef Q_OS_WIN
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+    return QCoreApplication::arguments().mid(1);
+#else
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << decodeLocalName(QByteArrayView(argv[i]));
     return args;
+#endif
 }
 
 QTextStream &out()

@@ -27,7 +27,8 @@ inline bool isStandardStream(const QString &path)
     return path == "-"_L1;
 }
 
-// The arguments after the program's name, file names kept byte for byte.
+// The arguments after the program's name, file names kept byte for byte. Needs the
+// application object on Windows, whose command line is UTF-16.
 QStringList commandLineArguments(int argc, char *argv[]);
 
 QTextStream &out();
