@@ -151,7 +151,8 @@ void TestHostCommands::readIoFailures_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("error");
 
-    QTest::newRow("missing file") << u"none.wdproj"_s << ioText("Het bestand of de map bestaat niet", 2);
+    QTest::newRow("missing file") << u"none.wdproj"_s
+                                  << ioText("Het bestand of de map bestaat niet", 2);
     QTest::newRow("missing folder")
         << u"none/plan.wdproj"_s << ioText("Het bestand of de map bestaat niet", 2);
 #ifdef Q_OS_LINUX
@@ -254,8 +255,8 @@ void TestHostCommands::writeFailures_data()
     QTest::newRow("base64 bad last symbol") << base64 << u"a.bin"_s << u"QR=="_s << u"laatste"_s;
 #ifdef Q_OS_LINUX
     // A regular file stands where a folder is needed.
-    QTest::newRow("parent is a file")
-        << text << u"blocker/plan.wdproj"_s << u"{}"_s << u"^Een deel van het pad is geen map \\(20\\)$"_s;
+    QTest::newRow("parent is a file") << text << u"blocker/plan.wdproj"_s << u"{}"_s
+                                      << u"^Een deel van het pad is geen map \\(20\\)$"_s;
     // The temporary path cannot be written.
     QTest::newRow("temporary path is a folder")
         << text << u"tmpdir"_s << u"{}"_s << u"^Dit is een map \\(21\\)$"_s;
