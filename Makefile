@@ -75,7 +75,10 @@ uninstall:
 
 # A release build of its own (no tests, hardened as Debian builds its packages), turned into
 # build/package/wendra_<version>_<arch>.deb and judged by lintian: errors fail the target,
-# what else it says is printed.
+# what else it says is printed. Lintian takes a program that imports no __*_chk function for
+# one built without _FORTIFY_SOURCE; glibc leaves a call unfortified both when the compiler
+# proves it safe and when it cannot know the buffer's size (our reads go into QByteArray), so
+# a program can be fortified and still show none.
 package:
 	@bash scripts/install-deps.sh packaging
 	@cmake --preset package > /dev/null

@@ -15,8 +15,7 @@ endif()
 
 wendra_run("dpkg-deb -x" dpkg-deb -x ${packages} ${WORK_DIR}/root)
 wendra_expect_files(${WORK_DIR}/root usr/ ${EXPECTED}
-    EXTRA usr/share/doc/wendra/changelog.gz usr/share/doc/wendra/copyright
-          usr/share/lintian/overrides/wendra)
+    EXTRA usr/share/doc/wendra/changelog.gz usr/share/doc/wendra/copyright)
 
 # Owned by root, programs executable by all, everything else readable by all.
 execute_process(COMMAND dpkg-deb -c ${packages} OUTPUT_VARIABLE listing)
