@@ -2,7 +2,7 @@
 PRESET ?= default
 BUILD_DIR = build/$(PRESET)
 
-.PHONY: all deps configure build run test bench bench-open asan fuzz crash-test format install package clean
+.PHONY: all deps configure build run test bench bench-open asan fuzz crash-test format install uninstall package clean
 
 all: build
 
@@ -15,7 +15,9 @@ configure: deps
 build: configure
 	@cmake --build --preset $(PRESET)
 
-run: build
+# Only the application itself: the tests and benchmarks are not waited for.
+run: configure
+	@cmake --build --preset $(PRESET) --target wendra
 	$(BUILD_DIR)/src/app/wendra $(ARGS)
 
 test: build
@@ -57,14 +59,26 @@ crash-test: build
 format:
 	@bash scripts/check-format.sh --fix
 
-# `make install PREFIX=~/.local` for one user; the default needs root.
+# `make install PREFIX=~/.local` for one user; the default needs root. It builds what it
+# installs and nothing more, and keeps the list of installed files for `make uninstall`
+# (CMake's own list is rewritten by every install, the staged ones of the tests included).
 PREFIX ?= /usr/local
-install: build
+INSTALLED = $(BUILD_DIR)/installed-files.txt
+install: configure
+	@cmake --build --preset $(PRESET) --target wendra-installables
 	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+	@cp $(BUILD_DIR)/install_manifest.txt $(INSTALLED)
+
+# Removes what the last `make install` put in place and brings the desktop's caches up to date.
+uninstall:
+	@cmake -DINSTALLED=$(INSTALLED) -P cmake/uninstall.cmake
 
 # A release build of its own (no tests, hardened as Debian builds its packages), turned into
 # build/package/wendra_<version>_<arch>.deb and judged by lintian: errors fail the target,
-# what else it says is printed.
+# what else it says is printed. Lintian takes a program that imports no __*_chk function for
+# one built without _FORTIFY_SOURCE; glibc leaves a call unfortified both when the compiler
+# proves it safe and when it cannot know the buffer's size (our reads go into QByteArray), so
+# a program can be fortified and still show none.
 package:
 	@bash scripts/install-deps.sh packaging
 	@cmake --preset package > /dev/null

@@ -2,28 +2,18 @@
 // checking the engine without a display. Output goes to standard output; errors go to
 // standard error with a non-zero exit status.
 
+#include "app/cliargs.h"
 #include "app/cliio.h"
+#include "app/clilogo.h"
 #include "app/cliprint.h"
-#include "document/vocabulary.h"
 #include "host/hostcli.h"
-#include "logo/logoimport.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QStringList>
 
-#include <cstdio>
-#include <fcntl.h>
+#include <algorithm>
 #include <functional>
-#include <map>
 #include <memory>
-#include <optional>
-
-#ifdef Q_OS_WIN
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 using namespace Qt::StringLiterals;
 
@@ -33,37 +23,46 @@ namespace {
 
 struct CliCommand
 {
-    QString synopsis; // its line in the list of commands
-    QString help;     // what `wendra-cli COMMAND --help` prints
-    std::function<int(const QStringList &args)> run;
-    bool drawsPages = false; // needs fonts, and so a GUI application
+    QString name;
+    QString usage;        // what follows "wendra-cli " in its usage line
+    QString summary = {}; // its line in the list of commands
+    QString purpose = {}; // the paragraph of its own help
+    QList<CliOption> options = {};
+    std::function<int(const CliArgs &args)> run = {};
+    qsizetype minFiles = 1;
+    qsizetype maxFiles = 1;
+    QStringList required = {}; // options it cannot do without
+    bool drawsPages = false;   // needs fonts, and so a GUI application
+    bool listed = true;        // the developers' command stays out of the help and completion
 };
 
-const std::map<QString, CliCommand> &commands();
+const QList<CliCommand> &commands();
 
-int normalizeFile(const QStringList &args)
+const CliCommand *findCommand(const QString &name)
 {
-    if (args.size() != 1) {
-        err() << "Gebruik: wendra-cli normalize BESTAND\n";
-        return kUsageError;
+    for (const CliCommand &command : commands()) {
+        if (command.name == name)
+            return &command;
     }
-    const std::optional<QString> text = readUtf8File(args.first());
-    if (!text)
+    return nullptr;
+}
+
+CliOption outputOption(const QString &valueName, const QString &description)
+{
+    return {{u"output"_s, u"o"_s}, valueName, description};
+}
+
+int normalizeFile(const CliArgs &args)
+{
+    const std::optional<wendra::ProjectDocument> document =
+        readProjectFile(args.files.constFirst());
+    if (!document)
         return kInputError;
-    const std::optional<wendra::ProjectDocument> document = wendra::parseProject(*text);
-    if (!document) {
-        err() << wendra::msg(wendra::MessageKey::invalidProject) << '\n';
-        return kInputError;
-    }
     return writeStandardOutput(wendra::serializeProject(*document).toUtf8());
 }
 
-int printSample(const QStringList &args)
+int printSample(const CliArgs &)
 {
-    if (!args.isEmpty()) {
-        err() << "Gebruik: wendra-cli sample\n";
-        return kUsageError;
-    }
     return writeStandardOutput(wendra::serializeProject(wendra::sampleProject()).toUtf8());
 }
 
@@ -81,7 +80,7 @@ constexpr ExportFormat kExportFormats[] = {
     {"png", "pages"},
 };
 
-// "pdf|csv" for a usage line, or "pdf of csv" for a message.
+// "pdf|csv" for a usage line, or "pdf, csv of png" for a message.
 QString exportFormatNames(bool asChoice)
 {
     QStringList names;
@@ -93,274 +92,192 @@ QString exportFormatNames(bool asChoice)
     return names.isEmpty() ? last : names.join(", "_L1) + " of "_L1 + last;
 }
 
-int exportProject(const QStringList &args)
+int exportProject(const CliArgs &args)
 {
-    std::optional<QString> formatName;
-    QStringList rest;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args.at(i);
-        if (arg == "--format"_L1) {
-            if (i + 1 >= args.size()) {
-                err() << "wendra-cli: --format verwacht een waarde.\n";
+    const QString formatName = *args.value(u"format"_s);
+    for (const ExportFormat &format : kExportFormats) {
+        if (formatName != QLatin1String(format.name))
+            continue;
+        const CliCommand &command = *findCommand(QLatin1String(format.command));
+        for (const auto &[name, value] : args.values()) {
+            const bool taken =
+                name == "format"_L1 || std::any_of(command.options.begin(), command.options.end(),
+                                                   [&name](const CliOption &option) {
+                                                       return option.names.constFirst() == name;
+                                                   });
+            if (!taken) {
+                report(u"de optie %1 geldt niet voor export --format %2."_s.arg(spelledOption(name),
+                                                                                formatName));
                 return kUsageError;
             }
-            formatName = args.at(++i);
-        } else if (arg.startsWith("--format="_L1)) {
-            formatName = arg.mid(qsizetype(sizeof("--format=") - 1));
-        } else {
-            rest << arg;
         }
+        return command.run(args);
     }
-    if (!formatName || !rest.contains(u"-o"_s)) {
-        err() << "Gebruik: wendra-cli export BESTAND --format " << exportFormatNames(true)
-              << " -o UITVOER [OPTIES]\n";
-        return kUsageError;
-    }
-    for (const ExportFormat &format : kExportFormats) {
-        if (*formatName == QLatin1String(format.name))
-            return commands().at(QLatin1String(format.command)).run(rest);
-    }
-    err() << "wendra-cli: onbekend formaat '" << *formatName << "' voor export; kies "
-          << exportFormatNames(false) << ".\n";
+    report(
+        u"onbekend formaat '%1' voor export; kies %2."_s.arg(formatName, exportFormatNames(false)));
     return kUsageError;
 }
 
-// Image decoders report on standard error themselves (libpng writes there directly, below
-// Qt's message handler), which would spoil the one-line message that scripts read; they are
-// silenced while a logo is read.
-class SilencedStandardError
+int runHost(const CliArgs &args)
 {
-public:
-    SilencedStandardError()
-    {
-        std::fflush(stderr);
-#ifdef Q_OS_WIN
-        m_saved = _dup(_fileno(stderr));
-        const int sink = _open("NUL", _O_WRONLY);
-        if (m_saved >= 0 && sink >= 0)
-            _dup2(sink, _fileno(stderr));
-        if (sink >= 0)
-            _close(sink);
-#else
-        m_saved = ::dup(fileno(stderr));
-        const int sink = ::open("/dev/null", O_WRONLY);
-        if (m_saved >= 0 && sink >= 0)
-            ::dup2(sink, fileno(stderr));
-        if (sink >= 0)
-            ::close(sink);
-#endif
-    }
-    ~SilencedStandardError()
-    {
-        std::fflush(stderr);
-        if (m_saved < 0)
-            return;
-#ifdef Q_OS_WIN
-        _dup2(m_saved, _fileno(stderr));
-        _close(m_saved);
-#else
-        ::dup2(m_saved, fileno(stderr));
-        ::close(m_saved);
-#endif
-    }
-    SilencedStandardError(const SilencedStandardError &) = delete;
-    SilencedStandardError &operator=(const SilencedStandardError &) = delete;
+    return wendra::runHostCommandLine(args.files, out(), err());
+}
 
-private:
-    int m_saved = -1;
-};
-
-// The logo import of the settings dialog on a file: the data URL it would store, or its
-// refusal in Dutch.
-int importLogoFile(const QStringList &args)
+QString commandHelp(const CliCommand &command)
 {
-    const auto usage = [] {
-        err() << "Gebruik: wendra-cli logo AFBEELDING [--type MIME]\n";
-        return kUsageError;
-    };
-    std::optional<QString> path;
-    QString mimeType;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args.at(i);
-        if (!arg.startsWith("--"_L1)) {
-            if (path)
-                return usage();
-            path = arg;
-            continue;
-        }
-        const qsizetype equals = arg.indexOf(QLatin1Char('='));
-        const QString name = equals < 0 ? arg : arg.left(equals);
-        if (name != "--type"_L1) {
-            err() << "wendra-cli: onbekende optie '" << name << "' voor logo.\n";
-            return kUsageError;
-        }
-        if (equals < 0 && i + 1 >= args.size()) {
-            err() << "wendra-cli: --type verwacht een waarde.\n";
-            return kUsageError;
-        }
-        mimeType = equals < 0 ? args.at(++i) : arg.mid(equals + 1);
+    return u"Gebruik: wendra-cli %1\n\n%2\n\nOpties:\n"_s.arg(command.usage, command.purpose) +
+           optionRows(command.options);
+}
+
+QList<CliOption> versionOptions()
+{
+    return {helpOption(), {{u"version"_s}, {}, u"de versie van wendra-cli tonen"_s}};
+}
+
+QString mainHelp()
+{
+    HelpRows rows;
+    for (const CliCommand &command : commands()) {
+        if (command.listed)
+            rows.append({command.usage, command.summary});
     }
-    if (!path)
-        return usage();
-    const wendra::LogoImport logo = [&] {
-        const SilencedStandardError silenced;
-        return wendra::importLogoFile(*path, mimeType);
+    return u"Gebruik: wendra-cli OPDRACHT [ARGUMENTEN]\n\n"
+           "Leest, controleert en exporteert Wendra-projectbestanden, zonder beeldscherm.\n\n"
+           "Opdrachten:\n"_s +
+           helpRows(rows) + u"\nOpties:\n"_s + optionRows(versionOptions()) +
+           u"\nMet wendra-cli OPDRACHT --help de hulp bij een opdracht. Als BESTAND leest -\n"
+           "de standaardinvoer; -o - schrijft naar de standaarduitvoer.\n"_s;
+}
+
+const QList<CliCommand> &commands()
+{
+    static const QList<CliCommand> table = [] {
+        const QList<CliOption> print = printOptions();
+        const CliOption help = helpOption();
+        const QString formats = exportFormatNames(true);
+        return QList<CliCommand>{
+            {.name = u"normalize"_s,
+             .usage = u"normalize BESTAND"_s,
+             .summary = u"projectbestand hersteld en opnieuw opgemaakt tonen"_s,
+             .purpose = u"Leest het projectbestand (- voor de standaardinvoer), herstelt wat te\n"
+                        "herstellen is en toont het zoals Wendra het opslaat."_s,
+             .options = {help},
+             .run = normalizeFile},
+            {.name = u"sample"_s,
+             .usage = u"sample"_s,
+             .summary = u"het voorbeeldproject als projectbestand tonen"_s,
+             .purpose = u"Toont het ingebouwde voorbeeldproject als projectbestand."_s,
+             .options = {help},
+             .run = printSample,
+             .minFiles = 0,
+             .maxFiles = 0},
+            {.name = u"csv"_s,
+             .usage = u"csv BESTAND [-o UITVOER]"_s,
+             .summary = u"taken als CSV-tabel (puntkomma's, UTF-8)"_s,
+             .purpose = u"De taken van het project als CSV-tabel: puntkomma's, CR LF, UTF-8 met\n"
+                        "bytevolgordemarkering. BESTAND - leest de standaardinvoer."_s,
+             .options = {outputOption(u"UITVOER"_s, u"in dit bestand schrijven; - of geen -o: de "
+                                                    "standaarduitvoer"_s),
+                         help},
+             .run = exportCsv},
+            {.name = u"layout"_s,
+             .usage = u"layout BESTAND [OPTIES]"_s,
+             .summary = u"pagina-indeling van de afdruk als JSON"_s,
+             .purpose = u"De pagina-indeling van de afdruk als JSON. De opties vervangen de\n"
+                        "afdrukinstellingen uit het bestand; BESTAND - leest de standaardinvoer."_s,
+             .options = print + QList<CliOption>{help},
+             .run = printLayout},
+            {.name = u"pdf"_s,
+             .usage = u"pdf BESTAND -o UITVOER [OPTIES]"_s,
+             .summary = u"de planning als PDF; opties als bij layout"_s,
+             .purpose =
+                 u"De planning als PDF, met de afdrukinstellingen uit het bestand, vervangen\n"
+                 "door de opties. BESTAND - leest de standaardinvoer."_s,
+             .options = QList<CliOption>{outputOption(
+                            u"UITVOER"_s, u"de PDF in dit bestand; - voor de standaarduitvoer"_s)} +
+                        print + QList<CliOption>{help},
+             .run = exportPdf,
+             .required = {u"output"_s},
+             .drawsPages = true},
+            {.name = u"pages"_s,
+             .usage = u"pages BESTAND -o MAP [--dpi N] [OPTIES]"_s,
+             .summary = u"elke pagina als PNG-afbeelding in MAP"_s,
+             .purpose =
+                 u"Elke afgedrukte pagina als PNG-afbeelding MAP/page-001.png, ..., met de\n"
+                 "afdrukinstellingen uit het bestand, vervangen door de opties. Afbeeldingen\n"
+                 "van een eerdere, langere afdruk in MAP worden verwijderd."_s,
+             .options = QList<CliOption>{outputOption(u"MAP"_s, u"de map voor de afbeeldingen"_s),
+                                         dpiOption()} +
+                        print + QList<CliOption>{help},
+             .run = renderPages,
+             .required = {u"output"_s},
+             .drawsPages = true},
+            {.name = u"export"_s,
+             .usage = u"export BESTAND --format %1 -o UITVOER [OPTIES]"_s.arg(formats),
+             .summary = u"exporteren zoals de opdracht van het formaat"_s,
+             .purpose =
+                 u"Exporteert het project in het gekozen formaat, met dezelfde uitvoer als de\n"
+                 "opdracht van dat formaat. De afdrukopties gelden voor pdf en png; png schrijft\n"
+                 "de pagina's in de map UITVOER."_s,
+             .options =
+                 QList<CliOption>{{{u"format"_s}, formats, u"het formaat van de uitvoer"_s},
+                                  outputOption(u"UITVOER"_s, u"het bestand of de map; - voor de "
+                                                             "standaarduitvoer (pdf en csv)"_s),
+                                  dpiOption()} +
+                 print + QList<CliOption>{help},
+             .run = exportProject,
+             .required = {u"format"_s, u"output"_s},
+             .drawsPages = true},
+            {.name = u"logo"_s,
+             .usage = u"logo AFBEELDING [--type MIME]"_s,
+             .summary = u"bedrijfslogo (PNG, JPG of SVG) inlezen zoals Projectinstellingen dat "
+                        "doet en de data-URL tonen"_s,
+             .purpose = u"Leest een bedrijfslogo (PNG, JPG of SVG) zoals Projectinstellingen dat\n"
+                        "doet en toont de data-URL. AFBEELDING - leest de standaardinvoer."_s,
+             .options = {{{u"type"_s},
+                          u"MIME"_s,
+                          u"het soort afbeelding, bijvoorbeeld image/png"_s},
+                         help},
+             .run = importLogoFile},
+            {.name = u"host"_s,
+             .usage = u"host OPDRACHT [JSON-ARGUMENTEN]"_s,
+             .purpose = u"Voert één opdracht van de bestandsdienst uit en toont het resultaat als\n"
+                        "JSON op één regel. Opdrachten: read_text_file, write_text_file,\n"
+                        "write_base64_file, file_exists, append_log, read_log, app_paths. Voor\n"
+                        "ontwikkelaars."_s,
+             .options = {help},
+             .run = runHost,
+             .maxFiles = 2,
+             .listed = false},
+        };
     }();
-    if (!logo.ok()) {
-        err() << logo.error << '\n';
-        return kInputError;
-    }
-    return writeStandardOutput((logo.dataUrl + QLatin1Char('\n')).toUtf8());
-}
-
-int printHelp(const QStringList &)
-{
-    out() << "Gebruik: wendra-cli OPDRACHT [ARGUMENTEN]\n\nOpdrachten:\n";
-    for (const auto &[name, command] : commands())
-        out() << "  " << command.synopsis << '\n';
-    out() << "\nMet wendra-cli OPDRACHT --help de hulp bij een opdracht. Voor BESTAND leest -\n"
-             "de standaardinvoer, -o - schrijft naar de standaarduitvoer.\n";
-    out().flush();
-    return 0;
-}
-
-int printVersion(const QStringList &)
-{
-    out() << "wendra-cli " << WENDRA_VERSION << '\n';
-    out().flush();
-    return 0;
-}
-
-const QString kHelpOption = u"  -h, --help                                deze hulptekst\n"_s;
-
-QString printCommandHelp(const QString &usage, const char *purpose, const QString &outputOption)
-{
-    return u"Gebruik: wendra-cli %1\n\n%2\n\nOpties:\n%3"_s.arg(usage, QString::fromUtf8(purpose),
-                                                                outputOption) +
-           printOptionsHelp() + kHelpOption;
-}
-
-// Its texts list the formats of the table, so that a new format needs only its row.
-CliCommand exportCommand()
-{
-    const QString formats = exportFormatNames(true);
-    return {u"export BESTAND --format %1 -o UIT [OPTIES] exporteren als met de "
-            "opdracht van het formaat"_s.arg(formats),
-            printCommandHelp(
-                u"export BESTAND --format %1 -o UITVOER [OPTIES]"_s.arg(formats),
-                "Exporteert het project in het gekozen formaat, met dezelfde uitvoer als de\n"
-                "opdracht van dat formaat. De afdrukopties gelden voor pdf en png (png schrijft\n"
-                "de pagina's in de map UITVOER).",
-                QString(u"  --format "_s + formats).leftJustified(44) +
-                    u"het formaat van de uitvoer\n"
-                    "  -o UITVOER                                het bestand; - "
-                    "voor de standaarduitvoer\n"_s),
-            exportProject, true};
-}
-
-const std::map<QString, CliCommand> &commands()
-{
-    static const std::map<QString, CliCommand> table = {
-        {u"--help"_s, {u"--help                 deze hulptekst"_s, {}, printHelp}},
-        {u"--version"_s,
-         {u"--version              de versie van wendra-cli tonen"_s, {}, printVersion}},
-        {u"normalize"_s,
-         {u"normalize BESTAND      projectbestand hersteld en opnieuw opgemaakt tonen"_s,
-          u"Gebruik: wendra-cli normalize BESTAND\n\n"
-          "Leest het projectbestand (- voor de standaardinvoer), herstelt wat te\n"
-          "herstellen is en toont het zoals Wendra het opslaat.\n\nOpties:\n"_s +
-              kHelpOption,
-          normalizeFile}},
-        {u"sample"_s,
-         {u"sample                 het voorbeeldproject als projectbestand tonen"_s,
-          u"Gebruik: wendra-cli sample\n\n"
-          "Toont het ingebouwde voorbeeldproject als projectbestand.\n\nOpties:\n"_s +
-              kHelpOption,
-          printSample}},
-        {u"csv"_s,
-         {u"csv BESTAND [-o UIT]   taken als CSV-tabel (puntkomma's, UTF-8)"_s,
-          u"Gebruik: wendra-cli csv BESTAND [-o UITVOER]\n\n"
-          "De taken van het project als CSV-tabel: puntkomma's, CR LF, UTF-8 met\n"
-          "bytevolgordemarkering. BESTAND - leest de standaardinvoer.\n\n"
-          "Opties:\n"
-          "  -o UITVOER                                in dit bestand schrijven; "
-          "- of\n"
-          "                                            geen -o: de "
-          "standaarduitvoer\n"_s +
-              kHelpOption,
-          exportCsv}},
-        {u"layout"_s,
-         {u"layout BESTAND [OPTIES] pagina-indeling van de afdruk als JSON; de "
-          "opties\n"
-          "                         vervangen de afdrukinstellingen uit het "
-          "bestand:\n"
-          "      --paper A4|A3|A2|A1  --orientation auto|portrait|landscape\n"
-          "      --fit auto|width|height|actual|custom  --margins "
-          "small|normal|large\n"
-          "      --split off|auto|manual  --scale N  --pages N  --full-page "
-          "on|off"_s,
-          printCommandHelp(u"layout BESTAND [OPTIES]"_s,
-                           "De pagina-indeling van de afdruk als JSON. De opties vervangen de\n"
-                           "afdrukinstellingen uit het bestand; BESTAND - leest de "
-                           "standaardinvoer.",
-                           QString()),
-          printLayout}},
-        {u"logo"_s,
-         {u"logo AFBEELDING [--type MIME] bedrijfslogo (PNG, JPG of SVG) inlezen\n"
-          "                         zoals Projectinstellingen dat doet en de "
-          "data-URL tonen"_s,
-          u"Gebruik: wendra-cli logo AFBEELDING [--type MIME]\n\n"
-          "Leest een bedrijfslogo (PNG, JPG of SVG) zoals Projectinstellingen dat\n"
-          "doet en toont de data-URL.\n\nOpties:\n"
-          "  --type MIME                               het soort afbeelding, "
-          "bijvoorbeeld\n"
-          "                                            image/png\n"_s +
-              kHelpOption,
-          importLogoFile}},
-        {u"pdf"_s,
-         {u"pdf BESTAND -o UIT [OPTIES] de planning als PDF; opties als bij layout"_s,
-          printCommandHelp(u"pdf BESTAND -o UITVOER [OPTIES]"_s,
-                           "De planning als PDF, met de afdrukinstellingen uit het bestand,\n"
-                           "vervangen door de opties. BESTAND - leest de standaardinvoer.",
-                           u"  -o UITVOER                                de "
-                           "PDF in dit bestand; - voor de\n"
-                           "                                            "
-                           "standaarduitvoer\n"_s),
-          exportPdf, true}},
-        {u"pages"_s,
-         {u"pages BESTAND -o MAP [--dpi N] [OPTIES] elke pagina als PNG"_s,
-          printCommandHelp(u"pages BESTAND -o MAP [--dpi N] [OPTIES]"_s,
-                           "Elke afgedrukte pagina als PNG-afbeelding MAP/page-001.png, ...,\n"
-                           "met de afdrukinstellingen uit het bestand, vervangen door de opties.",
-                           u"  -o MAP                                    de "
-                           "map voor de afbeeldingen\n"
-                           "  --dpi N                                   "
-                           "resolutie, 10 tot 600 (standaard 96)\n"_s),
-          renderPages, true}},
-        {u"export"_s, exportCommand()},
-        {u"host"_s,
-         {u"host OPDRACHT [JSON]   één hostopdracht uitvoeren"_s,
-          u"Gebruik: wendra-cli host OPDRACHT [JSON-ARGUMENTEN]\n\n"
-          "Voert één opdracht van de bestandsdienst uit en toont het resultaat als\n"
-          "JSON op één regel. Opdrachten: read_text_file, write_text_file,\n"
-          "write_base64_file, file_exists, append_log, read_log, app_paths.\n\n"
-          "Opties:\n"_s +
-              kHelpOption,
-          [](const QStringList &args) { return wendra::runHostCommandLine(args, out(), err()); }}},
-    };
     return table;
 }
 
-// Asks for the command's help: -h or --help anywhere, except as the file name after -o.
-bool asksForHelp(const QStringList &args)
+int usageError(const CliCommand &command)
 {
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        if (args.at(i) == "-o"_L1)
-            ++i;
-        else if (args.at(i) == "--help"_L1 || args.at(i) == "-h"_L1)
-            return true;
+    report(u"gebruik: wendra-cli %1; zie wendra-cli %2 --help."_s.arg(command.usage, command.name));
+    return kUsageError;
+}
+
+int runCommand(const CliCommand &command, const QStringList &arguments)
+{
+    const std::variant<CliArgs, int> parsed =
+        parseCliArgs(command.name, command.options, arguments);
+    if (const int *status = std::get_if<int>(&parsed))
+        return *status;
+    const CliArgs &args = std::get<CliArgs>(parsed);
+    if (args.isSet(u"help"_s))
+        return writeStandardOutput(commandHelp(command).toUtf8());
+    if (args.files.size() < command.minFiles || args.files.size() > command.maxFiles)
+        return usageError(command);
+    for (const QString &option : command.required) {
+        if (!args.isSet(option))
+            return usageError(command);
     }
-    return false;
+    if (args.value(u"output"_s) == QString())
+        return usageError(command);
+    return command.run(args);
 }
 
 // Qt's own notes about a machine without a display (no runtime folder, no screen) are no
@@ -373,20 +290,15 @@ void quietQtNotes(QtMsgType type, const QMessageLogContext &context, const QStri
         qtDefaultHandler(type, context, message);
 }
 
-const CliCommand *findCommand(const char *name)
-{
-    QString key = QString::fromLocal8Bit(name);
-    if (key == "-h"_L1 || key == "help"_L1)
-        key = u"--help"_s;
-    const auto found = commands().find(key);
-    return found == commands().end() ? nullptr : &found->second;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    const CliCommand *command = argc > 1 ? findCommand(argv[1]) : nullptr;
+    // The command's name picks the kind of application before there is one to ask for the
+    // arguments; the names are plain ASCII.
+    const bool noCommand = argc < 2;
+    const QString name = noCommand ? QString() : QString::fromLatin1(argv[1]);
+    const CliCommand *command = findCommand(name);
     // Painting pages and drawing an SVG logo into a PDF need fonts, and fonts need a GUI
     // application; without a display the offscreen platform provides them. Every other command
     // stays display-free.
@@ -399,22 +311,21 @@ int main(int argc, char *argv[])
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
-    QStringList args = QCoreApplication::arguments().mid(1);
-    if (args.isEmpty()) {
-        err() << "Gebruik: wendra-cli OPDRACHT [ARGUMENTEN]; zie wendra-cli --help.\n";
-        return kUsageError;
-    }
-    const QString name = args.takeFirst();
-    if (!command) {
-        err() << "wendra-cli: onbekende opdracht '" << name << "'. Zie wendra-cli --help.\n";
-        return kUsageError;
-    }
+    QStringList args = commandLineArguments(argc, argv);
+    const QString typedName = args.isEmpty() ? QString() : args.takeFirst();
     int status = 0;
-    if (!command->help.isEmpty() && asksForHelp(args)) {
-        out() << command->help;
-        out().flush();
+    if (noCommand) {
+        report(u"gebruik: wendra-cli OPDRACHT [ARGUMENTEN]; zie wendra-cli --help."_s);
+        status = kUsageError;
+    } else if (name == "--help"_L1 || name == "-h"_L1 || name == "help"_L1) {
+        status = writeStandardOutput(mainHelp().toUtf8());
+    } else if (name == "--version"_L1) {
+        status = writeStandardOutput("wendra-cli " WENDRA_VERSION "\n");
+    } else if (!command) {
+        report(u"onbekende opdracht '%1'. Zie wendra-cli --help."_s.arg(typedName));
+        status = kUsageError;
     } else {
-        status = command->run(args);
+        status = runCommand(*command, args);
     }
     out().flush();
     err().flush();

@@ -3,15 +3,71 @@
 #include "document/vocabulary.h"
 #include "host/fileio.h"
 #include "host/hosttext.h"
+#include "host/replacingwrite.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <QCoreApplication>
 
+#include <cerrno>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
 
 namespace wendra::cli {
+
+namespace {
+
+void writeError(const QString &line)
+{
+    err().flush();
+    const QByteArray bytes = encodeLocalName(u"wendra-cli: "_s + line + QLatin1Char('\n'));
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
+QString tooLargeText()
+{
+    return u"het bestand is groter dan %1 MiB en wordt daarom niet gelezen"_s.arg(kReadSizeLimit /
+                                                                                  (1024 * 1024));
+}
+
+// Standard input to its end, within the size limit; the failure text otherwise.
+std::optional<QString> readStandardInput(QByteArray &bytes)
+{
+    char buffer[64 * 1024];
+    for (;;) {
+        errno = 0;
+        const size_t count = std::fread(buffer, 1, sizeof buffer, stdin);
+        bytes.append(buffer, qsizetype(count));
+        if (bytes.size() > kReadSizeLimit)
+            return tooLargeText();
+        if (count < sizeof buffer) {
+            if (std::ferror(stdin))
+                return reasonText(lastCallFailureText());
+            return std::nullopt;
+        }
+    }
+}
+
+} // namespace
+
+QString inputName(const QString &path)
+{
+    return isStandardStream(path) ? u"standaardinvoer"_s : path;
+}
+
+QStringList commandLineArguments(int argc, char *argv[])
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+    return QCoreApplication::arguments().mid(1);
+#else
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << decodeLocalName(QByteArrayView(argv[i]));
+    return args;
+#endif
+}
 
 QTextStream &out()
 {
@@ -25,80 +81,86 @@ QTextStream &err()
     return stream;
 }
 
+void report(const QString &text)
+{
+    writeError(text);
+}
+
+void reportAbout(const QString &path, const QString &text)
+{
+    writeError(path + u": "_s + text);
+}
+
+QString reasonText(const QString &failure)
+{
+    QString text = failure.trimmed();
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    if (!text.isEmpty())
+        text[0] = text.at(0).toLower();
+    return text;
+}
+
 int writeStandardOutput(const QByteArray &bytes)
 {
     out().flush();
+    errno = 0;
     if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size()) ||
         std::fflush(stdout) != 0) {
-        err() << "wendra-cli: de uitvoer kon niet worden geschreven.\n";
+        reportAbout(u"standaarduitvoer"_s, reasonText(lastCallFailureText()));
         return kWriteError;
     }
     return 0;
 }
 
-namespace {
-
-// The bytes of the file or of standard input, or why they could not be had.
-QString readBytes(const QString &path, QByteArray &bytes)
+int writeOutput(const QString &path, const QByteArray &bytes)
 {
-    using Kind = ReadFailure::Kind;
-    const QString tooLarge = u"is groter dan %1 MiB"_s.arg(kReadSizeLimit / (1024 * 1024));
-    if (isStandardStream(path)) {
-        QFile file;
-        if (!file.open(stdin, QIODevice::ReadOnly))
-            return u"kan niet worden geopend"_s;
-        bytes = file.read(kReadSizeLimit + 1);
-        if (file.error() != QFileDevice::NoError)
-            return u"kan niet worden gelezen"_s;
-        return bytes.size() > kReadSizeLimit ? tooLarge : QString();
+    if (isStandardStream(path))
+        return writeStandardOutput(bytes);
+    if (const std::optional<QString> failure = writeViaTemporary(path, bytes)) {
+        reportAbout(path, reasonText(*failure));
+        return kWriteError;
     }
-    const QFileInfo info(path);
-    if (info.isDir())
-        return u"is een map"_s;
-    // Pipes are read to their end (within the limit), so that a script can pipe a project in
-    // through /dev/stdin; devices that never end are refused.
-    const std::optional<ReadFailure> failure = readRegularFile(path, bytes, PipeReading::Accept);
-    if (!failure)
-        return {};
-    switch (failure->kind) {
-    case Kind::Open:
-        return info.exists() ? u"kan niet worden geopend"_s : u"bestaat niet"_s;
-    case Kind::Read:
-        return u"kan niet worden gelezen"_s;
-    case Kind::NotRegularFile:
-        return u"is geen gewoon bestand"_s;
-    case Kind::TooLarge:
-        return tooLarge;
-    }
-    return u"kan niet worden gelezen"_s;
+    return 0;
 }
 
-} // namespace
+std::optional<QByteArray> readInput(const QString &path)
+{
+    QByteArray bytes;
+    std::optional<QString> failure;
+    if (isStandardStream(path)) {
+        failure = readStandardInput(bytes);
+    } else {
+        // Pipes are read to their end (within the limit), so that a script can pipe a project
+        // in through /dev/stdin; devices that never end are refused.
+        if (const std::optional<ReadFailure> read =
+                readRegularFile(path, bytes, PipeReading::Accept))
+            failure =
+                read->kind == ReadFailure::Kind::TooLarge ? tooLargeText() : reasonText(read->text);
+    }
+    if (failure) {
+        reportAbout(inputName(path), *failure);
+        return std::nullopt;
+    }
+    return bytes;
+}
 
 std::optional<QString> readUtf8File(const QString &path)
 {
-    QByteArray bytes;
-    QString problem = readBytes(path, bytes);
-    QString text;
-    if (problem.isEmpty()) {
-        // The same well-formedness test as the host's file reads, so the command line refuses
-        // exactly the files the application refuses.
-        if (std::optional<QString> decoded = decodeStrictUtf8(bytes))
-            text = std::move(*decoded);
-        else
-            problem = u"is geen geldige UTF-8-tekst"_s;
-    }
-    if (!problem.isEmpty()) {
-        if (isStandardStream(path))
-            err() << "wendra-cli: de standaardinvoer " << problem << ".\n";
-        else
-            err() << "wendra-cli: het bestand '" << path << "' " << problem << ".\n";
+    const std::optional<QByteArray> bytes = readInput(path);
+    if (!bytes)
+        return std::nullopt;
+    // The same well-formedness test as the host's file reads, so the command line refuses
+    // exactly the files the application refuses.
+    std::optional<QString> text = decodeStrictUtf8(*bytes);
+    if (!text) {
+        reportAbout(inputName(path), reasonText(invalidUtf8Text(*bytes)));
         return std::nullopt;
     }
     qsizetype marks = 0;
-    while (marks < text.size() && text.at(marks) == QChar(0xfeff))
+    while (marks < text->size() && text->at(marks) == QChar(0xfeff))
         ++marks;
-    return text.mid(marks);
+    return text->mid(marks);
 }
 
 std::optional<ProjectDocument> readProjectFile(const QString &path)
@@ -108,7 +170,7 @@ std::optional<ProjectDocument> readProjectFile(const QString &path)
         return std::nullopt;
     std::optional<ProjectDocument> document = parseProject(*text);
     if (!document)
-        err() << msg(MessageKey::invalidProject) << '\n';
+        reportAbout(inputName(path), msg(MessageKey::invalidProject));
     return document;
 }
 

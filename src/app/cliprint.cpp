@@ -1,7 +1,8 @@
 #include "app/cliprint.h"
 
 #include "app/cliio.h"
-#include "host/hostcommands.h"
+#include "host/fileio.h"
+#include "host/replacingwrite.h"
 #include "print/engine/csvexport.h"
 #include "print/engine/printlayout.h"
 #include "print/engine/printlayoutjson.h"
@@ -9,11 +10,11 @@
 #include "print/pagepainter.h"
 #include "print/pdfexport.h"
 
-#include <QDir>
-#include <QFile>
+#include <QBuffer>
 #include <QImageWriter>
-#include <QSaveFile>
+#include <QRegularExpression>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -50,33 +51,33 @@ template<typename T> bool setChoice(T &field, std::optional<T> value)
 const std::map<QString, LayoutOption> &layoutOptions()
 {
     static const std::map<QString, LayoutOption> options = {
-        {u"--paper"_s,
+        {u"paper"_s,
          {"A4|A3|A2|A1", "papierformaat", "A4, A3, A2 of A1",
           [](PrintSettings &s, const QString &v) {
               return setChoice(s.paperSize, paperSizeFromText(v));
           }}},
-        {u"--orientation"_s,
+        {u"orientation"_s,
          {"auto|portrait|landscape", "staand of liggend", "auto, portrait of landscape",
           [](PrintSettings &s, const QString &v) {
               return setChoice(s.orientation, printOrientationFromText(v));
           }}},
-        {u"--fit"_s,
+        {u"fit"_s,
          {"auto|width|height|actual|custom", "schaal op het papier",
           "auto, width, height, actual of custom",
           [](PrintSettings &s, const QString &v) {
               return setChoice(s.fitMode, fitModeFromText(v));
           }}},
-        {u"--margins"_s,
+        {u"margins"_s,
          {"small|normal|large", "paginamarges", "small, normal of large",
           [](PrintSettings &s, const QString &v) {
               return setChoice(s.margins, marginSizeFromText(v));
           }}},
-        {u"--split"_s,
+        {u"split"_s,
          {"off|auto|manual", "over pagina's naast elkaar verdelen", "off, auto of manual",
           [](PrintSettings &s, const QString &v) {
               return setChoice(s.multiPage, multiPageFromText(v));
           }}},
-        {u"--scale"_s,
+        {u"scale"_s,
          {"N", "schaal in procent bij --fit custom", "een getal (procent, 25 tot 400)",
           [](PrintSettings &s, const QString &v) {
               const std::optional<double> entry = numberEntry(v);
@@ -84,7 +85,7 @@ const std::map<QString, LayoutOption> &layoutOptions()
                   s.customScale = customScaleFromEntry(entry);
               return entry.has_value();
           }}},
-        {u"--pages"_s,
+        {u"pages"_s,
          {"N", "pagina's naast elkaar bij --split manual", "een getal (1 tot 24)",
           [](PrintSettings &s, const QString &v) {
               const std::optional<double> entry = numberEntry(v);
@@ -92,7 +93,7 @@ const std::map<QString, LayoutOption> &layoutOptions()
                   s.horizontalPages = horizontalPagesFromEntry(entry);
               return entry.has_value();
           }}},
-        {u"--full-page"_s,
+        {u"full-page"_s,
          {"on|off", "het hele afdrukgebied gebruiken", "on of off",
           [](PrintSettings &s, const QString &v) {
               const bool known = v == "on"_L1 || v == "off"_L1;
@@ -104,102 +105,107 @@ const std::map<QString, LayoutOption> &layoutOptions()
     return options;
 }
 
-// What `layout` and `pdf` print: the project with its stored print settings, overridden by the
-// options, and for `pdf` the file to write.
+// What `layout`, `pdf` and `pages` print: the project with its stored print settings,
+// overridden by the options.
 struct PrintJob
 {
     ProjectDocument document;
     PrintSettings settings;
-    QString output;
 };
 
-struct PrintCommand
+// Options that change nothing with the settings in force are most likely a mistake in a
+// script; they are named, and the job goes on.
+void reportIdleOptions(const CliArgs &args, const PrintSettings &settings)
 {
-    const char *name;
-    const char *usage;
-    bool writesFile; // takes "-o UITVOER", which it requires
-};
+    if (args.isSet(u"pages"_s) && settings.multiPage != MultiPage::Manual)
+        report(u"waarschuwing: --pages heeft geen effect zonder --split manual."_s);
+    if (args.isSet(u"scale"_s) && settings.fitMode != FitMode::Custom)
+        report(u"waarschuwing: --scale heeft geen effect zonder --fit custom."_s);
+}
 
 // The print job of the arguments, or the exit status after a message on standard error.
 // Every option is checked before the file is read, so that a typo is reported first.
-std::variant<PrintJob, int> readPrintJob(const QStringList &args, const PrintCommand &command)
+std::variant<PrintJob, int> readPrintJob(const CliArgs &args)
 {
-    const auto usage = [&command] {
-        err() << "Gebruik: wendra-cli " << command.name << ' ' << command.usage
-              << "; zie wendra-cli --help.\n";
-        return kUsageError;
-    };
-    QString path;
-    std::optional<QString> output;
-    std::map<QString, QString> given; // the last value of an option wins
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args.at(i);
-        if (command.writesFile && arg == "-o"_L1) {
-            if (i + 1 >= args.size()) {
-                err() << "wendra-cli: -o verwacht een waarde.\n";
-                return kUsageError;
-            }
-            output = args.at(++i);
+    std::map<QString, QString> given;
+    for (const auto &[name, value] : args.values()) {
+        const auto option = layoutOptions().find(name);
+        if (option == layoutOptions().end())
             continue;
-        }
-        if (!arg.startsWith("--"_L1)) {
-            if (!path.isEmpty())
-                return usage();
-            path = arg;
-            continue;
-        }
-        const qsizetype equals = arg.indexOf(QLatin1Char('='));
-        const QString name = equals < 0 ? arg : arg.left(equals);
-        if (!layoutOptions().count(name)) {
-            err() << "wendra-cli: onbekende optie '" << name << "' voor " << command.name << ".\n";
+        PrintSettings probe;
+        if (!option->second.apply(probe, value)) {
+            report(u"ongeldige waarde '%1' voor --%2; kies %3."_s.arg(
+                value, name, QString::fromUtf8(option->second.accepted)));
             return kUsageError;
         }
-        if (equals < 0 && i + 1 >= args.size()) {
-            err() << "wendra-cli: " << name << " verwacht een waarde.\n";
-            return kUsageError;
-        }
-        given[name] = equals < 0 ? args.at(++i) : arg.mid(equals + 1);
+        given[name] = value;
     }
-    if (path.isEmpty() || (command.writesFile && (!output || output->isEmpty())))
-        return usage();
-
-    PrintSettings overrides;
-    for (const auto &[name, value] : given) {
-        const LayoutOption &option = layoutOptions().at(name);
-        if (!option.apply(overrides, value)) {
-            err() << "wendra-cli: ongeldige waarde '" << value << "' voor " << name << "; kies "
-                  << option.accepted << ".\n";
-            return kUsageError;
-        }
-    }
-    std::optional<ProjectDocument> document = readProjectFile(path);
+    std::optional<ProjectDocument> document = readProjectFile(args.files.constFirst());
     if (!document)
         return kInputError;
-    PrintJob job{std::move(*document), {}, output.value_or(QString())};
+    PrintJob job{std::move(*document), {}};
     job.settings = job.document.print;
     for (const auto &[name, value] : given)
         layoutOptions().at(name).apply(job.settings, value);
+    reportIdleOptions(args, job.settings);
     return job;
+}
+
+namespace fs = std::filesystem;
+
+QString pageFileName(int number)
+{
+    return u"page-%1.png"_s.arg(number, 3, 10, QLatin1Char('0'));
+}
+
+// The page pictures of an earlier run with more pages: page-NNN.png beyond `count`. Only
+// names this command writes are touched; anything else in the folder stays.
+QStringList stalePages(const QString &folder, qsizetype count)
+{
+    static const QRegularExpression pageName(u"^page-(\\d{3,})\\.png$"_s);
+    QStringList stale;
+    std::error_code error;
+    for (const fs::directory_entry &entry : fs::directory_iterator(toFsPath(folder), error)) {
+        const QString name = decodeLocalName(QByteArrayView(entry.path().filename().native()));
+        const QRegularExpressionMatch match = pageName.match(name);
+        if (match.hasMatch() && match.captured(1).toLongLong() > count)
+            stale << folder + QLatin1Char('/') + name;
+    }
+    return stale;
+}
+
+std::optional<QString> pngBytes(const QImage &image, QByteArray &bytes)
+{
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (image.isNull() || !writer.write(image))
+        return u"de afbeelding kon niet worden gemaakt"_s;
+    return std::nullopt;
 }
 
 } // namespace
 
-QString printOptionsHelp()
+QList<CliOption> printOptions()
 {
-    QString text;
-    QTextStream stream(&text);
-    for (const auto &[name, option] : layoutOptions()) {
-        const QString synopsis = name + QLatin1Char(' ') + QLatin1String(option.values);
-        stream << "  " << synopsis.leftJustified(41) << ' ' << option.meaning << '\n';
-    }
-    stream.flush();
-    return text;
+    QList<CliOption> options;
+    for (const auto &[name, option] : layoutOptions())
+        options.append(
+            {{name}, QString::fromUtf8(option.values), QString::fromUtf8(option.meaning)});
+    return options;
 }
 
-int printLayout(const QStringList &args)
+CliOption dpiOption()
 {
-    const std::variant<PrintJob, int> job =
-        readPrintJob(args, {"layout", "BESTAND [OPTIES]", false});
+    return {{u"dpi"_s},
+            u"N"_s,
+            u"resolutie in beeldpunten per inch, %1 tot %2 (standaard 96)"_s.arg(kMinPageDpi)
+                .arg(kMaxPageDpi)};
+}
+
+int printLayout(const CliArgs &args)
+{
+    const std::variant<PrintJob, int> job = readPrintJob(args);
     if (const int *status = std::get_if<int>(&job))
         return *status;
     const PrintJob &print = std::get<PrintJob>(job);
@@ -207,130 +213,101 @@ int printLayout(const QStringList &args)
         printLayoutJson(computePrintLayout(print.document, print.settings)).toUtf8());
 }
 
-int exportCsv(const QStringList &args)
+int exportCsv(const CliArgs &args)
 {
-    std::optional<QString> path;
-    std::optional<QString> output;
-    bool wellFormed = true;
-    for (qsizetype i = 0; i < args.size() && wellFormed; ++i) {
-        if (args.at(i) == "-o"_L1 && !output && i + 1 < args.size())
-            output = args.at(++i);
-        else if (!path &&
-                 (!args.at(i).startsWith(QLatin1Char('-')) || isStandardStream(args.at(i))))
-            path = args.at(i);
-        else
-            wellFormed = false;
-    }
-    if (!wellFormed || !path || (output && output->isEmpty())) {
-        err() << "Gebruik: wendra-cli csv BESTAND [-o UITVOER]\n";
-        return kUsageError;
-    }
-    const std::optional<ProjectDocument> document = readProjectFile(*path);
+    const std::optional<ProjectDocument> document = readProjectFile(args.files.constFirst());
     if (!document)
         return kInputError;
-    const QString text = csvText(*document);
-    if (!output || isStandardStream(*output))
-        return writeStandardOutput(text.toUtf8());
-    const HostResult written = writeTextFile(*output, text);
-    if (!written.ok) {
-        err() << "wendra-cli: het bestand '" << *output
-              << "' kon niet worden geschreven: " << written.error << '\n';
-        return kWriteError;
-    }
-    return 0;
+    return writeOutput(args.value(u"output"_s).value_or(u"-"_s), csvText(*document).toUtf8());
 }
 
-int exportPdf(const QStringList &args)
+int exportPdf(const CliArgs &args)
 {
-    const std::variant<PrintJob, int> job =
-        readPrintJob(args, {"pdf", "BESTAND -o UITVOER [OPTIES]", true});
+    const std::variant<PrintJob, int> job = readPrintJob(args);
     if (const int *status = std::get_if<int>(&job))
         return *status;
     const PrintJob &print = std::get<PrintJob>(job);
     const PdfResult pdf = buildPdf(print.document, print.settings);
+    const QString output = *args.value(u"output"_s);
     if (!pdf.ok()) {
-        err() << "wendra-cli: " << pdf.failure << '\n';
+        reportAbout(output, reasonText(pdf.failure));
         return kWriteError;
     }
-    if (isStandardStream(print.output))
-        return writeStandardOutput(pdf.bytes);
-    // The file appears only once it is complete: a failed write leaves the target as it was.
-    QSaveFile file(print.output);
-    if (!file.open(QIODevice::WriteOnly) || file.write(pdf.bytes) != pdf.bytes.size() ||
-        !file.commit()) {
-        err() << "wendra-cli: het bestand '" << print.output
-              << "' kon niet worden geschreven: " << file.errorString() << '\n';
-        return kWriteError;
-    }
-    return 0;
+    // Written beside the target and then put in its place: a failed write leaves the target
+    // as it was.
+    return writeOutput(output, pdf.bytes);
 }
 
 // Paints every printed page of the layout into DIR/page-001.png, page-002.png, ... at the
 // given resolution. The pages are written under temporary names first and renamed only when
-// all of them are written, so a failure leaves no partial set behind.
-int renderPages(const QStringList &args)
+// all of them are written, so a failure leaves no partial set behind; pictures of an earlier,
+// longer run are removed once the new set is in place.
+int renderPages(const CliArgs &args)
 {
-    QStringList rest;
-    QString dpiText = u"96"_s;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args.at(i);
-        if (arg == "--dpi"_L1) {
-            if (i + 1 >= args.size()) {
-                err() << "wendra-cli: --dpi verwacht een waarde.\n";
-                return kUsageError;
-            }
-            dpiText = args.at(++i);
-        } else if (arg.startsWith("--dpi="_L1)) {
-            dpiText = arg.mid(6);
-        } else {
-            rest.append(arg);
-        }
+    const QString folder = *args.value(u"output"_s);
+    if (isStandardStream(folder)) {
+        report(u"pages schrijft een afbeelding per pagina; die passen niet samen op de "
+               "standaarduitvoer. Geef met -o een map op."_s);
+        return kUsageError;
     }
+    const QString dpiText = args.value(u"dpi"_s).value_or(u"96"_s);
     bool dpiOk = false;
     const int dpi = dpiText.toInt(&dpiOk);
     if (!dpiOk || dpi < kMinPageDpi || dpi > kMaxPageDpi) {
-        err() << "wendra-cli: ongeldige waarde '" << dpiText << "' voor --dpi; kies een getal van "
-              << kMinPageDpi << " tot " << kMaxPageDpi << ".\n";
+        report(u"ongeldige waarde '%1' voor --dpi; kies een getal van %2 tot %3."_s.arg(dpiText)
+                   .arg(kMinPageDpi)
+                   .arg(kMaxPageDpi));
         return kUsageError;
     }
-    const std::variant<PrintJob, int> job =
-        readPrintJob(rest, {"pages", "BESTAND -o MAP [--dpi N] [OPTIES]", true});
+    const std::variant<PrintJob, int> job = readPrintJob(args);
     if (const int *status = std::get_if<int>(&job))
         return *status;
     const PrintJob &print = std::get<PrintJob>(job);
 
-    const QDir target(print.output);
-    if (!QDir().mkpath(print.output)) {
-        err() << "wendra-cli: de map '" << print.output << "' kon niet worden gemaakt.\n";
+    // The folder is made as the application makes the folder of a file it saves.
+    std::error_code error;
+    fs::create_directories(toFsPath(folder), error);
+    if (!error && !fs::is_directory(toFsPath(folder), error))
+        error = std::make_error_code(std::errc::not_a_directory);
+    if (error) {
+        reportAbout(folder, reasonText(ioFailureText(error)));
         return kWriteError;
     }
     const PrintLayout layout = computePrintLayout(print.document, print.settings);
     PagePainter painter(print.document, layout);
     QStringList written;
     const auto discard = [&written] {
+        std::error_code ignored;
         for (const QString &path : std::as_const(written))
-            QFile::remove(path);
+            fs::remove(toFsPath(path), ignored);
     };
     for (const PrintPage &page : layout.pages) {
-        const QString path =
-            target.filePath(u"page-%1.png.tmp"_s.arg(page.number, 3, 10, QLatin1Char('0')));
+        const QString path = folder + QLatin1Char('/') + pageFileName(page.number);
         const QImage image = renderPageImage(painter, page, dpi);
-        QImageWriter writer(path, "png");
-        if (image.isNull() || !writer.write(image)) {
-            err() << "wendra-cli: het bestand '" << path.chopped(4)
-                  << "' kon niet worden geschreven: " << writer.errorString() << '\n';
-            QFile::remove(path);
+        QByteArray png;
+        std::optional<QString> failure = pngBytes(image, png);
+        if (!failure)
+            failure = writeViaTemporary(path + u".tmp"_s, png);
+        if (failure) {
+            reportAbout(path, reasonText(*failure));
             discard();
             return kWriteError;
         }
-        written.append(path);
+        written.append(path + u".tmp"_s);
     }
     for (const QString &path : std::as_const(written)) {
         const QString final = path.chopped(4);
-        QFile::remove(final);
-        if (!QFile::rename(path, final)) {
-            err() << "wendra-cli: het bestand '" << final << "' kon niet worden geschreven.\n";
+        fs::rename(toFsPath(path), toFsPath(final), error);
+        if (error) {
+            reportAbout(final, reasonText(ioFailureText(error)));
             discard();
+            return kWriteError;
+        }
+    }
+    for (const QString &stale : stalePages(folder, layout.pages.size())) {
+        fs::remove(toFsPath(stale), error);
+        if (error) {
+            reportAbout(stale, reasonText(ioFailureText(error)));
             return kWriteError;
         }
     }

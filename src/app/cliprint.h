@@ -3,17 +3,18 @@
 // The wendra-cli commands that lay out and export the plan: layout, csv, pdf and pages, which
 // also serve `export`.
 
-#include <QString>
-#include <QStringList>
+#include "app/cliargs.h"
 
 namespace wendra::cli {
 
-int printLayout(const QStringList &args);
-int exportCsv(const QStringList &args);
-int exportPdf(const QStringList &args);
-int renderPages(const QStringList &args);
+int printLayout(const CliArgs &args);
+int exportCsv(const CliArgs &args);
+int exportPdf(const CliArgs &args);
+int renderPages(const CliArgs &args);
 
-// The print options that layout and pdf accept, one per line, for their help texts.
-QString printOptionsHelp();
+// The options that replace the stored print settings, taken by layout, pdf and pages.
+QList<CliOption> printOptions();
+// The resolution option of pages.
+CliOption dpiOption();
 
 } // namespace wendra::cli

@@ -1,6 +1,8 @@
 #include "core/eventlog.h"
 #include "core/hostanswer.h"
 #include "core/persistence.h"
+#include "document/vocabulary.h"
+#include "host/fileio.h"
 #include "style/styletokens.h"
 #include "ui/application.h"
 #include "ui/chrome.h"
@@ -12,6 +14,11 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QTimer>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -41,10 +48,51 @@ void releaseLock(wendra::Persistence &persistence, int timeoutMs)
     loop.exec();
 }
 
+const char kHelp[] =
+    "Gebruik: wendra [QT-OPTIES] [BESTAND]\n"
+    "\n"
+    "Wendra: planning van bouwprojecten.\n"
+    "\n"
+    "Argumenten:\n"
+    "  BESTAND                       een projectbestand (.wdproj) om te openen; van\n"
+    "                                meer bestanden opent alleen het eerste\n"
+    "\n"
+    "Opties:\n"
+    "  -h, --help                    deze hulptekst tonen\n"
+    "  --help-all                    ook de opties van Qt tonen\n"
+    "  --version                     de versie van Wendra tonen\n";
+
+// `--help` and `--version` are answered before the window system is asked for, so that they
+// work without a display; the exit status says whether the text reached standard output.
+std::optional<int> answerInformationRequest(int argc, char *argv[])
+{
+    const char *text = nullptr;
+    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
+            text = kHelp;
+        else if (std::strcmp(argv[i], "--version") == 0)
+            text = "wendra " WENDRA_VERSION "\n";
+        if (text)
+            break;
+    }
+    if (!text)
+        return std::nullopt;
+    errno = 0;
+    if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "wendra: standaarduitvoer: %s\n",
+                     qPrintable(wendra::ioFailureReason(
+                         std::error_code(errno != 0 ? errno : EIO, std::generic_category()))));
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (const std::optional<int> status = answerInformationRequest(argc, argv))
+        return *status;
     wendra::Application app(argc, argv);
     wendra::applyApplicationStyle(app);
 
@@ -54,9 +102,10 @@ int main(int argc, char *argv[])
     parser.addPositionalArgument(u"bestand"_s, u"Een projectbestand (.wdproj) om te openen."_s,
                                  u"[bestand]"_s);
     parser.process(app);
+    const QStringList files = parser.positionalArguments();
     std::optional<QString> startFile;
-    if (!parser.positionalArguments().isEmpty())
-        startFile = QFileInfo(parser.positionalArguments().constFirst()).absoluteFilePath();
+    if (!files.isEmpty())
+        startFile = QFileInfo(files.constFirst()).absoluteFilePath();
 
     wendra::EventLog &log = wendra::EventLog::instance();
     wendra::AppState state(log);
@@ -84,8 +133,15 @@ int main(int argc, char *argv[])
         });
 
     // The window appears once its first document is loaded (or start-up failed).
-    const auto boot = [&persistence, &chrome, startFile] {
-        persistence.bootApplication(startFile, [&chrome] { chrome.setupChrome(); });
+    // A file manager may hand over several files; one window holds one project, so the others
+    // are named as not opened.
+    const auto boot = [&persistence, &chrome, &ui, startFile, several = files.size() > 1] {
+        persistence.bootApplication(
+            startFile, [&chrome] { chrome.setupChrome(); },
+            [&ui, several] {
+                if (several)
+                    ui.showToast(wendra::msg(wendra::MessageKey::oneProjectAtATime));
+            });
     };
     if (startFile) {
         // A file another window of this user has open goes to that window: this start ends.

@@ -21,8 +21,11 @@ namespace wendra {
 
 namespace {
 
-// The diagnostic console; its lines read "wendra.events: <log line>".
-Q_LOGGING_CATEGORY(lcEvents, "wendra.events")
+// The diagnostic console; its lines read "wendra.events: <log line>". They name files and
+// tasks, which do not belong in the system journal of a program started from the menu, so
+// the console copy stays off unless QT_LOGGING_RULES turns on "wendra.events.info"; the log
+// file and the log dialog keep every line.
+Q_LOGGING_CATEGORY(lcEvents, "wendra.events", QtWarningMsg)
 
 QString ringText(const QStringList &ring)
 {

@@ -207,6 +207,7 @@ constexpr CatalogueEntry catalogue[] = {
     ENTRY(openVersion, "Openen als kopie"),
     ENTRY(restoreVersion, "Herstellen"),
     ENTRY(versionRestored, "Eerdere versie hersteld. Ongedaan maken zet de huidige terug."),
+    ENTRY(oneProjectAtATime, "Wendra opent één project tegelijk; alleen het eerste bestand is geopend."),
 };
 // clang-format on
 #undef ENTRY

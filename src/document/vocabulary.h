@@ -197,7 +197,9 @@ enum class MessageKey {
     openVersion,
     restoreVersion,
     versionRestored,
-    lastKey = versionRestored
+    // start-up
+    oneProjectAtATime,
+    lastKey = oneProjectAtATime
 };
 
 // The catalogue text of a key, e.g. msg(MessageKey::invalidProject).

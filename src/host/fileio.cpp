@@ -1,6 +1,6 @@
 #include "host/fileio.h"
 
-#include <QFile>
+#include "host/hosttext.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -137,8 +137,50 @@ std::filesystem::path toFsPath(const QString &path)
 #ifdef _WIN32
     return std::filesystem::path(path.toStdWString());
 #else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
+    return std::filesystem::path(encodeLocalName(path).toStdString());
 #endif
+}
+
+namespace {
+
+constexpr char16_t kEscapedByteBase = 0xDC00;
+
+bool isEscapedByte(QStringView text, qsizetype i)
+{
+    const char16_t c = text.at(i).unicode();
+    return c >= kEscapedByteBase + 0x80 && c <= kEscapedByteBase + 0xFF &&
+           (i == 0 || !text.at(i - 1).isHighSurrogate());
+}
+
+} // namespace
+
+QString decodeLocalName(QByteArrayView bytes)
+{
+    QString name;
+    while (!bytes.isEmpty()) {
+        const qsizetype invalid = firstInvalidUtf8Offset(bytes);
+        const qsizetype valid = invalid < 0 ? bytes.size() : invalid;
+        name += decodeStrictUtf8(bytes.first(valid)).value_or(QString());
+        if (invalid < 0)
+            break;
+        name += QChar(char16_t(kEscapedByteBase + static_cast<unsigned char>(bytes.at(invalid))));
+        bytes = bytes.sliced(invalid + 1);
+    }
+    return name;
+}
+
+QByteArray encodeLocalName(const QString &name)
+{
+    QByteArray bytes;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (!isEscapedByte(name, i))
+            continue;
+        bytes += QStringView(name).sliced(start, i - start).toUtf8();
+        bytes += char(name.at(i).unicode() - kEscapedByteBase);
+        start = i + 1;
+    }
+    return bytes + QStringView(name).sliced(start).toUtf8();
 }
 
 #ifndef _WIN32

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <filesystem>
@@ -39,6 +40,13 @@ struct IoFailure
 // The path as the operating system spells it (UTF-16 on Windows, the local 8-bit encoding
 // elsewhere), for std::filesystem and the C file functions.
 std::filesystem::path toFsPath(const QString &path);
+
+// A name of the command line or the file system as text. A POSIX file name is any string of
+// bytes; those that are not UTF-8 (a name written in Latin-1, say) become the lone surrogates
+// U+DC80 to U+DCFF, one per byte, so that encodeLocalName gives the very same bytes back and
+// the file can still be opened, and a message can name it as it was typed.
+QString decodeLocalName(QByteArrayView bytes);
+QByteArray encodeLocalName(const QString &name);
 
 // Reads stop here: a real project is a few megabytes, and a larger file is far more likely a
 // mistaken choice than a plan.

@@ -25,7 +25,7 @@ QString compactJson(const QJsonValue &value)
 int runHostCommandLine(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     if (args.isEmpty() || args.size() > 2) {
-        err << "Gebruik: wendra-cli host OPDRACHT [JSON-ARGUMENTEN]\n";
+        err << "wendra-cli: gebruik: wendra-cli host OPDRACHT [JSON-ARGUMENTEN]\n";
         return kUsageError;
     }
     QJsonObject record;
@@ -33,10 +33,10 @@ int runHostCommandLine(const QStringList &args, QTextStream &out, QTextStream &e
         QJsonParseError parseError;
         const QJsonDocument document = QJsonDocument::fromJson(args.at(1).toUtf8(), &parseError);
         if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
-            err << "wendra-cli host: de argumenten moeten een JSON-object zijn";
+            err << "wendra-cli: host: de argumenten moeten een JSON-object zijn";
+            // Qt's description of the mistake is English; where it is says enough.
             if (parseError.error != QJsonParseError::NoError)
-                err << " (" << parseError.errorString() << " bij offset " << parseError.offset
-                    << ')';
+                err << " (fout bij teken " << parseError.offset << ')';
             err << ".\n";
             return kUsageError;
         }
@@ -44,7 +44,7 @@ int runHostCommandLine(const QStringList &args, QTextStream &out, QTextStream &e
     }
     const HostResult result = runHostCommand(args.at(0), record);
     if (!result.ok) {
-        err << result.error << '\n';
+        err << "wendra-cli: host: " << result.error << '\n';
         return kCommandFailed;
     }
     out << compactJson(result.value) << '\n';

@@ -1,6 +1,7 @@
 #include "document/projectfile.h"
 #include "document/vocabulary.h"
 #include "logo/logoimport.h"
+#include "programrun.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -16,31 +17,14 @@ using namespace wendra;
 
 namespace {
 
-struct CliRun
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using CliRun = testing::ProgramRun;
 
 // Runs wendra-cli with the arguments, feeding input on standard input, in the given locale.
 CliRun runCli(const QStringList &arguments, const QByteArray &input = {},
               const QString &locale = u"C.UTF-8"_s)
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"LC_ALL"_s, locale);
-    environment.insert(u"LANG"_s, locale);
-    environment.insert(u"WENDRA_TODAY"_s, u"2026-03-01"_s);
-    process.setProcessEnvironment(environment);
-    process.start(QString::fromUtf8(WENDRA_CLI), arguments);
-    if (!process.waitForStarted())
-        return {};
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return {};
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+    return testing::runProgram(QString::fromUtf8(WENDRA_CLI), arguments, input,
+                               {{u"LC_ALL"_s, locale}, {u"LANG"_s, locale}});
 }
 
 QByteArray utf8(const char *text)
@@ -181,10 +165,13 @@ void TestCli::failures_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("fileBytes"); // written to the file named "FILE" in arguments
     QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QByteArray>("expectedErr"); // empty: only checked to name the file
+    QTest::addColumn<QByteArray>("expectedErr"); // FILE stands for the file's path
 
     const QString file = u"FILE"_s;
-    const QByteArray invalid = msg(MessageKey::invalidProject).toUtf8() + '\n';
+    const QByteArray invalid =
+        "wendra-cli: FILE: " + msg(MessageKey::invalidProject).toUtf8() + '\n';
+    const QByteArray notUtf8 =
+        "wendra-cli: FILE: de gegevens zijn geen geldige UTF-8 (ongeldige byte op offset ";
     QTest::newRow("not JSON") << QStringList{u"normalize"_s, file} << utf8("{\"project\":") << 2
                               << invalid;
     QTest::newRow("root is a list")
@@ -195,29 +182,34 @@ void TestCli::failures_data()
                                 << invalid;
     QTest::newRow("invalid UTF-8")
         << QStringList{u"normalize"_s, file} << utf8("{\"project\":{\"name\":\"\xff\"}}") << 2
-        << QByteArray();
-    QTest::newRow("truncated UTF-8")
-        << QStringList{u"normalize"_s, file} << utf8("{\"project\":{}} \xc3") << 2 << QByteArray();
-    QTest::newRow("missing file") << QStringList{u"normalize"_s, u"/nonexistent/plan.wdproj"_s}
-                                  << QByteArray() << 2 << QByteArray();
+        << notUtf8 + "20)\n";
+    QTest::newRow("truncated UTF-8") << QStringList{u"normalize"_s, file}
+                                     << utf8("{\"project\":{}} \xc3") << 2 << notUtf8 + "15)\n";
+    QTest::newRow("missing file")
+        << QStringList{u"normalize"_s, u"/nonexistent/plan.wdproj"_s} << QByteArray() << 2
+        << utf8("wendra-cli: /nonexistent/plan.wdproj: het bestand of de map bestaat niet (2)\n");
     QTest::newRow("directory") << QStringList{u"normalize"_s, u"/"_s} << QByteArray() << 2
-                               << QByteArray();
+                               << utf8("wendra-cli: /: dit is een map (21)\n");
     QTest::newRow("endless device")
         << QStringList{u"normalize"_s, u"/dev/zero"_s} << QByteArray() << 2
-        << utf8("wendra-cli: het bestand '/dev/zero' is geen gewoon bestand.\n");
-    QTest::newRow("no file named") << QStringList{u"normalize"_s} << QByteArray() << 2
-                                   << utf8("Gebruik: wendra-cli normalize BESTAND\n");
-    QTest::newRow("sample takes no arguments") << QStringList{u"sample"_s, u"x"_s} << QByteArray()
-                                               << 2 << utf8("Gebruik: wendra-cli sample\n");
+        << utf8("wendra-cli: /dev/zero: dit is geen gewoon bestand (maar bijvoorbeeld een "
+                "apparaat of een pipe) en wordt daarom niet gelezen\n");
+    QTest::newRow("no file named")
+        << QStringList{u"normalize"_s} << QByteArray() << 2
+        << utf8("wendra-cli: gebruik: wendra-cli normalize BESTAND; zie wendra-cli normalize "
+                "--help.\n");
+    QTest::newRow("sample takes no arguments")
+        << QStringList{u"sample"_s, u"x"_s} << QByteArray() << 2
+        << utf8("wendra-cli: gebruik: wendra-cli sample; zie wendra-cli sample --help.\n");
     QTest::newRow("no command") << QStringList{} << QByteArray() << 2
-                                << utf8("Gebruik: wendra-cli OPDRACHT [ARGUMENTEN]; zie "
-                                        "wendra-cli --help.\n");
+                                << utf8("wendra-cli: gebruik: wendra-cli OPDRACHT [ARGUMENTEN]; "
+                                        "zie wendra-cli --help.\n");
     QTest::newRow("unknown command")
         << QStringList{u"print"_s} << QByteArray() << 2
         << utf8("wendra-cli: onbekende opdracht 'print'. Zie wendra-cli --help.\n");
     QTest::newRow("stdin that is not a project")
         << QStringList{u"normalize"_s, u"-"_s} << QByteArray() << 2
-        << msg(MessageKey::invalidProject).toUtf8() + '\n';
+        << "wendra-cli: standaardinvoer: " + msg(MessageKey::invalidProject).toUtf8() + '\n';
 }
 
 void TestCli::failures()
@@ -230,14 +222,12 @@ void TestCli::failures()
     if (fileIndex >= 0) {
         arguments[fileIndex] = writeFile(u"input.wdproj"_s, fileBytes);
         QVERIFY(!arguments[fileIndex].isEmpty());
+        expectedErr.replace("FILE", arguments[fileIndex].toUtf8());
     }
     const CliRun run = runCli(arguments);
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.out, QByteArray());
-    if (expectedErr.isEmpty())
-        QVERIFY2(run.err.contains(arguments.last().toUtf8()), run.err.constData());
-    else
-        QCOMPARE(run.err, expectedErr);
+    QCOMPARE(run.err, expectedErr);
 }
 
 // Files built to break a reader: each gets a clear result, the normalised project or the
@@ -350,9 +340,11 @@ void TestCli::logo_data()
              R"(<circle r="4"/></svg>)")
             .toBase64() +
         '\n';
-    const QByteArray typeError = msg(MessageKey::logoType).toUtf8() + '\n';
-    const QByteArray readError = msg(MessageKey::logoRead).toUtf8() + '\n';
-    const QByteArray usage = utf8("Gebruik: wendra-cli logo AFBEELDING [--type MIME]\n");
+    // FILE in a message stands for the path of the file.
+    const QByteArray typeError = "wendra-cli: FILE: " + msg(MessageKey::logoType).toUtf8() + '\n';
+    const QByteArray readError = "wendra-cli: FILE: " + msg(MessageKey::logoRead).toUtf8() + '\n';
+    const QByteArray usage = utf8("wendra-cli: gebruik: wendra-cli logo AFBEELDING [--type MIME]; "
+                                  "zie wendra-cli logo --help.\n");
 
     QTest::newRow("PNG by name") << QStringList{logo, file} << u"Logo.PNG"_s << png << 0
                                  << stored(u"Logo.PNG"_s, {}, png) << QByteArray();
@@ -368,7 +360,7 @@ void TestCli::logo_data()
                          << QByteArray() << typeError;
     QTest::newRow("too large") << QStringList{logo, file} << u"groot.png"_s
                                << QByteArray(2097153, '\0') << 2 << QByteArray()
-                               << msg(MessageKey::logoSize).toUtf8() + '\n';
+                               << "wendra-cli: FILE: " + msg(MessageKey::logoSize).toUtf8() + '\n';
     QTest::newRow("damaged PNG") << QStringList{logo, file} << u"logo.png"_s
                                  << png.left(png.size() / 2) << 2 << QByteArray() << readError;
     QTest::newRow("SVG naming a file")
@@ -376,10 +368,12 @@ void TestCli::logo_data()
         << utf8(
                R"(<svg xmlns="http://www.w3.org/2000/svg"><image href="file:///etc/passwd"/></svg>)")
         << 2 << QByteArray() << readError;
-    QTest::newRow("missing file") << QStringList{logo, u"/nonexistent/logo.gif"_s} << QString()
-                                  << QByteArray() << 2 << QByteArray() << readError;
+    QTest::newRow("missing file")
+        << QStringList{logo, u"/nonexistent/logo.gif"_s} << QString() << QByteArray() << 2
+        << QByteArray()
+        << utf8("wendra-cli: /nonexistent/logo.gif: het bestand of de map bestaat niet (2)\n");
     QTest::newRow("folder") << QStringList{logo, u"/"_s} << QString() << QByteArray() << 2
-                            << QByteArray() << readError;
+                            << QByteArray() << utf8("wendra-cli: /: dit is een map (21)\n");
     QTest::newRow("no file named")
         << QStringList{logo} << QString() << QByteArray() << 2 << QByteArray() << usage;
     QTest::newRow("two files") << QStringList{logo, file, file} << u"logo.png"_s << png << 2
@@ -404,6 +398,7 @@ void TestCli::logo()
         const QString path = writeFile(fileName, fileBytes);
         QVERIFY(!path.isEmpty());
         arguments.replaceInStrings(QRegularExpression(u"^FILE$"_s), path);
+        expectedErr.replace("FILE", path.toUtf8());
     }
     const CliRun run = runCli(arguments);
     QCOMPARE(run.err, expectedErr);
@@ -428,8 +423,8 @@ void TestCli::helpListsCommands()
     QCOMPARE(help.exitCode, 0);
     QVERIFY(help.out.contains("\n  normalize BESTAND "));
     QVERIFY(help.out.contains("\n  sample "));
-    QVERIFY(help.out.contains("\n  logo AFBEELDING [--type MIME] "));
-    QVERIFY(help.out.contains("\n  export BESTAND --format pdf|csv|png -o UIT [OPTIES] "));
+    QVERIFY(help.out.contains("\n  logo AFBEELDING [--type MIME]\n"));
+    QVERIFY(help.out.contains("\n  export BESTAND --format pdf|csv|png -o UITVOER [OPTIES]\n"));
     QVERIFY(help.out.contains("\n  --version "));
 }
 
@@ -447,7 +442,8 @@ void TestCli::commandHelp_data()
     };
     row("normalize", {"normalize", help}, "Gebruik: wendra-cli normalize BESTAND\n", "-h, --help");
     row("sample", {"sample", shortHelp}, "Gebruik: wendra-cli sample\n", "-h, --help");
-    row("csv", {"csv", help}, "Gebruik: wendra-cli csv BESTAND [-o UITVOER]\n", "-o UITVOER");
+    row("csv", {"csv", help}, "Gebruik: wendra-cli csv BESTAND [-o UITVOER]\n",
+        "-o, --output UITVOER");
     row("layout", {"layout", shortHelp}, "Gebruik: wendra-cli layout BESTAND [OPTIES]\n",
         "--full-page on|off");
     row("logo", {"logo", help}, "Gebruik: wendra-cli logo AFBEELDING [--type MIME]\n", "--type");

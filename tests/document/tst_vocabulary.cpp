@@ -49,6 +49,8 @@ const char *const expectedKeys[] = {
     "recommended", "useRecommendation", "exportPdfAction", "scale", "preview",
     // sharing a file: locks, changes on disk, earlier versions
     "lockedBy", "openReadOnly", "openCopy", "editAnyway", "readOnlyBar", "readOnlyEdit", "changedOnDisk", "loadTheirs", "saveMineAs", "overwriteAnyway", "fileGone", "saveAgain", "versions", "versionsEmpty", "versionsNoFile", "versionTasks", "openVersion", "restoreVersion", "versionRestored",
+    // start-up
+    "oneProjectAtATime",
 };
 // clang-format on
 
@@ -79,7 +81,7 @@ private slots:
         QSet<QByteArray> expected;
         for (const char *key : expectedKeys)
             expected.insert(QByteArray(key));
-        QCOMPARE(expected.size(), 170);
+        QCOMPARE(expected.size(), 171);
 
         QSet<QByteArray> actual;
         for (const char *key : messageKeys())

@@ -269,9 +269,9 @@ void TestHostBridge::commandLine_data()
         << QStringList{u"file_exists"_s, uR"(["a"])"_s} << 2 << QString() << u"JSON-object"_s;
     QTest::newRow("arguments not JSON")
         << QStringList{u"file_exists"_s, u"{path:"_s} << 2 << QString() << u"JSON-object"_s;
-    QTest::newRow("no command") << QStringList() << 2 << QString() << u"Gebruik"_s;
-    QTest::newRow("too many arguments")
-        << QStringList{u"read_log"_s, u"{}"_s, u"{}"_s} << 2 << QString() << u"Gebruik"_s;
+    QTest::newRow("no command") << QStringList() << 2 << QString() << u"gebruik: wendra-cli host"_s;
+    QTest::newRow("too many arguments") << QStringList{u"read_log"_s, u"{}"_s, u"{}"_s} << 2
+                                        << QString() << u"gebruik: wendra-cli host"_s;
 }
 
 void TestHostBridge::commandLine()

@@ -19,4 +19,15 @@ if(update_mime)
     if(NOT EXISTS ${direct}/share/mime/application/x-wendra-project.xml)
         message(FATAL_ERROR "the MIME database in ${direct}/share/mime was not updated")
     endif()
+
+    # Uninstalled again (`make uninstall`), nothing of Wendra is left, and the MIME database
+    # no longer knows project files; only the caches of the desktop stay.
+    configure_file(${BUILD_DIR}/install_manifest.txt ${WORK_DIR}/installed-files.txt COPYONLY)
+    wendra_run("uninstall" ${CMAKE_COMMAND} -DINSTALLED=${WORK_DIR}/installed-files.txt
+               -P ${CMAKE_CURRENT_LIST_DIR}/../../cmake/uninstall.cmake)
+    file(GLOB_RECURSE left LIST_DIRECTORIES false RELATIVE ${direct} ${direct}/*)
+    list(FILTER left EXCLUDE REGEX "^share/mime/[^/]+$|^share/applications/mimeinfo.cache$")
+    if(left)
+        message(FATAL_ERROR "left after uninstalling: ${left}")
+    endif()
 endif()

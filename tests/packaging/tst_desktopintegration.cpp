@@ -43,6 +43,18 @@ void DesktopIntegrationTest::desktopEntryMatchesTheWindow()
     const QString text = QString::fromUtf8(metainfo.readAll());
     QVERIFY(text.contains(u"<id>%1</id>"_s.arg(id)));
     QVERIFY(text.contains(u">%1.desktop</launchable>"_s.arg(id)));
+
+    // A Dutch planner searches the menu with the words of the trade.
+    QFile entryFile(entryPath);
+    QVERIFY(entryFile.open(QIODevice::ReadOnly));
+    QStringList keywords;
+    for (const QByteArray &line : entryFile.readAll().split('\n')) {
+        if (line.startsWith("Keywords[nl]="))
+            keywords = QString::fromUtf8(line.mid(13)).split(u';', Qt::SkipEmptyParts);
+    }
+    for (const char *word :
+         {"strokenplanning", "balkenplanning", "bouwplanning", "planning", "planner"})
+        QVERIFY2(keywords.contains(QLatin1String(word)), word);
 }
 
 void DesktopIntegrationTest::windowIconIsDrawn_data()

@@ -82,6 +82,11 @@ void MimeTypeTest::recognisesByContent_data()
     QTest::newRow("header without version")
         << QByteArray("{\n  \"project\": {\n    \"name\": \"x\"\n  }\n}\n") << false;
     QTest::newRow("JSON list") << QByteArray(R"(["version", "project"])") << false;
+    QTest::newRow("saved by an editor with a byte order mark")
+        << "\xef\xbb\xbf" + serializeProject(sampleProject()).toUtf8() << true;
+    QTest::newRow("other JSON with a byte order mark")
+        << QByteArray("\xef\xbb\xbf{\n  \"version\": \"2.0\",\n  \"dependencies\": {}\n}\n")
+        << false;
 }
 
 void MimeTypeTest::recognisesByContent()

@@ -102,6 +102,8 @@ private slots:
     void emptyPlan();
     void rowValues_data();
     void rowValues();
+    void formulaCells_data();
+    void formulaCells();
     void phaseThenTaskOrder();
     void readsBackWithColumnsIntact();
 };
@@ -213,6 +215,67 @@ void TestCsvExport::rowValues()
     task.progress = progress;
     task.notes = notes;
     document.tasks.append(task);
+    QCOMPARE(csvText(document), QChar(0xFEFF) + header + row);
+}
+
+// A project file from someone else must not turn into formulas in a spreadsheet: every text
+// the user typed that a spreadsheet would evaluate gets an apostrophe in front, the export's own
+// dates and numbers stay as they are.
+void TestCsvExport::formulaCells_data()
+{
+    QTest::addColumn<QString>("task");
+    QTest::addColumn<QString>("phase");
+    QTest::addColumn<QString>("party");
+    QTest::addColumn<QString>("notes");
+    QTest::addColumn<QString>("row");
+
+    const QString dates = u";2026-09-01;2026-09-01;1;Niet gestart;Normaal;0;"_s;
+    QTest::newRow("link in a task name")
+        << "=HYPERLINK(\"http://x\";\"klik\")"
+        << "Afbouw"
+        << "Jan"
+        << ""
+        << "\"'=HYPERLINK(\"\"http://x\"\";\"\"klik\"\")\";Afbouw;Jan" + dates + "\r\n";
+    QTest::newRow("phone number as a party") << "Metselen"
+                                             << "Afbouw"
+                                             << "+31 6 1234"
+                                             << ""
+                                             << "Metselen;Afbouw;'+31 6 1234" + dates + "\r\n";
+    QTest::newRow("minus and at in phase and notes")
+        << "Metselen"
+        << "-2+3"
+        << "Jan"
+        << "@SUM(A1)"
+        << "Metselen;'-2+3;Jan" + dates + "'@SUM(A1)\r\n";
+    QTest::newRow("tab and carriage return first")
+        << "\tMetselen"
+        << "Afbouw"
+        << "Jan"
+        << "\r=1+1"
+        << "'\tMetselen;Afbouw;Jan" + dates + "\"'\r=1+1\"\r\n";
+    QTest::newRow("signs later in the text stay")
+        << "Metselen = 2 + 2"
+        << "Af-bouw"
+        << "Jan @ Bouw BV"
+        << " =1"
+        << "Metselen = 2 + 2;Af-bouw;Jan @ Bouw BV" + dates + " =1\r\n";
+}
+
+void TestCsvExport::formulaCells()
+{
+    QFETCH(QString, task);
+    QFETCH(QString, phase);
+    QFETCH(QString, party);
+    QFETCH(QString, notes);
+    QFETCH(QString, row);
+
+    ProjectDocument document = documentWithPhases();
+    document.phases[0].name = phase;
+    document.parties[0].name = party;
+    Task record = taskOf(u"b"_s, task, 1);
+    record.partyId = u"p1"_s;
+    record.notes = notes;
+    document.tasks.append(record);
     QCOMPARE(csvText(document), QChar(0xFEFF) + header + row);
 }
 

@@ -135,8 +135,8 @@ void TestExportCli::exportRefusals_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
 
-    const QString usage =
-        u"Gebruik: wendra-cli export BESTAND --format pdf|csv|png -o UITVOER [OPTIES]\n"_s;
+    const QString usage = u"wendra-cli: gebruik: wendra-cli export BESTAND --format pdf|csv|png "
+                          "-o UITVOER [OPTIES]; zie wendra-cli export --help.\n"_s;
     QTest::newRow("unknown format")
         << QStringList{"PLAN", "--format", "docx", "-o", "OUT"} << 2
         << "wendra-cli: onbekend formaat 'docx' voor export; kies pdf, csv of png.\n";
@@ -149,15 +149,17 @@ void TestExportCli::exportRefusals_data()
                                             << "wendra-cli: --format verwacht een waarde.\n";
     QTest::newRow("print option for csv")
         << QStringList{"PLAN", "--format", "csv", "-o", "OUT", "--paper", "A3"} << 2
-        << "Gebruik: wendra-cli csv BESTAND [-o UITVOER]\n";
+        << "wendra-cli: de optie --paper geldt niet voor export --format csv.\n";
     QTest::newRow("bad print option for pdf")
         << QStringList{"PLAN", "--format", "pdf", "-o", "OUT", "--paper", "A5"} << 2
         << "wendra-cli: ongeldige waarde 'A5' voor --paper; kies A4, A3, A2 of A1.\n";
-    QTest::newRow("missing project") << QStringList{"NOWHERE", "--format", "pdf", "-o", "OUT"} << 2
-                                     << "wendra-cli: het bestand '";
-    QTest::newRow("output folder missing")
-        << QStringList{"PLAN", "--format", "pdf", "-o", "MISSING"} << 1
-        << "wendra-cli: het bestand '";
+    QTest::newRow("missing project")
+        << QStringList{"NOWHERE", "--format", "pdf", "-o", "OUT"} << 2
+        << "wendra-cli: NOWHERE: het bestand of de map bestaat niet (2)\n";
+    QTest::newRow("pictures to standard output")
+        << QStringList{"PLAN", "--format", "png", "-o", "-"} << 2
+        << "wendra-cli: pages schrijft een afbeelding per pagina; die passen niet samen op de "
+           "standaarduitvoer. Geef met -o een map op.\n";
 }
 
 void TestExportCli::exportRefusals()
@@ -169,11 +171,12 @@ void TestExportCli::exportRefusals()
     QVERIFY(dir.isValid());
     const std::map<QString, QString> paths = {{u"PLAN"_s, m_plan},
                                               {u"NOWHERE"_s, dir.filePath(u"nergens.wdproj"_s)},
-                                              {u"OUT"_s, dir.filePath(u"uit"_s)},
-                                              {u"MISSING"_s, dir.filePath(u"geen/map/uit"_s)}};
+                                              {u"OUT"_s, dir.filePath(u"uit"_s)}};
+    for (const auto &[name, path] : paths)
+        message.replace(name, path);
     const Run run = runWithPaths(u"export"_s, args, paths);
     QCOMPARE(run.status, status);
-    QVERIFY2(QString::fromUtf8(run.err).startsWith(message), run.err.constData());
+    QCOMPARE(QString::fromUtf8(run.err), message);
     QCOMPARE(run.out, QByteArray());
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }

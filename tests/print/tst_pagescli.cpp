@@ -159,6 +159,42 @@ private slots:
         QCOMPARE(filesIn(scratch.path()), (QStringList{u"kapot.wdproj"_s, u"sample.wdproj"_s}));
     }
 
+    // A run with fewer pages than the last one leaves no pictures of the last one behind, and
+    // touches nothing else in the folder.
+    void removesPicturesOfALongerRun()
+    {
+        const CliRun layout = runCli({u"layout"_s, m_sample});
+        QCOMPARE(layout.exitCode, 0);
+        const qsizetype count =
+            QJsonDocument::fromJson(layout.out).object().value(u"pages"_s).toArray().size();
+        QVERIFY(count > 0 && count < 9);
+
+        QTemporaryDir out;
+        const QStringList own = {u"notes.txt"_s, u"page-01.png"_s, u"page-010.png.bak"_s,
+                                 u"page-abc.png"_s};
+        QStringList earlier = own;
+        for (int i = 1; i <= 9; ++i)
+            earlier.append(u"page-%1.png"_s.arg(i, 3, 10, QLatin1Char('0')));
+        earlier.append(u"page-010.png"_s);
+        for (const QString &name : std::as_const(earlier)) {
+            QFile file(out.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("earlier");
+        }
+
+        const CliRun run = runCli({u"pages"_s, m_sample, u"-o"_s, out.path()});
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.exitCode, 0);
+        QStringList expected = own;
+        for (int i = 1; i <= count; ++i) {
+            const QString name = u"page-%1.png"_s.arg(i, 3, 10, QLatin1Char('0'));
+            expected.append(name);
+            QVERIFY2(!QImage(out.filePath(name)).isNull(), qPrintable(name));
+        }
+        expected.sort();
+        QCOMPARE(filesIn(out.path()), expected);
+    }
+
     void otherCommandsNeedNoGui()
     {
         // The console commands stay console commands: no platform plugin is loaded for them.

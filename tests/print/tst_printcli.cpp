@@ -293,7 +293,8 @@ void TestPrintCli::notAProject()
     file.close();
     const Run run = runCli({command, path});
     QCOMPARE(run.status, 2);
-    QCOMPARE(QString::fromUtf8(run.err), u"Dit bestand is geen geldig Wendra-project.\n"_s);
+    QCOMPARE(QString::fromUtf8(run.err),
+             u"wendra-cli: %1: Dit bestand is geen geldig Wendra-project.\n"_s.arg(path));
     QCOMPARE(run.out, QByteArray());
 
     const Run missing = runCli({command, m_dir.filePath(u"nergens.wdproj"_s)});
@@ -325,7 +326,7 @@ void TestPrintCli::csvToStandardOutputAndFile()
     // A folder cannot be replaced by the table.
     const Run onFolder = runCli({u"csv"_s, m_plan, u"-o"_s, m_dir.path()});
     QCOMPARE(onFolder.status, 1);
-    QVERIFY(onFolder.err.startsWith("wendra-cli: het bestand '"));
+    QCOMPARE(onFolder.err, "wendra-cli: " + m_dir.path().toUtf8() + ": dit is een map (21)\n");
     QVERIFY(QFileInfo(m_dir.path()).isDir());
 
     const Run usage = runCli({u"csv"_s, m_plan, u"-x"_s, target});
@@ -411,18 +412,18 @@ void TestPrintCli::pdfRefusals_data()
     QTest::newRow("option without value") << QStringList{"PLAN", "-o", "OUT", "--fit"} << 2
                                           << "wendra-cli: --fit verwacht een waarde.\n";
     QTest::newRow("no output") << QStringList{"PLAN"} << 2
-                               << "Gebruik: wendra-cli pdf BESTAND -o UITVOER [OPTIES]; zie "
-                                  "wendra-cli --help.\n";
+                               << "wendra-cli: gebruik: wendra-cli pdf BESTAND -o UITVOER "
+                                  "[OPTIES]; zie wendra-cli pdf --help.\n";
     QTest::newRow("-o without a path")
         << QStringList{"PLAN", "-o"} << 2 << "wendra-cli: -o verwacht een waarde.\n";
-    QTest::newRow("not a project")
-        << QStringList{"LIST", "-o", "OUT"} << 2 << "Dit bestand is geen geldig Wendra-project.\n";
+    QTest::newRow("not a project") << QStringList{"LIST", "-o", "OUT"} << 2
+                                   << "wendra-cli: LIST: Dit bestand is geen geldig "
+                                      "Wendra-project.\n";
     QTest::newRow("missing file") << QStringList{"NOWHERE", "-o", "OUT"} << 2
-                                  << "wendra-cli: het bestand '";
+                                  << "wendra-cli: NOWHERE: het bestand of de map bestaat niet "
+                                     "(2)\n";
     QTest::newRow("target is a folder")
-        << QStringList{"PLAN", "-o", "FOLDER"} << 1 << "wendra-cli: het bestand '";
-    QTest::newRow("target folder missing")
-        << QStringList{"PLAN", "-o", "MISSING"} << 1 << "wendra-cli: het bestand '";
+        << QStringList{"PLAN", "-o", "FOLDER"} << 1 << "wendra-cli: FOLDER: dit is een map (21)\n";
 }
 
 void TestPrintCli::pdfRefusals()
@@ -450,8 +451,9 @@ void TestPrintCli::pdfRefusals()
                                               {u"LIST"_s, list},
                                               {u"NOWHERE"_s, dir.filePath(u"nergens.wdproj"_s)},
                                               {u"OUT"_s, out},
-                                              {u"FOLDER"_s, folder},
-                                              {u"MISSING"_s, dir.filePath(u"geen/map/plan.pdf"_s)}};
+                                              {u"FOLDER"_s, folder}};
+    for (const auto &[name, path] : paths)
+        message.replace(name, path);
     const Run run = runWithPaths(u"pdf"_s, args, paths);
     QCOMPARE(run.status, status);
     QVERIFY2(QString::fromUtf8(run.err).startsWith(message), run.err.constData());

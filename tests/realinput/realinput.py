@@ -154,18 +154,24 @@ class App:
     """One run of the application on a display, with an app-data folder of its own.
 
     The event log goes to standard error (and so to `log_path`) as well, so a test can wait for
-    a load or a commit and read what the document held.
+    a load or a commit and read what the document held. With `console_events` false the
+    console stays as quiet as a user's would be; the events are then read from the log file in
+    the app-data folder, and `log_path` holds only what the app wrote to standard error.
     """
 
     def __init__(self, display, work_dir, args=(), appdata=None, today="2026-03-02", env=None,
-                 prefix=()):
+                 prefix=(), console_events=True):
         self.display = display
         self.work_dir = work_dir
         self.appdata = appdata or os.path.join(work_dir, "appdata")
         os.makedirs(self.appdata, exist_ok=True)
         self.log_path = os.path.join(work_dir, "app-%d.log" % time.monotonic_ns())
+        self.events_path = (self.log_path if console_events
+                            else os.path.join(self.appdata, "wendra.log"))
         run_env = dict(display.env, WENDRA_APPDATA=self.appdata, QT_QPA_PLATFORM="xcb",
                        QT_LOGGING_RULES="wendra.events.info=true", LC_ALL="C.UTF-8")
+        if not console_events:
+            del run_env["QT_LOGGING_RULES"]
         if today:
             run_env["WENDRA_TODAY"] = today
         run_env.update(env or {})
@@ -179,7 +185,13 @@ class App:
         self.window = None
 
     def events(self, name=None):
-        return [(n, f) for n, f in events(self.log_path) if name is None or n == name]
+        if not os.path.exists(self.events_path):
+            return []
+        return [(n, f) for n, f in events(self.events_path) if name is None or n == name]
+
+    def standard_error(self):
+        with open(self.log_path, "rb") as log:
+            return log.read()
 
     def wait_for(self, predicate, limit=30, step=0.05):
         """Polls `predicate` until it returns something true; returns that, or None."""

@@ -40,6 +40,14 @@ void appendRow(QString &out, const QStringList &values)
 
 } // namespace
 
+QString csvUserText(const QString &value)
+{
+    static const QString formulaStarts = u"=+-@\t\r"_s;
+    if (value.isEmpty() || !formulaStarts.contains(value.front()))
+        return value;
+    return QLatin1Char('\'') + value;
+}
+
 QString csvField(const QString &value)
 {
     // Most fields need no change at all; they are handed back without a copy.
@@ -87,12 +95,13 @@ QString csvText(const ProjectDocument &document)
         const Phase &phase = document.phases.at(p);
         for (const qsizetype t : byOrder(document.tasks, tasksOfPhase.value(phase.id))) {
             const Task &task = document.tasks.at(t);
-            appendRow(out, {task.name, phase.name,
-                            task.partyId.isEmpty() ? QString() : partyNames.value(task.partyId),
+            appendRow(out, {csvUserText(task.name), csvUserText(phase.name),
+                            task.partyId.isEmpty() ? QString()
+                                                   : csvUserText(partyNames.value(task.partyId)),
                             task.startDate, task.endDate,
                             QString::number(inclusiveDays(task.startDate, task.endDate)),
                             statusLabel(task.status), priorityLabel(task.priority),
-                            QString::number(task.progress), task.notes});
+                            QString::number(task.progress), csvUserText(task.notes)});
         }
     }
     return out;

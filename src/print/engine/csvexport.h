@@ -12,6 +12,13 @@ namespace wendra {
 // one included, ends in CR LF. Milestones, links, parties and the project header are left out.
 QString csvText(const ProjectDocument &document);
 
+// A text the user typed (or a project file someone sent holds), made safe to open in a
+// spreadsheet: one that starts with "=", "+", "-", "@", a tab or a CR would be taken as a
+// formula (a live link, a calculation), so it gets an apostrophe in front, which spreadsheet
+// programs read as "this is text". The dates and numbers the export writes itself never
+// pass through here.
+QString csvUserText(const QString &value);
+
 // One field as written: line breaks (CR LF or a lone LF) become a space, and a value holding a
 // semicolon, a double quote or a remaining lone CR is quoted with its quotes doubled.
 QString csvField(const QString &value);
