@@ -117,8 +117,8 @@ int writeOutput(const QString &path, const QByteArray &bytes)
 {
     if (isStandardStream(path))
         return writeStandardOutput(bytes);
-    if (const std::optional<QString> failure = writeViaTemporary(path, bytes)) {
-        reportAbout(path, reasonText(*failure));
+    if (const std::optional<IoFailure> failure = writeViaTemporary(path, bytes)) {
+        reportAbout(path, reasonText(failure->text));
         return kWriteError;
     }
     return 0;

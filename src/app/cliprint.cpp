@@ -286,8 +286,10 @@ int renderPages(const CliArgs &args)
         const QImage image = renderPageImage(painter, page, dpi);
         QByteArray png;
         std::optional<QString> failure = pngBytes(image, png);
-        if (!failure)
-            failure = writeViaTemporary(path + u".tmp"_s, png);
+        if (!failure) {
+            if (const std::optional<IoFailure> written = writeViaTemporary(path + u".tmp"_s, png))
+                failure = written->text;
+        }
         if (failure) {
             reportAbout(path, reasonText(*failure));
             discard();

@@ -149,7 +149,7 @@ LockClaim claimLock(const QString &projectPath, const LockOwner &me, bool force)
             return held;
     }
     if (const auto failure = writeViaTemporary(lockPathFor(projectPath), lockText(me)))
-        return {LockClaim::Result::Unwritable, {}, *failure};
+        return {LockClaim::Result::Unwritable, {}, failure->text};
     return {};
 }
 

@@ -169,7 +169,7 @@ std::optional<QString> keepVersion(const QString &projectPath, int tasks, const 
     }
     const AppDataDir dir = resolveAppDataDir();
     if (dir.path.isEmpty())
-        return dir.error;
+        return dir.failure.text;
     const QString store = dir.path + u'/' + versionsFolderName;
     if (auto failure = makePrivateFolder(store))
         return failure;
@@ -199,7 +199,7 @@ VersionList listVersions(const QString &projectPath)
 {
     const AppDataDir dir = resolveAppDataDir();
     if (dir.path.isEmpty())
-        return {false, {}, dir.error};
+        return {false, {}, dir.failure.text};
     return {true, versionsIn(versionFolderFor(dir.path, projectPath)), {}};
 }
 

@@ -37,11 +37,11 @@ SaveStatusParts saveStatusParts(const AppState &state, bool full)
 {
     switch (state.saveStatus()) {
     case SaveStatus::Saving:
-        return {msg(MessageKey::saving), {}};
+        return {msg(MessageKey::saving), {}, {}};
     case SaveStatus::Error:
         return {msg(MessageKey::saveFailed), {}, state.saveFailure()};
     case SaveStatus::Unsaved:
-        return {full ? msg(MessageKey::unsaved) : msg(MessageKey::dirty), {}};
+        return {full ? msg(MessageKey::unsaved) : msg(MessageKey::dirty), {}, {}};
     case SaveStatus::Saved:
         break;
     }
@@ -49,12 +49,13 @@ SaveStatusParts saveStatusParts(const AppState &state, bool full)
     if (state.filePath()) {
         const QString &path = *state.filePath();
         if (filenames::hasContentScheme(path) || path.endsWith("autosave.wdproj"_L1))
-            return {msg(MessageKey::saved), {}};
-        return {full ? msg(MessageKey::saved) + separator : QString(), filenames::baseName(path)};
+            return {msg(MessageKey::saved), {}, {}};
+        return {
+            full ? msg(MessageKey::saved) + separator : QString(), filenames::baseName(path), {}};
     }
     if (state.touched())
-        return {full ? msg(MessageKey::saved) + separator : QString(), msg(MessageKey::draft)};
-    return {msg(MessageKey::unsaved), {}};
+        return {full ? msg(MessageKey::saved) + separator : QString(), msg(MessageKey::draft), {}};
+    return {msg(MessageKey::unsaved), {}, {}};
 }
 
 QString saveStatusText(const AppState &state, bool full)
