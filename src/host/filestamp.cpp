@@ -28,7 +28,11 @@ qint64 modifiedNs(const QString &path)
     const auto time = std::filesystem::last_write_time(toFsPath(path), error);
     if (error)
         return 0;
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
+    // The file clock counts from an epoch of its own, which may lie in the future: on the
+    // system clock, a later write is a larger number and 0 stays free for "not known".
+    const auto system = std::chrono::file_clock::to_sys(time);
+    return qint64(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(system.time_since_epoch()).count());
 }
 
 StampRead stampFile(const QString &path, const std::optional<FileStamp> &known)

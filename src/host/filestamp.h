@@ -13,7 +13,7 @@ namespace wendra {
 struct FileStamp
 {
     qint64 size = -1;
-    qint64 modifiedNs = 0; // since the file system's epoch; 0 when not known
+    qint64 modifiedNs = 0; // since the system clock's epoch; 0 when not known
     QByteArray hash;       // SHA-256 of the content
 
     bool isValid() const { return size >= 0 && !hash.isEmpty(); }
@@ -42,7 +42,8 @@ StampRead stampFile(const QString &path, const std::optional<FileStamp> &known =
 // compares hashes.
 FileStamp stampOfRead(const QString &path, const QByteArray &bytes, qint64 modifiedBefore);
 
-// The modification time of the file at `path` in nanoseconds, 0 when it cannot be asked.
+// The modification time of the file at `path` in nanoseconds since the epoch of the system
+// clock, 0 when it cannot be asked.
 qint64 modifiedNs(const QString &path);
 
 } // namespace wendra

@@ -343,6 +343,8 @@ void TestCli::logo_data()
     // FILE in a message stands for the path of the file.
     const QByteArray typeError = "wendra-cli: FILE: " + msg(MessageKey::logoType).toUtf8() + '\n';
     const QByteArray readError = "wendra-cli: FILE: " + msg(MessageKey::logoRead).toUtf8() + '\n';
+    const QByteArray externalError =
+        "wendra-cli: FILE: " + msg(MessageKey::logoExternal).toUtf8() + '\n';
     const QByteArray usage = utf8("wendra-cli: gebruik: wendra-cli logo AFBEELDING [--type MIME]; "
                                   "zie wendra-cli logo --help.\n");
 
@@ -367,7 +369,7 @@ void TestCli::logo_data()
         << QStringList{logo, file} << u"logo.svg"_s
         << utf8(
                R"(<svg xmlns="http://www.w3.org/2000/svg"><image href="file:///etc/passwd"/></svg>)")
-        << 2 << QByteArray() << readError;
+        << 2 << QByteArray() << externalError;
     QTest::newRow("missing file")
         << QStringList{logo, u"/nonexistent/logo.gif"_s} << QString() << QByteArray() << 2
         << QByteArray()

@@ -376,8 +376,12 @@ private slots:
         } else {
             QVERIFY(readFile(secret).contains("Voorbeeld bouwproject"));
         }
+        // A saved file is open in this window, and its lock says so beside it.
+        const QStringList left = othersLink
+                                     ? QStringList{u"plan.wdproj"_s}
+                                     : QStringList{u".~lock.plan.wdproj#"_s, u"plan.wdproj"_s};
         QCOMPARE(QDir(team).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList{u"plan.wdproj"_s});
+                 left);
     }
 
     // Another user who plants links at the names temporary files once had cannot make a save
@@ -410,7 +414,7 @@ private slots:
         QVERIFY(!QFileInfo(plan).isSymLink());
         QCOMPARE(QDir(team).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
                                       QDir::NoDotAndDotDot),
-                 QStringList({u"plan.wdproj"_s, u"plan.wdproj.tmp"_s}));
+                 QStringList({u".~lock.plan.wdproj#"_s, u"plan.wdproj"_s, u"plan.wdproj.tmp"_s}));
     }
 
     // The app-data folder and its files are the user's alone, whether made now or left open
