@@ -117,6 +117,12 @@ class Display:
                     rows[py][px] = found.group(3)
         return rows
 
+    def capture(self):
+        """The whole screen, read once, to find things on it by their colours."""
+        shot = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
+                              env=self.env, capture_output=True, timeout=30, check=True)
+        return Capture(shot.stdout)
+
     def screenshot(self, path):
         """The whole screen as a PNG, for people to look at."""
         subprocess.run(["import", "-window", "root", path], env=self.env, check=True, timeout=30)
@@ -124,6 +130,60 @@ class Display:
     def close(self):
         self.server.terminate()
         self.server.wait()
+
+
+class Capture:
+    """A picture of the screen (a binary PPM), with colours as "#RRGGBB" and screen coordinates.
+
+    Controls move when a layout changes; a test that finds its target by what it looks like
+    (a border colour, a filled square) keeps working where a fixed point would miss.
+    """
+
+    def __init__(self, ppm):
+        header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", ppm)
+        if not header or header.group(3) != b"255":
+            raise ValueError("not an 8-bit PPM picture")
+        self.width, self.height = int(header.group(1)), int(header.group(2))
+        self.data = ppm[header.end():]
+
+    def colour(self, x, y):
+        at = 3 * (y * self.width + x)
+        return "#%02X%02X%02X" % tuple(self.data[at:at + 3])
+
+    def row(self, y, x_from=0, x_to=None):
+        """The colours of row y from x_from up to (not including) x_to."""
+        x_to = self.width if x_to is None else x_to
+        return [self.colour(x, y) for x in range(max(0, x_from), min(self.width, x_to))]
+
+    def box(self, colour, area=None):
+        """The smallest (left, top, right, bottom) around every pixel of `colour` in `area`
+        (left, top, right, bottom; the whole screen if None), or None if there is none."""
+        left, top, right, bottom = area or (0, 0, self.width - 1, self.height - 1)
+        target = bytes.fromhex(colour.lstrip("#"))
+        xs, ys = [], []
+        for y in range(max(0, top), min(self.height - 1, bottom) + 1):
+            line = self.data[3 * (y * self.width + left):3 * (y * self.width + right + 1)]
+            at = line.find(target)
+            while at >= 0:
+                if at % 3 == 0:
+                    xs.append(left + at // 3)
+                    ys.append(y)
+                at = line.find(target, at + 1)
+        return (min(xs), min(ys), max(xs), max(ys)) if xs else None
+
+    def vertical_lines(self, colour, top, bottom, x_from=0, x_to=None):
+        """The columns between x_from and x_to that are `colour` from row top to row bottom:
+        the side borders of the boxes that row crosses."""
+        x_to = self.width if x_to is None else x_to
+        return [x for x in range(max(0, x_from), min(self.width, x_to))
+                if all(self.colour(x, y) == colour for y in range(top, bottom + 1))]
+
+
+def window_position(display, window):
+    """Where a window's top left corner is on the screen."""
+    geometry = display.xdotool("getwindowgeometry", "--shell", window).stdout
+    place = dict(line.split("=", 1) for line in geometry.split() if "=" in line)
+    return int(place.get("X", 0)), int(place.get("Y", 0))
 
 
 def build_dir():

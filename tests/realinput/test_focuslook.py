@@ -13,8 +13,8 @@ SETTINGS = (402, 21)
 PARTIES = (497, 21)
 SETTINGS_SAVE = (947, 726)
 SETTINGS_CANCEL = (869, 726)
-SWATCH_ROW = 521
-SWATCH_AREA = (600, 800)  # from x to x on that row
+FOCUSED_SWATCH = "#2F7D57"
+SWATCH_INSIDE = 18  # the side of a swatch's colour inside its white border
 
 
 def is_light_blue(colour):
@@ -71,8 +71,17 @@ class FocusLook(unittest.TestCase):
 
         # The chosen swatch (#1f4e79) has its 2 px ring and nothing beyond; the focused one
         # (#2f7d57) its grey ring, a white gap and the outline 3 to 5 px out.
-        row = self.row(SWATCH_ROW, *SWATCH_AREA)
-        green = row.index("#2F7D57")  # the colour inside the focused square's white border
+        # Measured on the row through the middle of the focused square's colour, where the
+        # rounded corners are out of the way; the chosen swatch is first on the same row.
+        self.app.idle()
+        shot = self.display.capture()
+        inside = shot.box(FOCUSED_SWATCH)  # nothing else in the window has this colour
+        self.assertIsNotNone(inside, "no %s swatch on the screen" % FOCUSED_SWATCH)
+        left, top, right, bottom = inside
+        self.assertEqual((right - left + 1, bottom - top + 1), (SWATCH_INSIDE, SWATCH_INSIDE),
+                         "the %s on the screen is not one swatch" % FOCUSED_SWATCH)
+        row = shot.row((top + bottom) // 2, left - 80, right + 1)
+        green = row.index(FOCUSED_SWATCH)
         self.assertEqual(row[green - 7:green - 4], [ACCENT, ACCENT, "#FFFFFF"])
         blue = row.index(ACCENT)  # the chosen swatch's ring comes first
         self.assertNotIn(ACCENT, row[max(0, blue - 4):blue])

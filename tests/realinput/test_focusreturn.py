@@ -3,13 +3,36 @@ first toolbar button, "Nieuw project", where one Space would replace the saved p
 
 import unittest
 
-from realinput import App, Display, FOCUS_LOGGING, WorkDir, edit_project, sample_project
+from realinput import (App, Display, FOCUS_LOGGING, WorkDir, edit_project, sample_project,
+                       window_position)
 
 # At the opening size, 1440 x 900, with one party (window coordinates).
 LEGEND_ITEM = (100, 873)
 LEGEND_FOLD = (28, 873)
-DELETE = (682, 606)
-CLOSE = (878, 606)
+DANGER_BORDER = "#E2C8C8"  # of the one danger button of the parties dialog, "Verwijderen"
+CONTROL_BORDER = "#CFD6DE"  # of plain buttons (and fields)
+
+
+def delete_and_close(app):
+    """Where "Verwijderen" and "Sluiten" of the open parties dialog are (window coordinates).
+
+    Found by their borders, as the dialog's rows move with its contents and the window's
+    width: "Verwijderen" is the button with the danger border, "Sluiten" the next plain button
+    to its right on the same row (one border line on either side of it)."""
+    app.idle()
+    shot = app.display.capture()
+    danger = shot.box(DANGER_BORDER)
+    if danger is None:
+        return None, None
+    left, top, right, bottom = danger
+    origin_x, origin_y = window_position(app.display, app.window)
+    middle = (top + bottom) // 2
+    delete = ((left + right) // 2 - origin_x, middle - origin_y)
+    reach = (bottom - top) // 2 - 4  # the straight part of the side borders
+    sides = shot.vertical_lines(CONTROL_BORDER, middle - reach, middle + reach, right + 1)
+    if len(sides) < 2:
+        return delete, None
+    return delete, ((sides[0] + sides[1]) // 2 - origin_x, middle - origin_y)
 
 
 class FocusReturn(unittest.TestCase):
@@ -32,12 +55,15 @@ class FocusReturn(unittest.TestCase):
 
         app.click(*LEGEND_ITEM)
         self.assertIn("party-name in modal-root", app.focus())
-        app.click(*DELETE)
+        delete, close = delete_and_close(app)
+        self.assertIsNotNone(delete, "no \"Verwijderen\" found (log: %s)" % app.log_path)
+        self.assertIsNotNone(close, "no \"Sluiten\" found (log: %s)" % app.log_path)
+        app.click(*delete)
         question = app.wait_for(lambda: len(app.windows()) > 1, limit=10)
         self.assertTrue(question, "no question (log: %s)" % app.log_path)
         self.display.key("Escape")
         app.wait_for(lambda: len(app.windows()) == 1, limit=10)
-        app.click(*CLOSE)
+        app.click(*close)
         self.assertIn("in planner", app.focus())
         app.click(*LEGEND_FOLD)
         self.assertIn("in planner", app.focus())
