@@ -50,9 +50,9 @@ QStringList pathsOf(const QList<KeptVersion> &list)
     return paths;
 }
 
-QStringList repeated(const QString &spec, int count)
+QStringList repeated(const QString &entry, int count)
 {
-    return QStringList(count, spec);
+    return QStringList(count, entry);
 }
 
 } // namespace
