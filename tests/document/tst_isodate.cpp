@@ -1,3 +1,4 @@
+#include "document/day.h"
 #include "document/isodate.h"
 
 #include <QTest>
@@ -121,6 +122,43 @@ private slots:
         QCOMPARE(addDays(date, days), expected);
         QCOMPARE(daysBetween(date, expected), days);
         QCOMPARE(daysBetween(expected, date), -days);
+
+        const Day day = Day::fromIso(date);
+        QCOMPARE((day + days).iso(), expected);
+        QCOMPARE(Day::fromIso(expected) - day, days);
+        QCOMPARE(day<Day::fromIso(expected), days> 0);
+    }
+
+    void dayValue_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("iso");
+        QTest::addColumn<int>("isoWeekday");
+        QTest::newRow("epoch, a Thursday") << "1970-01-01"
+                                           << "1970-01-01" << 4;
+        QTest::newRow("before the epoch, a Wednesday") << "1969-12-31"
+                                                       << "1969-12-31" << 3;
+        QTest::newRow("leap day, a Thursday") << "2024-02-29"
+                                              << "2024-02-29" << 4;
+        QTest::newRow("rolled over like the file reader") << "2024-02-30"
+                                                          << "2024-03-01" << 5;
+        QTest::newRow("a Sunday") << "2026-12-20"
+                                  << "2026-12-20" << 7;
+        QTest::newRow("a Monday") << "2026-12-21"
+                                  << "2026-12-21" << 1;
+    }
+    void dayValue()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, iso);
+        QFETCH(int, isoWeekday);
+        const Day day = Day::fromIso(text);
+        QCOMPARE(day.iso(), iso);
+        QCOMPARE(day.isoWeekday(), isoWeekday);
+        QCOMPARE(day.isWeekend(), isWeekend(iso));
+        QCOMPARE(day.number(), dayNumber(iso));
+        QCOMPARE(Day::fromCalendar(day.calendar()), day);
+        QCOMPARE(inclusiveDays(day, day + 4), 5);
     }
 
     void spans()
