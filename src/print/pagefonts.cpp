@@ -1,5 +1,6 @@
 #include "pagefonts.h"
 
+#include "pdfcanvas.h"
 #include "print/engine/pagetext.h"
 #include "style/styletokens.h"
 
@@ -91,11 +92,12 @@ const PageFonts::Shaped &PageFonts::shape(Face &face, const QString &text)
 {
     auto found = face.shaped.find(text);
     if (found == face.shaped.end()) {
-        QTextLayout layout(printable(text), face.font);
+        Shaped shaped;
+        shaped.text = printable(text);
+        QTextLayout layout(shaped.text, face.font);
         layout.beginLayout();
         QTextLine line = layout.createLine();
         layout.endLayout();
-        Shaped shaped;
         shaped.advance = line.isValid() ? line.horizontalAdvance() : 0;
         const double ascent = line.isValid() ? line.ascent() : 0;
         for (QGlyphRun run : layout.glyphRuns()) {
@@ -146,7 +148,7 @@ void PageFonts::draw(QPainter &painter, const QString &text, double x, double y,
                               QTransform::fromTranslate(x, y) * base);
     painter.setPen(QColor::fromRgba(colour));
     for (const QGlyphRun &run : shaped.runs)
-        painter.drawGlyphRun(QPointF(left, 0), run);
+        PdfCanvas::drawGlyphRun(painter, QPointF(left, 0), run, shaped.text);
     painter.setWorldTransform(base);
 }
 

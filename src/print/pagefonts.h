@@ -44,6 +44,7 @@ private:
     // advance.
     struct Shaped
     {
+        QString text; // as printed
         QList<QGlyphRun> runs;
         double advance = 0; // in the type's units
     };

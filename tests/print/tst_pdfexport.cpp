@@ -342,9 +342,9 @@ void TestPdfExport::logoPlacement()
 void TestPdfExport::marksOnlyWhereThePageHasThem()
 {
     // Colours as the content stream sets them: weekend fill, today line, dependency lines.
-    const QRegularExpression weekend(u"0\\.93333\\d* 0\\.95294\\d* 0\\.97254\\d* scn"_s);
-    const QRegularExpression today(u"0\\.76862\\d* 0\\.33333\\d* 0\\.30588\\d* SCN"_s);
-    const QRegularExpression dependency(u"0\\.37647\\d* 0\\.43921\\d* 0\\.49411\\d* SCN"_s);
+    const QRegularExpression weekend(u"0\\.9333 0\\.9529 0\\.9725 rg"_s);
+    const QRegularExpression today(u"0\\.7686 0\\.3333 0\\.3059 RG"_s);
+    const QRegularExpression dependency(u"0\\.3765 0\\.4392 0\\.4941 RG"_s);
 
     // No rows: header, scale and footer, but no background marks, although the days shown
     // include today and weekends.
