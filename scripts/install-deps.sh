@@ -25,6 +25,8 @@ packages=(
     # CPack needs to build the package (file for dpkg-shlibdeps).
     desktop-file-utils appstream bash-completion file dpkg-dev
     qpdf poppler-utils
+    # The calendar files are read back by an independent iCalendar parser.
+    python3-icalendar
 )
 if [ "${1:-}" = packaging ]; then
     # lintian judges the package; xdg-utils with the MIME lookup it recommends shows how a

@@ -3,6 +3,7 @@
 // standard error with a non-zero exit status.
 
 #include "app/cliargs.h"
+#include "app/clihandout.h"
 #include "app/cliio.h"
 #include "app/clilogo.h"
 #include "app/cliprint.h"
@@ -228,6 +229,21 @@ const QList<CliCommand> &commands()
              .run = exportProject,
              .required = {u"format"_s, u"output"_s},
              .drawsPages = true},
+            {.name = u"handout"_s,
+             .usage = u"handout BESTAND --party ID|NAAM [OPTIES] -o UITVOER"_s,
+             .summary = u"de taken van één betrokkene in de komende weken, als CSV-tabel of "
+                        "agenda-bestand"_s,
+             .purpose =
+                 u"Wat één betrokkene in de gekozen weken moet doen: haar taken die in die\n"
+                 "weken vallen, in de volgorde van de planning, elk na de taak van een ander\n"
+                 "die eraan voorafgaat, en de mijlpalen in die weken. Als CSV-tabel (zoals csv)\n"
+                 "of als agenda-bestand (iCalendar): een gebeurtenis per taak en mijlpaal, die\n"
+                 "bij opnieuw inlezen wordt bijgewerkt in plaats van verdubbeld."_s,
+             .options = QList<CliOption>{outputOption(u"UITVOER"_s, u"in dit bestand schrijven; - "
+                                                                    "voor de standaarduitvoer"_s)} +
+                        handoutOptions() + QList<CliOption>{help},
+             .run = exportHandout,
+             .required = {u"party"_s, u"output"_s}},
             {.name = u"logo"_s,
              .usage = u"logo AFBEELDING [--type MIME]"_s,
              .summary = u"bedrijfslogo (PNG, JPG of SVG) inlezen zoals Projectinstellingen dat "

@@ -36,8 +36,8 @@ offers()
     fi
 }
 
-offers 'wendra-cli ' '--help --version csv export layout logo normalize pages pdf sample'
-offers 'wendra-cli h' ''
+offers 'wendra-cli ' '--help --version csv export handout layout logo normalize pages pdf sample'
+offers 'wendra-cli h' 'handout'
 offers 'wendra-cli p' 'pages pdf'
 offers 'wendra-cli normalize ' 'plan.wdproj plans'
 offers 'wendra-cli normalize plan.wdproj ' ''
@@ -66,6 +66,10 @@ offers 'wendra-cli export plan.wdproj --format png -o ' 'plans'
 offers 'wendra-cli export plan.wdproj --format=png --output ' 'plans'
 offers 'wendra-cli export plan.wdproj --format csv -o ' 'plans'
 offers 'wendra-cli pages plan.wdproj -o ' 'plans'
+offers 'wendra-cli handout ' 'plan.wdproj plans'
+offers 'wendra-cli handout plan.wdproj --w' '--weeks --whole-project'
+offers 'wendra-cli handout plan.wdproj --format ' 'csv ics'
+offers 'wendra-cli handout plan.wdproj --format ics -o ' 'plans'
 offers 'wendra-cli logo ' 'drawing.svg logo.png photo.JPG plans'
 offers 'wendra-cli logo logo.png --type ' 'image/jpeg image/png image/svg+xml'
 

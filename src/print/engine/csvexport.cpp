@@ -38,6 +38,26 @@ void appendRow(QString &out, const QStringList &values)
     out += rowEnd;
 }
 
+// A byte order mark, so that spreadsheet programs read the table as UTF-8, and the header row.
+void appendHeader(QString &out)
+{
+    out += QChar(0xFEFF);
+    appendRow(out, {msg(MessageKey::task), msg(MessageKey::phase), msg(MessageKey::party),
+                    msg(MessageKey::start), msg(MessageKey::end), msg(MessageKey::duration),
+                    msg(MessageKey::status), msg(MessageKey::priority), msg(MessageKey::progress),
+                    msg(MessageKey::notes)});
+}
+
+void appendTaskRow(QString &out, const Task &task, const QString &phaseName,
+                   const QString &partyName)
+{
+    appendRow(out, {csvUserText(task.name), csvUserText(phaseName), csvUserText(partyName),
+                    task.startDate, task.endDate,
+                    QString::number(inclusiveDays(task.startDate, task.endDate)),
+                    statusLabel(task.status), priorityLabel(task.priority),
+                    QString::number(task.progress), csvUserText(task.notes)});
+}
+
 } // namespace
 
 QString csvUserText(const QString &value)
@@ -86,23 +106,25 @@ QString csvText(const ProjectDocument &document)
 
     QString out;
     out.reserve(128 + document.tasks.size() * 96);
-    out += QChar(0xFEFF);
-    appendRow(out, {msg(MessageKey::task), msg(MessageKey::phase), msg(MessageKey::party),
-                    msg(MessageKey::start), msg(MessageKey::end), msg(MessageKey::duration),
-                    msg(MessageKey::status), msg(MessageKey::priority), msg(MessageKey::progress),
-                    msg(MessageKey::notes)});
+    appendHeader(out);
     for (const qsizetype p : byOrder(document.phases, phaseIndices)) {
         const Phase &phase = document.phases.at(p);
         for (const qsizetype t : byOrder(document.tasks, tasksOfPhase.value(phase.id))) {
             const Task &task = document.tasks.at(t);
-            appendRow(out, {csvUserText(task.name), csvUserText(phase.name),
-                            task.partyId.isEmpty() ? QString()
-                                                   : csvUserText(partyNames.value(task.partyId)),
-                            task.startDate, task.endDate,
-                            QString::number(inclusiveDays(task.startDate, task.endDate)),
-                            statusLabel(task.status), priorityLabel(task.priority),
-                            QString::number(task.progress), csvUserText(task.notes)});
+            appendTaskRow(out, task, phase.name,
+                          task.partyId.isEmpty() ? QString() : partyNames.value(task.partyId));
         }
+    }
+    return out;
+}
+
+QString handoutCsvText(const ProjectDocument &document, const Handout &handout)
+{
+    QString out;
+    appendHeader(out);
+    for (const HandoutRow &row : handout.rows) {
+        if (row.kind != HandoutRow::Kind::Milestone)
+            appendTaskRow(out, document.tasks.at(row.index), row.phase, row.party);
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/project.h"
+#include "handout.h"
 
 #include <QString>
 
@@ -11,6 +12,10 @@ namespace wendra {
 // row per task grouped by phase, phases and tasks in their display order. Every row, the last
 // one included, ends in CR LF. Milestones, links, parties and the project header are left out.
 QString csvText(const ProjectDocument &document);
+
+// A party's handout as the same table: its tasks and the tasks of others before them, in the
+// handout's order.
+QString handoutCsvText(const ProjectDocument &document, const Handout &handout);
 
 // A text the user typed (or a project file someone sent holds), made safe to open in a
 // spreadsheet: one that starts with "=", "+", "-", "@", a tab or a CR would be taken as a
