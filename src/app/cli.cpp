@@ -231,19 +231,21 @@ const QList<CliCommand> &commands()
              .drawsPages = true},
             {.name = u"handout"_s,
              .usage = u"handout BESTAND --party ID|NAAM [OPTIES] -o UITVOER"_s,
-             .summary = u"de taken van één betrokkene in de komende weken, als CSV-tabel of "
-                        "agenda-bestand"_s,
+             .summary = u"de taken van één betrokkene in de komende weken, als PDF, "
+                        "CSV-tabel of agenda-bestand"_s,
              .purpose =
                  u"Wat één betrokkene in de gekozen weken moet doen: haar taken die in die\n"
                  "weken vallen, in de volgorde van de planning, elk na de taak van een ander\n"
-                 "die eraan voorafgaat, en de mijlpalen in die weken. Als CSV-tabel (zoals csv)\n"
-                 "of als agenda-bestand (iCalendar): een gebeurtenis per taak en mijlpaal, die\n"
-                 "bij opnieuw inlezen wordt bijgewerkt in plaats van verdubbeld."_s,
+                 "die eraan voorafgaat, en de mijlpalen in die weken. Als PDF om af te drukken,\n"
+                 "als CSV-tabel (zoals csv) of als agenda-bestand (iCalendar): een gebeurtenis\n"
+                 "per taak en mijlpaal, die bij opnieuw inlezen wordt bijgewerkt in plaats van\n"
+                 "verdubbeld."_s,
              .options = QList<CliOption>{outputOption(u"UITVOER"_s, u"in dit bestand schrijven; - "
                                                                     "voor de standaarduitvoer"_s)} +
                         handoutOptions() + QList<CliOption>{help},
              .run = exportHandout,
-             .required = {u"party"_s, u"output"_s}},
+             .required = {u"party"_s, u"output"_s},
+             .drawsPages = true},
             {.name = u"logo"_s,
              .usage = u"logo AFBEELDING [--type MIME]"_s,
              .summary = u"bedrijfslogo (PNG, JPG of SVG) inlezen zoals Projectinstellingen dat "

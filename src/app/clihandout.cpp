@@ -4,6 +4,7 @@
 #include "print/engine/csvexport.h"
 #include "print/engine/handout.h"
 #include "print/engine/icalendar.h"
+#include "print/handoutpainter.h"
 
 #include <QRegularExpression>
 
@@ -70,15 +71,17 @@ QList<CliOption> handoutOptions()
          u"de eerste dag (jjjj-mm-dd); standaard de maandag van deze week"_s},
         {{u"weeks"_s}, u"N"_s, u"het aantal weken, 1 tot en met 12; standaard 3"_s},
         {{u"whole-project"_s}, {}, u"het hele project in plaats van enkele weken"_s},
-        {{u"format"_s}, u"csv|ics"_s, u"CSV-tabel of agenda-bestand (iCalendar); standaard csv"_s},
+        {{u"format"_s},
+         u"pdf|csv|ics"_s,
+         u"PDF om af te drukken, CSV-tabel of agenda-bestand (iCalendar); standaard pdf"_s},
     };
 }
 
 int exportHandout(const CliArgs &args)
 {
-    const QString format = args.value(u"format"_s).value_or(u"csv"_s);
-    if (format != "csv"_L1 && format != "ics"_L1) {
-        report(u"onbekend formaat '%1' voor handout; kies csv of ics."_s.arg(format));
+    const QString format = args.value(u"format"_s).value_or(u"pdf"_s);
+    if (format != "pdf"_L1 && format != "csv"_L1 && format != "ics"_L1) {
+        report(u"onbekend formaat '%1' voor handout; kies pdf, csv of ics."_s.arg(format));
         return kUsageError;
     }
     const QString path = args.files.constFirst();
@@ -95,8 +98,10 @@ int exportHandout(const CliArgs &args)
         return kInputError;
     }
     const Handout handout = handoutFor(*document, *party, std::get<HandoutWindow>(window));
-    const QByteArray bytes = format == "ics"_L1 ? handoutCalendar(*document, handout, Day::today())
-                                                : handoutCsvText(*document, handout).toUtf8();
+    const QByteArray bytes = format == "pdf"_L1 ? handoutPdf(*document, {handout})
+                             : format == "ics"_L1
+                                 ? handoutCalendar(*document, handout, Day::today())
+                                 : handoutCsvText(*document, handout).toUtf8();
     return writeOutput(*args.value(u"output"_s), bytes);
 }
 

@@ -207,6 +207,8 @@ constexpr CatalogueEntry catalogue[] = {
     ENTRY(openVersion, "Openen als kopie"),
     ENTRY(restoreVersion, "Herstellen"),
     ENTRY(versionRestored, "Eerdere versie hersteld. Ongedaan maken zet de huidige terug."),
+    ENTRY(handoutTitle, "Planning per betrokkene"),
+    ENTRY(handoutEmpty, "Geen taken in deze periode"),
     ENTRY(oneProjectAtATime, "Wendra opent één project tegelijk; alleen het eerste bestand is geopend."),
 };
 // clang-format on
@@ -419,6 +421,11 @@ QString pageCountLabel(int count)
 QString pageFooterLabel(int page, int count)
 {
     return u"Planning - Pagina %1 van %2"_s.arg(page).arg(count);
+}
+
+QString handoutFooterLabel(int page, int count)
+{
+    return msg(MessageKey::handoutTitle) + u" - Pagina %1 van %2"_s.arg(page).arg(count);
 }
 
 QString orientationLabel(PrintOrientation orientation)

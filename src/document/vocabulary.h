@@ -197,6 +197,9 @@ enum class MessageKey {
     openVersion,
     restoreVersion,
     versionRestored,
+    // handouts
+    handoutTitle,
+    handoutEmpty,
     // start-up
     oneProjectAtATime,
     lastKey = oneProjectAtATime
@@ -252,6 +255,7 @@ QString savedLabel(const QString &text);           // "Opgeslagen: ..."
 QString failureLabel(MessageKey message, const QString &reason);
 QString pageCountLabel(int count);                      // "1 pagina", "3 pagina's"
 QString pageFooterLabel(int page, int count);           // "Planning - Pagina 2 van 5"
+QString handoutFooterLabel(int page, int count); // "Planning per betrokkene - Pagina 2 van 5"
 QString orientationLabel(PrintOrientation orientation); // "Liggend" / "Staand"
 
 // "#rrggbb" in lower case from "#RRGGBB" or "#RGB" (surrounding blanks ignored); anything

@@ -1,23 +1,14 @@
 #include "pagecontext.h"
 
-#include "logo/logopicture.h"
+#include "pagedrawing.h"
 
 #include <algorithm>
 #include <array>
 
 namespace wendra {
 
-namespace {
-
-// The largest logo box of a sheet, 28 × 12 mm, at 300 dots per inch: sharp on paper and small
-// in a PDF.
-constexpr QSize logoPixels(331, 142);
-
-} // namespace
-
 PageContext::PageContext(const ProjectDocument &document, const PrintLayout &layout, IsoDate today)
-    : m_document(document), m_today(std::move(today)),
-      m_logo(LogoPicture::fromDataUrl(document.project.logo).fitted(logoPixels))
+    : m_document(document), m_today(std::move(today)), m_logo(printedLogo(document.project.logo))
 {
     // The bands follow each other in page order; their rows together are the plan's rows.
     QList<PlannerRow> rows;

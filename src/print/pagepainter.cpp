@@ -1,6 +1,7 @@
 #include "pagepainter.h"
 
 #include "document/vocabulary.h"
+#include "pagedrawing.h"
 #include "print/engine/pagegeometry.h"
 #include "print/engine/printlegend.h"
 #include "style/styletokens.h"
@@ -38,8 +39,6 @@ constexpr PageType legendMetaType{LegendConstants::metaPoints};
 constexpr PageType footerType{8};
 
 // Lengths of the page, in mm.
-constexpr double logoHeight = 12;
-constexpr double logoMaxWidth = 28;
 constexpr double headerGap = 3;
 constexpr double periodRoom = 42;      // kept free for the periods on page 1
 constexpr double laterPeriodRoom = 48; // and on later pages
@@ -62,41 +61,6 @@ constexpr double swatchTop = 1.3;
 constexpr double swatchRadius = 0.4;
 constexpr double legendTextLeft = 5;
 constexpr double footerGap = 3;
-
-QColor hexColour(const QString &hex)
-{
-    return QColor::fromString(hex);
-}
-
-void fill(QPainter &painter, const QRectF &box, const QColor &colour)
-{
-    painter.fillRect(box.normalized(), colour);
-}
-
-void fillRounded(QPainter &painter, const QRectF &box, double radius, const QColor &colour)
-{
-    const QRectF shape = box.normalized();
-    const double r = std::min({radius, shape.width() / 2, shape.height() / 2});
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
-    painter.drawRoundedRect(shape, r, r);
-}
-
-void usePen(QPainter &painter, QRgb colour, double width)
-{
-    painter.setPen(QPen(QColor::fromRgba(colour), width, Qt::SolidLine, Qt::FlatCap));
-    painter.setBrush(Qt::NoBrush);
-}
-
-void strokeLine(QPainter &painter, double x1, double y1, double x2, double y2)
-{
-    painter.drawLine(QLineF(x1, y1, x2, y2));
-}
-
-bool isSet(const QString &text)
-{
-    return !text.trimmed().isEmpty();
-}
 
 QString projectName(const ProjectDocument &document)
 {
@@ -152,10 +116,7 @@ double PagePainter::paintHeader(QPainter &painter, const PrintPage &page)
 
     const QImage &logo = m_context.logo();
     if (page.showLogo && !logo.isNull()) {
-        // In proportion: 12 mm high, or 28 mm wide and lower for a wide logo.
-        QSizeF size(logoHeight * logo.width() / logo.height(), logoHeight);
-        if (size.width() > logoMaxWidth)
-            size = QSizeF(logoMaxWidth, logoMaxWidth * logo.height() / logo.width());
+        const QSizeF size = logoSize(logo);
         painter.drawImage(
             QRectF(QPointF(page.margin, top + (logoHeight - size.height()) / 2), size), logo);
         textX = page.margin + size.width() + headerGap;

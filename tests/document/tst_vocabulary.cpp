@@ -49,6 +49,8 @@ const char *const expectedKeys[] = {
     "recommended", "useRecommendation", "exportPdfAction", "scale", "preview",
     // sharing a file: locks, changes on disk, earlier versions
     "lockedBy", "openReadOnly", "openCopy", "editAnyway", "readOnlyBar", "readOnlyEdit", "changedOnDisk", "loadTheirs", "saveMineAs", "overwriteAnyway", "fileGone", "saveAgain", "versions", "versionsEmpty", "versionsNoFile", "versionTasks", "openVersion", "restoreVersion", "versionRestored",
+    // handouts
+    "handoutTitle", "handoutEmpty",
     // start-up
     "oneProjectAtATime",
 };
@@ -81,7 +83,7 @@ private slots:
         QSet<QByteArray> expected;
         for (const char *key : expectedKeys)
             expected.insert(QByteArray(key));
-        QCOMPARE(expected.size(), 171);
+        QCOMPARE(expected.size(), 173);
 
         QSet<QByteArray> actual;
         for (const char *key : messageKeys())

@@ -38,16 +38,21 @@ private slots:
         QTest::addColumn<QString>("from"); // empty: the whole project
         QTest::addColumn<int>("weeks");
         QTest::addColumn<QString>("format");
-        QTest::newRow("csv by id") << QStringList{"--party", "p1", "--from", "2026-09-28"} << "p1"
-                                   << "2026-09-28" << 3 << "csv";
+        QTest::newRow("csv by id")
+            << QStringList{"--party", "p1", "--from", "2026-09-28", "--format", "csv"} << "p1"
+            << "2026-09-28" << 3 << "csv";
         QTest::newRow("csv by name, Dutch date, 6 weeks")
-            << QStringList{"--party=de vries bouw", "--from", "28-9-2026", "--weeks", "6"} << "p2"
+            << QStringList{"--party=de vries bouw", "--from", "28-9-2026", "--weeks", "6",
+                           "--format=csv"}
+            << "p2"
             << "2026-09-28" << 6 << "csv";
         QTest::newRow("ics, whole project")
             << QStringList{"--party", "p2", "--whole-project", "--format", "ics"} << "p2"
             << "" << 0 << "ics";
+        QTest::newRow("pdf, the default") << QStringList{"--party", "p1"} << "p1"
+                                          << "1999-12-27" << 3 << "pdf";
         QTest::newRow("default window: this week's Monday, 3 weeks")
-            << QStringList{"--party", "p1"} << "p1"
+            << QStringList{"--party", "p1", "--format", "csv"} << "p1"
             << "1999-12-27" << 3 << "csv";
     }
     void outputIsTheEngines()
@@ -63,6 +68,10 @@ private slots:
         const HandoutWindow window =
             from.isEmpty() ? wholeProjectWindow(m_document) : weeksFrom(Day::fromIso(from), weeks);
         const Handout handout = handoutFor(m_document, *partyNamed(m_document, party), window);
+        if (format == "pdf"_L1) {
+            QVERIFY(run.out.startsWith("%PDF-"));
+            return;
+        }
         QCOMPARE(run.out, format == "ics"_L1
                               ? handoutCalendar(m_document, handout, Day::fromIso(u"2000-01-01"_s))
                               : handoutCsvText(m_document, handout).toUtf8());
