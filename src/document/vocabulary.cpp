@@ -209,6 +209,16 @@ constexpr CatalogueEntry catalogue[] = {
     ENTRY(versionRestored, "Eerdere versie hersteld. Ongedaan maken zet de huidige terug."),
     ENTRY(handoutTitle, "Planning per betrokkene"),
     ENTRY(handoutEmpty, "Geen taken in deze periode"),
+    ENTRY(handoutAllParties, "Alle betrokkenen, elk apart"),
+    ENTRY(handoutFrom, "Vanaf"),
+    ENTRY(handoutWeeks, "Weken"),
+    ENTRY(handoutWholeProject, "Hele project"),
+    ENTRY(handoutFormat, "Formaat"),
+    ENTRY(handoutPdfOne, "PDF, één bestand"),
+    ENTRY(handoutPdfEach, "PDF per betrokkene"),
+    ENTRY(handoutCsvEach, "CSV per betrokkene"),
+    ENTRY(handoutIcsEach, "Agenda-bestand (.ics) per betrokkene"),
+    ENTRY(handoutNoParties, "Dit project heeft nog geen betrokkenen."),
     ENTRY(oneProjectAtATime, "Wendra opent één project tegelijk; alleen het eerste bestand is geopend."),
 };
 // clang-format on

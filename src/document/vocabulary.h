@@ -200,6 +200,16 @@ enum class MessageKey {
     // handouts
     handoutTitle,
     handoutEmpty,
+    handoutAllParties,
+    handoutFrom,
+    handoutWeeks,
+    handoutWholeProject,
+    handoutFormat,
+    handoutPdfOne,
+    handoutPdfEach,
+    handoutCsvEach,
+    handoutIcsEach,
+    handoutNoParties,
     // start-up
     oneProjectAtATime,
     lastKey = oneProjectAtATime
@@ -253,8 +263,8 @@ QString savedLabel(const QString &text);           // "Opgeslagen: ..."
 // A failure message with its reason: "Het projectbestand kon niet worden opgeslagen: de schijf
 // is vol."; the message alone when the reason is empty.
 QString failureLabel(MessageKey message, const QString &reason);
-QString pageCountLabel(int count);                      // "1 pagina", "3 pagina's"
-QString pageFooterLabel(int page, int count);           // "Planning - Pagina 2 van 5"
+QString pageCountLabel(int count);               // "1 pagina", "3 pagina's"
+QString pageFooterLabel(int page, int count);    // "Planning - Pagina 2 van 5"
 QString handoutFooterLabel(int page, int count); // "Planning per betrokkene - Pagina 2 van 5"
 QString orientationLabel(PrintOrientation orientation); // "Liggend" / "Staand"
 

@@ -7,6 +7,7 @@
 #include "document/vocabulary.h"
 #include "exportdialog.h"
 #include "exportsaving.h"
+#include "handoutdialog.h"
 #include "legend.h"
 #include "logdialog.h"
 #include "mainwindow.h"
@@ -57,6 +58,7 @@ void Chrome::setupChrome()
             m_planner->scrollToToday();
     };
     actions.exportCsv = [this] { exportCsvCommand(); };
+    actions.handouts = [this] { openHandoutDialog(m_state.file(), m_modal, m_ui, this); };
     actions.exportPdf = [this] { openExportDialog(); };
     actions.print = [this] { openExportDialog(); };
     actions.log = [this] { openLogDialog(); };

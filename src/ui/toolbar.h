@@ -35,6 +35,7 @@ struct ToolbarActions
     std::function<void()> today;
     std::function<void()> exportPdf;
     std::function<void()> exportCsv;
+    std::function<void()> handouts;
     std::function<void()> print;
     std::function<void()> log;
 };

@@ -50,7 +50,9 @@ const char *const expectedKeys[] = {
     // sharing a file: locks, changes on disk, earlier versions
     "lockedBy", "openReadOnly", "openCopy", "editAnyway", "readOnlyBar", "readOnlyEdit", "changedOnDisk", "loadTheirs", "saveMineAs", "overwriteAnyway", "fileGone", "saveAgain", "versions", "versionsEmpty", "versionsNoFile", "versionTasks", "openVersion", "restoreVersion", "versionRestored",
     // handouts
-    "handoutTitle", "handoutEmpty",
+    "handoutTitle", "handoutEmpty", "handoutAllParties", "handoutFrom", "handoutWeeks",
+    "handoutWholeProject", "handoutFormat", "handoutPdfOne", "handoutPdfEach", "handoutCsvEach",
+    "handoutIcsEach", "handoutNoParties",
     // start-up
     "oneProjectAtATime",
 };
@@ -83,7 +85,7 @@ private slots:
         QSet<QByteArray> expected;
         for (const char *key : expectedKeys)
             expected.insert(QByteArray(key));
-        QCOMPARE(expected.size(), 173);
+        QCOMPARE(expected.size(), 183);
 
         QSet<QByteArray> actual;
         for (const char *key : messageKeys())

@@ -2,10 +2,14 @@
 // save.
 
 #include "appfixture.h"
+#include "document/operations.h"
 #include "document/vocabulary.h"
 #include "print/engine/csvexport.h"
+#include "print/engine/icalendar.h"
 #include "print/pdfexport.h"
 #include "ui/dropdownmenu.h"
+
+#include <QComboBox>
 
 #include <QFile>
 
@@ -100,11 +104,12 @@ private slots:
         QVERIFY(!exportMenu->toggleButton()->property("aria-expanded").toBool());
         QCOMPARE(app.state.zoom(), ZoomLevel::Day);
         const QList<QPushButton *> entries = exportMenu->popup()->findChildren<QPushButton *>();
-        QCOMPARE(entries.size(), 2);
+        QCOMPARE(entries.size(), 3);
         QCOMPARE(entries[0]->text(), u"PDF"_s);
         QVERIFY(entries[0]->isEnabled());
         QCOMPARE(entries[1]->text(), u"CSV"_s);
         QVERIFY(entries[1]->isEnabled());
+        QCOMPARE(entries[2]->text(), u"Planning per betrokkene"_s);
     }
 
     void printAndPdfOpenTheExportDialog()
@@ -152,6 +157,70 @@ private slots:
                 return written == buildPdf(document).bytes;
             },
             msg(MessageKey::exportPdfAction));
+    }
+
+    // "Planning per betrokkene": the chosen party's rows for the chosen weeks, in the chosen
+    // format; for every party, one file each, the first where the user chose and the others
+    // beside it under their own names.
+    void handouts_data()
+    {
+        QTest::addColumn<QString>("party"); // empty: every party
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QStringList>("written");
+        QTest::newRow("one party, CSV") << u"p2"_s << u"csv"_s << QStringList{u"Mijn.csv"_s};
+        QTest::newRow("one party, calendar file")
+            << u"p1"_s << u"ics"_s << QStringList{u"Mijn.ics"_s};
+        QTest::newRow("every party, CSV each")
+            << QString() << u"csv"_s
+            << QStringList{u"Mijn.csv"_s, u"Voorbeeld-bouwproject-De-Vries-Bouw.csv"_s};
+        QTest::newRow("every party, one PDF")
+            << QString() << u"pdf"_s << QStringList{u"Mijn.pdf"_s};
+    }
+    void handouts()
+    {
+        QFETCH(QString, party);
+        QFETCH(QString, format);
+        QFETCH(QStringList, written);
+        App app;
+        app.state.commit([](ProjectDocument &document) {
+            document.parties.append({u"p1"_s, u"Jansen Grondwerk"_s, {}, {}, {}, u"#1f4e79"_s});
+            document.parties.append({u"p2"_s, u"De Vries Bouw"_s, {}, {}, {}, u"#2f7d57"_s});
+            for (qsizetype i = 0; i < document.tasks.size(); ++i)
+                document.tasks[i].partyId = i % 2 == 0 ? u"p1"_s : u"p2"_s;
+        });
+        app.ui.savePaths.append(app.appData.filePath(written.first()));
+        auto *exportMenu = app.window.findChild<DropDownMenu *>(u"export-menu"_s);
+        QTest::mouseClick(exportMenu->toggleButton(), Qt::LeftButton);
+        QTest::mouseClick(exportMenu->popup()->findChildren<QPushButton *>().at(2), Qt::LeftButton);
+        QCOMPARE(app.dialogTitle(), u"Planning per betrokkene"_s);
+        auto *partyList = app.field<QComboBox>(u"handout-party"_s);
+        auto *formatList = app.field<QComboBox>(u"handout-format"_s);
+        auto *weeks = app.field<QComboBox>(u"handout-weeks"_s);
+        QVERIFY(partyList && formatList && weeks);
+        partyList->setCurrentIndex(partyList->findData(party));
+        formatList->setCurrentIndex(formatList->findData(format));
+        weeks->setCurrentIndex(weeks->findData(u"all"_s));
+        app.screenshot(u"handout-dialog"_s);
+        app.click(msg(MessageKey::export_));
+        QTRY_VERIFY(!app.window.modalLayer()->isOpen());
+
+        const ProjectDocument &document = app.state.file();
+        const HandoutWindow window = wholeProjectWindow(document);
+        for (qsizetype i = 0; i < written.size(); ++i) {
+            QFile file(app.appData.filePath(written[i]));
+            QTRY_VERIFY2(file.exists(), qPrintable(written[i]));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            const Party &which =
+                party.isEmpty() ? document.parties.at(i) : *findParty(document, party);
+            const Handout handout = handoutFor(document, which, window);
+            if (format == "csv"_L1)
+                QCOMPARE(bytes, handoutCsvText(document, handout).toUtf8());
+            else if (format == "ics"_L1)
+                QCOMPARE(bytes, handoutCalendar(document, handout, Day::today()));
+            else
+                QVERIFY(bytes.startsWith("%PDF-"));
+        }
     }
 };
 
