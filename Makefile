@@ -2,7 +2,7 @@
 PRESET ?= default
 BUILD_DIR = build/$(PRESET)
 
-.PHONY: all deps configure build run test bench bench-open asan fuzz crash-test format install uninstall package clean
+.PHONY: all deps configure build run test screenshots bench bench-open asan fuzz crash-test format install uninstall package clean
 
 all: build
 
@@ -22,6 +22,11 @@ run: configure
 
 test: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2
+
+# The pictures that are only there for people to look at (the chart at each zoom level, a bar
+# being dragged), saved in $(BUILD_DIR)/test-output.
+screenshots: configure
+	@cmake --build --preset $(PRESET) --target screenshots
 
 # Each program's figures as it prints them, then the ones with a target beside that target.
 # The folder also holds the programs' generated-source folders (bench_*_autogen).

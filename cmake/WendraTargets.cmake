@@ -44,4 +44,20 @@ function(wendra_add_tests)
             ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
             TIMEOUT 300)
     endforeach()
+    # Every shots_*.cpp only saves pictures for people to look at: built and run by the
+    # `screenshots` target (make screenshots), outside the test suite and the default build.
+    file(GLOB shots CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/shots_*.cpp)
+    foreach(shots_source ${shots})
+        get_filename_component(name ${shots_source} NAME_WE)
+        add_executable(${name} EXCLUDE_FROM_ALL ${shots_source})
+        target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test wendra_settings)
+        target_compile_definitions(${name} PRIVATE
+            WENDRA_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
+            WENDRA_TEST_OUTPUT="${CMAKE_BINARY_DIR}/test-output")
+        add_custom_target(run_${name}
+            COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
+                    $<TARGET_FILE:${name}>
+            DEPENDS ${name} VERBATIM)
+        add_dependencies(screenshots run_${name})
+    endforeach()
 endfunction()

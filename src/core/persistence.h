@@ -14,7 +14,9 @@
 #include <QString>
 #include <QTimer>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace wendra {
@@ -187,15 +189,15 @@ private:
     void invalidatePendingSaves();
     void runNextSave();
     void performSave(bool force, Done done);
-    struct Serialized
+    // One save under way: the document as it was when the save began, and where it goes.
+    struct SaveRun
     {
-        QString text;
-        QByteArray hash; // of its UTF-8 bytes
-        qint64 size = 0;
-        int tasks = 0;
+        int generation;
+        int revision;
+        ProjectDocument snapshot;
+        std::optional<QString> path;
     };
-    void writeSnapshot(int generation, int revision, const Serialized &serialized,
-                       const std::optional<QString> &path, const Done &done);
+    void writeSnapshot(const SaveRun &run, const Done &done);
     void finishSave(int generation, int revision, const QString &target, const Done &done);
     // `path`: the project file of the failed save; none for work that lives only in the
     // automatic copy.
@@ -216,18 +218,12 @@ private:
     void followFile(const StartupProject &project);
     void moveLockTo(const std::optional<QString> &path);
     void watchFile();
-    // The file on disk before a save: `write` runs when nobody changed it since it was read
-    // or written here (or the user said to write anyway); otherwise the user is asked.
-    void checkBeforeWrite(int generation, const QString &path, const QByteArray &newHash,
-                          const Done &done, const std::function<void()> &write);
-    // Keeps the file's content among the earlier versions when this save is to keep one and
-    // writes something else.
     // A save found the file changed: autosave stops and the user decides.
     void changedDuringSave(int generation, const QString &path, bool missing, const Done &done,
                            const std::function<void()> &overwrite);
-    void keepVersionThen(const QString &path, const QByteArray &newHash,
+    // `then` runs once the lock has followed a file saved under a new name.
+    void rememberWritten(const QString &path, const QByteArray &hash, qint64 size, int tasks,
                          const std::function<void()> &then);
-    void rememberWritten(const QString &path, const QByteArray &hash, qint64 size, int tasks);
     void fileChangedOnDisk(const QString &path);
     void checkIdleFile();
     // Asks what to do about a file changed (or gone) on disk; `overwrite` writes this window's
@@ -253,6 +249,9 @@ private:
     QTimer m_autosaveTimer;
     int m_editRevision = 0;
     int m_loadGeneration = 0;
+    // The load generation as the host worker sees it, to leave the session record alone once
+    // another document has been loaded.
+    std::shared_ptr<std::atomic<int>> m_liveGeneration = std::make_shared<std::atomic<int>>(0);
     QList<PendingSave> m_saveQueue;
     bool m_saveRunning = false;
     QString m_startupMessage;

@@ -16,29 +16,6 @@ using namespace Qt::StringLiterals;
 
 namespace wendra {
 
-void Persistence::checkBeforeWrite(int generation, const QString &path, const QByteArray &newHash,
-                                   const Done &done, const std::function<void()> &write)
-{
-    // A file this window never read or wrote (Save as onto a chosen file, whose dialog already
-    // asked) is written without a comparison.
-    if (m_stampPath != path) {
-        write();
-        return;
-    }
-    whenAnswered(
-        m_files->stampFile(path, m_diskStamp), this,
-        [this, generation, path, newHash, done, write](const StampRead &now) {
-            if ((now.ok && sameContent(m_diskStamp, now.stamp)) || (!now.ok && !now.missing)) {
-                // Unchanged; or unreadable, which the write itself then reports.
-                keepVersionThen(path, newHash, write);
-                return;
-            }
-            changedDuringSave(generation, path, now.missing, done, [this, path, newHash, write] {
-                keepVersionThen(path, newHash, write);
-            });
-        });
-}
-
 void Persistence::changedDuringSave(int generation, const QString &path, bool missing,
                                     const Done &done, const std::function<void()> &overwrite)
 {
@@ -156,27 +133,30 @@ void Persistence::loadTheirs(const QString &path, const ProjectDocument &theirs,
 }
 
 void Persistence::rememberWritten(const QString &path, const QByteArray &hash, qint64 size,
-                                  int tasks)
+                                  int tasks, const std::function<void()> &then)
 {
     // Without a time the next check compares hashes; the file's own time follows.
     m_stampPath = path;
     m_diskStamp = {size, 0, hash};
     m_diskTasks = tasks;
-    if (m_lockedPath != path && !m_state.readOnly()) {
-        // Saved under a new name: the lock follows the file.
-        whenAnswered(m_files->claimLock(path, m_lockOwner, true), this,
-                     [this, path](const LockClaim &claim) {
-                         if (m_state.filePath() == path)
-                             moveLockTo(claim.result == LockClaim::Result::Claimed
-                                            ? std::optional<QString>(path)
-                                            : std::nullopt);
-                     });
-    }
     whenAnswered(m_files->stampFile(path), this, [this, path, hash](const StampRead &now) {
         if (now.ok && m_stampPath == path && m_diskStamp.hash == hash && now.stamp.hash == hash)
             m_diskStamp = now.stamp;
     });
     watchFile();
+    if (m_lockedPath == path || m_state.readOnly()) {
+        then();
+        return;
+    }
+    // Saved under a new name: the lock follows the file, and the save is done once it does.
+    whenAnswered(m_files->claimLock(path, m_lockOwner, true), this,
+                 [this, path, then](const LockClaim &claim) {
+                     if (m_state.filePath() == path)
+                         moveLockTo(claim.result == LockClaim::Result::Claimed
+                                        ? std::optional<QString>(path)
+                                        : std::nullopt);
+                     then();
+                 });
 }
 
 void Persistence::fileChangedOnDisk(const QString &path)

@@ -7,9 +7,6 @@
 #include "document/projectfile.h"
 #include "document/vocabulary.h"
 #include "host/fileio.h"
-#include "host/filestamp.h"
-
-#include <QtConcurrentRun>
 
 // The save queue: autosave, the serial queue of writes and what a finished or failed write
 // reports.
@@ -46,6 +43,7 @@ void Persistence::scheduleAutosave()
 void Persistence::invalidatePendingSaves()
 {
     ++m_loadGeneration;
+    m_liveGeneration->store(m_loadGeneration);
     m_editRevision = 0;
     m_autosaveTimer.stop();
 }
@@ -80,101 +78,106 @@ void Persistence::performSave(bool force, Done done)
     }
     // The snapshot: later edits never leak into a write that is under way. Copying the
     // document shares its records, and an edit made meanwhile copies what it touches.
-    const int generation = m_loadGeneration;
-    const int revision = m_editRevision;
-    const ProjectDocument snapshot = m_state.file();
-    const std::optional<QString> path = m_state.filePath();
-    logEvent(u"save-start"_s,
-             LogFields{{u"force"_s, force}, {u"rev"_s, revision}, {u"path"_s, pathValue(path)}} +
-                 taskList());
+    const SaveRun run{m_loadGeneration, m_editRevision, m_state.file(), m_state.filePath()};
+    logEvent(
+        u"save-start"_s,
+        LogFields{{u"force"_s, force}, {u"rev"_s, run.revision}, {u"path"_s, pathValue(run.path)}} +
+            taskList());
     m_state.setSaveStatus(SaveStatus::Saving);
-
-    // Writing a plan of thousands of tasks as text takes longer than a frame, so it happens
-    // beside the window, which keeps taking edits meanwhile. The hash tells later whether the
-    // file still holds what was written.
-    whenAnswered(
-        QtConcurrent::run([snapshot] {
-            Serialized serialized{serializeProject(snapshot), {}, 0, int(snapshot.tasks.size())};
-            const QByteArray utf8 = serialized.text.toUtf8();
-            serialized.hash = contentHash(utf8);
-            serialized.size = utf8.size();
-            return serialized;
-        }),
-        this, [this, generation, revision, path, done](const Serialized &serialized) {
-            // A file the app would then refuse to open must not be reported as saved.
-            if (serialized.size > kReadSizeLimit) {
-                const QString reason = tooLargeReason(serialized.size);
-                saveFailed(generation, WriteOutcome::failure(reason, reason), path, done);
-                return;
-            }
-            ensurePaths(
-                [this, generation, revision, serialized, path, done](const WriteOutcome &paths) {
-                    if (!paths.ok) {
-                        saveFailed(generation, paths, path, done);
-                        return;
-                    }
-                    const auto write = [this, generation, revision, serialized, path, done] {
-                        writeSnapshot(generation, revision, serialized, path, done);
-                    };
-                    if (path)
-                        checkBeforeWrite(generation, *path, serialized.hash, done, write);
-                    else
-                        write();
-                });
-        });
+    ensurePaths([this, run, done](const WriteOutcome &paths) {
+        if (!paths.ok) {
+            saveFailed(run.generation, paths, run.path, done);
+            return;
+        }
+        writeSnapshot(run, done);
+    });
 }
 
-void Persistence::writeSnapshot(int generation, int revision, const Serialized &serialized,
-                                const std::optional<QString> &path, const Done &done)
+void Persistence::writeSnapshot(const SaveRun &run, const Done &done)
 {
-    const QString &text = serialized.text;
-    const QString target = path.value_or(m_cachedPaths->autosave);
+    const QString target = run.path.value_or(m_cachedPaths->autosave);
     // A document loaded before the write started does not stop it: the snapshot still goes
     // where it belongs, but nothing of the new document is touched and nothing is reported.
-    const bool replacedBefore = m_loadGeneration != generation;
-    // A file this window read or wrote is written only while it still holds that: the check
-    // before the save leaves a moment in which another program may write it.
-    const bool guarded = path && m_stampPath == path;
-    const QFuture<WriteOutcome> writing =
-        guarded ? m_files->writeTextUnlessChanged(target, text, m_diskStamp)
-                : m_files->writeText(target, text);
-    whenAnswered(writing, this, [=, this](const WriteOutcome &written) {
+    const bool replacedBefore = m_loadGeneration != run.generation;
+    // Writing a plan of thousands of tasks as text takes longer than a frame, so the text is
+    // made on the host worker, which writes it, keeps the file's earlier version and writes
+    // the session record in the same turn; the window keeps taking edits meanwhile. A file
+    // this window read or wrote is written only while it still holds that.
+    SaveJob job;
+    job.target = target;
+    job.contents = [snapshot = run.snapshot] { return serializeProject(snapshot).toUtf8(); };
+    if (run.path && m_stampPath == run.path) {
+        job.unlessChanged = m_diskStamp;
+        // The first save after a load, and every explicit save, keeps the file's previous
+        // version: the file as it was read or last written here, or as the user chose to
+        // overwrite it.
+        if (m_keepVersionNext || !m_versionKept)
+            job.keepVersionTasks = m_diskTasks;
+    }
+    if (!replacedBefore) {
+        job.sessionPath = m_cachedPaths->session;
+        job.sessionText = sessionJson({run.path, !run.path.has_value()});
+        // Replaced during the write: the session record now names the new document and must
+        // keep doing so.
+        job.stillCurrent = [live = m_liveGeneration, generation = run.generation] {
+            return live->load() == generation;
+        };
+    }
+    whenAnswered(m_files->save(job), this, [=, this](const SaveOutcome &saved) {
+        const std::optional<QString> &path = run.path;
+        // A file the app would then refuse to open must not be reported as saved.
+        if (saved.tooLarge) {
+            const QString reason = tooLargeReason(saved.size);
+            saveFailed(run.generation, WriteOutcome::failure(reason, reason), path, done);
+            return;
+        }
+        if (saved.version) {
+            m_keepVersionNext = false;
+            m_versionKept = true;
+            if (!saved.version->ok) {
+                // The save itself matters more than the copy of what it replaces.
+                qCWarning(lcPersistence).noquote() << "keeping the earlier version of" << target
+                                                   << "failed:" << saved.version->error;
+                logEvent(u"version-failed"_s, {{u"message"_s, saved.version->error}});
+            }
+        }
+        const WriteOutcome &written = saved.file;
         if (written.changedOnDisk) {
-            changedDuringSave(generation, *path, written.goneFromDisk, done, [=, this] {
-                writeSnapshot(generation, revision, serialized, path, done);
-            });
+            changedDuringSave(run.generation, *path, written.goneFromDisk, done,
+                              [=, this] { writeSnapshot(run, done); });
             return;
         }
         if (!written.ok) {
-            saveFailed(generation, written, path, done);
+            saveFailed(run.generation, written, path, done);
             return;
         }
-        if (path && !replacedBefore && m_loadGeneration == generation)
-            rememberWritten(*path, serialized.hash, serialized.size, serialized.tasks);
-        if (replacedBefore) {
-            done(true);
-            return;
-        }
-        if (m_loadGeneration != generation) {
-            // Replaced during the write: the session record now names the new document and
-            // must keep doing so.
-            finishSave(generation, revision, target, done);
-            return;
-        }
-        writeSession({path, !path.has_value()}, [=, this](const WriteOutcome &session) {
-            if (!session.ok) {
-                logSessionFailure(session.error);
+        const auto reportWritten = [=, this] {
+            if (replacedBefore) {
+                done(true);
+                return;
+            }
+            if (m_loadGeneration != run.generation || !saved.session) {
+                finishSave(run.generation, run.revision, target, done);
+                return;
+            }
+            if (!saved.session->ok) {
+                logSessionFailure(saved.session->error);
                 // Work that lives only in the autosave copy is restored only through the
                 // record: without it the next start would show other work, so this save has
                 // not kept anything. A project file is kept either way; the next start just
                 // does not reopen it.
                 if (!path) {
-                    saveFailed(generation, session, path, done);
+                    saveFailed(run.generation, *saved.session, path, done);
                     return;
                 }
             }
-            finishSave(generation, revision, target, done);
-        });
+            finishSave(run.generation, run.revision, target, done);
+        };
+        if (path && !replacedBefore && m_loadGeneration == run.generation)
+            rememberWritten(*path, saved.hash, saved.size, int(run.snapshot.tasks.size()),
+                            reportWritten);
+        else
+            reportWritten();
     });
 }
 

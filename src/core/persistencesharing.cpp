@@ -182,31 +182,6 @@ void Persistence::releaseLock(std::function<void()> done)
                  [done = std::move(done)](const WriteOutcome &) { done(); });
 }
 
-void Persistence::keepVersionThen(const QString &path, const QByteArray &newHash,
-                                  const std::function<void()> &then)
-{
-    // Only a file whose content this window knows (and so its task count) is kept: that is
-    // the file as it was read or last written here, or as the user chose to overwrite it. A
-    // save that writes the same content again replaces nothing.
-    const bool wanted = m_keepVersionNext || !m_versionKept;
-    if (!wanted || m_stampPath != path || m_diskStamp.hash == newHash) {
-        then();
-        return;
-    }
-    m_keepVersionNext = false;
-    m_versionKept = true;
-    whenAnswered(m_files->keepVersion(path, m_diskTasks), this,
-                 [path, then](const WriteOutcome &kept) {
-                     if (!kept.ok) {
-                         // The save itself matters more than the copy of what it replaces.
-                         qCWarning(lcPersistence).noquote()
-                             << "keeping the earlier version of" << path << "failed:" << kept.error;
-                         logEvent(u"version-failed"_s, {{u"message"_s, kept.error}});
-                     }
-                     then();
-                 });
-}
-
 void Persistence::listVersions(std::function<void(const VersionList &)> done)
 {
     const std::optional<QString> path = m_state.filePath();

@@ -121,24 +121,29 @@ HostResult readTextFile(const QString &path)
 HostResult writeTextFile(const QString &path, const QString &contents,
                          const std::function<std::optional<QString>()> &beforeReplace)
 {
+    return writeBytesFile(path, contents.toUtf8(), beforeReplace);
+}
+
+HostResult writeBytesFile(const QString &path, const QByteArray &bytes,
+                          const std::function<std::optional<QString>()> &beforeReplace)
+{
     if (auto refused = refusedPath(path))
         return HostResult::failure(*refused);
     if (isContentUri(path))
         return HostResult::failure(contentUriWriteText());
-    return fromWrite(writeViaTemporary(path, contents.toUtf8(), accessFor(path), beforeReplace));
+    return fromWrite(writeViaTemporary(path, bytes, accessFor(path), beforeReplace));
 }
 
 HostResult writeBase64File(const QString &path, const QString &data)
 {
     if (auto refused = refusedPath(path))
         return HostResult::failure(*refused);
-    const QStringView trimmed = trimUnicodeWhiteSpace(data);
     if (isContentUri(path))
         return HostResult::failure(contentUriWriteText());
-    const Base64Decoding decoded = decodeBase64(trimmed);
+    const Base64Decoding decoded = decodeBase64(trimUnicodeWhiteSpace(data));
     if (!decoded.ok())
         return HostResult::failure(describeBase64Fault(decoded));
-    return fromWrite(writeViaTemporary(path, decoded.bytes, accessFor(path)));
+    return writeBytesFile(path, decoded.bytes);
 }
 
 HostResult fileExists(const QString &path)

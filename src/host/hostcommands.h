@@ -20,6 +20,9 @@ std::optional<QString> readTextFileUtf8(const QString &path, QByteArray &utf8);
 // `beforeReplace`: see writeViaTemporary.
 HostResult writeTextFile(const QString &path, const QString &contents,
                          const std::function<std::optional<QString>()> &beforeReplace = {});
+// The bytes as they are; writeBase64File decodes its text into them first.
+HostResult writeBytesFile(const QString &path, const QByteArray &bytes,
+                          const std::function<std::optional<QString>()> &beforeReplace = {});
 HostResult writeBase64File(const QString &path, const QString &data);
 HostResult fileExists(const QString &path);
 HostResult appendLog(const QString &line);

@@ -4,6 +4,7 @@
 #include "host/filestamp.h"
 #include "host/hostcommands.h"
 #include "host/hostworker.h"
+#include "host/versionstore.h"
 
 #include <QJsonObject>
 #include <QtConcurrent/QtConcurrentRun>
@@ -80,11 +81,11 @@ public:
                 runGuarded(u"write_text_file"_s, [&] { return writeTextFile(path, contents); }));
         });
     }
-    QFuture<WriteOutcome> writeBase64(const QString &path, const QString &data) override
+    QFuture<WriteOutcome> writeBytes(const QString &path, const QByteArray &bytes) override
     {
-        return QtConcurrent::run(&hostWorker(), [path, data] {
+        return QtConcurrent::run(&hostWorker(), [path, bytes] {
             return toOutcome(
-                runGuarded(u"write_base64_file"_s, [&] { return writeBase64File(path, data); }));
+                runGuarded(u"write_bytes_file"_s, [&] { return writeBytesFile(path, bytes); }));
         });
     }
     QFuture<AppPathsRead> appPaths() override
@@ -115,29 +116,71 @@ public:
     }
 };
 
+// Not changed since `expected`: or unreadable, which the write itself then reports.
+bool stillHolds(const StampRead &now, const FileStamp &expected)
+{
+    return !now.missing && (!now.ok || sameContent(expected, now.stamp));
+}
+
+WriteOutcome changedOutcome(bool missing)
+{
+    WriteOutcome changed = WriteOutcome::failure(u"Het bestand is buiten Wendra gewijzigd."_s);
+    changed.changedOnDisk = true;
+    changed.goneFromDisk = missing;
+    return changed;
+}
+
+SaveOutcome saveNow(const SaveJob &job)
+{
+    SaveOutcome outcome;
+    const QByteArray bytes = job.contents();
+    outcome.hash = contentHash(bytes);
+    outcome.size = bytes.size();
+    if (outcome.size > kReadSizeLimit) {
+        outcome.tooLarge = true;
+        outcome.file = WriteOutcome::failure({});
+        return outcome;
+    }
+    const std::optional<FileStamp> &expected = job.unlessChanged;
+    if (expected) {
+        const StampRead now = wendra::stampFile(job.target, *expected);
+        if (!stillHolds(now, *expected)) {
+            outcome.file = changedOutcome(now.missing);
+            return outcome;
+        }
+        if (job.keepVersionTasks && expected->hash != outcome.hash) {
+            const auto failure = wendra::keepVersion(job.target, *job.keepVersionTasks);
+            outcome.version = failure ? WriteOutcome::failure(*failure) : WriteOutcome::success();
+        }
+    }
+    // Looked at again once the new content is ready to take the file's place: the moment in
+    // which another program's write would be lost is as short as it can be.
+    std::optional<bool> missingAtReplace;
+    const auto unchanged = [&]() -> std::optional<QString> {
+        const StampRead now = wendra::stampFile(job.target, *expected);
+        if (stillHolds(now, *expected))
+            return std::nullopt;
+        missingAtReplace = now.missing;
+        return changedOutcome(now.missing).error;
+    };
+    const HostResult written = runGuarded(u"write_bytes_file"_s, [&] {
+        return writeBytesFile(job.target, bytes,
+                              expected ? std::function<std::optional<QString>()>(unchanged)
+                                       : std::function<std::optional<QString>()>());
+    });
+    outcome.file = missingAtReplace ? changedOutcome(*missingAtReplace) : toOutcome(written);
+    if (!outcome.file.ok || job.sessionPath.isEmpty() || (job.stillCurrent && !job.stillCurrent()))
+        return outcome;
+    outcome.session = toOutcome(runGuarded(
+        u"write_text_file"_s, [&] { return writeTextFile(job.sessionPath, job.sessionText); }));
+    return outcome;
+}
+
 } // namespace
 
-QFuture<WriteOutcome> HostFiles::writeTextUnlessChanged(const QString &path,
-                                                        const QString &contents,
-                                                        const FileStamp &expected)
+QFuture<SaveOutcome> HostFiles::save(const SaveJob &job)
 {
-    return QtConcurrent::run(&hostWorker(), [path, contents, expected] {
-        // Looked at once the new content is ready to take the file's place: the moment in which
-        // another program's write would be lost is as short as it can be.
-        WriteOutcome changed;
-        const auto unchanged = [&]() -> std::optional<QString> {
-            const StampRead now = wendra::stampFile(path, expected);
-            if (!now.missing && (!now.ok || sameContent(expected, now.stamp)))
-                return std::nullopt;
-            changed = WriteOutcome::failure(u"Het bestand is buiten Wendra gewijzigd."_s);
-            changed.changedOnDisk = true;
-            changed.goneFromDisk = now.missing;
-            return changed.error;
-        };
-        const WriteOutcome written = toOutcome(runGuarded(
-            u"write_text_file"_s, [&] { return writeTextFile(path, contents, unchanged); }));
-        return changed.changedOnDisk ? changed : written;
-    });
+    return QtConcurrent::run(&hostWorker(), [job] { return saveNow(job); });
 }
 
 QFuture<StampRead> HostFiles::stampFile(const QString &path, const std::optional<FileStamp> &known)

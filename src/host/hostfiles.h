@@ -8,6 +8,8 @@
 #include <QFuture>
 #include <QString>
 
+#include <functional>
+#include <optional>
 #include <utility>
 
 namespace wendra {
@@ -19,8 +21,8 @@ struct WriteOutcome
     bool ok = true;
     QString error;
     QString reason;
-    // writeTextUnlessChanged only: not written, because the file is no longer what the caller
-    // last saw (changed, or gone).
+    // A save that is written only while the file holds what the caller last saw: not written,
+    // because it changed (or is gone).
     bool changedOnDisk = false;
     bool goneFromDisk = false;
 
@@ -58,6 +60,40 @@ template<typename Text> struct FileRead
 using TextRead = FileRead<QString>;
 using Utf8Read = FileRead<QByteArray>;
 
+// One save of a document, start to end in one call on the host worker: the content is made
+// there, from a snapshot the caller hands over, and the session record follows the file.
+struct SaveJob
+{
+    QString target;
+    // Makes the file's bytes; runs on the host worker. Content over kReadSizeLimit is not
+    // written: the app could not open it again.
+    std::function<QByteArray()> contents;
+    // Written only while the file still holds what this stamps, checked before and once more
+    // right before the new content takes its place, so that a change by another program in
+    // between is not written over.
+    std::optional<FileStamp> unlessChanged;
+    // With unlessChanged: the file's content goes to the earlier versions first (under this
+    // task count), unless it already is the new content.
+    std::optional<int> keepVersionTasks;
+    // The session record, written after the file unless the caller has moved on to another
+    // document meanwhile (stillCurrent false). No record when the path is empty.
+    QString sessionPath;
+    QString sessionText;
+    std::function<bool()> stillCurrent;
+};
+
+// How a SaveJob ended. Hash and size are those of the content made, also when it was too large
+// to write.
+struct SaveOutcome
+{
+    WriteOutcome file;
+    QByteArray hash;
+    qint64 size = 0;
+    bool tooLarge = false;
+    std::optional<WriteOutcome> version; // when an earlier version was kept, or tried
+    std::optional<WriteOutcome> session; // when the record was written, or tried
+};
+
 // The two fixed files of the app-data folder.
 struct AppPaths
 {
@@ -92,13 +128,10 @@ public:
     virtual QFuture<Utf8Read> readUtf8(const QString &path) = 0;
     // Replaces the file by the text in UTF-8, so that it holds either the old or the new text.
     virtual QFuture<WriteOutcome> writeText(const QString &path, const QString &contents) = 0;
-    // writeText, but only while the file still holds what `expected` stamps, checked right
-    // before the write in the same call, so that a change by another program in between is
-    // not written over.
-    virtual QFuture<WriteOutcome>
-    writeTextUnlessChanged(const QString &path, const QString &contents, const FileStamp &expected);
-    // The same for bytes given as strict Base64 text.
-    virtual QFuture<WriteOutcome> writeBase64(const QString &path, const QString &data) = 0;
+    // The same for bytes as they are (a PDF, a page picture).
+    virtual QFuture<WriteOutcome> writeBytes(const QString &path, const QByteArray &bytes) = 0;
+    // The whole save of a document in one call (see SaveJob).
+    virtual QFuture<SaveOutcome> save(const SaveJob &job);
     virtual QFuture<AppPathsRead> appPaths() = 0;
     // Appends one line to the log file in the app-data folder.
     virtual QFuture<WriteOutcome> appendLog(const QString &line) = 0;

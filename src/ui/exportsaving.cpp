@@ -71,10 +71,9 @@ void askExportPath(HostUi &ui, QObject *context, const QString &fileName, const 
 void writeExport(HostUi &ui, QObject *context, const QString &path, const ExportData &data,
                  std::function<void(const ExportResult &)> done, HostFiles &files)
 {
-    const QFuture<WriteOutcome> written =
-        std::holds_alternative<QString>(data)
-            ? files.writeText(path, std::get<QString>(data))
-            : files.writeBase64(path, QString::fromLatin1(std::get<QByteArray>(data).toBase64()));
+    const QFuture<WriteOutcome> written = std::holds_alternative<QString>(data)
+                                              ? files.writeText(path, std::get<QString>(data))
+                                              : files.writeBytes(path, std::get<QByteArray>(data));
     whenAnswered(written, context, [&ui, path, done](const WriteOutcome &result) {
         if (!result.ok) {
             if (done)

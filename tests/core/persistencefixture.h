@@ -18,12 +18,16 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QMutex>
 #include <QPromise>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 using namespace wendra;
@@ -46,9 +50,14 @@ public:
 
     void failWritesTo(const QString &path, const IoFailure &failure, bool persistent)
     {
+        const QMutexLocker lock(&m_faultsLock);
         m_faults.append({path, failure, persistent});
     }
-    void clearFaults() { m_faults.clear(); }
+    void clearFaults()
+    {
+        const QMutexLocker lock(&m_faultsLock);
+        m_faults.clear();
+    }
     int failedWrites() const { return m_failed; }
 
     QFuture<TextRead> readText(const QString &path) override
@@ -67,16 +76,41 @@ public:
     {
         return write(path, [path, contents] { return hostFiles().writeText(path, contents); });
     }
-    QFuture<WriteOutcome> writeTextUnlessChanged(const QString &path, const QString &contents,
-                                                 const FileStamp &expected) override
+    // The save's file write is held back or failed as a write to its target; a failure set
+    // for the session record fails the record once the file is written.
+    QFuture<SaveOutcome> save(const SaveJob &job) override
     {
-        return write(path, [path, contents, expected] {
-            return hostFiles().writeTextUnlessChanged(path, contents, expected);
-        });
+        if (const std::optional<IoFailure> failure = takeFault(job.target)) {
+            return QtConcurrent::run(&hostWorker(), [failure] {
+                SaveOutcome failed;
+                failed.file = WriteOutcome::failure(failure->text, failure->reason);
+                return failed;
+            });
+        }
+        const auto real = [this, job] {
+            SaveJob withoutRecord = job;
+            const bool recordFails = hasFault(job.sessionPath);
+            if (recordFails)
+                withoutRecord.sessionPath.clear();
+            return hostFiles()
+                .save(withoutRecord)
+                .then(QtFuture::Launch::Sync, [this, job, recordFails](SaveOutcome saved) {
+                    const bool recordDue =
+                        saved.file.ok && (!job.stillCurrent || job.stillCurrent());
+                    if (recordFails && recordDue) {
+                        const std::optional<IoFailure> failure = takeFault(job.sessionPath);
+                        saved.session = WriteOutcome::failure(failure->text, failure->reason);
+                    }
+                    return saved;
+                });
+        };
+        if (job.target == m_heldWrites)
+            return held<SaveOutcome>(real);
+        return real();
     }
-    QFuture<WriteOutcome> writeBase64(const QString &path, const QString &data) override
+    QFuture<WriteOutcome> writeBytes(const QString &path, const QByteArray &bytes) override
     {
-        return write(path, [path, data] { return hostFiles().writeBase64(path, data); });
+        return write(path, [path, bytes] { return hostFiles().writeBytes(path, bytes); });
     }
     QFuture<AppPathsRead> appPaths() override { return hostFiles().appPaths(); }
     QFuture<WriteOutcome> appendLog(const QString &line) override
@@ -93,9 +127,16 @@ private:
         bool persistent;
     };
 
-    QFuture<WriteOutcome> write(const QString &path,
-                                const std::function<QFuture<WriteOutcome>()> &real)
+    bool hasFault(const QString &path) const
     {
+        const QMutexLocker lock(&m_faultsLock);
+        return std::any_of(m_faults.cbegin(), m_faults.cend(),
+                           [&path](const Fault &fault) { return fault.path == path; });
+    }
+    // The failure set for the path, counted; one that happens once is used up.
+    std::optional<IoFailure> takeFault(const QString &path)
+    {
+        const QMutexLocker lock(&m_faultsLock);
         for (qsizetype i = 0; i < m_faults.size(); ++i) {
             if (m_faults.at(i).path != path)
                 continue;
@@ -103,9 +144,18 @@ private:
             if (!m_faults.at(i).persistent)
                 m_faults.removeAt(i);
             ++m_failed;
+            return failure;
+        }
+        return std::nullopt;
+    }
+
+    QFuture<WriteOutcome> write(const QString &path,
+                                const std::function<QFuture<WriteOutcome>()> &real)
+    {
+        if (const std::optional<IoFailure> failure = takeFault(path)) {
             // Answered by the worker like every other call, in its turn.
             return QtConcurrent::run(&hostWorker(), [failure] {
-                return WriteOutcome::failure(failure.text, failure.reason);
+                return WriteOutcome::failure(failure->text, failure->reason);
             });
         }
         if (path == m_heldWrites)
@@ -128,9 +178,11 @@ private:
 
     QString m_heldWrites;
     QString m_heldReads;
+    // Also used by the worker, which fails a save's session record.
+    mutable QMutex m_faultsLock;
     QList<Fault> m_faults;
     QList<std::function<void()>> m_held;
-    int m_failed = 0;
+    std::atomic<int> m_failed = 0;
 };
 
 // A fresh app-data folder and a folder for project files, for one test function.

@@ -1,5 +1,7 @@
 #include "hostfilefixtures.h"
 
+#include "host/fileio.h"
+#include "host/filestamp.h"
 #include "host/hostfiles.h"
 
 #include <QDir>
@@ -108,6 +110,100 @@ private slots:
         QCOMPARE(read.error, text.error);
         QCOMPARE(read.text, utf8.isNull() ? QByteArray() : utf8);
         QCOMPARE(read.text, text.text.toUtf8());
+    }
+
+    // Bytes reach the file exactly as given, whatever they hold; a path the host refuses
+    // leaves nothing behind.
+    void bytesAreWrittenAsTheyAre_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("pdf with binary bytes")
+            << u"plan.pdf"_s << QByteArray("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n\0\xff\xfe", 20) << true;
+        QTest::newRow("nothing") << u"leeg.png"_s << QByteArray("") << true;
+        QTest::newRow("folder made on the way")
+            << u"nieuw/page-001.png"_s << QByteArray("\x89PNG\r\n\x1a\n") << true;
+        QTest::newRow("nul in the path") << u"a\u0000b.pdf"_s << QByteArray("x") << false;
+        QTest::newRow("content uri") << u"content://media/plan.pdf"_s << QByteArray("x") << false;
+    }
+    void bytesAreWrittenAsTheyAre()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, ok);
+        const QTemporaryDir folder;
+        const QString target = name.startsWith("content:"_L1) ? name : folder.filePath(name);
+        const WriteOutcome written = answer(hostFiles().writeBytes(target, bytes));
+        QCOMPARE(written.ok, ok);
+        QCOMPARE(written.error.isEmpty(), ok);
+        if (!ok) {
+            QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                     QStringList());
+            return;
+        }
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), bytes);
+    }
+
+    // A save makes its content on the worker and writes the file, then the session record,
+    // in that one call; a file changed since it was stamped, content too large to open again
+    // and a caller that moved on each stop it where they should.
+    void saveWritesFileThenRecord_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<bool>("fileWritten");
+        QTest::addColumn<bool>("recordWritten");
+        QTest::newRow("plain") << "plain" << true << true;
+        QTest::newRow("unchanged since stamped") << "unchanged" << true << true;
+        QTest::newRow("changed since stamped") << "changed" << false << false;
+        QTest::newRow("gone since stamped") << "gone" << false << false;
+        QTest::newRow("too large to open again") << "large" << false << false;
+        QTest::newRow("another document loaded meanwhile") << "moved on" << true << false;
+    }
+    void saveWritesFileThenRecord()
+    {
+        QFETCH(QString, situation);
+        QFETCH(bool, fileWritten);
+        QFETCH(bool, recordWritten);
+        const QTemporaryDir folder;
+        const QString target = folder.filePath(u"plan.wdproj"_s);
+        const QString record = folder.filePath(u"session.json"_s);
+        writeBytes(target, "oud");
+        const FileStamp stamp = stampFile(target).stamp;
+        if (situation == "changed"_L1)
+            writeBytes(target, "van een ander");
+        if (situation == "gone"_L1)
+            QVERIFY(QFile::remove(target));
+        const QByteArray before = QFile::exists(target) ? readBytes(target) : QByteArray();
+
+        SaveJob job;
+        job.target = target;
+        const QByteArray content =
+            situation == "large"_L1 ? QByteArray(kReadSizeLimit + 1, 'x')
+                                    : QByteArray("{\n  \"naam\": \"Bouw \xc3\xa9\xc3\xa9n\"\n}\n");
+        job.contents = [content] { return content; };
+        if (situation != "plain"_L1 && situation != "large"_L1)
+            job.unlessChanged = stamp;
+        job.sessionPath = record;
+        job.sessionText = u"{\"filePath\":null}"_s;
+        job.stillCurrent = [situation] { return situation != "moved on"_L1; };
+        const SaveOutcome saved = answer(hostFiles().save(job));
+
+        QCOMPARE(saved.file.ok, fileWritten);
+        QCOMPARE(saved.tooLarge, situation == "large"_L1);
+        QCOMPARE(saved.size, content.size());
+        QCOMPARE(saved.hash, contentHash(content));
+        QCOMPARE(saved.file.changedOnDisk, situation == "changed"_L1 || situation == "gone"_L1);
+        QCOMPARE(saved.file.goneFromDisk, situation == "gone"_L1);
+        QCOMPARE(QFile::exists(target) ? readBytes(target) : QByteArray(),
+                 fileWritten ? content : before);
+        QCOMPARE(saved.session.has_value(), recordWritten);
+        QCOMPARE(QFile::exists(record), recordWritten);
+        if (recordWritten)
+            QCOMPARE(readBytes(record), QByteArray("{\"filePath\":null}"));
+        QVERIFY(!saved.version);
     }
 
     void typedAndNamedCallsKeepOneOrder()

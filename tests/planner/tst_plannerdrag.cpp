@@ -217,18 +217,6 @@ private slots:
         QCOMPARE(planner.state.file(), original);
     }
 
-    void dragScreenshot()
-    {
-        Planner planner;
-        planner.state.setSelection(Selection{SelectionKind::Task, u"task-walls"_s});
-        planner.state.refresh();
-        const QPoint from = planner.barPoint(u"task-concrete"_s, 0.5);
-        press(planner, from);
-        moveTo(planner, from + QPoint(62, 0));
-        saveShot(planner.view, u"planner-dragging"_s);
-        release(planner, from + QPoint(62, 0));
-    }
-
 private:
     QTemporaryDir m_appData;
 };

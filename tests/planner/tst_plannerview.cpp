@@ -22,33 +22,6 @@ private slots:
         preparePlannerTests(m_appData);
     }
 
-    void screenshots_data()
-    {
-        QTest::addColumn<int>("width");
-        QTest::addColumn<ZoomLevel>("zoom");
-        QTest::addColumn<bool>("collapsedColumns");
-        QTest::newRow("zoom-day") << 1440 << ZoomLevel::Day << false;
-        QTest::newRow("zoom-week") << 1440 << ZoomLevel::Week << false;
-        QTest::newRow("zoom-month") << 1440 << ZoomLevel::Month << false;
-        QTest::newRow("zoom-quarter") << 1440 << ZoomLevel::Quarter << false;
-        QTest::newRow("columns-collapsed") << 1440 << ZoomLevel::Week << true;
-        QTest::newRow("tablet") << 900 << ZoomLevel::Week << false;
-        QTest::newRow("phone") << 400 << ZoomLevel::Week << false;
-    }
-
-    void screenshots()
-    {
-        QFETCH(int, width);
-        QFETCH(ZoomLevel, zoom);
-        QFETCH(bool, collapsedColumns);
-        Planner planner(width, 700, zoom);
-        planner.state.setColumnsCollapsed(collapsedColumns);
-        planner.state.setSelection(Selection{SelectionKind::Task, u"task-rebar"_s});
-        planner.state.refresh();
-        saveShot(planner.view, u"planner-"_s + QString::fromUtf8(QTest::currentDataTag()));
-        planner.state.setColumnsCollapsed(false);
-    }
-
     void pressAndReleaseSelects_data()
     {
         QTest::addColumn<QString>("target");
