@@ -198,7 +198,7 @@ void buildDialog(AppState &state, ModalDialog &modal, HostUi &ui, const QString 
     save->setObjectName(u"save"_s);
     remove->setEnabled(edited != nullptr);
     handout->setEnabled(edited != nullptr);
-    column->addWidget(actionRow({add, remove, handout, close, save}));
+    column->addWidget(actionRow({add, handout, remove, close, save}));
 
     QObject::connect(handout, &QPushButton::clicked, handout, [&state, &modal, &ui, editedId] {
         openHandoutDialog(state.file(), modal, ui, &modal, editedId);
