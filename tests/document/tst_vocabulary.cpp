@@ -51,6 +51,8 @@ const char *const expectedKeys[] = {
     "lockedBy", "openReadOnly", "openCopy", "editAnyway", "readOnlyBar", "readOnlyEdit", "changedOnDisk", "loadTheirs", "saveMineAs", "overwriteAnyway", "fileGone", "saveAgain", "versions", "versionsEmpty", "versionsNoFile", "versionTasks", "openVersion", "restoreVersion", "versionRestored",
     // start-up
     "oneProjectAtATime",
+    // working days: holidays, closures, the project calendar
+    "nieuwjaarsdag", "goedeVrijdag", "eerstePaasdag", "tweedePaasdag", "koningsdag", "bevrijdingsdag", "hemelvaartsdag", "eerstePinksterdag", "tweedePinksterdag", "eersteKerstdag", "tweedeKerstdag", "calendar", "workdays", "publicHolidays", "holidaysOfYear", "closures", "addClosure", "closureName", "firstDay", "lastDay", "closuresEmpty", "workdayRequired", "closureNameRequired", "durationUnit", "calendarDays", "workdaysDuration", "startsOnDayOff", "endsOnDayOff",
 };
 // clang-format on
 
@@ -81,7 +83,7 @@ private slots:
         QSet<QByteArray> expected;
         for (const char *key : expectedKeys)
             expected.insert(QByteArray(key));
-        QCOMPARE(expected.size(), 171);
+        QCOMPARE(expected.size(), 199);
 
         QSet<QByteArray> actual;
         for (const char *key : messageKeys())
