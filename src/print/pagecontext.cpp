@@ -17,7 +17,8 @@ constexpr QSize logoPixels(331, 142);
 
 PageContext::PageContext(const ProjectDocument &document, const PrintLayout &layout, IsoDate today)
     : m_document(document), m_today(std::move(today)),
-      m_logo(LogoPicture::fromDataUrl(document.project.logo).fitted(logoPixels))
+      m_logo(LogoPicture::fromDataUrl(document.project.logo).fitted(logoPixels)),
+      m_calendar(WorkCalendar::of(document))
 {
     // The bands follow each other in page order; their rows together are the plan's rows.
     QList<PlannerRow> rows;

@@ -1,5 +1,7 @@
 #include "csvexport.h"
 
+#include "document/workcalendar.h"
+
 #include "document/operations.h"
 #include "document/vocabulary.h"
 
@@ -87,21 +89,37 @@ QString csvText(const ProjectDocument &document)
     QString out;
     out.reserve(128 + document.tasks.size() * 96);
     out += QChar(0xFEFF);
-    appendRow(out, {msg(MessageKey::task), msg(MessageKey::phase), msg(MessageKey::party),
-                    msg(MessageKey::start), msg(MessageKey::end), msg(MessageKey::duration),
-                    msg(MessageKey::status), msg(MessageKey::priority), msg(MessageKey::progress),
-                    msg(MessageKey::notes)});
+    // Only a plan counted in working days gains their column, so every other table keeps its
+    // columns byte for byte.
+    const WorkCalendar calendar = WorkCalendar::of(document);
+    const bool workdays = calendar.countsWorkdays();
+    QStringList head = {msg(MessageKey::task),     msg(MessageKey::phase),
+                        msg(MessageKey::party),    msg(MessageKey::start),
+                        msg(MessageKey::end),      msg(MessageKey::duration),
+                        msg(MessageKey::status),   msg(MessageKey::priority),
+                        msg(MessageKey::progress), msg(MessageKey::notes)};
+    if (workdays)
+        head.insert(6, msg(MessageKey::workdays));
+    appendRow(out, head);
     for (const qsizetype p : byOrder(document.phases, phaseIndices)) {
         const Phase &phase = document.phases.at(p);
         for (const qsizetype t : byOrder(document.tasks, tasksOfPhase.value(phase.id))) {
             const Task &task = document.tasks.at(t);
-            appendRow(out, {csvUserText(task.name), csvUserText(phase.name),
-                            task.partyId.isEmpty() ? QString()
-                                                   : csvUserText(partyNames.value(task.partyId)),
-                            task.startDate, task.endDate,
-                            QString::number(inclusiveDays(task.startDate, task.endDate)),
-                            statusLabel(task.status), priorityLabel(task.priority),
-                            QString::number(task.progress), csvUserText(task.notes)});
+            QStringList row = {csvUserText(task.name),
+                               csvUserText(phase.name),
+                               task.partyId.isEmpty() ? QString()
+                                                      : csvUserText(partyNames.value(task.partyId)),
+                               task.startDate,
+                               task.endDate,
+                               QString::number(inclusiveDays(task.startDate, task.endDate)),
+                               statusLabel(task.status),
+                               priorityLabel(task.priority),
+                               QString::number(task.progress),
+                               csvUserText(task.notes)};
+            if (workdays)
+                row.insert(6, QString::number(calendar.workingDaysBetween(
+                                  Day::fromIso(task.startDate), Day::fromIso(task.endDate))));
+            appendRow(out, row);
         }
     }
     return out;
