@@ -44,6 +44,17 @@ void changeCalendar(AppState &state, const std::function<void(ProjectCalendar &)
     state.commit([next](ProjectDocument &document) { document.calendar = next; });
 }
 
+// A widget of that name whose children stand one under the other, without margins.
+QVBoxLayout *stackedBlock(QWidget *&block, const QString &name, int spacing)
+{
+    block = new QWidget;
+    block->setObjectName(name);
+    auto *column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spacing);
+    return column;
+}
+
 QString periodText(const Closure &closure)
 {
     return formatDateLong(closure.first.iso()) + u" \u2013 "_s + formatDateLong(closure.last.iso());
@@ -101,11 +112,8 @@ QComboBox *unitChoice(AppState &state)
 // The switch for the public holidays and, under it, this year's holidays with one each.
 QWidget *holidayBoxes(AppState &state)
 {
-    auto *block = new QWidget;
-    block->setObjectName(u"calendar-holidays"_s);
-    auto *column = new QVBoxLayout(block);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
+    QWidget *block = nullptr;
+    QVBoxLayout *column = stackedBlock(block, u"calendar-holidays"_s, 6);
     const ProjectCalendar calendar = shownCalendar(state.file());
     auto *all = new QCheckBox(msg(MessageKey::publicHolidays));
     all->setObjectName(u"calendar-public-holidays"_s);
@@ -113,10 +121,8 @@ QWidget *holidayBoxes(AppState &state)
     column->addWidget(all);
 
     const int year = Day::today().calendar().year;
-    auto *list = new QWidget;
-    auto *rows = new QVBoxLayout(list);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(4);
+    QWidget *list = nullptr;
+    QVBoxLayout *rows = stackedBlock(list, u"calendar-holiday-list"_s, 4);
     const QList<HolidayDate> holidays = dutchPublicHolidays(year);
     for (const HolidayDate &date : holidays) {
         const IsoDate iso = date.day.iso();
@@ -156,16 +162,10 @@ struct ClosureEditor
 // after "Bewerken", change one.
 QWidget *closuresBlock(AppState &state)
 {
-    auto *block = new QWidget;
-    block->setObjectName(u"calendar-closures"_s);
-    auto *column = new QVBoxLayout(block);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    auto *list = new QWidget;
-    list->setObjectName(u"closure-list"_s);
-    auto *rows = new QVBoxLayout(list);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(4);
+    QWidget *block = nullptr;
+    QVBoxLayout *column = stackedBlock(block, u"calendar-closures"_s, 6);
+    QWidget *list = nullptr;
+    QVBoxLayout *rows = stackedBlock(list, u"closure-list"_s, 4);
     column->addWidget(list);
 
     auto *fields = new QWidget;
