@@ -3,6 +3,7 @@
 #include "vocabulary.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 
 namespace wendra {
@@ -47,6 +48,28 @@ std::optional<PublicHoliday> fixedHoliday(const CalendarDate &date)
     return std::nullopt;
 }
 
+// The year's holidays in date order, without allocating: counting working days over a span
+// asks for every year in it.
+std::array<HolidayDate, kPublicHolidayCount> holidaysOf(int year)
+{
+    const Day easter = easterSunday(year);
+    std::array<HolidayDate, kPublicHolidayCount> days = {{
+        {PublicHoliday::Nieuwjaarsdag, Day::fromCalendar({year, 1, 1})},
+        {PublicHoliday::Koningsdag, koningsdag(year)},
+        {PublicHoliday::Bevrijdingsdag, Day::fromCalendar({year, 5, 5})},
+        {PublicHoliday::EersteKerstdag, Day::fromCalendar({year, 12, 25})},
+        {PublicHoliday::TweedeKerstdag, Day::fromCalendar({year, 12, 26})},
+    }};
+    std::size_t next = 5;
+    for (const EasterOffset &offset : kEasterOffsets)
+        days[next++] = {offset.holiday, easter + offset.days};
+    // Ascension Day can fall on 5 May (as in 2005): the enumeration's order breaks the tie.
+    std::sort(days.begin(), days.end(), [](const HolidayDate &a, const HolidayDate &b) {
+        return a.day != b.day ? a.day < b.day : a.holiday < b.holiday;
+    });
+    return days;
+}
+
 } // namespace
 
 Day easterSunday(int year)
@@ -71,21 +94,8 @@ Day easterSunday(int year)
 
 QList<HolidayDate> dutchPublicHolidays(int year)
 {
-    const Day easter = easterSunday(year);
-    QList<HolidayDate> days = {
-        {PublicHoliday::Nieuwjaarsdag, Day::fromCalendar({year, 1, 1})},
-        {PublicHoliday::Koningsdag, koningsdag(year)},
-        {PublicHoliday::Bevrijdingsdag, Day::fromCalendar({year, 5, 5})},
-        {PublicHoliday::EersteKerstdag, Day::fromCalendar({year, 12, 25})},
-        {PublicHoliday::TweedeKerstdag, Day::fromCalendar({year, 12, 26})},
-    };
-    for (const EasterOffset &offset : kEasterOffsets)
-        days.append({offset.holiday, easter + offset.days});
-    // Ascension Day can fall on 5 May (as in 2005): the enumeration's order breaks the tie.
-    std::sort(days.begin(), days.end(), [](const HolidayDate &a, const HolidayDate &b) {
-        return a.day != b.day ? a.day < b.day : a.holiday < b.holiday;
-    });
-    return days;
+    const std::array<HolidayDate, kPublicHolidayCount> days = holidaysOf(year);
+    return QList<HolidayDate>(days.begin(), days.end());
 }
 
 QString holidayName(PublicHoliday holiday)
@@ -202,19 +212,27 @@ qint64 WorkCalendar::workingDaysBetween(Day first, Day last) const
     if (last < first)
         return 0;
     qint64 count = weekdaysBetween(first.number(), last.number());
-    for (const Period &period : m_closed) {
-        count -= weekdaysBetween(std::max(period.first, first.number()),
-                                 std::min(period.last, last.number()));
+    // The merged periods are in order, so their last days are too: start at the first period
+    // that reaches the span.
+    auto period = std::lower_bound(m_closed.begin(), m_closed.end(), first.number(),
+                                   [](const Period &p, qint64 day) { return p.last < day; });
+    for (; period != m_closed.end() && period->first <= last.number(); ++period) {
+        count -= weekdaysBetween(std::max(period->first, first.number()),
+                                 std::min(period->last, last.number()));
     }
     if (!m_observed)
         return count;
     const int lastYear = last.calendar().year;
     for (int year = first.calendar().year; year <= lastYear; ++year) {
-        for (const HolidayDate &date : dutchPublicHolidays(year)) {
+        Day counted(first.number() - 1); // two holidays on one day take it off once
+        for (const HolidayDate &date : holidaysOf(year)) {
             // A holiday inside a closure was taken off with the closure already.
-            if (date.day >= first && date.day <= last && (m_observed & holidayBit(date.holiday)) &&
-                worksOn(date.day) && !closedPeriodAt(date.day.number()))
+            if (date.day >= first && date.day <= last && date.day != counted &&
+                (m_observed & holidayBit(date.holiday)) && worksOn(date.day) &&
+                !closedPeriodAt(date.day.number())) {
                 --count;
+                counted = date.day;
+            }
         }
     }
     return count;

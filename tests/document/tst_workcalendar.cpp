@@ -184,6 +184,10 @@ private slots:
             << calendarWith({}, 0x3f) << u"2026-03-02"_s << u"2026-03-15"_s << qint64(12);
         QTest::newRow("no working weekday falls back to Monday to Friday")
             << calendarWith({}, 0) << u"2026-03-02"_s << u"2026-03-08"_s << qint64(5);
+        ProjectCalendar allHolidays = calendarWith({});
+        allHolidays.skippedHolidays = 0;
+        QTest::newRow("Ascension Day on Liberation Day counts once")
+            << allHolidays << u"2005-05-02"_s << u"2005-05-06"_s << qint64(4);
         ProjectCalendar noHolidays = calendarWith({});
         noHolidays.publicHolidays = false;
         QTest::newRow("holidays off")
