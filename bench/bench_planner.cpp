@@ -28,10 +28,12 @@ namespace {
 // half way down and to the first task of the rows there.
 struct Fixture
 {
-    explicit Fixture(int taskCount) : state(log), view(state)
+    explicit Fixture(int taskCount, int closureCount = -1) : state(log), view(state)
     {
         view.resize(1440, 900);
-        state.loadDocument(generateProject(taskCount), std::nullopt, false, SaveStatus::Unsaved);
+        state.loadDocument(closureCount < 0 ? generateProject(taskCount)
+                                            : generateProjectWithCalendar(taskCount, closureCount),
+                           std::nullopt, false, SaveStatus::Unsaved);
         QScrollBar *vertical = view.verticalScrollBar();
         vertical->setValue(vertical->maximum() / 2);
         const auto &rows = view.plannerGeometry()->rows;
@@ -76,6 +78,23 @@ void BM_PlannerRebuild(benchmark::State &bench)
 }
 BENCHMARK(BM_PlannerRebuild)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// The same with a project calendar of 200 closures: the days off of the shown range are worked
+// out once per build, so this stays close to the figure without one.
+void BM_PlannerRebuildWithCalendar(benchmark::State &bench)
+{
+    Fixture fixture(int(bench.range(0)), int(bench.range(1)));
+    const LayoutMode layout = layoutMode(1440);
+    for (auto _ : bench) {
+        PlannerModel model;
+        model.rebuild(fixture.state.file(), layout, fixture.state.zoom(), todayIso());
+        benchmark::DoNotOptimize(model);
+    }
+}
+BENCHMARK(BM_PlannerRebuildWithCalendar)
+    ->Args({10000, 0})
+    ->Args({10000, 200})
+    ->Unit(benchmark::kMicrosecond);
+
 // One full 1440 x 900 viewport painted into an image.
 void BM_PlannerPaint(benchmark::State &bench)
 {
@@ -87,6 +106,18 @@ void BM_PlannerPaint(benchmark::State &bench)
     }
 }
 BENCHMARK(BM_PlannerPaint)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// One viewport painted with the holidays, the closures, their names and the marks on tasks.
+void BM_PlannerPaintWithCalendar(benchmark::State &bench)
+{
+    Fixture fixture(int(bench.range(0)), int(bench.range(1)));
+    QImage image(fixture.view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : bench) {
+        QPainter painter(&image);
+        fixture.view.paintContents(painter, image.rect());
+    }
+}
+BENCHMARK(BM_PlannerPaintWithCalendar)->Args({10000, 200})->Unit(benchmark::kMicrosecond);
 
 // One pointer movement during a bar drag that moves the task by a day: the new dates, the bar,
 // its phase's summary and the arrows (the repaint that follows is the paint figure above).

@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <random>
 
 using namespace Qt::StringLiterals;
@@ -141,6 +142,24 @@ ProjectDocument generateProject(int taskCount)
         phaseStart = addDays(phaseStart, 2 + random.below(5));
     }
     document.project.endDate = std::max(lastEnd, addDays(phaseStart, 30));
+    return document;
+}
+
+} // namespace wendra
+
+namespace wendra {
+
+ProjectDocument generateProjectWithCalendar(int taskCount, int closureCount)
+{
+    ProjectDocument document = generateProject(taskCount);
+    ProjectCalendar calendar;
+    const Day first = Day::fromIso(document.project.startDate);
+    const qint64 span = std::max<qint64>(1, Day::fromIso(document.project.endDate) - first + 1);
+    for (int i = 0; i < closureCount; ++i) {
+        const Day start = first + span * i / std::max(1, closureCount);
+        calendar.closures.append({QStringLiteral("Sluiting %1").arg(i + 1), start, start + i % 7});
+    }
+    document.calendar = calendar;
     return document;
 }
 

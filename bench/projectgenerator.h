@@ -10,4 +10,8 @@ namespace wendra {
 // Identifiers are UUID-shaped like those of real files. The document is already normalised.
 ProjectDocument generateProject(int taskCount);
 
+// The same project with a default calendar (public holidays on) and `closureCount` closures of
+// one to seven days spread evenly over the project's period.
+ProjectDocument generateProjectWithCalendar(int taskCount, int closureCount);
+
 } // namespace wendra

@@ -4,6 +4,7 @@
 
 #include "app/cliargs.h"
 #include "app/clihandout.h"
+#include "app/cliholidays.h"
 #include "app/cliio.h"
 #include "app/clilogo.h"
 #include "app/cliprint.h"
@@ -257,6 +258,18 @@ const QList<CliCommand> &commands()
                           u"het soort afbeelding, bijvoorbeeld image/png"_s},
                          help},
              .run = importLogoFile},
+            {.name = u"holidays"_s,
+             .usage = u"holidays JAAR [BESTAND]"_s,
+             .summary = u"de feestdagen van een jaar, of de vrije dagen van een project"_s,
+             .purpose =
+                 u"Toont de Nederlandse feestdagen van JAAR (1583 tot en met 9999), een per\n"
+                 "regel als jjjj-mm-dd, een tab en de naam. Met BESTAND de vrije dagen van de\n"
+                 "projectkalender in dat jaar: de feestdagen die het project vrijgeeft en elke\n"
+                 "dag van een sluiting; een project zonder kalender heeft er geen. BESTAND -\n"
+                 "leest de standaardinvoer."_s,
+             .options = {help},
+             .run = printHolidays,
+             .maxFiles = 2},
             {.name = u"host"_s,
              .usage = u"host OPDRACHT [JSON-ARGUMENTEN]"_s,
              .purpose = u"Voert één opdracht van de bestandsdienst uit en toont het resultaat als\n"

@@ -20,7 +20,9 @@ inline constexpr quint32 phase = 0xfff4f6f8;    // phase rows
 inline constexpr quint32 phaseBar = 0xff8ea0b0; // phase summary bars, tinted on screen
 inline constexpr quint32 section = 0xffe8edf2;  // milestones section row
 inline constexpr quint32 selected = 0xffe7f0f8;
-inline constexpr quint32 weekend = 0x0f1f4e79; // the accent at alpha 15
+inline constexpr quint32 weekend = 0x0f1f4e79;    // the accent at alpha 15
+inline constexpr quint32 dayOff = 0x24d0892b;     // holidays and closures: a warm ochre at alpha 36
+inline constexpr quint32 dayOffText = 0xff8a5a12; // closure names on the chart
 inline constexpr quint32 rootBackground = 0xffe8eaee;
 inline constexpr quint32 surface = 0xffffffff;
 inline constexpr quint32 cellText = 0xff3c4652;
@@ -46,5 +48,6 @@ inline constexpr quint32 recommendBorder = 0xffd5deea;
 // Paper only: printed pages and the PDF.
 inline constexpr quint32 printRule = 0xffd5dae0;    // time-scale frame and the legend's rule
 inline constexpr quint32 printWeekend = 0xffeef3f8; // weekend days, opaque so that it prints
+inline constexpr quint32 printDayOff = 0xfffaeedd;  // holidays and closures, opaque likewise
 
 } // namespace wendra::colourTable

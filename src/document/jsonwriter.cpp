@@ -108,6 +108,18 @@ void JsonWriter::writeBool(QLatin1StringView key, bool value)
     m_text += value ? "true"_L1 : "false"_L1;
 }
 
+void JsonWriter::writeText(const QString &value)
+{
+    beginElement();
+    appendJsonString(m_text, value);
+}
+
+void JsonWriter::writeNumber(double value)
+{
+    beginElement();
+    appendJsonNumber(m_text, value);
+}
+
 QString JsonWriter::finish()
 {
     Q_ASSERT(m_levels.isEmpty());

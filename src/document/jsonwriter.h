@@ -23,6 +23,9 @@ public:
     void writeText(QLatin1StringView key, const QString &value);
     void writeNumber(QLatin1StringView key, double value);
     void writeBool(QLatin1StringView key, bool value);
+    // An element of the enclosing array.
+    void writeText(const QString &value);
+    void writeNumber(double value);
 
     // The finished text; every object and array must have been closed.
     QString finish();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "isodate.h"
+#include "projectcalendar.h"
 #include "recordlist.h"
 
 #include <QList>
@@ -114,6 +115,8 @@ struct ProjectDocument
     RecordList<Milestone> milestones;
     RecordList<Dependency> dependencies;
     PrintSettings print;
+    // Absent in files written before working days were planned: they show only weekends.
+    std::optional<ProjectCalendar> calendar;
     friend bool operator==(const ProjectDocument &, const ProjectDocument &) = default;
 };
 

@@ -1,5 +1,6 @@
 #include "projectfile.h"
 
+#include "calendarfile.h"
 #include "isodate.h"
 #include "jsonreader.h"
 #include "jsonwriter.h"
@@ -364,6 +365,8 @@ void repairDocument(ProjectDocument &document)
     });
 
     repairPrintSettings(document.print);
+    if (document.calendar)
+        repairCalendar(*document.calendar);
 }
 
 // ---- Reading a file ---------------------------------------------------------------------
@@ -377,6 +380,7 @@ std::optional<ProjectDocument> readProject(JsonMemberReader &reader)
     SharedTexts shared;
     JsonTree project;
     JsonTree print;
+    JsonTree calendar;
     bool ok = true;
     while (ok && reader.nextMember()) {
         const QStringView key = reader.key();
@@ -394,6 +398,8 @@ std::optional<ProjectDocument> readProject(JsonMemberReader &reader)
             ok = readList(reader, document.dependencies, shared, readDependency);
         else if (key == "print"_L1)
             ok = reader.readValue(print);
+        else if (key == "calendar"_L1)
+            ok = reader.readValue(calendar);
         else
             ok = reader.skipValue();
     }
@@ -401,6 +407,7 @@ std::optional<ProjectDocument> readProject(JsonMemberReader &reader)
         return std::nullopt;
     document.project = readProjectInfo(project.root());
     document.print = normalizePrintSettings(print.root());
+    document.calendar = readCalendar(calendar.root());
     repairDocument(document);
     return document;
 }
@@ -482,6 +489,8 @@ void writeDocument(JsonWriter &writer, const ProjectDocument &document)
     });
 
     writePrintSettings(writer, "print"_L1, document.print);
+    if (document.calendar)
+        writeCalendar(writer, *document.calendar);
 
     writer.end();
 }
@@ -564,6 +573,8 @@ ProjectDocument newProject()
     document.project.startDate = today;
     document.project.endDate = addDays(today, 90);
     document.phases.append(generalPhase());
+    // Files from before the calendar keep having none; a plan begun now counts its holidays.
+    document.calendar = ProjectCalendar();
     return document;
 }
 

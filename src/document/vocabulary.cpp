@@ -220,6 +220,35 @@ constexpr CatalogueEntry catalogue[] = {
     ENTRY(handoutIcsEach, "Agenda-bestand (.ics) per betrokkene"),
     ENTRY(handoutNoParties, "Dit project heeft nog geen betrokkenen."),
     ENTRY(oneProjectAtATime, "Wendra opent één project tegelijk; alleen het eerste bestand is geopend."),
+    // Working days: holidays, closures, the project calendar
+    ENTRY(nieuwjaarsdag, "Nieuwjaarsdag"),
+    ENTRY(goedeVrijdag, "Goede Vrijdag"),
+    ENTRY(eerstePaasdag, "Eerste Paasdag"),
+    ENTRY(tweedePaasdag, "Tweede Paasdag"),
+    ENTRY(koningsdag, "Koningsdag"),
+    ENTRY(bevrijdingsdag, "Bevrijdingsdag"),
+    ENTRY(hemelvaartsdag, "Hemelvaartsdag"),
+    ENTRY(eerstePinksterdag, "Eerste Pinksterdag"),
+    ENTRY(tweedePinksterdag, "Tweede Pinksterdag"),
+    ENTRY(eersteKerstdag, "Eerste Kerstdag"),
+    ENTRY(tweedeKerstdag, "Tweede Kerstdag"),
+    ENTRY(calendar, "Kalender"),
+    ENTRY(workdays, "Werkdagen"),
+    ENTRY(publicHolidays, "Nationale feestdagen zijn vrij"),
+    ENTRY(holidaysOfYear, "Feestdagen in {jaar}"),
+    ENTRY(closures, "Sluitingen"),
+    ENTRY(addClosure, "Sluiting toevoegen"),
+    ENTRY(closureName, "Naam van de sluiting"),
+    ENTRY(firstDay, "Eerste dag"),
+    ENTRY(lastDay, "Laatste dag"),
+    ENTRY(closuresEmpty, "Nog geen sluitingen, zoals de bouwvak of een kerstreces."),
+    ENTRY(workdayRequired, "Kies ten minste één werkdag."),
+    ENTRY(closureNameRequired, "Geef de sluiting een naam."),
+    ENTRY(durationUnit, "Duur tellen in"),
+    ENTRY(calendarDays, "Kalenderdagen"),
+    ENTRY(workdaysDuration, "Duur in werkdagen"),
+    ENTRY(startsOnDayOff, "Begint op een niet-werkdag: {dag}"),
+    ENTRY(endsOnDayOff, "Eindigt op een niet-werkdag: {dag}"),
 };
 // clang-format on
 #undef ENTRY
@@ -396,6 +425,11 @@ const QStringList &partyColours()
 QString formatDuration(qint64 days)
 {
     return QString::number(days) + u" d"_s;
+}
+
+QString formatWorkingDuration(qint64 days)
+{
+    return QString::number(days) + u" wd"_s;
 }
 
 QString projectNumberLabel(const QString &number)

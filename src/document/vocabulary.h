@@ -212,7 +212,36 @@ enum class MessageKey {
     handoutNoParties,
     // start-up
     oneProjectAtATime,
-    lastKey = oneProjectAtATime
+    // Working days: holidays, closures, the project calendar
+    nieuwjaarsdag,
+    goedeVrijdag,
+    eerstePaasdag,
+    tweedePaasdag,
+    koningsdag,
+    bevrijdingsdag,
+    hemelvaartsdag,
+    eerstePinksterdag,
+    tweedePinksterdag,
+    eersteKerstdag,
+    tweedeKerstdag,
+    calendar,
+    workdays,
+    publicHolidays,
+    holidaysOfYear,
+    closures,
+    addClosure,
+    closureName,
+    firstDay,
+    lastDay,
+    closuresEmpty,
+    workdayRequired,
+    closureNameRequired,
+    durationUnit,
+    calendarDays,
+    workdaysDuration,
+    startsOnDayOff,
+    endsOnDayOff,
+    lastKey = endsOnDayOff
 };
 
 // The catalogue text of a key, e.g. msg(MessageKey::invalidProject).
@@ -258,6 +287,7 @@ const Palette &palette();
 const QStringList &partyColours();
 
 QString formatDuration(qint64 days);               // "5 d"
+QString formatWorkingDuration(qint64 days);        // "8 wd"
 QString projectNumberLabel(const QString &number); // "Project: SB-2026-014", "Project: —"
 QString savedLabel(const QString &text);           // "Opgeslagen: ..."
 // A failure message with its reason: "Het projectbestand kon niet worden opgeslagen: de schijf

@@ -95,7 +95,7 @@ void PlannerView::dragTo(const QPointF &windowPos)
             m_model.updateTask(document, row);
             viewport()->update();
         }
-        showDragTip(windowPos, dragTipText(span.start, span.end));
+        showDragTip(windowPos, dragTipText(span.start, span.end, m_model.daysOff().calendar()));
         return;
     }
     const IsoDate date = addDays(drag.initialStart, delta);
@@ -106,7 +106,7 @@ void PlannerView::dragTo(const QPointF &windowPos)
         m_model.updateMilestone(document, row);
         viewport()->update();
     }
-    showDragTip(windowPos, dragTipText(date, date));
+    showDragTip(windowPos, dragTipText(date, date, WorkCalendar()));
 }
 
 void PlannerView::finishDrag()

@@ -174,6 +174,14 @@ TipTarget headTipAt(const PlannerFrame &frame, const QPoint &pos)
         if (pos.y() < todayFlagHeight + 2 && std::abs(pos.x() - (line + 1)) <= todayFlagWidth / 2)
             return {TipSubject::TodayFlag};
     }
+    // A holiday or closure names itself on its day in the header.
+    const double x = pos.x() - g.layout.labelWidth + frame.scroll.x();
+    const qint64 dayIndex = qint64(std::floor(x / g.px));
+    if (x >= 0 && dayIndex < g.dayCount) {
+        const Day day(g.rangeStartDay + dayIndex);
+        if (frame.document.calendar && frame.model.daysOff().calendar().isDayOff(day))
+            return {TipSubject::DayOff, qsizetype(day.number())};
+    }
     return {};
 }
 

@@ -1,5 +1,6 @@
 #include "plannerview.h"
 
+#include "daysoffpaint.h"
 #include "plannercolumns.h"
 #include "plannertext.h"
 #include "style/styletokens.h"
@@ -162,6 +163,10 @@ void PlannerView::paintContents(QPainter &painter, const QRect &exposed) const
         if (visibleX(run.x, run.w))
             painter.fillRect(QRectF(run.x, 0, run.w, bodyHeight), tokenColour(weekend));
     }
+    for (const BarSpan &run : m_model.dayOffRuns()) {
+        if (visibleX(run.x, run.w))
+            painter.fillRect(QRectF(run.x, 0, run.w, bodyHeight), tokenColour(dayOff));
+    }
     for (double x : m_model.monthStarts()) {
         if (visibleX(x, 1))
             painter.fillRect(QRectF(x, 0, 1, bodyHeight), tokenColour(strongRule));
@@ -205,6 +210,9 @@ void PlannerView::paintContents(QPainter &painter, const QRect &exposed) const
             const QRectF box(model.bar.x, row.top + metrics.barTop, model.bar.w, metrics.barHeight);
             drawBar(painter, box, metrics.barRadius, hexColour(colours.wash),
                     hexColour(colours.solid), task.progress);
+            const PlannerModel::DayOffEnds daysOff = m_model.dayOffEnds(row.record);
+            if (daysOff.start || daysOff.end)
+                drawDayOffMarks(painter, box, daysOff.start, daysOff.end);
             const bool selectedRow = m_state.selection() &&
                                      m_state.selection()->kind == SelectionKind::Task &&
                                      m_state.selection()->id == row.id;
@@ -234,6 +242,8 @@ void PlannerView::paintContents(QPainter &painter, const QRect &exposed) const
                         metrics.diamondSize);
         }
     }
+    drawClosureNames(painter, m_model.closureSpans(), fonts.band, left, right, scrollY);
+
     // Foreground: the arrows, then the today line over everything in the time area.
     QPen arrowPen(tokenColour(dependency), dependencyWidth);
     arrowPen.setJoinStyle(Qt::MiterJoin);
@@ -324,11 +334,11 @@ void PlannerView::paintLabel(QPainter &painter, const PlannerFrame &frame, qsize
     QString name;
     switch (row.kind) {
     case RowKind::Phase:
-        cells = phaseCells(model.summary);
+        cells = phaseCells(model.summary, m_model.daysOff().calendar());
         name = document.phases[row.record].name;
         break;
     case RowKind::Task:
-        cells = taskCells(document.tasks[row.record]);
+        cells = taskCells(document.tasks[row.record], m_model.daysOff().calendar());
         name = taskDisplayName(document.tasks[row.record]);
         break;
     case RowKind::Milestone:
@@ -458,6 +468,11 @@ void PlannerView::paintHeader(QPainter &painter, const QRect &exposed,
             cell.label, Qt::AlignLeft | Qt::AlignVCenter);
     }
     painter.fillRect(QRectF(0, bandHeight, timeWidth, 1), tokenColour(lineSoft));
+    for (const BarSpan &run : m_model.dayOffRuns()) {
+        if (run.x + run.w >= left && run.x <= right)
+            painter.fillRect(QRectF(run.x, bandHeight + 1, run.w, bandHeight - 1),
+                             tokenColour(dayOff));
+    }
     for (const HeaderCell &cell : m_model.bands().bottom) {
         if (cell.x + cell.width < left || cell.x > right)
             continue;

@@ -23,12 +23,25 @@ QString percent(int value)
     return QString::number(value) + QLatin1Char('%');
 }
 
-RowCells spanCells(const IsoDate &start, const IsoDate &end, int progress)
+QString durationText(const IsoDate &start, const IsoDate &end, const WorkCalendar &calendar)
+{
+    return calendar.durationText(Day::fromIso(start), Day::fromIso(end));
+}
+
+// "Koningsdag", a closure's name, or for a weekend day its date: "za 01-05-2027".
+QString dayOffText(const IsoDate &date, const WorkCalendar &calendar)
+{
+    const QString name = calendar.dayOffName(Day::fromIso(date));
+    return name.isEmpty() ? weekdayAbbrev(date) + QLatin1Char(' ') + formatDateLong(date) : name;
+}
+
+RowCells spanCells(const IsoDate &start, const IsoDate &end, int progress,
+                   const WorkCalendar &calendar)
 {
     RowCells cells;
     cells.start = formatDateShort(start);
     cells.end = formatDateShort(end);
-    cells.duration = formatDuration(inclusiveDays(start, end));
+    cells.duration = durationText(start, end, calendar);
     cells.progress = percent(progress);
     cells.dateLine = shortSpan(start, end);
     return cells;
@@ -36,14 +49,23 @@ RowCells spanCells(const IsoDate &start, const IsoDate &end, int progress)
 
 } // namespace
 
-QString taskTooltip(const ProjectDocument &document, const Task &task)
+QString taskTooltip(const ProjectDocument &document, const Task &task, const WorkCalendar &calendar)
 {
     QString text = shownText(task.name) + dot;
     if (const Party *party = findParty(document, task.partyId))
         text += shownText(partyDisplayName(*party)) + dot;
-    return text + formatDateLong(task.startDate) + dash + formatDateLong(task.endDate) + dot +
-           formatDuration(inclusiveDays(task.startDate, task.endDate)) + dot +
-           percent(task.progress);
+    text += formatDateLong(task.startDate) + dash + formatDateLong(task.endDate) + dot +
+            durationText(task.startDate, task.endDate, calendar) + dot + percent(task.progress);
+    if (!document.calendar)
+        return text;
+    if (!calendar.isWorkingDay(Day::fromIso(task.startDate)))
+        text += QLatin1Char('\n') + msg(MessageKey::startsOnDayOff)
+                                        .replace(u"{dag}"_s, dayOffText(task.startDate, calendar));
+    if (!calendar.isWorkingDay(Day::fromIso(task.endDate)))
+        text +=
+            QLatin1Char('\n') +
+            msg(MessageKey::endsOnDayOff).replace(u"{dag}"_s, dayOffText(task.endDate, calendar));
+    return text;
 }
 
 QString milestoneTooltip(const Milestone &milestone)
@@ -51,16 +73,16 @@ QString milestoneTooltip(const Milestone &milestone)
     return shownText(milestone.name) + dot + formatDateLong(milestone.date);
 }
 
-QString dragTipText(const IsoDate &start, const IsoDate &end)
+QString dragTipText(const IsoDate &start, const IsoDate &end, const WorkCalendar &calendar)
 {
-    if (start == end)
+    if (start == end && !calendar.countsWorkdays())
         return formatDateLong(start);
-    return shortSpan(start, end) + dot + formatDuration(inclusiveDays(start, end));
+    return shortSpan(start, end) + dot + durationText(start, end, calendar);
 }
 
-RowCells taskCells(const Task &task)
+RowCells taskCells(const Task &task, const WorkCalendar &calendar)
 {
-    RowCells cells = spanCells(task.startDate, task.endDate, task.progress);
+    RowCells cells = spanCells(task.startDate, task.endDate, task.progress, calendar);
     cells.status = statusLabel(task.status);
     return cells;
 }
@@ -74,11 +96,11 @@ RowCells milestoneCells(const Milestone &milestone)
     return cells;
 }
 
-RowCells phaseCells(const std::optional<PhaseSummary> &summary)
+RowCells phaseCells(const std::optional<PhaseSummary> &summary, const WorkCalendar &calendar)
 {
     if (!summary)
         return {};
-    return spanCells(summary->start, summary->end, summary->progress);
+    return spanCells(summary->start, summary->end, summary->progress, calendar);
 }
 
 QString taskDisplayName(const Task &task)
@@ -86,7 +108,8 @@ QString taskDisplayName(const Task &task)
     return task.name.isEmpty() ? msg(MessageKey::unnamedTask) : task.name;
 }
 
-QString tooltipText(const ProjectDocument &document, const TipTarget &target, bool columnsCollapsed)
+QString tooltipText(const ProjectDocument &document, const TipTarget &target, bool columnsCollapsed,
+                    const WorkCalendar &calendar)
 {
     const qsizetype record = target.record;
     switch (target.subject) {
@@ -101,7 +124,7 @@ QString tooltipText(const ProjectDocument &document, const TipTarget &target, bo
     case TipSubject::Chevron:
         return msg(document.phases[record].collapsed ? MessageKey::expand : MessageKey::collapse);
     case TipSubject::TaskBar:
-        return taskTooltip(document, document.tasks[record]);
+        return taskTooltip(document, document.tasks[record], calendar);
     case TipSubject::Milestone:
         return milestoneTooltip(document.milestones[record]);
     case TipSubject::PriorityDot:
@@ -112,11 +135,13 @@ QString tooltipText(const ProjectDocument &document, const TipTarget &target, bo
         break;
     case TipSubject::TaskLabel: {
         const Task &task = document.tasks[record];
-        const QString tip = taskTooltip(document, task);
+        const QString tip = taskTooltip(document, task, calendar);
         return task.notes.isEmpty() ? tip : tip + QLatin1Char('\n') + shownText(task.notes);
     }
     case TipSubject::MilestoneLabel:
         return shownText(document.milestones[record].notes);
+    case TipSubject::DayOff:
+        return shownText(calendar.dayOffName(Day(record)));
     }
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include "document/operations.h"
 #include "document/project.h"
+#include "document/workcalendar.h"
 
 #include <QString>
 
@@ -13,14 +14,17 @@ namespace wendra {
 // date line of the stacked phone layout and the drag tip.
 
 // "{name} · {party} · {start} – {end} · {duration} · {progress}%", the party part only when the
-// task's party exists; the name as stored (shortened for showing), without a placeholder.
-QString taskTooltip(const ProjectDocument &document, const Task &task);
+// task's party exists; the name as stored (shortened for showing), without a placeholder. The
+// duration counts as the calendar says; with a calendar, a line follows for a start or an end
+// on a day that is not worked.
+QString taskTooltip(const ProjectDocument &document, const Task &task,
+                    const WorkCalendar &calendar);
 
 // The name, " · " and the date in long form.
 QString milestoneTooltip(const Milestone &milestone);
 
 // The date in long form when the span is one day, else "{start} – {end} · {duration}".
-QString dragTipText(const IsoDate &start, const IsoDate &end);
+QString dragTipText(const IsoDate &start, const IsoDate &end, const WorkCalendar &calendar);
 
 // The table cells after the name, by column key. Empty texts where a row kind has no value.
 struct RowCells
@@ -34,10 +38,10 @@ struct RowCells
     QString dateLine;
 };
 
-RowCells taskCells(const Task &task);
+RowCells taskCells(const Task &task, const WorkCalendar &calendar);
 RowCells milestoneCells(const Milestone &milestone);
 // A phase without tasks has no summary and shows empty cells.
-RowCells phaseCells(const std::optional<PhaseSummary> &summary);
+RowCells phaseCells(const std::optional<PhaseSummary> &summary, const WorkCalendar &calendar);
 
 // The name a task row shows: the stored name, or "Naamloze taak" when it is empty.
 QString taskDisplayName(const Task &task);
@@ -55,18 +59,20 @@ enum class TipSubject {
     PartyMark,      // a task's party mark
     TaskLabel,      // elsewhere on a task's label
     MilestoneLabel, // a milestone's label
+    DayOff,         // a holiday or closure day in the time header
 };
 
 struct TipTarget
 {
     TipSubject subject = TipSubject::None;
-    qsizetype record = -1; // into the phases, tasks or milestones, as the subject names
+    qsizetype record = -1; // into the phases, tasks or milestones, as the subject names; the
+                           // day number for a day off
     friend bool operator==(const TipTarget &, const TipTarget &) = default;
 };
 
 // The tooltip text; empty where there is none. A task's label adds its notes on a line of
 // their own, a milestone's label shows only its notes.
-QString tooltipText(const ProjectDocument &document, const TipTarget &target,
-                    bool columnsCollapsed);
+QString tooltipText(const ProjectDocument &document, const TipTarget &target, bool columnsCollapsed,
+                    const WorkCalendar &calendar);
 
 } // namespace wendra

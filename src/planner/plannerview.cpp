@@ -189,10 +189,11 @@ bool PlannerView::viewportEvent(QEvent *event)
     switch (event->type()) {
     case QEvent::ToolTip: {
         const auto *help = static_cast<QHelpEvent *>(event);
-        const QString text = m_rendered && !m_drag
-                                 ? tooltipText(m_state.file(), tipTargetAt(frame(), help->pos()),
-                                               m_state.columnsCollapsed())
-                                 : QString();
+        const QString text =
+            m_rendered && !m_drag
+                ? tooltipText(m_state.file(), tipTargetAt(frame(), help->pos()),
+                              m_state.columnsCollapsed(), m_model.daysOff().calendar())
+                : QString();
         if (text.isEmpty())
             QToolTip::hideText();
         else

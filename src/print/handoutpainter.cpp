@@ -2,6 +2,7 @@
 
 #include "document/operations.h"
 #include "document/vocabulary.h"
+#include "document/workcalendar.h"
 #include "pagedrawing.h"
 #include "pagepainter.h"
 #include "pdfcanvas.h"
@@ -236,7 +237,7 @@ void HandoutPainter::paintRow(QPainter &painter, const HandoutRow &row, double y
                              row.phase,
                              formatDateLong(task.startDate),
                              formatDateLong(task.endDate),
-                             formatDuration(inclusiveDays(first, last)),
+                             WorkCalendar::of(m_document).durationText(first, last),
                              statusLabel(task.status),
                              QString::number(task.progress) + u'%'};
     double x = margin;

@@ -2,6 +2,7 @@
 
 #include "document/operations.h"
 #include "document/project.h"
+#include "document/workcalendar.h"
 #include "print/engine/printlayout.h"
 #include "print/engine/timescalemarks.h"
 
@@ -27,6 +28,8 @@ public:
     const IsoDate &today() const { return m_today; }
     // The logo as drawn on paper; null when there is none or it does not decode safely.
     const QImage &logo() const { return m_logo; }
+    // The project calendar's working days; only a document with a calendar shades its days off.
+    const WorkCalendar &workCalendar() const { return m_calendar; }
 
     // The record behind row `index` of the page (-1 when it no longer exists). Records that
     // share an id each keep their own row, in document order, as on screen.
@@ -43,6 +46,7 @@ private:
     ProjectDocument m_document;
     IsoDate m_today;
     QImage m_logo;
+    WorkCalendar m_calendar;
     QList<qsizetype> m_bandStarts;  // index of each band's first row among all rows
     QList<qsizetype> m_recordOfRow; // per row of the whole plan
     QHash<QString, qsizetype> m_taskById;

@@ -5,6 +5,7 @@
 #include "print/engine/pagegeometry.h"
 #include "print/engine/printlegend.h"
 #include "style/styletokens.h"
+#include "timeline/daysoff.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -37,9 +38,11 @@ constexpr PageType milestoneDateType{6.5};
 constexpr PageType legendTitleType{LegendConstants::titlePoints, true};
 constexpr PageType legendMetaType{LegendConstants::metaPoints};
 constexpr PageType footerType{8};
+constexpr PageType closureType{6.5};
 
 // Lengths of the page, in mm.
 constexpr double headerGap = 3;
+constexpr double closureNamePadding = 1;
 constexpr double periodRoom = 42;      // kept free for the periods on page 1
 constexpr double laterPeriodRoom = 48; // and on later pages
 constexpr double scaleRule = 0.15;
@@ -206,6 +209,8 @@ void PagePainter::paintBackground(QPainter &painter, const PrintPage &page, doub
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor::fromRgba(colours::printWeekend));
     painter.drawRects(weekends);
+    if (m_context.document().calendar)
+        paintDaysOff(painter, page, top, bottom);
 
     QList<QLineF> months;
     for (const double x : monthStarts(slice, page.dayWidth)) {
@@ -221,6 +226,27 @@ void PagePainter::paintBackground(QPainter &painter, const PrintPage &page, doub
         const double x = page.chartLeft + double(t) * page.dayWidth;
         usePen(painter, colours::today, todayLine);
         strokeLine(painter, x, top, x, bottom);
+    }
+}
+
+void PagePainter::paintDaysOff(QPainter &painter, const PrintPage &page, double top, double bottom)
+{
+    const RangeDaysOff daysOff({page.sliceStart, page.sliceEnd, page.dayCount},
+                               m_context.workCalendar());
+    QList<QRectF> shaded;
+    for (const BarSpan &run : daysOff.runs(page.dayWidth))
+        shaded.append(QRectF(page.chartLeft + run.x, top, std::min(run.w, page.chartWidth - run.x),
+                             bottom - top));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(colours::printDayOff));
+    painter.drawRects(shaded);
+    // A closure wide enough for its name carries it at the top of the rows, as on screen.
+    for (const RangeDaysOff::ClosureSpan &closure : daysOff.closures(page.dayWidth)) {
+        const double width = m_fonts.width(closure.name, closureType);
+        if (closure.name.isEmpty() || width + 2 * closureNamePadding > closure.span.w)
+            continue;
+        m_fonts.draw(painter, closure.name, page.chartLeft + closure.span.x + closureNamePadding,
+                     top + 3, closureType, colours::dayOffText);
     }
 }
 

@@ -32,6 +32,8 @@ private:
     void paintTitleBand(QPainter &painter, const PrintPage &page, double top, const QString &title);
     void paintScale(QPainter &painter, const PrintPage &page, double top);
     void paintBackground(QPainter &painter, const PrintPage &page, double top, double bottom);
+    // The holidays and closures of a document with a calendar, and the closures' names.
+    void paintDaysOff(QPainter &painter, const PrintPage &page, double top, double bottom);
     QHash<QString, double> paintRows(QPainter &painter, const PrintPage &page, double top);
     void paintPhaseRow(QPainter &painter, const PrintPage &page, const Phase &phase, double y,
                        double baseline);

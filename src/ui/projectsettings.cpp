@@ -1,5 +1,6 @@
 #include "projectsettings.h"
 
+#include "calendarsection.h"
 #include "core/appstate.h"
 #include "core/hostui.h"
 #include "dialogform.h"
@@ -140,6 +141,7 @@ void openProjectSettings(AppState &state, ModalDialog &modal, HostUi &ui,
     form->addRow(msg(MessageKey::start), c.start);
     form->addRow(msg(MessageKey::end), c.end);
     form->addRow(msg(MessageKey::logo), block, true);
+    addCalendarSection(form, state);
     c.error = form->addErrorLine();
     c.error->setText(message);
 

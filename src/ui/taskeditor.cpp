@@ -8,6 +8,7 @@
 #include "document/showntext.h"
 #include "document/validation.h"
 #include "document/vocabulary.h"
+#include "document/workcalendar.h"
 #include "longtextfield.h"
 #include "modaldialog.h"
 
@@ -28,11 +29,46 @@ const Task *findTask(const ProjectDocument &document, const QString &id)
     return at == document.tasks.cend() ? nullptr : &*at;
 }
 
-QString durationText(const IsoDate &start, const IsoDate &end)
+QString durationText(const IsoDate &start, const IsoDate &end, const WorkCalendar &calendar)
 {
     if (!isValidIsoDate(start) || !isValidIsoDate(end) || end < start)
         return u"—"_s;
-    return formatDuration(inclusiveDays(start, end));
+    return calendar.durationText(Day::fromIso(start), Day::fromIso(end));
+}
+
+// The longest task a working-day count sets the end for: some forty years of working days.
+constexpr int kMaxWorkdays = 9999;
+
+// A project counted in working days gets a field that sets the end from a number of working
+// days; typing into it moves the end, and moving the dates shows their count in it.
+void addWorkdaysField(DialogForm *form, DateField *start, DateField *end,
+                      const WorkCalendar &calendar)
+{
+    const auto count = [calendar, start, end]() -> QString {
+        const IsoDate first = start->value();
+        const IsoDate last = end->value();
+        if (!isValidIsoDate(first) || !isValidIsoDate(last) || last < first)
+            return {};
+        return QString::number(
+            calendar.workingDaysBetween(Day::fromIso(first), Day::fromIso(last)));
+    };
+    auto *field = new NumberField(1, kMaxWorkdays, count());
+    field->acceptDigitsOnly();
+    field->setObjectName(u"task-workdays"_s);
+    form->addRow(msg(MessageKey::workdaysDuration), field);
+    QObject::connect(
+        field, &QLineEdit::textEdited, end, [calendar, start, end](const QString &text) {
+            const int days = text.toInt();
+            if (days < 1 || days > kMaxWorkdays || !isValidIsoDate(start->value()))
+                return;
+            end->setValue(calendar.endAfterWorkingDays(Day::fromIso(start->value()), days).iso());
+        });
+    const auto follow = [field, count] {
+        if (!field->hasFocus())
+            field->setText(count());
+    };
+    QObject::connect(start, &DateField::changed, field, follow);
+    QObject::connect(end, &DateField::changed, field, follow);
 }
 
 struct TaskControls
@@ -139,7 +175,8 @@ void openTaskEditor(AppState &state, ModalDialog &modal, const QString &taskId,
     c.party = choiceList(partyChoices, initial.partyId);
     c.start = new DateField(initial.startDate);
     c.end = new DateField(initial.endDate);
-    c.duration = readonlyText(durationText(initial.startDate, initial.endDate));
+    const WorkCalendar calendar = WorkCalendar::of(document);
+    c.duration = readonlyText(durationText(initial.startDate, initial.endDate, calendar));
     c.status = choiceList(statusChoices, toText(initial.status));
     c.priority = choiceList(priorityChoices, toText(initial.priority));
     c.progress = new NumberField(0, 100, QString::number(initial.progress));
@@ -164,6 +201,8 @@ void openTaskEditor(AppState &state, ModalDialog &modal, const QString &taskId,
     form->addRow(msg(MessageKey::start), c.start);
     form->addRow(msg(MessageKey::end), c.end);
     form->addRow(msg(MessageKey::duration), c.duration);
+    if (calendar.countsWorkdays())
+        addWorkdaysField(form, c.start, c.end, calendar);
     form->addRow(msg(MessageKey::status), c.status);
     form->addRow(msg(MessageKey::priority), c.priority);
     form->addRow(msg(MessageKey::progress), c.progress);
@@ -172,8 +211,8 @@ void openTaskEditor(AppState &state, ModalDialog &modal, const QString &taskId,
     form->addRow(msg(MessageKey::notes), c.notes, true);
     c.error = form->addErrorLine();
 
-    const auto updateDuration = [c] {
-        c.duration->setText(durationText(c.start->value(), c.end->value()));
+    const auto updateDuration = [c, calendar] {
+        c.duration->setText(durationText(c.start->value(), c.end->value(), calendar));
     };
     QObject::connect(c.start, &DateField::changed, c.duration, updateDuration);
     QObject::connect(c.end, &DateField::changed, c.duration, updateDuration);

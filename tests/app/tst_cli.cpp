@@ -427,6 +427,7 @@ void TestCli::helpListsCommands()
     QVERIFY(help.out.contains("\n  sample "));
     QVERIFY(help.out.contains("\n  logo AFBEELDING [--type MIME]\n"));
     QVERIFY(help.out.contains("\n  export BESTAND --format pdf|csv|png -o UITVOER [OPTIES]\n"));
+    QVERIFY(help.out.contains("\n  holidays JAAR [BESTAND] "));
     QVERIFY(help.out.contains("\n  --version "));
 }
 
@@ -454,6 +455,8 @@ void TestCli::commandHelp_data()
     row("export", {"export", help},
         "Gebruik: wendra-cli export BESTAND --format pdf|csv|png -o UITVOER [OPTIES]\n",
         "--format pdf|csv|png");
+    row("holidays", {"holidays", help}, "Gebruik: wendra-cli holidays JAAR [BESTAND]\n",
+        "-h, --help");
     row("host", {"host", shortHelp}, "Gebruik: wendra-cli host OPDRACHT [JSON-ARGUMENTEN]\n",
         "-h, --help");
     // Asking for help wins over a call that would otherwise fail or write a file.

@@ -55,6 +55,8 @@ const char *const expectedKeys[] = {
     "handoutIcsEach", "handoutNoParties",
     // start-up
     "oneProjectAtATime",
+    // working days: holidays, closures, the project calendar
+    "nieuwjaarsdag", "goedeVrijdag", "eerstePaasdag", "tweedePaasdag", "koningsdag", "bevrijdingsdag", "hemelvaartsdag", "eerstePinksterdag", "tweedePinksterdag", "eersteKerstdag", "tweedeKerstdag", "calendar", "workdays", "publicHolidays", "holidaysOfYear", "closures", "addClosure", "closureName", "firstDay", "lastDay", "closuresEmpty", "workdayRequired", "closureNameRequired", "durationUnit", "calendarDays", "workdaysDuration", "startsOnDayOff", "endsOnDayOff",
 };
 // clang-format on
 
@@ -85,7 +87,7 @@ private slots:
         QSet<QByteArray> expected;
         for (const char *key : expectedKeys)
             expected.insert(QByteArray(key));
-        QCOMPARE(expected.size(), 183);
+        QCOMPARE(expected.size(), 211);
 
         QSet<QByteArray> actual;
         for (const char *key : messageKeys())

@@ -36,8 +36,12 @@ offers()
     fi
 }
 
-offers 'wendra-cli ' '--help --version csv export handout layout logo normalize pages pdf sample'
-offers 'wendra-cli h' 'handout'
+offers 'wendra-cli ' '--help --version csv export handout holidays layout logo normalize pages pdf sample'
+offers 'wendra-cli h' 'handout holidays'
+offers 'wendra-cli holidays ' ''
+offers 'wendra-cli holidays 2027 ' 'plan.wdproj plans'
+offers 'wendra-cli holidays 2027 plan.wdproj ' ''
+offers 'wendra-cli holidays -' '--help'
 offers 'wendra-cli p' 'pages pdf'
 offers 'wendra-cli normalize ' 'plan.wdproj plans'
 offers 'wendra-cli normalize plan.wdproj ' ''

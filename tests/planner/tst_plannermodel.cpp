@@ -151,6 +151,38 @@ private slots:
         QCOMPARE(model.row(3).bar, (BarSpan{23 * 20, 40}));
     }
 
+    // Holidays and closures are shaded apart from the weekend, closures carry their names, and a
+    // task on a day off is marked; a document without a calendar shows none of it.
+    void daysOff()
+    {
+        ProjectDocument document = chartDocument();
+        const PlannerModel without = built(document);
+        QVERIFY(without.dayOffRuns().isEmpty());
+        QVERIFY(!without.dayOffEnds(1).start && !without.dayOffEnds(1).end);
+
+        ProjectCalendar calendar;
+        calendar.closures = {
+            {u"Herfstvakantie"_s, Day::fromIso(u"2026-10-12"_s), Day::fromIso(u"2026-10-18"_s)}};
+        document.calendar = calendar;
+        PlannerModel model;
+        model.rebuild(chartDocument(), layoutMode(1440), ZoomLevel::Week, chartToday);
+        model.rebuild(document, layoutMode(1440), ZoomLevel::Week, chartToday);
+        // The weekdays of the closure only: its weekend keeps the weekend's own shading.
+        QCOMPARE(model.dayOffRuns(), (QList<BarSpan>{{180, 100}}));
+        QCOMPARE(model.closureSpans(),
+                 (QList<RangeDaysOff::ClosureSpan>{{{180, 140}, u"Herfstvakantie"_s}}));
+        QVERIFY(!model.dayOffEnds(0).start && !model.dayOffEnds(0).end);
+        QVERIFY(model.dayOffEnds(1).start && model.dayOffEnds(1).end);
+        compareModels(model, built(document));
+
+        // Moving the closure is a change of the document like any other.
+        document.calendar->closures[0].first = Day::fromIso(u"2026-10-26"_s);
+        document.calendar->closures[0].last = Day::fromIso(u"2026-10-26"_s);
+        model.rebuild(document, layoutMode(1440), ZoomLevel::Week, chartToday);
+        QCOMPARE(model.dayOffRuns(), (QList<BarSpan>{{460, 20}}));
+        QVERIFY(!model.dayOffEnds(1).start);
+    }
+
     void todayIndex_data()
     {
         QTest::addColumn<QString>("today");

@@ -65,7 +65,7 @@ private slots:
         ProjectDocument document;
         document.parties.append(
             {u"party-mason"_s, u"  "_s, u" Metselbedrijf Hoekstra "_s, {}, {}, {}});
-        QCOMPARE(wendra::taskTooltip(document, task), expected);
+        QCOMPARE(wendra::taskTooltip(document, task, WorkCalendar()), expected);
     }
 
     void dragTipText_data()
@@ -89,7 +89,63 @@ private slots:
         QFETCH(QString, start);
         QFETCH(QString, end);
         QFETCH(QString, expected);
-        QCOMPARE(wendra::dragTipText(start, end), expected);
+        QCOMPARE(wendra::dragTipText(start, end, WorkCalendar()), expected);
+    }
+
+    // A project counted in working days shows "wd" wherever a duration appears, and names a
+    // start or an end on a day that is not worked.
+    void workingDays_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("tooltip");
+        QTest::addColumn<QString>("dragTip");
+        QTest::newRow("two weeks over Koningsdag") << "2027-04-19"
+                                                   << "2027-04-30"
+                                                   << "Muren · 19-04-2027 – 30-04-2027 · 9 wd · 0%"
+                                                   << "19-04 – 30-04 · 9 wd";
+        QTest::newRow("starts on Koningsdag") << "2027-04-27"
+                                              << "2027-04-28"
+                                              << "Muren · 27-04-2027 – 28-04-2027 · 1 wd · 0%\n"
+                                                 "Begint op een niet-werkdag: Koningsdag"
+                                              << "27-04 – 28-04 · 1 wd";
+        QTest::newRow("ends on a Saturday in the closure")
+            << "2027-07-16"
+            << "2027-07-24"
+            << "Muren · 16-07-2027 – 24-07-2027 · 1 wd · 0%\n"
+               "Eindigt op een niet-werkdag: Bouwvak 2027"
+            << "16-07 – 24-07 · 1 wd";
+        QTest::newRow("one weekend day, both ends off")
+            << "2027-05-01"
+            << "2027-05-01"
+            << "Muren · 01-05-2027 – 01-05-2027 · 0 wd · 0%\n"
+               "Begint op een niet-werkdag: za 01-05-2027\n"
+               "Eindigt op een niet-werkdag: za 01-05-2027"
+            << "01-05 – 01-05 · 0 wd";
+    }
+    void workingDays()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(QString, tooltip);
+        QFETCH(QString, dragTip);
+        ProjectDocument document;
+        ProjectCalendar calendar;
+        calendar.durationUnit = DurationUnit::Workdays;
+        calendar.closures = {
+            {u"Bouwvak 2027"_s, Day::fromIso(u"2027-07-19"_s), Day::fromIso(u"2027-08-06"_s)}};
+        document.calendar = calendar;
+        const WorkCalendar work(calendar);
+        Task task;
+        task.name = u"Muren"_s;
+        task.startDate = start;
+        task.endDate = end;
+        QCOMPARE(wendra::taskTooltip(document, task, work), tooltip);
+        QCOMPARE(wendra::dragTipText(start, end, work), dragTip);
+        QCOMPARE(taskCells(task, work).duration, dragTip.section(u" · "_s, 1));
+        QCOMPARE(wendra::tooltipText(document, {TipSubject::DayOff, Day::fromIso(start).number()},
+                                     false, work),
+                 work.dayOffName(Day::fromIso(start)));
     }
 
     void rowCells()
@@ -99,7 +155,7 @@ private slots:
         task.endDate = u"2026-10-20"_s;
         task.progress = 35;
         task.status = TaskStatus::InProgress;
-        const RowCells cells = taskCells(task);
+        const RowCells cells = taskCells(task, WorkCalendar());
         QCOMPARE(cells.status, u"In uitvoering"_s);
         QCOMPARE(cells.start, u"12-10"_s);
         QCOMPARE(cells.end, u"20-10"_s);
@@ -117,9 +173,10 @@ private slots:
         QCOMPARE(milestone.dateLine, u"22-12"_s);
 
         // A phase without tasks shows nothing in its cells and no date line.
-        const RowCells empty = phaseCells(std::nullopt);
+        const RowCells empty = phaseCells(std::nullopt, WorkCalendar());
         QVERIFY(empty.start.isEmpty() && empty.dateLine.isEmpty() && empty.progress.isEmpty());
-        const RowCells phase = phaseCells(PhaseSummary{u"2026-09-21"_s, u"2026-10-20"_s, 41});
+        const RowCells phase =
+            phaseCells(PhaseSummary{u"2026-09-21"_s, u"2026-10-20"_s, 41}, WorkCalendar());
         QCOMPARE(phase.status, QString());
         QCOMPARE(phase.duration, u"30 d"_s);
         QCOMPARE(phase.progress, u"41%"_s);
@@ -163,7 +220,8 @@ private slots:
         QFETCH(qsizetype, record);
         QFETCH(bool, columnsCollapsed);
         QFETCH(QString, expected);
-        QCOMPARE(wendra::tooltipText(chartDocument(), {subject, record}, columnsCollapsed),
+        QCOMPARE(wendra::tooltipText(chartDocument(), {subject, record}, columnsCollapsed,
+                                     WorkCalendar()),
                  expected);
     }
 
@@ -185,7 +243,7 @@ private slots:
         document.tasks[0].notes = huge;
         document.milestones[0].name = huge;
         document.milestones[0].notes = huge;
-        const QString tip = wendra::tooltipText(document, {subject, 0}, false);
+        const QString tip = wendra::tooltipText(document, {subject, 0}, false, WorkCalendar());
         QVERIFY(tip.contains(shownText(huge)));
         QVERIFY2(tip.size() < 3 * kShownTextLimit, qPrintable(QString::number(tip.size())));
     }

@@ -106,6 +106,8 @@ private slots:
     void formulaCells();
     void phaseThenTaskOrder();
     void readsBackWithColumnsIntact();
+    void workdaysColumn_data();
+    void workdaysColumn();
 };
 
 void TestCsvExport::field_data()
@@ -151,6 +153,41 @@ void TestCsvExport::emptyPlan()
     // Milestones and links are not part of the table.
     document.milestones.append({u"m"_s, u"Oplevering"_s, u"2026-12-01"_s, {}});
     QCOMPARE(csvText(document), QChar(0xFEFF) + header);
+}
+
+void TestCsvExport::workdaysColumn_data()
+{
+    QTest::addColumn<bool>("calendar");
+    QTest::addColumn<bool>("workdays");
+    QTest::addColumn<QString>("expected");
+    const QString row = u"Metselen;Afbouw;;2027-04-19;2027-05-07;19;Niet gestart;Normaal;0;\r\n"_s;
+    QTest::newRow("no calendar: the table as it always was") << false << false << header + row;
+    QTest::newRow("counted in calendar days: the same bytes") << true << false << header + row;
+    QTest::newRow("counted in working days: their column after the duration")
+        << true << true
+        << u"Taak;Fase;Betrokkene;Start;Einde;Duur;Werkdagen;Status;Prioriteit;Voortgang;"
+           "Notities\r\nMetselen;Afbouw;;2027-04-19;2027-05-07;19;12;Niet gestart;Normaal;0;\r\n"_s;
+}
+
+void TestCsvExport::workdaysColumn()
+{
+    QFETCH(bool, calendar);
+    QFETCH(bool, workdays);
+    QFETCH(QString, expected);
+    ProjectDocument document = documentWithPhases();
+    Task task = taskOf(u"b"_s, u"Metselen"_s, 1);
+    task.startDate = u"2027-04-19"_s;
+    task.endDate = u"2027-05-07"_s; // 15 weekdays less Koningsdag, Hemelvaartsdag and 7 May
+    document.tasks.append(task);
+    if (calendar) {
+        ProjectCalendar projectCalendar;
+        projectCalendar.closures = {
+            {u"Brug"_s, Day::fromIso(u"2027-05-07"_s), Day::fromIso(u"2027-05-07"_s)}};
+        if (workdays)
+            projectCalendar.durationUnit = DurationUnit::Workdays;
+        document.calendar = projectCalendar;
+    }
+    QCOMPARE(csvText(document), QChar(0xFEFF) + expected);
 }
 
 void TestCsvExport::rowValues_data()

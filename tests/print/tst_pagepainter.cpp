@@ -1,3 +1,4 @@
+#include "document/colours.h"
 #include "document/isodate.h"
 #include "print/pagepainter.h"
 
@@ -162,6 +163,8 @@ private slots:
     void todayLineOnlyOnItsPage();
     void logoOnlyWhereShown_data();
     void logoOnlyWhereShown();
+    void daysOffShaded_data();
+    void daysOffShaded();
     void legendLinesWhereThePageHoldsThem_data();
     void legendLinesWhereThePageHoldsThem();
 };
@@ -272,6 +275,41 @@ void TestPagePainter::todayLineOnlyOnItsPage_data()
     QTest::newRow("second page") << "2026-06-12" << 1 << 1;
     QTest::newRow("last day of the second page") << "2026-06-20" << 1 << 9;
     QTest::newRow("after both") << "2026-06-21" << -1 << 0;
+}
+
+void TestPagePainter::daysOffShaded_data()
+{
+    QTest::addColumn<bool>("calendar");
+    QTest::addColumn<int>("shadedDays");
+    // 18 to 31 May 2026: Tweede Pinksterdag on Monday the 25th is not worked; the closure
+    // covers Wednesday the 27th to Tuesday 2 June, of which the 27th, 28th and 29th are
+    // weekdays on the page.
+    QTest::newRow("without a calendar only weekends") << false << 0;
+    QTest::newRow("holiday and closure weekdays") << true << 4;
+}
+
+void TestPagePainter::daysOffShaded()
+{
+    QFETCH(bool, calendar);
+    QFETCH(int, shadedDays);
+    ProjectDocument document = fixture();
+    if (calendar) {
+        ProjectCalendar projectCalendar;
+        projectCalendar.closures = {
+            {u"Bouwvak"_s, Day::fromIso(u"2026-05-27"_s), Day::fromIso(u"2026-06-02"_s)}};
+        document.calendar = projectCalendar;
+    }
+    const PrintPage p = page(u"2026-05-18"_s, 14, 5, {{RowKind::Task, u"gone"_s}});
+    PagePainter painter(document, layoutOf({p}), u"2020-01-01"_s);
+    const QImage image = renderPageImage(painter, p, dpi);
+    const QRgb dayOff = colourTable::printDayOff;
+    int shaded = 0;
+    for (int day = 0; day < 14; ++day) {
+        // The middle of the day, low in the row, clear of the closure's name.
+        const double x = chartLeft + day * 5 + 2.5;
+        shaded += image.pixel(int(x * perMm), int((bodyTop + rowHeight - 1) * perMm)) == dayOff;
+    }
+    QCOMPARE(shaded, shadedDays);
 }
 
 void TestPagePainter::todayLineOnlyOnItsPage()

@@ -11,8 +11,9 @@ ACCENT = "#1F4E79"
 # At the opening size, 1440 x 900 (window coordinates).
 SETTINGS = (402, 21)
 PARTIES = (497, 21)
-SETTINGS_SAVE = (947, 726)
-SETTINGS_CANCEL = (869, 726)
+# The settings dialog with its calendar part fills the window's height.
+SETTINGS_SAVE = (947, 846)
+SETTINGS_CANCEL = (869, 846)
 FOCUSED_SWATCH = "#2F7D57"
 SWATCH_INSIDE = 18  # the side of a swatch's colour inside its white border
 

@@ -229,6 +229,40 @@ private slots:
         QVERIFY(!app.task(u"Binnenmuren"_s));
     }
 
+    // A project counted in working days shows them in the editor, and a number of working days
+    // typed there sets the end; moving a date counts again.
+    void workingDaysSetTheEnd()
+    {
+        App app;
+        app.state.commit([](ProjectDocument &d) {
+            d.calendar = ProjectCalendar();
+            d.calendar->durationUnit = DurationUnit::Workdays;
+        });
+        app.select(SelectionKind::Task, u"task-walls"_s);
+        app.chrome.commands().editSelectionCommand();
+        auto *start = app.field<DateField>(u"task-start"_s);
+        auto *end = app.field<DateField>(u"task-end"_s);
+        auto *workdays = app.field<QLineEdit>(u"task-workdays"_s);
+        QVERIFY(workdays);
+        app.typeInto(start->edit(), u"26-04-2027"_s);
+        app.typeInto(end->edit(), u"30-04-2027"_s);
+        QCOMPARE(workdays->text(), u"4"_s); // Koningsdag on the Tuesday
+        QCOMPARE(app.field<QLabel>(u"task-duration"_s)->text(), u"4 wd"_s);
+        app.typeInto(workdays, u"8"_s);
+        QCOMPARE(end->value(), u"2027-05-07"_s); // past Hemelvaartsdag, 6 May
+        QCOMPARE(app.field<QLabel>(u"task-duration"_s)->text(), u"8 wd"_s);
+        app.click(msg(MessageKey::saveAction));
+        QCOMPARE(app.task(u"Muren"_s)->endDate, u"2027-05-07"_s);
+    }
+
+    void calendarDaysNeedNoWorkdaysField()
+    {
+        App app;
+        app.select(SelectionKind::Task, u"task-walls"_s);
+        app.chrome.commands().editSelectionCommand();
+        QVERIFY(!app.field<QLineEdit>(u"task-workdays"_s));
+    }
+
     // A text of any length is kept whole, but shown shortened wherever it appears, so that
     // the window never lays out megabytes; a dialog field shows it whole only on demand.
     void longTextsStayWholeButShowShortened()

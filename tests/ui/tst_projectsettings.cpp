@@ -3,9 +3,11 @@
 #include "ui/dialogform.h"
 
 #include <QBuffer>
+#include <QCheckBox>
 #include <QFile>
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
 
@@ -214,6 +216,108 @@ private slots:
         app.click(msg(MessageKey::removeLogo));
         QVERIFY(showsNoLogo(app));
         QCOMPARE(app.errorLine(), logoError ? QString() : shown);
+    }
+
+    // The calendar part commits each change at once, as one undo step; a project without a
+    // calendar gets one with its first change and loses it again with the undo of that change.
+    void calendarChangesAreEachOneUndoStep()
+    {
+        App app;
+        QVERIFY(!app.state.file().calendar);
+        app.click(u"Instellingen"_s);
+        app.field<QCheckBox>(u"calendar-weekday-6"_s)->click();
+        QVERIFY(app.state.file().calendar);
+        QCOMPARE(app.state.file().calendar->workdays, quint8(0x3f));
+        QVERIFY(!app.state.file().calendar->publicHolidays);
+
+        app.field<QCheckBox>(u"calendar-public-holidays"_s)->click();
+        auto *bevrijdingsdag = app.field<QCheckBox>(u"calendar-holiday-bevrijdingsdag"_s);
+        QVERIFY(bevrijdingsdag->isEnabled() && !bevrijdingsdag->isChecked());
+        bevrijdingsdag->click();
+        QVERIFY(app.state.file().calendar->observes(PublicHoliday::Bevrijdingsdag));
+
+        auto *store = app.field<QPushButton>(u"closure-store"_s);
+        app.typeInto(app.field<QLineEdit>(u"closure-name"_s), u" Kerstreces "_s);
+        app.typeInto(app.field<DateField>(u"closure-first"_s)->edit(), u"21-12-2026"_s);
+        app.typeInto(app.field<DateField>(u"closure-last"_s)->edit(), u"08-01-2027"_s);
+        QTest::mouseClick(store, Qt::LeftButton);
+        QCOMPARE(app.state.file().calendar->closures,
+                 (QList<Closure>{{u"Kerstreces"_s, Day::fromIso(u"2026-12-21"_s),
+                                  Day::fromIso(u"2027-01-08"_s)}}));
+        QCOMPARE(app.field<QLineEdit>(u"closure-name"_s)->text(), QString());
+
+        // The new row shows once the event loop has turned.
+        QTRY_VERIFY(app.field<QPushButton>(u"closure-edit"_s));
+        QTest::mouseClick(app.field<QPushButton>(u"closure-edit"_s), Qt::LeftButton);
+        QCOMPARE(app.field<QLineEdit>(u"closure-name"_s)->text(), u"Kerstreces"_s);
+        app.typeInto(app.field<DateField>(u"closure-last"_s)->edit(), u"06-01-2027"_s);
+        QTest::mouseClick(store, Qt::LeftButton);
+        QCOMPARE(app.state.file().calendar->closures.size(), 1);
+        QCOMPARE(app.state.file().calendar->closures[0].last.iso(), u"2027-01-06"_s);
+
+        app.field<QComboBox>(u"calendar-duration-unit"_s)->setCurrentIndex(1);
+        QCOMPARE(app.state.file().calendar->durationUnit, DurationUnit::Workdays);
+        QTRY_VERIFY(app.field<QPushButton>(u"closure-delete"_s));
+        for (QWidget *up = store->parentWidget(); up; up = up->parentWidget()) {
+            if (auto *scroll = qobject_cast<QScrollArea *>(up))
+                scroll->ensureWidgetVisible(store);
+        }
+        app.screenshot(u"project-settings-calendar"_s);
+
+        QTest::mouseClick(app.field<QPushButton>(u"closure-delete"_s), Qt::LeftButton);
+        QVERIFY(app.state.file().calendar->closures.isEmpty());
+        QTRY_VERIFY(!app.field<QPushButton>(u"closure-delete"_s));
+
+        // Seven changes, seven steps back to no calendar at all.
+        for (int step = 0; step < 6; ++step) {
+            app.state.undoEdit();
+            QVERIFY(app.state.file().calendar);
+        }
+        app.state.undoEdit();
+        QVERIFY(!app.state.file().calendar);
+    }
+
+    void closuresAreChecked_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no name") << u"  "_s << u"01-07-2027"_s << u"02-07-2027"_s
+                                 << msg(MessageKey::closureNameRequired);
+        QTest::newRow("no first day")
+            << u"Bouwvak"_s << u""_s << u"02-07-2027"_s << msg(MessageKey::dateInvalid);
+        QTest::newRow("last before first") << u"Bouwvak"_s << u"02-07-2027"_s << u"01-07-2027"_s
+                                           << msg(MessageKey::endBeforeStart);
+    }
+    void closuresAreChecked()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        QFETCH(QString, message);
+        App app;
+        app.click(u"Instellingen"_s);
+        app.typeInto(app.field<QLineEdit>(u"closure-name"_s), name);
+        app.typeInto(app.field<DateField>(u"closure-first"_s)->edit(), first);
+        app.typeInto(app.field<DateField>(u"closure-last"_s)->edit(), last);
+        QTest::mouseClick(app.field<QPushButton>(u"closure-store"_s), Qt::LeftButton);
+        QCOMPARE(app.field<QLabel>(u"closure-error"_s)->text(), message);
+        QVERIFY(!app.state.file().calendar);
+    }
+
+    void theLastWorkingWeekdayStays()
+    {
+        App app;
+        app.click(u"Instellingen"_s);
+        for (int weekday = 1; weekday <= 4; ++weekday)
+            app.field<QCheckBox>(u"calendar-weekday-%1"_s.arg(weekday))->click();
+        QCOMPARE(app.state.file().calendar->workdays, quint8(0x10));
+        auto *friday = app.field<QCheckBox>(u"calendar-weekday-5"_s);
+        friday->click();
+        QVERIFY(friday->isChecked());
+        QCOMPARE(app.state.file().calendar->workdays, quint8(0x10));
+        QCOMPARE(app.field<QLabel>(u"calendar-error"_s)->text(), msg(MessageKey::workdayRequired));
     }
 
     void onlyANewPeriodMovesTheChart_data()

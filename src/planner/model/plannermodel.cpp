@@ -47,6 +47,12 @@ void PlannerModel::rebuild(const ProjectDocument &document, const LayoutMode &la
     summarisePhases(document);
 
     auto bandsKey = std::make_tuple(range, g.px, zoom, today);
+    if (bandsKey != m_bandsKey || !m_built || document.calendar != m_source.calendar) {
+        m_marksDaysOff = document.calendar.has_value();
+        m_daysOff = RangeDaysOff(range, WorkCalendar::of(document));
+        m_dayOffRuns = m_marksDaysOff ? m_daysOff.runs(g.px) : QList<BarSpan>();
+        m_closureSpans = m_daysOff.closures(g.px);
+    }
     if (bandsKey != m_bandsKey) {
         m_bands = headerBands(range, g.px, zoom, today);
         m_weekends = weekendRuns(range, g.px);
@@ -73,7 +79,7 @@ std::optional<QList<qsizetype>> PlannerModel::changedTasks(const ProjectDocument
     if (!m_built || m_sourceKey != std::make_tuple(layout, zoom, today, range) ||
         document.tasks.size() != m_source.tasks.size() || document.phases != m_source.phases ||
         document.milestones != m_source.milestones ||
-        document.dependencies != m_source.dependencies)
+        document.dependencies != m_source.dependencies || document.calendar != m_source.calendar)
         return std::nullopt;
     QList<qsizetype> changed = m_draggedTasks;
     bool rowsKept = true;
@@ -88,6 +94,14 @@ std::optional<QList<qsizetype>> PlannerModel::changedTasks(const ProjectDocument
     if (!rowsKept || changed.size() > maxTasksUpdatedInPlace)
         return std::nullopt;
     return changed;
+}
+
+PlannerModel::DayOffEnds PlannerModel::dayOffEnds(qsizetype record) const
+{
+    if (!m_marksDaysOff)
+        return {};
+    const auto [start, end] = m_taskDays[record];
+    return {!m_daysOff.isWorkingDay(Day(start)), !m_daysOff.isWorkingDay(Day(end))};
 }
 
 qsizetype PlannerModel::rowOf(RowKind kind, const QString &id) const

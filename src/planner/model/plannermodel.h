@@ -3,6 +3,7 @@
 #include "document/operations.h"
 #include "document/project.h"
 #include "document/zoomlevel.h"
+#include "timeline/daysoff.h"
 #include "timeline/dependencyarrows.h"
 #include "timeline/layoutmode.h"
 #include "timeline/plannerrows.h"
@@ -68,6 +69,18 @@ public:
     const HeaderBands &bands() const { return m_bands; }
     const QList<BarSpan> &weekends() const { return m_weekends; }
     const QList<double> &monthStarts() const { return m_monthStarts; }
+    // The project calendar's holidays and closures in the range; nothing without a calendar.
+    const RangeDaysOff &daysOff() const { return m_daysOff; }
+    const QList<BarSpan> &dayOffRuns() const { return m_dayOffRuns; }
+    const QList<RangeDaysOff::ClosureSpan> &closureSpans() const { return m_closureSpans; }
+    // Whether the task (by document index) starts or ends on a day that is not worked; only a
+    // document with a calendar marks them.
+    struct DayOffEnds
+    {
+        bool start = false;
+        bool end = false;
+    };
+    DayOffEnds dayOffEnds(qsizetype record) const;
     // Today's day index when today lies inside the range.
     std::optional<int> todayIndex() const { return m_todayIndex; }
     const QList<DependencyLine> &lines() const { return m_lines; }
@@ -101,6 +114,10 @@ private:
     HeaderBands m_bands;
     QList<BarSpan> m_weekends;
     QList<double> m_monthStarts;
+    bool m_marksDaysOff = false;
+    RangeDaysOff m_daysOff;
+    QList<BarSpan> m_dayOffRuns;
+    QList<RangeDaysOff::ClosureSpan> m_closureSpans;
     std::optional<int> m_todayIndex;
     QList<DependencyLine> m_lines;
     QList<std::pair<qsizetype, qsizetype>> m_lineTasks; // task records of each line

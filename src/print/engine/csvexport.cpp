@@ -2,6 +2,7 @@
 
 #include "document/operations.h"
 #include "document/vocabulary.h"
+#include "document/workcalendar.h"
 
 #include <QHash>
 
@@ -39,23 +40,38 @@ void appendRow(QString &out, const QStringList &values)
 }
 
 // A byte order mark, so that spreadsheet programs read the table as UTF-8, and the header row.
-void appendHeader(QString &out)
+// Only a plan counted in working days gains their column, so every other table keeps its
+// columns byte for byte.
+void appendHeader(QString &out, const WorkCalendar &calendar)
 {
     out += QChar(0xFEFF);
-    appendRow(out, {msg(MessageKey::task), msg(MessageKey::phase), msg(MessageKey::party),
-                    msg(MessageKey::start), msg(MessageKey::end), msg(MessageKey::duration),
-                    msg(MessageKey::status), msg(MessageKey::priority), msg(MessageKey::progress),
-                    msg(MessageKey::notes)});
+    QStringList head = {msg(MessageKey::task),     msg(MessageKey::phase),
+                        msg(MessageKey::party),    msg(MessageKey::start),
+                        msg(MessageKey::end),      msg(MessageKey::duration),
+                        msg(MessageKey::status),   msg(MessageKey::priority),
+                        msg(MessageKey::progress), msg(MessageKey::notes)};
+    if (calendar.countsWorkdays())
+        head.insert(6, msg(MessageKey::workdays));
+    appendRow(out, head);
 }
 
 void appendTaskRow(QString &out, const Task &task, const QString &phaseName,
-                   const QString &partyName)
+                   const QString &partyName, const WorkCalendar &calendar)
 {
-    appendRow(out, {csvUserText(task.name), csvUserText(phaseName), csvUserText(partyName),
-                    task.startDate, task.endDate,
-                    QString::number(inclusiveDays(task.startDate, task.endDate)),
-                    statusLabel(task.status), priorityLabel(task.priority),
-                    QString::number(task.progress), csvUserText(task.notes)});
+    QStringList row = {csvUserText(task.name),
+                       csvUserText(phaseName),
+                       csvUserText(partyName),
+                       task.startDate,
+                       task.endDate,
+                       QString::number(inclusiveDays(task.startDate, task.endDate)),
+                       statusLabel(task.status),
+                       priorityLabel(task.priority),
+                       QString::number(task.progress),
+                       csvUserText(task.notes)};
+    if (calendar.countsWorkdays())
+        row.insert(6, QString::number(calendar.workingDaysBetween(Day::fromIso(task.startDate),
+                                                                  Day::fromIso(task.endDate))));
+    appendRow(out, row);
 }
 
 } // namespace
@@ -106,13 +122,15 @@ QString csvText(const ProjectDocument &document)
 
     QString out;
     out.reserve(128 + document.tasks.size() * 96);
-    appendHeader(out);
+    const WorkCalendar calendar = WorkCalendar::of(document);
+    appendHeader(out, calendar);
     for (const qsizetype p : byOrder(document.phases, phaseIndices)) {
         const Phase &phase = document.phases.at(p);
         for (const qsizetype t : byOrder(document.tasks, tasksOfPhase.value(phase.id))) {
             const Task &task = document.tasks.at(t);
             appendTaskRow(out, task, phase.name,
-                          task.partyId.isEmpty() ? QString() : partyNames.value(task.partyId));
+                          task.partyId.isEmpty() ? QString() : partyNames.value(task.partyId),
+                          calendar);
         }
     }
     return out;
@@ -121,10 +139,11 @@ QString csvText(const ProjectDocument &document)
 QString handoutCsvText(const ProjectDocument &document, const Handout &handout)
 {
     QString out;
-    appendHeader(out);
+    const WorkCalendar calendar = WorkCalendar::of(document);
+    appendHeader(out, calendar);
     for (const HandoutRow &row : handout.rows) {
         if (row.kind != HandoutRow::Kind::Milestone)
-            appendTaskRow(out, document.tasks.at(row.index), row.phase, row.party);
+            appendTaskRow(out, document.tasks.at(row.index), row.phase, row.party, calendar);
     }
     return out;
 }
