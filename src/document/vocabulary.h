@@ -199,7 +199,15 @@ enum class MessageKey {
     versionRestored,
     // start-up
     oneProjectAtATime,
-    lastKey = oneProjectAtATime
+    // links: successors moved along, the chain of a task, links in reversed order
+    successorMoved,
+    successorsMoved,
+    moveSuccessors,
+    showChain,
+    linkConflict,
+    linkConflicts,
+    linkConflictTip,
+    lastKey = linkConflictTip
 };
 
 // The catalogue text of a key, e.g. msg(MessageKey::invalidProject).
@@ -250,8 +258,10 @@ QString savedLabel(const QString &text);           // "Opgeslagen: ..."
 // A failure message with its reason: "Het projectbestand kon niet worden opgeslagen: de schijf
 // is vol."; the message alone when the reason is empty.
 QString failureLabel(MessageKey message, const QString &reason);
-QString pageCountLabel(int count);                      // "1 pagina", "3 pagina's"
-QString pageFooterLabel(int page, int count);           // "Planning - Pagina 2 van 5"
+QString pageCountLabel(int count);             // "1 pagina", "3 pagina's"
+QString successorsMovedLabel(qsizetype count); // "1 opvolger verschoven", "4 opvolgers ..."
+QString linkConflictsLabel(qsizetype count);   // "1 conflict", "2 conflicten"
+QString pageFooterLabel(int page, int count);  // "Planning - Pagina 2 van 5"
 QString orientationLabel(PrintOrientation orientation); // "Liggend" / "Staand"
 
 // "#rrggbb" in lower case from "#RRGGBB" or "#RGB" (surrounding blanks ignored); anything
