@@ -55,6 +55,8 @@ enum class TipSubject {
     PartyMark,      // a task's party mark
     TaskLabel,      // elsewhere on a task's label
     MilestoneLabel, // a milestone's label
+    ConflictMark,   // the warning beside a task that starts or ends before its predecessor;
+                    // its record is the predecessor
 };
 
 struct TipTarget
