@@ -13,25 +13,50 @@ QList<DaySpan> taskDaySpans(const ProjectDocument &document)
     return days;
 }
 
-LinkGraph::LinkGraph(const ProjectDocument &document)
+LinkGraph::LinkGraph(const ProjectDocument &document) : m_taskCount(document.tasks.size())
 {
-    const qsizetype count = document.tasks.size();
-    m_index.reserve(count);
-    // Backwards, so that the first task of an id is the one that stays.
-    for (qsizetype i = count - 1; i >= 0; --i)
-        m_index[document.tasks[i].id] = i;
-    m_successors.resize(count);
-    m_predecessors.resize(count);
+    m_index.reserve(m_taskCount);
+    m_byStorage.reserve(m_taskCount);
+    for (qsizetype i = 0; i < m_taskCount; ++i) {
+        const QString &id = document.tasks[i].id;
+        // Index plus one, so that a new entry (0) tells itself apart: the first task of an id
+        // keeps it, and every storage of that text names the first task too.
+        qsizetype &first = m_index[id];
+        if (first == 0)
+            first = i + 1;
+        m_byStorage[{id.constData(), id.size()}] = first - 1;
+    }
+    m_links.reserve(document.dependencies.size());
     for (qsizetype d = 0; d < document.dependencies.size(); ++d) {
         const Dependency &dependency = document.dependencies[d];
         const qsizetype from = indexOf(dependency.fromTaskId);
         const qsizetype to = indexOf(dependency.toTaskId);
-        if (from < 0 || to < 0 || from == to)
-            continue;
-        m_successors[from].append(m_links.size());
-        m_predecessors[to].append(m_links.size());
-        m_links.append({d, from, to});
+        if (from >= 0 && to >= 0 && from != to)
+            m_links.append({d, from, to});
     }
+    m_outgoing = group(m_links, m_taskCount, true);
+    m_incoming = group(m_links, m_taskCount, false);
+}
+
+qsizetype LinkGraph::indexOf(const QString &taskId) const
+{
+    const auto shared = m_byStorage.constFind({taskId.constData(), taskId.size()});
+    return shared != m_byStorage.cend() ? *shared : m_index.value(taskId, 0) - 1;
+}
+
+LinkGraph::Grouped LinkGraph::group(const QList<Link> &links, qsizetype taskCount, bool byFrom)
+{
+    Grouped grouped;
+    grouped.starts.fill(0, taskCount + 1);
+    for (const Link &link : links)
+        ++grouped.starts[(byFrom ? link.from : link.to) + 1];
+    for (qsizetype task = 0; task < taskCount; ++task)
+        grouped.starts[task + 1] += grouped.starts[task];
+    grouped.links.resize(links.size());
+    QList<qsizetype> next = grouped.starts;
+    for (qsizetype i = 0; i < links.size(); ++i)
+        grouped.links[next[byFrom ? links[i].from : links[i].to]++] = i;
+    return grouped;
 }
 
 namespace {
@@ -47,7 +72,7 @@ QList<qsizetype> reached(const LinkGraph &graph, qsizetype task, bool downward)
     found.append(task);
     for (qsizetype next = 0; next < found.size(); ++next) {
         const qsizetype current = found.at(next);
-        const QList<qsizetype> &links =
+        const std::span<const qsizetype> links =
             downward ? graph.outgoing(current) : graph.incoming(current);
         for (const qsizetype link : links) {
             const LinkGraph::Link &l = graph.links().at(link);
@@ -119,6 +144,25 @@ QList<qsizetype> linkConflicts(const LinkGraph &graph, const QList<DaySpan> &day
     return conflicts;
 }
 
+qsizetype ConflictCounter::count(const ProjectDocument &document)
+{
+    bool same =
+        m_count >= 0 && document.tasks.size() == m_tasks.size() && document.dependencies == m_links;
+    if (same) {
+        document.tasks.forEachUnshared(m_tasks, [&](qsizetype i) {
+            const Task &before = m_tasks.at(i);
+            const Task &after = document.tasks.at(i);
+            same = same && before.id == after.id && before.startDate == after.startDate &&
+                   before.endDate == after.endDate;
+        });
+    }
+    if (!same)
+        m_count = linkConflicts(LinkGraph(document), taskDaySpans(document)).size();
+    m_tasks = document.tasks;
+    m_links = document.dependencies;
+    return m_count;
+}
+
 QList<QList<qsizetype>> linkCycles(const LinkGraph &graph)
 {
     // Depth-first, without recursion (a chain may be thousands of links long). A link back to a
@@ -141,13 +185,13 @@ QList<QList<qsizetype>> linkCycles(const LinkGraph &graph)
         path.append({root, 0});
         while (!path.isEmpty()) {
             Step &step = path.last();
-            const QList<qsizetype> &out = graph.outgoing(step.task);
-            if (step.nextLink == out.size()) {
+            const std::span<const qsizetype> out = graph.outgoing(step.task);
+            if (step.nextLink == qsizetype(out.size())) {
                 marks[step.task] = Mark::Done;
                 path.removeLast();
                 continue;
             }
-            const qsizetype next = graph.links().at(out.at(step.nextLink++)).to;
+            const qsizetype next = graph.links().at(out[size_t(step.nextLink++)]).to;
             if (marks[next] == Mark::New) {
                 marks[next] = Mark::OnPath;
                 path.append({next, 0});

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <span>
+
 namespace wendra {
 
 // The days a task occupies, both included.
@@ -31,8 +33,8 @@ public:
     explicit LinkGraph(const ProjectDocument &document);
 
     // The index of the first task with that id, or -1.
-    qsizetype indexOf(const QString &taskId) const { return m_index.value(taskId, -1); }
-    qsizetype taskCount() const { return m_successors.size(); }
+    qsizetype indexOf(const QString &taskId) const;
+    qsizetype taskCount() const { return m_taskCount; }
 
     // Per link kept, in document order: its index in document.dependencies and its tasks.
     struct Link
@@ -43,15 +45,34 @@ public:
         friend bool operator==(const Link &, const Link &) = default;
     };
     const QList<Link> &links() const { return m_links; }
-    // Indices into links() of the links leaving or entering a task.
-    const QList<qsizetype> &outgoing(qsizetype task) const { return m_successors.at(task); }
-    const QList<qsizetype> &incoming(qsizetype task) const { return m_predecessors.at(task); }
+    // Indices into links() of the links leaving or entering a task, in document order.
+    std::span<const qsizetype> outgoing(qsizetype task) const { return m_outgoing.of(task); }
+    std::span<const qsizetype> incoming(qsizetype task) const { return m_incoming.of(task); }
 
 private:
-    QHash<QString, qsizetype> m_index;
+    // The links of every task in one array, grouped by task: a task's links lie between its
+    // start and the next task's, so ten thousand tasks cost two arrays, not ten thousand lists.
+    struct Grouped
+    {
+        QList<qsizetype> starts; // per task, and one more at the end
+        QList<qsizetype> links;
+        std::span<const qsizetype> of(qsizetype task) const
+        {
+            return std::span<const qsizetype>(links.constData() + starts.at(task),
+                                              size_t(starts.at(task + 1) - starts.at(task)));
+        }
+    };
+    static Grouped group(const QList<Link> &links, qsizetype taskCount, bool byFrom);
+
+    QHash<QString, qsizetype> m_index; // index plus one
+    // The same by the text's storage: a file's reader shares one string among equal ids, and a
+    // link made in the editor copies the task's id, so most look-ups end here without hashing
+    // the text. Storage and length together name one text.
+    QHash<std::pair<const void *, qsizetype>, qsizetype> m_byStorage;
     QList<Link> m_links;
-    QList<QList<qsizetype>> m_successors;
-    QList<QList<qsizetype>> m_predecessors;
+    qsizetype m_taskCount = 0;
+    Grouped m_outgoing;
+    Grouped m_incoming;
 };
 
 // The tasks that move along with `task`: those reached through its outgoing links, directly or
@@ -86,6 +107,21 @@ constexpr bool isConflict(const DaySpan &predecessor, const DaySpan &successor)
 // The links in conflict, as indices into graph.links(), in document order. `days` holds every
 // task's span by document index (taskDaySpans).
 QList<qsizetype> linkConflicts(const LinkGraph &graph, const QList<DaySpan> &days);
+
+// The number of links in conflict of the documents handed to it one after another, counted
+// again only when a document differs from the previous one in its links or in a task's id or
+// days: an edit of a task's progress or name, or a change of view, costs a comparison of the
+// record chunks it touched.
+class ConflictCounter
+{
+public:
+    qsizetype count(const ProjectDocument &document);
+
+private:
+    RecordList<Task> m_tasks;
+    RecordList<Dependency> m_links;
+    qsizetype m_count = -1; // none counted yet
+};
 
 // Every loop of links, each once: the tasks around it in link order, starting at the task that
 // comes first in the document.

@@ -9,11 +9,27 @@ namespace wendra {
 
 void PlannerView::updateChain()
 {
-    m_chain.clear();
     const std::optional<Selection> &selection = m_state.selection();
-    if (!m_state.showsChain() || !selection || selection->kind != SelectionKind::Task)
+    if (!m_state.showsChain() || !selection || selection->kind != SelectionKind::Task) {
+        m_chain.clear();
+        m_chainOf = {};
         return;
+    }
     const ProjectDocument &document = m_state.file();
+    // An edit of a task's dates, name or progress leaves the chain as it was: only other links,
+    // other tasks or another selection change it.
+    bool same = m_chainOf.taskId == selection->id &&
+                m_chainOf.tasks.size() == document.tasks.size() &&
+                m_chainOf.links == document.dependencies;
+    if (same) {
+        document.tasks.forEachUnshared(m_chainOf.tasks, [&](qsizetype i) {
+            same = same && m_chainOf.tasks.at(i).id == document.tasks.at(i).id;
+        });
+    }
+    m_chainOf = {selection->id, document.tasks, document.dependencies};
+    if (same)
+        return;
+    m_chain.clear();
     const LinkGraph graph(document);
     const QList<qsizetype> chain = linkChain(graph, graph.indexOf(selection->id));
     // A task without links has no chain to show: nothing is dimmed around it.
@@ -36,6 +52,7 @@ bool PlannerView::clearSelection()
         return false;
     m_state.setSelection(std::nullopt);
     m_chain.clear();
+    m_chainOf = {};
     viewport()->update();
     return true;
 }

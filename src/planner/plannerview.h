@@ -180,6 +180,14 @@ private:
 
     // Per task (document index): in the chain of the selected task. Empty: no chain shown.
     QList<bool> m_chain;
+    // What the chain was found for: the selected task, and the tasks and links at the time.
+    struct ChainSource
+    {
+        QString taskId;
+        RecordList<Task> tasks;
+        RecordList<Dependency> links;
+    };
+    ChainSource m_chainOf;
 
     PhaseNameEditor m_rename;
 

@@ -351,8 +351,7 @@ void Toolbar::refreshConflicts()
 {
     if (!m_conflicts)
         return;
-    const ProjectDocument &document = m_state.file();
-    const qsizetype count = linkConflicts(LinkGraph(document), taskDaySpans(document)).size();
+    const qsizetype count = m_conflictCount.count(m_state.file());
     const QString text = count > 0 ? linkConflictsLabel(count) : QString();
     if (m_conflicts->text() == text && m_conflicts->isHidden() == (count == 0))
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/links.h"
 #include "document/zoomlevel.h"
 #include "timeline/layoutmode.h"
 
@@ -113,6 +114,7 @@ private:
     FlowLayout *m_flow;
     QPointer<SaveStatusLabel> m_status;
     QPointer<QPushButton> m_conflicts;
+    ConflictCounter m_conflictCount;
     // What the buttons were built for. Everything else they show is fixed, and rebuilding
     // twenty styled buttons on every edit would cost a good part of a frame.
     struct Shown

@@ -78,6 +78,7 @@ private slots:
     void cycles();
     void duplicateIdsStandForTheFirstTask();
     void moveSuccessorsAlong();
+    void conflictCounterFollowsTheDays();
 };
 
 void TestLinks::movedWith_data()
@@ -285,6 +286,12 @@ void TestLinks::duplicateIdsStandForTheFirstTask()
     QCOMPARE(graph.indexOf(u"a"_s), 0);
     QCOMPARE(wendra::movedWith(graph, 0), QList<qsizetype>{3});
     QVERIFY(wendra::movedWith(graph, 2).isEmpty());
+    // A link that holds the second task's own string, as one made in the editor would, still
+    // names the first task of that id.
+    ProjectDocument shared = document;
+    shared.dependencies = {{u"x"_s, shared.tasks[2].id, shared.tasks[3].id}};
+    QCOMPARE(LinkGraph(shared).links().constFirst().from, 0);
+    QCOMPARE(LinkGraph(shared).indexOf(shared.tasks[2].id), 0);
 }
 
 void TestLinks::moveSuccessorsAlong()
@@ -303,6 +310,21 @@ void TestLinks::moveSuccessorsAlong()
     QCOMPARE(document.tasks[3].startDate, u"2026-09-01"_s);
     QCOMPARE(wendra::moveSuccessorsAlong(document, 0, end, end), 0);
     QCOMPARE(document.tasks[1].startDate, u"2026-09-04"_s);
+}
+
+void TestLinks::conflictCounterFollowsTheDays()
+{
+    ProjectDocument document = linkedTasks({u"a"_s, u"b"_s, u"c"_s}, {u"a>b"_s, u"b>c"_s});
+    ConflictCounter counter;
+    QCOMPARE(counter.count(document), 0);
+    document.tasks[1].startDate = u"2026-08-01"_s; // b before a
+    QCOMPARE(counter.count(document), 1);
+    document.tasks[1].progress = 50; // nothing the order depends on
+    QCOMPARE(counter.count(document), 1);
+    document.tasks[2].endDate = u"2026-09-04"_s; // c ends before b
+    QCOMPARE(counter.count(document), 2);
+    document.dependencies.removeLast();
+    QCOMPARE(counter.count(document), 1);
 }
 
 QTEST_APPLESS_MAIN(TestLinks)
