@@ -7,6 +7,7 @@
 #include "textoutputbench.h"
 
 #include "document/jsonreader.h"
+#include "document/links.h"
 #include "document/projectfile.h"
 
 #include <QDir>
@@ -100,6 +101,21 @@ void BM_NormalizeDocument(benchmark::State &state)
         benchmark::DoNotOptimize(normalizeDocument(document));
 }
 
+// Every link that reverses the order of work, from the document as it is: the links indexed,
+// the dates read, each link compared. 9 000 links among 10 000 tasks.
+void BM_LinkConflicts(benchmark::State &state)
+{
+    ProjectDocument document = generateProject(int(state.range(0)));
+    relinkWithLongChain(document, int(state.range(0)) * 9 / 10, 2000);
+    qsizetype found = 0;
+    for (auto _ : state) {
+        found = linkConflicts(LinkGraph(document), taskDaySpans(document)).size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["links"] = double(document.dependencies.size());
+    state.counters["conflicts"] = double(found);
+}
+
 constexpr auto kUnit = benchmark::kMillisecond;
 
 BENCHMARK(BM_JsonParseOnly)->Arg(100)->Arg(1000)->Arg(10000)->Unit(kUnit);
@@ -109,6 +125,7 @@ BENCHMARK(BM_ParseProjectUtf8)->Arg(100)->Arg(1000)->Arg(10000)->Unit(kUnit);
 BENCHMARK(BM_SerializeProject)->Arg(100)->Arg(1000)->Arg(10000)->Unit(kUnit);
 BENCHMARK(BM_SaveProjectText)->Arg(1000)->Arg(10000)->Unit(kUnit);
 BENCHMARK(BM_NormalizeDocument)->Arg(100)->Arg(1000)->Arg(10000)->Unit(kUnit);
+BENCHMARK(BM_LinkConflicts)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

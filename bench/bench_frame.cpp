@@ -122,6 +122,36 @@ void BM_FrameUndoRedo(benchmark::State &bench)
 }
 BENCHMARK(BM_FrameUndoRedo)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The pointer pressed on `grip` with `modifiers` held, then moving `dx` to the right and back
+// while the button is held, each step followed by the frame it shows.
+void measureDragSteps(benchmark::State &bench, Window &app, const QPointF &grip, double dx,
+                      Qt::KeyboardModifiers modifiers)
+{
+    QWidget *viewport = app.chrome.planner()->viewport();
+    const auto send = [viewport, modifiers](QEvent::Type type, const QPointF &at,
+                                            Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, modifiers);
+        QCoreApplication::sendEvent(viewport, &event);
+    };
+    send(QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton);
+    if (!app.state.dragging()) {
+        bench.SkipWithError("the press did not start a drag");
+        return;
+    }
+    QElapsedTimer clock;
+    qint64 spent = 0;
+    bool forth = true;
+    for (auto _ : bench) {
+        clock.start();
+        send(QEvent::MouseMove, grip + QPointF(forth ? dx : 0, 0), Qt::NoButton, Qt::LeftButton);
+        Window::settle();
+        spent += clock.nsecsElapsed();
+        forth = !forth;
+    }
+    send(QEvent::MouseButtonRelease, grip, Qt::LeftButton, Qt::NoButton);
+    reportFrames(bench, spent, bench.iterations());
+}
+
 // The pointer moving a bar by one day and back while the button is held: the live update of
 // the dragged row and its tip, as the user sees it during a drag.
 void BM_FrameDragStep(benchmark::State &bench)
@@ -147,31 +177,36 @@ void BM_FrameDragStep(benchmark::State &bench)
         bench.SkipWithError("no bar in view to drag");
         return;
     }
-    const auto send = [viewport](QEvent::Type type, const QPointF &at, Qt::MouseButton button,
-                                 Qt::MouseButtons held) {
-        QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, Qt::NoModifier);
-        QCoreApplication::sendEvent(viewport, &event);
-    };
-    send(QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton);
-    if (!app.state.dragging()) {
-        bench.SkipWithError("the press did not start a drag");
-        return;
-    }
-    const double days = 3.0 * pixelsPerDay(app.state.zoom());
-    QElapsedTimer clock;
-    qint64 spent = 0;
-    bool forth = true;
-    for (auto _ : bench) {
-        clock.start();
-        send(QEvent::MouseMove, grip + QPointF(forth ? days : 0, 0), Qt::NoButton, Qt::LeftButton);
-        Window::settle();
-        spent += clock.nsecsElapsed();
-        forth = !forth;
-    }
-    send(QEvent::MouseButtonRelease, grip, Qt::LeftButton, Qt::NoButton);
-    reportFrames(bench, spent, bench.iterations());
+    measureDragSteps(bench, app, grip, 3.0 * pixelsPerDay(app.state.zoom()), Qt::NoModifier);
 }
 BENCHMARK(BM_FrameDragStep)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Shift held while a bar is dragged: the first task and the 2 000 tasks that follow it through
+// their links move a day and back, with their phases' summaries, the arrows and the conflict
+// marks, and the window repaints. 9 000 links among 10 000 tasks.
+void BM_FrameShiftDragStep(benchmark::State &bench)
+{
+    Window app(int(bench.range(0)));
+    ProjectDocument document = app.state.file();
+    relinkWithLongChain(document, int(bench.range(0)) * 9 / 10, 2000);
+    app.state.loadDocument(document, std::nullopt, false, SaveStatus::Unsaved);
+    Window::settle();
+    PlannerView *planner = app.chrome.planner();
+    QWidget *viewport = planner->viewport();
+    const QString dragged = document.tasks.first().id;
+    planner->verticalScrollBar()->setValue(0);
+    planner->horizontalScrollBar()->setValue(planner->horizontalScrollBar()->value() +
+                                             int(planner->barRect(dragged).left()) -
+                                             viewport->width() / 2);
+    Window::settle();
+    const QPointF grip = planner->barRect(dragged).center();
+    if (!viewport->rect().contains(grip.toPoint())) {
+        bench.SkipWithError("the first bar is not in view");
+        return;
+    }
+    measureDragSteps(bench, app, grip, pixelsPerDay(app.state.zoom()), Qt::ShiftModifier);
+}
+BENCHMARK(BM_FrameShiftDragStep)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A task added at the end of the first phase, then undone: edits that change the chart's rows,
 // so its model is built anew rather than updated in place.

@@ -145,6 +145,23 @@ ProjectDocument generateProject(int taskCount)
     return document;
 }
 
+void relinkWithLongChain(ProjectDocument &document, int linkCount, int chainLength)
+{
+    document.dependencies = {};
+    const auto link = [&document](qsizetype from, qsizetype to) {
+        const QString &a = document.tasks.at(from).id;
+        const QString &b = document.tasks.at(to).id;
+        document.dependencies.append({a + u'>' + b, a, b});
+    };
+    for (qsizetype t = 1; t <= chainLength && t < document.tasks.size(); ++t)
+        link(t - 1, t);
+    for (qsizetype t = chainLength + 2;
+         t < document.tasks.size() && document.dependencies.size() < linkCount; ++t) {
+        if (t % 20 != 0)
+            link(t - 1, t);
+    }
+}
+
 } // namespace wendra
 
 namespace wendra {

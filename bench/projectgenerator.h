@@ -14,4 +14,10 @@ ProjectDocument generateProject(int taskCount);
 // one to seven days spread evenly over the project's period.
 ProjectDocument generateProjectWithCalendar(int taskCount, int closureCount);
 
+// The links replaced by `linkCount` others: one chain from the first task through the next
+// `chainLength` tasks in document order, then short runs of up to 19 links among the tasks
+// after it, so that the first task has `chainLength` successors. Every task keeps at most one
+// incoming link; the ids are the tasks' own, joined by ">".
+void relinkWithLongChain(ProjectDocument &document, int linkCount, int chainLength);
+
 } // namespace wendra

@@ -3,6 +3,7 @@
 // standard error with a non-zero exit status.
 
 #include "app/cliargs.h"
+#include "app/clicheck.h"
 #include "app/clihandout.h"
 #include "app/cliholidays.h"
 #include "app/cliio.h"
@@ -247,6 +248,19 @@ const QList<CliCommand> &commands()
              .run = exportHandout,
              .required = {u"party"_s, u"output"_s},
              .drawsPages = true},
+            {.name = u"check"_s,
+             .usage = u"check BESTAND [--json]"_s,
+             .summary = u"koppelingen in omgekeerde volgorde en kringen melden"_s,
+             .purpose =
+                 u"Meldt elke koppeling waarvan de opvolger eerder begint of eerder eindigt dan\n"
+                 "de voorganger, en elke kring van koppelingen, één per regel met tabs tussen\n"
+                 "de velden:\n"
+                 "  conflict ID NAAM START EINDE (voorganger) ID NAAM START EINDE (opvolger)\n"
+                 "  kring ID NAAM ID NAAM ...\n"
+                 "Afsluitstatus 0 zonder meldingen, 1 met meldingen, 2 voor een bestand dat\n"
+                 "geen project is. BESTAND - leest de standaardinvoer."_s,
+             .options = {{{u"json"_s}, {}, u"de meldingen als JSON op één regel"_s}, help},
+             .run = checkLinks},
             {.name = u"logo"_s,
              .usage = u"logo AFBEELDING [--type MIME]"_s,
              .summary = u"bedrijfslogo (PNG, JPG of SVG) inlezen zoals Projectinstellingen dat "

@@ -20,6 +20,8 @@ namespace wendra::cli {
 constexpr int kWriteError = 1;
 constexpr int kUsageError = 2;
 constexpr int kInputError = 2;
+// `check` found what it looks for; a script tells that from a bad file (2).
+constexpr int kFindings = 1;
 
 // The name that stands for standard input as FILE and for standard output after -o.
 inline bool isStandardStream(const QString &path)

@@ -17,6 +17,18 @@ namespace {
 const QString columnsKey = u"wd-columns"_s;
 const QString headerKey = u"wd-header"_s;
 const QString legendKey = u"wd-legend"_s;
+const QString chainKey = u"wd-chain"_s;
+const QString followKey = u"wd-follow"_s;
+
+// A switch stored as "on" or "off"; anything else, a missing key or an unreadable store leaves
+// it at its default.
+bool storedSwitch(const QSettings &settings, const QString &key, bool byDefault)
+{
+    if (settings.status() != QSettings::NoError)
+        return byDefault;
+    const QString value = settings.value(key).toString();
+    return value == "on"_L1 ? true : value == "off"_L1 ? false : byDefault;
+}
 
 // Only a stored "hidden" folds; any other value, a missing key or an unreadable store does not.
 bool storedCollapsed(const QSettings &settings, const QString &key)
@@ -73,6 +85,26 @@ AppState::AppState(EventLog &log, QObject *parent)
     m_columnsCollapsed = storedCollapsed(settings, columnsKey);
     m_headerCollapsed = storedCollapsed(settings, headerKey);
     m_legendCollapsed = storedCollapsed(settings, legendKey);
+    m_showsChain = storedSwitch(settings, chainKey, true);
+    m_movesSuccessors = storedSwitch(settings, followKey, false);
+}
+
+void AppState::storeSwitch(const QString &key, bool on)
+{
+    QSettings settings;
+    settings.setValue(key, on ? u"on"_s : u"off"_s);
+}
+
+void AppState::setShowsChain(bool shows)
+{
+    m_showsChain = shows;
+    storeSwitch(chainKey, shows);
+}
+
+void AppState::setMovesSuccessors(bool moves)
+{
+    m_movesSuccessors = moves;
+    storeSwitch(followKey, moves);
 }
 
 void AppState::storePreference(const QString &key, bool collapsed)

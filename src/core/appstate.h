@@ -69,6 +69,11 @@ public:
     bool columnsCollapsed() const { return m_columnsCollapsed; }
     bool headerCollapsed() const { return m_headerCollapsed; }
     bool legendCollapsed() const { return m_legendCollapsed; }
+    // The chain of the selected task drawn, the rest dimmed (a preference, on by default).
+    bool showsChain() const { return m_showsChain; }
+    // The task editor moves a task's successors along with its dates (a preference, off by
+    // default).
+    bool movesSuccessors() const { return m_movesSuccessors; }
     const QList<ProjectDocument> &undoSnapshots() const { return m_undo; } // oldest first
     const QList<ProjectDocument> &redoSnapshots() const { return m_redo; } // last undone last
 
@@ -113,6 +118,8 @@ public:
     void setColumnsCollapsed(bool collapsed);
     void setHeaderCollapsed(bool collapsed);
     void setLegendCollapsed(bool collapsed);
+    void setShowsChain(bool shows);
+    void setMovesSuccessors(bool moves);
 
     // Stores the status, writes a `status` event when it really changed (only with
     // StatusLog::Write) and notifies chrome either way (except with StatusLog::Silent). Any
@@ -161,6 +168,7 @@ private:
     // Ends a drag under way as its own undo step, before another edit.
     void settleDrag();
     void storePreference(const QString &key, bool collapsed);
+    void storeSwitch(const QString &key, bool on);
 
     EventLog &m_log;
     ProjectDocument m_file;
@@ -180,6 +188,8 @@ private:
     bool m_columnsCollapsed = false;
     bool m_headerCollapsed = false;
     bool m_legendCollapsed = false;
+    bool m_showsChain = true;
+    bool m_movesSuccessors = false;
     QList<ProjectDocument> m_undo;
     QList<ProjectDocument> m_redo;
     std::optional<ProjectDocument> m_dragSnapshot;

@@ -249,6 +249,14 @@ constexpr CatalogueEntry catalogue[] = {
     ENTRY(workdaysDuration, "Duur in werkdagen"),
     ENTRY(startsOnDayOff, "Begint op een niet-werkdag: {dag}"),
     ENTRY(endsOnDayOff, "Eindigt op een niet-werkdag: {dag}"),
+    // Links
+    ENTRY(successorMoved, "1 opvolger verschoven"),
+    ENTRY(successorsMoved, "{aantal} opvolgers verschoven"),
+    ENTRY(moveSuccessors, "Opvolgers meeschuiven"),
+    ENTRY(showChain, "Keten tonen"),
+    ENTRY(linkConflict, "1 conflict"),
+    ENTRY(linkConflicts, "{aantal} conflicten"),
+    ENTRY(linkConflictTip, "Start of einde vóór de voorganger {naam}"),
 };
 // clang-format on
 #undef ENTRY
@@ -453,6 +461,20 @@ QString failureLabel(MessageKey message, const QString &reason)
     if (because.endsWith(u'.'))
         because.chop(1);
     return text + u": "_s + because + u'.';
+}
+
+QString successorsMovedLabel(qsizetype count)
+{
+    if (count == 1)
+        return msg(MessageKey::successorMoved);
+    return msg(MessageKey::successorsMoved).replace(u"{aantal}"_s, QString::number(count));
+}
+
+QString linkConflictsLabel(qsizetype count)
+{
+    if (count == 1)
+        return msg(MessageKey::linkConflict);
+    return msg(MessageKey::linkConflicts).replace(u"{aantal}"_s, QString::number(count));
 }
 
 QString pageCountLabel(int count)

@@ -241,7 +241,15 @@ enum class MessageKey {
     workdaysDuration,
     startsOnDayOff,
     endsOnDayOff,
-    lastKey = endsOnDayOff
+    // links: successors moved along, the chain of a task, links in reversed order
+    successorMoved,
+    successorsMoved,
+    moveSuccessors,
+    showChain,
+    linkConflict,
+    linkConflicts,
+    linkConflictTip,
+    lastKey = linkConflictTip
 };
 
 // The catalogue text of a key, e.g. msg(MessageKey::invalidProject).
@@ -294,6 +302,8 @@ QString savedLabel(const QString &text);           // "Opgeslagen: ..."
 // is vol."; the message alone when the reason is empty.
 QString failureLabel(MessageKey message, const QString &reason);
 QString pageCountLabel(int count);               // "1 pagina", "3 pagina's"
+QString successorsMovedLabel(qsizetype count);   // "1 opvolger verschoven", "4 opvolgers ..."
+QString linkConflictsLabel(qsizetype count);     // "1 conflict", "2 conflicten"
 QString pageFooterLabel(int page, int count);    // "Planning - Pagina 2 van 5"
 QString handoutFooterLabel(int page, int count); // "Planning per betrokkene - Pagina 2 van 5"
 QString orientationLabel(PrintOrientation orientation); // "Liggend" / "Staand"

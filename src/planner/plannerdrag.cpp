@@ -2,6 +2,7 @@
 
 #include "plannerview.h"
 
+#include "document/vocabulary.h"
 #include "plannertext.h"
 #include "style/styletokens.h"
 
@@ -47,6 +48,12 @@ void PlannerView::startDrag(QMouseEvent *event, qsizetype row, DragMode mode)
     if (r.kind == RowKind::Task) {
         drag.initialStart = document.tasks[drag.record].startDate;
         drag.initialEnd = document.tasks[drag.record].endDate;
+        if (event->modifiers() & Qt::ShiftModifier) {
+            drag.followers = movedWith(LinkGraph(document), drag.record);
+            const QList<DaySpan> days = taskDaySpans(document);
+            for (const qsizetype follower : std::as_const(drag.followers))
+                drag.followerDays.append(days.at(follower));
+        }
     } else {
         drag.initialStart = drag.initialEnd = document.milestones[drag.record].date;
     }
@@ -93,6 +100,7 @@ void PlannerView::dragTo(const QPointF &windowPos)
             });
             drag.changed = true;
             m_model.updateTask(document, row);
+            moveFollowers(document, drag, span.end);
             viewport()->update();
         }
         showDragTip(windowPos, dragTipText(span.start, span.end, m_model.daysOff().calendar()));
@@ -109,6 +117,24 @@ void PlannerView::dragTo(const QPointF &windowPos)
     showDragTip(windowPos, dragTipText(date, date, WorkCalendar()));
 }
 
+void PlannerView::moveFollowers(const ProjectDocument &document, Drag &drag, const IsoDate &end)
+{
+    const Day before = Day::fromIso(drag.initialEnd);
+    const Day after = Day::fromIso(end);
+    if (drag.followers.isEmpty() || after - before == drag.followerShift)
+        return;
+    drag.followerShift = after - before;
+    m_state.moveDuringDrag([&drag, before, after](ProjectDocument &live) {
+        for (qsizetype i = 0; i < drag.followers.size(); ++i) {
+            const DaySpan moved = shiftedAlong(drag.followerDays.at(i), before, after);
+            Task &task = live.tasks[drag.followers.at(i)];
+            task.startDate = moved.start.iso();
+            task.endDate = moved.end.iso();
+        }
+    });
+    m_model.updateTasks(document, drag.followers);
+}
+
 void PlannerView::finishDrag()
 {
     if (!m_drag)
@@ -120,6 +146,8 @@ void PlannerView::finishDrag()
     if (drag.moved)
         m_suppressNextDoubleClick = true;
     m_state.endDrag(drag.changed);
+    if (drag.changed && drag.followerShift != 0 && m_toast)
+        m_toast(successorsMovedLabel(drag.followers.size()));
 }
 
 void PlannerView::showDragTip(const QPointF &windowPos, const QString &text)

@@ -55,6 +55,17 @@ QRectF taskBarBox(const PlannerFrame &frame, qsizetype row)
     return barBox(frame, row, m.barTop, m.barHeight);
 }
 
+QRectF conflictMarkBox(const PlannerFrame &frame, qsizetype row)
+{
+    const ColumnBox name = labelColumns(layoutOf(frame)).first();
+    const QRectF box = rowBox(frame, row);
+    const double centre = layoutOf(frame).dates
+                              ? stackedTextTop(box) + nameLineHeight(layoutOf(frame).mode) / 2
+                              : box.center().y();
+    return {name.left + name.width - conflictMarkGap - conflictMarkSize,
+            centre - conflictMarkSize / 2.0, double(conflictMarkSize), double(conflictMarkSize)};
+}
+
 QRectF phaseBarBox(const PlannerFrame &frame, qsizetype row)
 {
     if (!frame.model.row(row).hasBar)
@@ -98,6 +109,11 @@ QRectF nameBox(const PlannerFrame &frame, qsizetype row)
         const bool party =
             record >= 0 && findParty(frame.document, frame.document.tasks[record].partyId);
         left += taskIndent + dotSize + (party ? marksGap + dotSize : 0) + nameGap;
+        // The warning of a link in reversed order takes the end of the name column.
+        if (frame.model.conflictingPredecessor(row) >= 0) {
+            const double right = name.left + name.width - 2 * conflictMarkGap - conflictMarkSize;
+            return QRectF(left, box.top(), std::max(0.0, right - left), box.height());
+        }
         break;
     }
     case RowKind::Milestone:
@@ -210,6 +226,11 @@ TipTarget tipTargetAt(const PlannerFrame &frame, const QPoint &pos)
     case PlannerPart::Label:
         switch (frame.model.geometry().rows[hit.row].kind) {
         case RowKind::Task: {
+            if (conflictMarkBox(frame, hit.row).contains(pos)) {
+                if (const qsizetype predecessor = frame.model.conflictingPredecessor(hit.row);
+                    predecessor >= 0)
+                    return {TipSubject::ConflictMark, predecessor};
+            }
             const double marks = nameBox(frame, hit.row).left() - nameGap;
             // The priority dot and the party mark name what they stand for.
             if (pos.x() < marks && pos.x() >= marks - dotSize - marksGap - dotSize) {

@@ -49,6 +49,9 @@ QRectF rowBox(const PlannerFrame &frame, qsizetype row);
 QRectF taskBarBox(const PlannerFrame &frame, qsizetype row);
 // Empty for a phase without tasks, which has no bar.
 QRectF phaseBarBox(const PlannerFrame &frame, qsizetype row);
+// The warning mark of a task row whose incoming link is in conflict: at the end of the name
+// column, where it shows however the time area is scrolled.
+QRectF conflictMarkBox(const PlannerFrame &frame, qsizetype row);
 // A milestone's hit area, centred on its day.
 QRectF milestoneBox(const PlannerFrame &frame, qsizetype row);
 QRectF chevronBox(const PlannerFrame &frame, qsizetype row);

@@ -87,6 +87,23 @@ void drawArrowHead(QPainter &painter, const QPointF &end, const QPointF &from)
     painter.restore();
 }
 
+// A warning triangle with an exclamation mark, filled in `colour`.
+void drawConflictMark(QPainter &painter, const QRectF &box, const QColor &colour)
+{
+    const QPointF triangle[] = {{box.center().x(), box.top() + 1},
+                                {box.right(), box.bottom() - 1},
+                                {box.left(), box.bottom() - 1}};
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawPolygon(triangle, 3);
+    const double x = box.center().x() - 0.75;
+    painter.fillRect(QRectF(x, box.top() + 5, 1.5, box.height() - 10), Qt::white);
+    painter.fillRect(QRectF(x, box.bottom() - 4, 1.5, 1.5), Qt::white);
+    painter.restore();
+}
+
 void fillRounded(QPainter &painter, const QRectF &box, double radius, const QColor &colour)
 {
     QPainterPath path;
@@ -196,6 +213,9 @@ void PlannerView::paintContents(QPainter &painter, const QRect &exposed) const
                          tokenColour(lineSoft));
         if (!model.hasBar)
             continue;
+        // While a chain is shown, everything outside it steps back.
+        const bool full = row.kind == RowKind::Task ? inChain(row.record) : m_chain.isEmpty();
+        painter.setOpacity(full ? 1.0 : chainDimOpacity);
         if (row.kind == RowKind::Phase) {
             if (visibleX(model.bar.x, model.bar.w))
                 drawBar(painter,
@@ -242,25 +262,42 @@ void PlannerView::paintContents(QPainter &painter, const QRect &exposed) const
                         metrics.diamondSize);
         }
     }
+    painter.setOpacity(1.0);
     drawClosureNames(painter, m_model.closureSpans(), fonts.band, left, right, scrollY);
 
     // Foreground: the arrows, then the today line over everything in the time area.
     QPen arrowPen(tokenColour(dependency), dependencyWidth);
     arrowPen.setJoinStyle(Qt::MiterJoin);
-    for (const DependencyLine &line : m_model.lines()) {
+    const QColor delayed = hexColour(statusColour(TaskStatus::Delayed));
+    QPen conflictPen(delayed, dependencyWidth, Qt::CustomDashLine);
+    conflictPen.setDashPattern({conflictDash, conflictDash});
+    conflictPen.setJoinStyle(Qt::MiterJoin);
+    QPen chainPen = arrowPen;
+    chainPen.setWidthF(chainArrowWidth);
+    QPen chainConflictPen = conflictPen;
+    chainConflictPen.setWidthF(chainArrowWidth);
+    for (qsizetype i = 0; i < m_model.lines().size(); ++i) {
+        const DependencyLine &line = m_model.lines()[i];
         const DependencyEnds &e = line.ends;
         const QRectF box = QRectF(QPointF(std::min(e.x1, e.x2) - 10, std::min(e.y1, e.y2) - 6),
                                   QPointF(std::max(e.x1, e.x2) + 10, std::max(e.y1, e.y2) + 6));
         if (box.right() < left || box.left() > right || box.bottom() < top || box.top() > bottom)
             continue;
         const QList<QPointF> points = dependencyRoute(e);
-        painter.setPen(arrowPen);
+        const auto [from, to] = m_model.lineTasks(i);
+        const bool chained = !m_chain.isEmpty() && inChain(from) && inChain(to);
+        painter.setOpacity(m_chain.isEmpty() || chained ? 1.0 : chainDimOpacity);
+        if (chained)
+            painter.setPen(line.conflict ? chainConflictPen : chainPen);
+        else
+            painter.setPen(line.conflict ? conflictPen : arrowPen);
         painter.setBrush(Qt::NoBrush);
         painter.drawPolyline(points.constData(), int(points.size()));
         painter.setPen(Qt::NoPen);
-        painter.setBrush(tokenColour(dependency));
+        painter.setBrush(line.conflict ? delayed : tokenColour(dependency));
         drawArrowHead(painter, points.last(), points[points.size() - 2]);
     }
+    painter.setOpacity(1.0);
     QColor todayColour = tokenColour(today);
     todayColour.setAlphaF(float(todayLineOpacity));
     if (const std::optional<int> todayIndex = m_model.todayIndex())
@@ -374,6 +411,9 @@ void PlannerView::paintLabel(QPainter &painter, const PlannerFrame &frame, qsize
                         partyMarkRadius,
                         hexColour(normalizeColour(party->color, wendra::palette().muted)));
         }
+        if (m_model.conflictingPredecessor(r) >= 0)
+            drawConflictMark(painter, conflictMarkBox(frame, r),
+                             hexColour(statusColour(TaskStatus::Delayed)));
     } else {
         painter.setFont(fonts.mark);
         painter.setPen(tokenColour(accent));

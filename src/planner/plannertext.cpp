@@ -138,6 +138,9 @@ QString tooltipText(const ProjectDocument &document, const TipTarget &target, bo
         const QString tip = taskTooltip(document, task, calendar);
         return task.notes.isEmpty() ? tip : tip + QLatin1Char('\n') + shownText(task.notes);
     }
+    case TipSubject::ConflictMark:
+        return msg(MessageKey::linkConflictTip)
+            .replace(u"{naam}"_s, shownText(taskDisplayName(document.tasks[record])));
     case TipSubject::MilestoneLabel:
         return shownText(document.milestones[record].notes);
     case TipSubject::DayOff:

@@ -60,6 +60,8 @@ enum class TipSubject {
     TaskLabel,      // elsewhere on a task's label
     MilestoneLabel, // a milestone's label
     DayOff,         // a holiday or closure day in the time header
+    ConflictMark,   // the warning beside a task that starts or ends before its predecessor;
+                    // its record is the predecessor
 };
 
 struct TipTarget

@@ -89,6 +89,7 @@ void PlannerView::renderPlanner()
                     m_state.zoom(), todayIso());
     m_rendered = true;
     m_layoutKey = layoutKey(windowWidth, m_state.columnsCollapsed());
+    updateChain();
 
     placeRenameField();
     updateScrollBars();
@@ -152,6 +153,7 @@ void PlannerView::refreshPlanner()
 void PlannerView::selectRow(const Selection &selection)
 {
     m_state.setSelection(selection);
+    updateChain();
     viewport()->update();
 }
 
@@ -220,6 +222,9 @@ void PlannerView::mousePressEvent(QMouseEvent *event)
     const PlannerHit hit = hitTest(event->position().toPoint());
     switch (hit.part) {
     case PlannerPart::None:
+        // Empty space below the rows lets go of the selection and its chain.
+        if (event->position().y() >= headHeight)
+            clearSelection();
         return;
     case PlannerPart::FoldButton:
         m_state.setColumnsCollapsed(!m_state.columnsCollapsed());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/appstate.h"
+#include "document/links.h"
 #include "phasenameeditor.h"
 #include "plannercolumns.h"
 #include "plannerhits.h"
@@ -54,6 +55,14 @@ public:
     void refreshPlanner();
     // Selects without a notification; only the highlight changes.
     void selectRow(const Selection &selection);
+    // Whether a task (document index) is drawn in full: part of the selected task's chain, or
+    // no chain shown.
+    bool inChain(qsizetype taskRecord) const;
+    // Drops the selection, and with it the chain; false when nothing was selected.
+    bool clearSelection();
+    // Selects the successor of the next link in conflict after the selected one (the first when
+    // none is) and scrolls it into view.
+    void selectNextConflict();
 
     // The day at the left edge of the visible time area.
     std::optional<IsoDate> firstVisibleDate() const;
@@ -118,6 +127,11 @@ private:
         IsoDate initialEnd;
         bool changed = false;
         bool moved = false;
+        // With Shift: the tasks that move along (document indices), their days when the drag
+        // began, and how far they have been moved (days the dragged task's end moved).
+        QList<qsizetype> followers;
+        QList<DaySpan> followerDays;
+        qint64 followerShift = 0;
     };
 
     // The chart as the viewport shows it now; valid only after the first rendering.
@@ -141,8 +155,13 @@ private:
     void startDrag(QMouseEvent *event, qsizetype row, DragMode mode);
     static bool holdsDraggedRecord(const ProjectDocument &document, const Drag &drag);
     void dragTo(const QPointF &windowPos);
+    // Moves the tasks that follow the dragged one as its end moved to `end`.
+    void moveFollowers(const ProjectDocument &document, Drag &drag, const IsoDate &end);
     void finishDrag();
     void showDragTip(const QPointF &windowPos, const QString &text);
+
+    // The chain of the selected task, when it has one and the preference asks for it.
+    void updateChain();
 
     void placeRenameField();
     void watchWindow();
@@ -158,6 +177,17 @@ private:
     std::optional<Drag> m_drag;
     bool m_suppressNextDoubleClick = false;
     QLabel *m_dragTip = nullptr;
+
+    // Per task (document index): in the chain of the selected task. Empty: no chain shown.
+    QList<bool> m_chain;
+    // What the chain was found for: the selected task, and the tasks and links at the time.
+    struct ChainSource
+    {
+        QString taskId;
+        RecordList<Task> tasks;
+        RecordList<Dependency> links;
+    };
+    ChainSource m_chainOf;
 
     PhaseNameEditor m_rename;
 

@@ -1,5 +1,6 @@
 #include "pagepainter.h"
 
+#include "document/links.h"
 #include "document/vocabulary.h"
 #include "pagedrawing.h"
 #include "print/engine/pagegeometry.h"
@@ -50,6 +51,7 @@ constexpr double monthLine = 0.12;
 constexpr double todayLine = 0.35;
 constexpr double rowRule = 0.1;
 constexpr double dependencyLine = 0.25;
+constexpr double conflictDashes = 4; // dash and gap of a conflicting link, in line widths
 constexpr double legendRule = 0.2;
 constexpr double barRadius = 0.3;
 constexpr double barHeight = 3.2;
@@ -374,6 +376,12 @@ void PagePainter::paintDependencies(QPainter &painter, const PrintPage &page, do
                                     double bottom, const QHash<QString, double> &centres)
 {
     usePen(painter, colours::dependency, dependencyLine);
+    const QPen plainPen = painter.pen();
+    // A link that reverses the order of work is dashed in the colour of delayed work, as on
+    // screen.
+    QPen conflictPen(hexColour(statusColour(TaskStatus::Delayed)), dependencyLine,
+                     Qt::CustomDashLine, Qt::FlatCap);
+    conflictPen.setDashPattern({conflictDashes, conflictDashes});
     const PageBody body{top, bottom};
     const RecordList<Dependency> &dependencies = m_context.document().dependencies;
     for (const qsizetype index : m_context.dependenciesAmong(centres)) {
@@ -390,6 +398,10 @@ void PagePainter::paintDependencies(QPainter &painter, const PrintPage &page, do
             continue;
         const std::array<QPointF, 4> route = clampedDependencyRoute(
             page, body, *a, centres.value(link.fromTaskId), *b, centres.value(link.toTaskId));
+        const auto days = [](const Task *task) {
+            return DaySpan{Day::fromIso(task->startDate), Day::fromIso(task->endDate)};
+        };
+        painter.setPen(isConflict(days(from), days(to)) ? conflictPen : plainPen);
         painter.drawPolyline(route.data(), int(route.size()));
     }
 }

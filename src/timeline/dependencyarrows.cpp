@@ -1,5 +1,7 @@
 #include "dependencyarrows.h"
 
+#include "document/links.h"
+
 #include <QHash>
 
 namespace wendra {
@@ -81,10 +83,14 @@ QList<DependencyLine> dependencyLines(const ProjectDocument &document, const Row
     QList<DependencyLine> lines;
     lines.reserve(document.dependencies.size());
     for (const Dependency &dependency : document.dependencies) {
-        const auto ends = endsBetween(rows, rangeStartDay, px, tasks.value(dependency.fromTaskId),
-                                      tasks.value(dependency.toTaskId));
-        if (ends)
-            lines.append({dependency.id, *ends});
+        const Task *from = tasks.value(dependency.fromTaskId);
+        const Task *to = tasks.value(dependency.toTaskId);
+        if (const auto ends = endsBetween(rows, rangeStartDay, px, from, to)) {
+            const auto days = [](const Task *task) {
+                return DaySpan{Day::fromIso(task->startDate), Day::fromIso(task->endDate)};
+            };
+            lines.append({dependency.id, *ends, isConflict(days(from), days(to))});
+        }
     }
     return lines;
 }

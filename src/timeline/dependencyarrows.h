@@ -44,10 +44,12 @@ struct DependencyLine
 {
     QString dependencyId;
     DependencyEnds ends;
+    bool conflict = false; // the successor starts or ends before its predecessor (isConflict)
     friend bool operator==(const DependencyLine &, const DependencyLine &) = default;
 };
 
-// The arrows of all dependencies in document order whose two tasks both have rows.
+// The arrows of all dependencies in document order whose two tasks both have rows, each marked
+// when it reverses the order of work.
 QList<DependencyLine> dependencyLines(const ProjectDocument &document, const RowIndex &rows,
                                       const IsoDate &rangeStart, double px);
 

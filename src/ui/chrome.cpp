@@ -53,6 +53,14 @@ void Chrome::setupChrome()
     actions.addMilestone = [this] { m_commands.addMilestoneCommand(); };
     actions.edit = [this] { m_commands.editSelectionCommand(); };
     actions.zoom = [this](ZoomLevel zoom) { m_commands.setZoomCommand(zoom); };
+    actions.showChain = [this](bool shows) {
+        m_state.setShowsChain(shows);
+        m_state.refresh();
+    };
+    actions.nextConflict = [this] {
+        if (m_planner)
+            m_planner->selectNextConflict();
+    };
     actions.today = [this] {
         if (m_planner)
             m_planner->scrollToToday();
@@ -107,7 +115,8 @@ void Chrome::setupChrome()
             [this] { m_window.setWindowFilePath(m_state.filePath().value_or(QString())); });
     connect(m_planner, &PlannerView::editRequested, this, [this](RowKind kind, const QString &id) {
         if (kind == RowKind::Task)
-            openTaskEditor(m_state, m_modal, id);
+            openTaskEditor(m_state, m_modal, id, {},
+                           [this](const QString &text) { showToast(text); });
         else if (kind == RowKind::Milestone)
             openMilestoneEditor(m_state, m_modal, id);
     });
@@ -127,6 +136,7 @@ void Chrome::setupChrome()
     keys.redo = [this] { m_state.redoEdit(); };
     keys.deleteSelection = [this] { m_commands.deleteSelectionCommand(); };
     keys.editSelection = [this] { m_commands.editSelectionCommand(); };
+    keys.clearSelection = [this] { return m_planner && m_planner->clearSelection(); };
     m_shortcuts = std::make_unique<Shortcuts>(&m_window, std::move(keys));
     new WheelGuard(this);
 

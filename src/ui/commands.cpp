@@ -83,7 +83,8 @@ void Commands::editSelectionCommand()
     const Selection selection = *m_state.selection();
     switch (selection.kind) {
     case SelectionKind::Task:
-        openTaskEditor(m_state, m_modal, selection.id);
+        openTaskEditor(m_state, m_modal, selection.id, {},
+                       [this](const QString &text) { m_ui.showToast(text); });
         break;
     case SelectionKind::Milestone:
         openMilestoneEditor(m_state, m_modal, selection.id);

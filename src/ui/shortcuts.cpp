@@ -10,7 +10,19 @@ namespace wendra {
 
 namespace {
 
-enum class Command { None, Save, SaveAs, Open, NewProject, Print, Undo, Redo, Delete, Edit };
+enum class Command {
+    None,
+    Save,
+    SaveAs,
+    Open,
+    NewProject,
+    Print,
+    Undo,
+    Redo,
+    Delete,
+    Edit,
+    Deselect
+};
 
 Command commandOf(const QKeyEvent &key)
 {
@@ -34,6 +46,8 @@ Command commandOf(const QKeyEvent &key)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         return mod ? Command::None : Command::Edit;
+    case Qt::Key_Escape:
+        return key.modifiers() == Qt::NoModifier ? Command::Deselect : Command::None;
     default:
         return Command::None;
     }
@@ -126,6 +140,8 @@ bool Shortcuts::handleKey(QObject *target, const QKeyEvent &key)
         if (editable)
             m_actions.editSelection();
         return false; // the key goes on to its target as well
+    case Command::Deselect:
+        return editable && m_actions.clearSelection && m_actions.clearSelection();
     case Command::None:
         break;
     }

@@ -25,15 +25,18 @@ struct ShortcutActions
     std::function<void()> redo;
     std::function<void()> deleteSelection;
     std::function<void()> editSelection;
+    // Lets go of the selected row (and the chain drawn around it); false when none was.
+    std::function<bool()> clearSelection;
 };
 
 // The keyboard commands of the whole window: Ctrl+S and Ctrl+Shift+S save (an open dialog
 // first), Ctrl+O opens, Ctrl+N starts a new project, Ctrl+P opens the print and PDF dialog
 // (when no other dialog is open), Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z
-// redo, Delete deletes the selected row and Enter edits it. Undo, redo, Delete and Enter act
-// only when no dialog is open and the key did not go to a text field or a drop-down list,
-// which keep their own meaning of those keys. None of them acts on a key that went to another
-// window, such as a question box, nor while such a window is open, nor while a bar is dragged.
+// redo, Delete deletes the selected row, Enter edits it and Escape lets go of it. Undo, redo,
+// Delete and Enter act only when no dialog is open and the key did not go to a text field or a
+// drop-down list, which keep their own meaning of those keys. None of them acts on a key that went
+// to another window, such as a question box, nor while such a window is open, nor while a bar is
+// dragged.
 class Shortcuts : public QObject
 {
     Q_OBJECT

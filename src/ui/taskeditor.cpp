@@ -2,6 +2,7 @@
 
 #include "core/appstate.h"
 #include "dialogform.h"
+#include "document/links.h"
 #include "document/operations.h"
 #include "document/projectfile.h"
 #include "document/rounding.h"
@@ -12,6 +13,7 @@
 #include "longtextfield.h"
 #include "modaldialog.h"
 
+#include <QCheckBox>
 #include <QLabel>
 
 #include <algorithm>
@@ -84,6 +86,7 @@ struct TaskControls
     NumberField *progress;
     QComboBox *predecessor;
     QPlainTextEdit *notes;
+    QCheckBox *follow; // existing tasks only
     QLabel *error;
 };
 
@@ -123,7 +126,7 @@ QWidget *fieldOf(const TaskControls &c, const QString &message)
 } // namespace
 
 void openTaskEditor(AppState &state, ModalDialog &modal, const QString &taskId,
-                    const QString &phaseId)
+                    const QString &phaseId, const std::function<void(const QString &)> &toast)
 {
     const ProjectDocument &document = state.file();
     const Task *existing = taskId.isEmpty() ? nullptr : findTask(document, taskId);
@@ -209,6 +212,12 @@ void openTaskEditor(AppState &state, ModalDialog &modal, const QString &taskId,
     form->addRow(msg(MessageKey::predecessor), c.predecessor);
     form->addHint(msg(MessageKey::predecessorHint));
     form->addRow(msg(MessageKey::notes), c.notes, true);
+    if (existing) {
+        c.follow = new QCheckBox(msg(MessageKey::moveSuccessors));
+        c.follow->setObjectName(u"task-follow"_s);
+        c.follow->setChecked(state.movesSuccessors());
+        form->addSpanning(c.follow);
+    }
     c.error = form->addErrorLine();
 
     const auto updateDuration = [c, calendar] {
@@ -219,17 +228,28 @@ void openTaskEditor(AppState &state, ModalDialog &modal, const QString &taskId,
 
     const std::optional<QString> editedId =
         existing ? std::optional<QString>(existing->id) : std::nullopt;
-    const auto save = [&state, &modal, c, editedId] {
+    const auto save = [&state, &modal, c, editedId, toast] {
         const TaskForm values = collectForm(editedId, c);
         const std::optional<QString> message = validateTask(state.file(), values);
         if (!showValidation(c.error, message, message ? fieldOf(c, *message) : nullptr))
             return false;
         const QString id = editedId.value_or(newId());
+        const bool follow = c.follow && c.follow->isChecked();
+        if (c.follow && follow != state.movesSuccessors())
+            state.setMovesSuccessors(follow);
         state.setSelection(Selection{SelectionKind::Task, id});
-        state.commit([id, isNew = !editedId, values](ProjectDocument &document) {
+        qsizetype followed = 0;
+        state.commit([id, isNew = !editedId, values, follow, &followed](ProjectDocument &document) {
+            const qsizetype task = follow ? LinkGraph(document).indexOf(id) : -1;
+            const Day endBefore = task >= 0 ? Day::fromIso(document.tasks[task].endDate) : Day();
             storeTask(document, id, isNew, values);
+            if (task >= 0)
+                followed =
+                    moveSuccessorsAlong(document, task, endBefore, Day::fromIso(values.endDate));
         });
         modal.closeModal();
+        if (followed > 0 && toast)
+            toast(successorsMovedLabel(followed));
         return true;
     };
     const auto remove = closeThenRemove(state, modal, editedId, &removeTask);

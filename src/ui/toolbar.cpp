@@ -4,12 +4,14 @@
 #include "core/appstate.h"
 #include "core/filenames.h"
 #include "dialogform.h"
+#include "document/links.h"
 #include "document/vocabulary.h"
 #include "dropdownmenu.h"
 #include "flowlayout.h"
 #include "joinedrowlayout.h"
 #include "modaldialog.h"
 
+#include <QIcon>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
@@ -135,9 +137,10 @@ ShellMode Toolbar::shellMode() const
 void Toolbar::renderToolbar()
 {
     const ShellMode mode = shellMode();
-    const Shown shown{mode, m_state.zoom()};
+    const Shown shown{mode, m_state.zoom(), m_state.showsChain()};
     if (m_shown == shown) {
         refreshSaveStatus();
+        refreshConflicts();
         return;
     }
     m_shown = shown;
@@ -188,6 +191,7 @@ void Toolbar::renderToolbar()
         recordButtons();
         addButton(msg(MessageKey::edit), msg(MessageKey::editTitle), a.edit);
         addZoomGroup();
+        addChainToggle();
         addButton(msg(MessageKey::today), msg(MessageKey::today), a.today);
         addButton(msg(MessageKey::log), msg(MessageKey::logTitle), a.log);
         addSpacer();
@@ -213,6 +217,7 @@ void Toolbar::renderToolbar()
         addButton(msg(MessageKey::edit), msg(MessageKey::editTitle), a.edit);
     addSeparator();
     addZoomGroup();
+    addChainToggle();
     addButton(msg(MessageKey::today), msg(MessageKey::today), a.today);
     addSpacer();
     auto *exportMenu = new DropDownMenu(msg(MessageKey::export_), msg(MessageKey::export_));
@@ -232,7 +237,9 @@ void Toolbar::showItems()
     // Shown at once rather than on the next turn of the event loop, as the layout would: the
     // new buttons are usable as soon as the rebuild returns.
     for (int i = 0; i < m_flow->count(); ++i) {
-        if (QWidget *widget = m_flow->itemAt(i)->widget())
+        QWidget *widget = m_flow->itemAt(i)->widget();
+        // The conflicts button shows only while there are conflicts to count.
+        if (widget && (widget != m_conflicts || !m_conflicts->text().isEmpty()))
             widget->show();
     }
 }
@@ -314,11 +321,46 @@ void Toolbar::addZoomGroup()
     m_flow->addWidget(group);
 }
 
+void Toolbar::addChainToggle()
+{
+    // A chain drawn on the button, its name as tooltip: at the opening width the first line
+    // has no room left for the words.
+    const bool on = m_state.showsChain();
+    QPushButton *toggle =
+        addButton(QString(), msg(MessageKey::showChain),
+                  m_actions.showChain ? [show = m_actions.showChain, on] { show(!on); }
+                                      : std::function<void()>(),
+                  on ? u"active"_s : QString());
+    toggle->setIcon(QIcon(u":/style/chain.svg"_s));
+    toggle->setIconSize(QSize(18, 12));
+    toggle->setObjectName(u"show-chain"_s);
+    toggle->setAccessibleName(msg(MessageKey::showChain));
+    toggle->setProperty("aria-pressed", on);
+    toggle->setAccessibleDescription(on ? u"pressed"_s : u"not pressed"_s);
+}
+
 void Toolbar::addStatus()
 {
+    m_conflicts = addButton({}, {}, m_actions.nextConflict, u"conflicts"_s);
+    m_conflicts->setObjectName(u"conflicts"_s);
+    refreshConflicts();
     m_status = new SaveStatusLabel;
     m_flow->addWidget(m_status);
     refreshSaveStatus();
+}
+
+void Toolbar::refreshConflicts()
+{
+    if (!m_conflicts)
+        return;
+    const qsizetype count = m_conflictCount.count(m_state.file());
+    const QString text = count > 0 ? linkConflictsLabel(count) : QString();
+    if (m_conflicts->text() == text && m_conflicts->isHidden() == (count == 0))
+        return;
+    m_conflicts->setText(text);
+    m_conflicts->setToolTip(text);
+    m_conflicts->setHidden(count == 0);
+    settleBarLayout(this);
 }
 
 } // namespace wendra

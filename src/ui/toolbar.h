@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/links.h"
 #include "document/zoomlevel.h"
 #include "timeline/layoutmode.h"
 
@@ -32,6 +33,8 @@ struct ToolbarActions
     std::function<void()> addMilestone;
     std::function<void()> edit;
     std::function<void(ZoomLevel)> zoom;
+    std::function<void(bool)> showChain;
+    std::function<void()> nextConflict;
     std::function<void()> today;
     std::function<void()> exportPdf;
     std::function<void()> exportCsv;
@@ -90,9 +93,12 @@ public:
     void renderToolbar();
     // Only the save-status text, its colour and its width limit.
     void refreshSaveStatus();
+    // The button that counts the links in conflict; hidden when there are none.
+    void refreshConflicts();
 
     ShellMode shellMode() const;
     SaveStatusLabel *saveStatus() const { return m_status; }
+    QPushButton *conflictsButton() const { return m_conflicts; }
 
 private:
     QPushButton *addButton(const QString &text, const QString &tooltip,
@@ -100,6 +106,7 @@ private:
     void addSeparator();
     void addSpacer();
     void addZoomGroup();
+    void addChainToggle();
     void addStatus();
     void showItems();
 
@@ -107,12 +114,15 @@ private:
     ToolbarActions m_actions;
     FlowLayout *m_flow;
     QPointer<SaveStatusLabel> m_status;
+    QPointer<QPushButton> m_conflicts;
+    ConflictCounter m_conflictCount;
     // What the buttons were built for. Everything else they show is fixed, and rebuilding
     // twenty styled buttons on every edit would cost a good part of a frame.
     struct Shown
     {
         ShellMode mode = ShellMode::Desktop;
         ZoomLevel zoom = ZoomLevel::Week;
+        bool chain = true;
         friend bool operator==(const Shown &, const Shown &) = default;
     };
     std::optional<Shown> m_shown;

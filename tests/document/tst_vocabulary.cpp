@@ -57,6 +57,9 @@ const char *const expectedKeys[] = {
     "oneProjectAtATime",
     // working days: holidays, closures, the project calendar
     "nieuwjaarsdag", "goedeVrijdag", "eerstePaasdag", "tweedePaasdag", "koningsdag", "bevrijdingsdag", "hemelvaartsdag", "eerstePinksterdag", "tweedePinksterdag", "eersteKerstdag", "tweedeKerstdag", "calendar", "workdays", "publicHolidays", "holidaysOfYear", "closures", "addClosure", "closureName", "firstDay", "lastDay", "closuresEmpty", "workdayRequired", "closureNameRequired", "durationUnit", "calendarDays", "workdaysDuration", "startsOnDayOff", "endsOnDayOff",
+    // links
+    "successorMoved", "successorsMoved", "moveSuccessors", "showChain", "linkConflict",
+    "linkConflicts", "linkConflictTip",
 };
 // clang-format on
 
@@ -87,7 +90,7 @@ private slots:
         QSet<QByteArray> expected;
         for (const char *key : expectedKeys)
             expected.insert(QByteArray(key));
-        QCOMPARE(expected.size(), 211);
+        QCOMPARE(expected.size(), 218);
 
         QSet<QByteArray> actual;
         for (const char *key : messageKeys())
@@ -230,6 +233,10 @@ private slots:
         QCOMPARE(pageCountLabel(0), u"0 pagina's"_s);
         QCOMPARE(pageCountLabel(1), u"1 pagina"_s);
         QCOMPARE(pageCountLabel(2), u"2 pagina's"_s);
+        QCOMPARE(successorsMovedLabel(1), u"1 opvolger verschoven"_s);
+        QCOMPARE(successorsMovedLabel(4), u"4 opvolgers verschoven"_s);
+        QCOMPARE(linkConflictsLabel(1), u"1 conflict"_s);
+        QCOMPARE(linkConflictsLabel(2), u"2 conflicten"_s);
         QCOMPARE(pageFooterLabel(2, 5), u"Planning - Pagina 2 van 5"_s);
         QCOMPARE(orientationLabel(PrintOrientation::Landscape), u"Liggend"_s);
         QCOMPARE(orientationLabel(PrintOrientation::Portrait), u"Staand"_s);

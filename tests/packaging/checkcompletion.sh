@@ -36,7 +36,7 @@ offers()
     fi
 }
 
-offers 'wendra-cli ' '--help --version csv export handout holidays layout logo normalize pages pdf sample'
+offers 'wendra-cli ' '--help --version check csv export handout holidays layout logo normalize pages pdf sample'
 offers 'wendra-cli h' 'handout holidays'
 offers 'wendra-cli holidays ' ''
 offers 'wendra-cli holidays 2027 ' 'plan.wdproj plans'
@@ -61,6 +61,8 @@ offers 'wendra-cli layout --margins small ' 'plan.wdproj plans'
 offers 'wendra-cli pdf plan.wdproj -o ' 'old.pdf plans'
 offers 'wendra-cli pdf plan.wdproj -' '--fit --full-page --help --margins --orientation --output --pages --paper --scale --split -o'
 offers 'wendra-cli pages plan.wdproj --d' '--dpi'
+offers 'wendra-cli check ' 'plan.wdproj plans'
+offers 'wendra-cli check plan.wdproj ' '--help --json'
 offers 'wendra-cli export ' 'plan.wdproj plans'
 offers 'wendra-cli export plan.wdproj --f' '--fit --format --full-page'
 offers 'wendra-cli export plan.wdproj --format ' 'csv pdf png'

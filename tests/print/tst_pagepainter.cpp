@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 using namespace wendra;
@@ -165,6 +167,8 @@ private slots:
     void logoOnlyWhereShown();
     void daysOffShaded_data();
     void daysOffShaded();
+    void conflictingLinksAreDashed_data();
+    void conflictingLinksAreDashed();
     void legendLinesWhereThePageHoldsThem_data();
     void legendLinesWhereThePageHoldsThem();
 };
@@ -221,6 +225,52 @@ void TestPagePainter::taskBarSpan()
              qPrintable(QString::number(extent->first)));
     QVERIFY2(qAbs(extent->second - (chartLeft + left + width)) <= 0.15,
              qPrintable(QString::number(extent->second)));
+}
+
+void TestPagePainter::conflictingLinksAreDashed_data()
+{
+    QTest::addColumn<QString>("successorStart");
+    QTest::addColumn<bool>("conflict");
+    // The predecessor runs from 4 to 8 June.
+    QTest::newRow("after its predecessor") << u"2026-06-10"_s << false;
+    QTest::newRow("overlapping") << u"2026-06-06"_s << false;
+    QTest::newRow("before its predecessor starts") << u"2026-06-02"_s << true;
+}
+
+void TestPagePainter::conflictingLinksAreDashed()
+{
+    QFETCH(QString, successorStart);
+    QFETCH(bool, conflict);
+    ProjectDocument document = fixture();
+    document.tasks.append(task(u"a"_s, u"2026-06-04"_s, u"2026-06-08"_s));
+    document.tasks.append(task(u"b"_s, successorStart, u"2026-06-12"_s));
+    document.dependencies.append({u"ab"_s, u"a"_s, u"b"_s});
+    const PrintPage p =
+        page(u"2026-06-01"_s, 20, 3, {{RowKind::Task, u"a"_s}, {RowKind::Task, u"b"_s}});
+    PagePainter painter(document, layoutOf({p}), u"2000-01-01"_s);
+    const QImage image = renderPageImage(painter, p, dpi);
+    // The colour of delayed work, #a34545, also where the line's edges blend with the paper.
+    const auto isDelayed = [](QRgb pixel) {
+        return qRed(pixel) > 120 && qRed(pixel) - qGreen(pixel) > 40 &&
+               qRed(pixel) - qBlue(pixel) > 40;
+    };
+    const QRectF chart(chartLeft, bodyTop, 60, 2 * rowHeight);
+    QCOMPARE(count(image, chart, isDelayed) > 0, conflict);
+    if (!conflict)
+        return;
+    // Dashed: some column of the chart crosses the line's colour more than once.
+    int mostRuns = 0;
+    for (int x = int(chart.left() * perMm); x < int(chart.right() * perMm); ++x) {
+        int runs = 0;
+        bool inside = false;
+        for (int y = int(chart.top() * perMm); y < int(chart.bottom() * perMm); ++y) {
+            const bool now = isDelayed(image.pixel(x, y));
+            runs += now && !inside ? 1 : 0;
+            inside = now;
+        }
+        mostRuns = std::max(mostRuns, runs);
+    }
+    QVERIFY2(mostRuns >= 2, qPrintable(QString::number(mostRuns)));
 }
 
 void TestPagePainter::missingRecordDrawsNothing()

@@ -87,6 +87,7 @@ private slots:
             QCOMPARE(*actual, ends);
     }
 
+    // Each line also says whether it reverses the order of work: b before a does.
     void linesKeepDocumentOrderAndSkipHiddenTasks()
     {
         ProjectDocument document = fixture();
@@ -95,9 +96,9 @@ private slots:
                                  {u"d3"_s, u"x"_s, u"b"_s},
                                  {u"d4"_s, u"a"_s, u"b"_s}};
         const RowIndex rows(layoutRows(buildRows(document), false));
-        QCOMPARE(
-            dependencyLines(document, rows, kRangeStart, 20),
-            (QList<DependencyLine>{{u"d1"_s, {240, 88, 40, 52}}, {u"d4"_s, {120, 52, 160, 88}}}));
+        QCOMPARE(dependencyLines(document, rows, kRangeStart, 20),
+                 (QList<DependencyLine>{{u"d1"_s, {240, 88, 40, 52}, true},
+                                        {u"d4"_s, {120, 52, 160, 88}, false}}));
     }
 
     // The sample's predecessors mostly overlap their successors, so the detour is the rule.

@@ -1,5 +1,7 @@
 #include "plannermodel.h"
 
+#include "document/links.h"
+
 namespace wendra {
 
 namespace {
@@ -11,6 +13,11 @@ constexpr qsizetype maxTasksUpdatedInPlace = 256;
 bool sameRow(const Task &a, const Task &b)
 {
     return a.id == b.id && a.phaseId == b.phaseId && a.order == b.order;
+}
+
+DaySpan daysOf(std::pair<qint64, qint64> days)
+{
+    return {Day(days.first), Day(days.second)};
 }
 
 } // namespace
@@ -81,7 +88,7 @@ std::optional<QList<qsizetype>> PlannerModel::changedTasks(const ProjectDocument
         document.milestones != m_source.milestones ||
         document.dependencies != m_source.dependencies || document.calendar != m_source.calendar)
         return std::nullopt;
-    QList<qsizetype> changed = m_draggedTasks;
+    QList<qsizetype> changed(m_draggedTasks.cbegin(), m_draggedTasks.cend());
     bool rowsKept = true;
     document.tasks.forEachUnshared(m_source.tasks, [&](qsizetype i) {
         const Task &before = m_source.tasks.at(i);
@@ -183,9 +190,24 @@ void PlannerModel::buildLines(const ProjectDocument &document)
         if (to != from)
             m_rows[to].related.append(m_lines.size());
         const std::pair<qsizetype, qsizetype> tasks{g.rows[from].record, g.rows[to].record};
-        m_lines.append({dependency.id, lineEnds(tasks)});
+        m_lines.append({dependency.id, lineEnds(tasks), lineConflict(tasks)});
         m_lineTasks.append(tasks);
     }
+}
+
+bool PlannerModel::lineConflict(std::pair<qsizetype, qsizetype> tasks) const
+{
+    return isConflict(daysOf(m_taskDays.at(tasks.first)), daysOf(m_taskDays.at(tasks.second)));
+}
+
+qsizetype PlannerModel::conflictingPredecessor(qsizetype taskRow) const
+{
+    const qsizetype record = m_geometry.rows.at(taskRow).record;
+    for (const qsizetype line : m_rows.at(taskRow).related) {
+        if (m_lines.at(line).conflict && m_lineTasks.at(line).second == record)
+            return m_lineTasks.at(line).first;
+    }
+    return -1;
 }
 
 DependencyEnds PlannerModel::lineEnds(std::pair<qsizetype, qsizetype> tasks) const
@@ -200,25 +222,44 @@ void PlannerModel::updateTask(const ProjectDocument &document, qsizetype taskRow
 {
     const qsizetype record = m_geometry.rows[taskRow].record;
     updateTaskRecord(document, record);
-    if (!m_draggedTasks.contains(record))
-        m_draggedTasks.append(record);
+    m_draggedTasks.insert(record);
+}
+
+void PlannerModel::updateTasks(const ProjectDocument &document, const QList<qsizetype> &records)
+{
+    // Many tasks of one phase move together: each phase is summed up once, after all of them.
+    QSet<qsizetype> phaseRows;
+    for (const qsizetype record : records) {
+        if (const qsizetype phaseRow = placeTask(document, record); phaseRow >= 0)
+            phaseRows.insert(phaseRow);
+        m_draggedTasks.insert(record);
+    }
+    for (const qsizetype phaseRow : std::as_const(phaseRows))
+        summarisePhase(document, phaseRow);
 }
 
 void PlannerModel::updateTaskRecord(const ProjectDocument &document, qsizetype record)
 {
+    if (const qsizetype phaseRow = placeTask(document, record); phaseRow >= 0)
+        summarisePhase(document, phaseRow);
+}
+
+qsizetype PlannerModel::placeTask(const ProjectDocument &document, qsizetype record)
+{
     const Task &task = document.tasks[record];
     const std::pair<qint64, qint64> days{dayNumber(task.startDate), dayNumber(task.endDate)};
     m_taskDays[record] = days;
-    if (const qsizetype phaseRow = rowOf(RowKind::Phase, task.phaseId); phaseRow >= 0)
-        summarisePhase(document, phaseRow);
     const qsizetype taskRow = m_taskRows[record];
-    if (taskRow < 0)
-        return;
-    RowModel &model = m_rows[taskRow];
-    model.bar = barGeometry(m_geometry.rangeStartDay, days.first, days.second, m_geometry.px);
-    // Only the arrows that touch the task can have changed.
-    for (qsizetype line : std::as_const(model.related))
-        m_lines[line].ends = lineEnds(m_lineTasks[line]);
+    if (taskRow >= 0) {
+        RowModel &model = m_rows[taskRow];
+        model.bar = barGeometry(m_geometry.rangeStartDay, days.first, days.second, m_geometry.px);
+        // Only the arrows that touch the task can have changed.
+        for (qsizetype line : std::as_const(model.related)) {
+            m_lines[line].ends = lineEnds(m_lineTasks[line]);
+            m_lines[line].conflict = lineConflict(m_lineTasks[line]);
+        }
+    }
+    return rowOf(RowKind::Phase, task.phaseId);
 }
 
 void PlannerModel::updateMilestone(const ProjectDocument &document, qsizetype milestoneRow)

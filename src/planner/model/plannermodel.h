@@ -10,6 +10,7 @@
 #include "timeline/timelinegeometry.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -84,10 +85,18 @@ public:
     // Today's day index when today lies inside the range.
     std::optional<int> todayIndex() const { return m_todayIndex; }
     const QList<DependencyLine> &lines() const { return m_lines; }
+    // The document indices of the predecessor and the successor of a line.
+    std::pair<qsizetype, qsizetype> lineTasks(qsizetype line) const { return m_lineTasks.at(line); }
 
     // The task of the row got new dates in `document`: its bar, its phase's summary and the
     // arrows that touch it follow. The document's task list must be the one rebuilt from.
     void updateTask(const ProjectDocument &document, qsizetype taskRow);
+    // The tasks (document indices) got new dates in `document`, as updateTask does for one,
+    // each phase summed up once however many of its tasks moved.
+    void updateTasks(const ProjectDocument &document, const QList<qsizetype> &records);
+    // The document index of the first predecessor whose link into the task row is in conflict
+    // (isConflict), or -1.
+    qsizetype conflictingPredecessor(qsizetype taskRow) const;
     // The milestone of the row got a new date in `document`.
     void updateMilestone(const ProjectDocument &document, qsizetype milestoneRow);
 
@@ -98,12 +107,16 @@ private:
                                                  const IsoDate &today,
                                                  const TimelineRange &range) const;
     void updateTaskRecord(const ProjectDocument &document, qsizetype record);
+    // Places the task's bar and its arrows anew; the row of its phase, which still needs its
+    // summary, or -1.
+    qsizetype placeTask(const ProjectDocument &document, qsizetype record);
     void placeRecords(const ProjectDocument &document);
     void summarisePhases(const ProjectDocument &document);
     void summarisePhase(const ProjectDocument &document, qsizetype phaseRow);
     void buildLines(const ProjectDocument &document);
     // The arrow between two shown tasks, by document index.
     DependencyEnds lineEnds(std::pair<qsizetype, qsizetype> tasks) const;
+    bool lineConflict(std::pair<qsizetype, qsizetype> tasks) const;
 
     PlannerGeometry m_geometry;
     QList<RowModel> m_rows;
@@ -132,7 +145,7 @@ private:
     bool m_built = false;
     // Tasks moved by a drag since the last build: they may differ from m_source's although
     // the document handed to the next build does not (a drag given up).
-    QList<qsizetype> m_draggedTasks;
+    QSet<qsizetype> m_draggedTasks;
 };
 
 } // namespace wendra
