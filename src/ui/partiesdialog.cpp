@@ -7,7 +7,6 @@
 #include "document/projectfile.h"
 #include "document/vocabulary.h"
 #include "flowlayout.h"
-#include "handoutdialog.h"
 #include "longtextfield.h"
 #include "modaldialog.h"
 #include "partywidgets.h"
@@ -188,21 +187,14 @@ void buildDialog(AppState &state, ModalDialog &modal, HostUi &ui, const QString 
 
     QPushButton *add = styledButton(msg(MessageKey::addParty));
     QPushButton *remove = styledButton(msg(MessageKey::delete_), u"danger"_s);
-    QPushButton *handout = styledButton(msg(MessageKey::handoutTitle));
     QPushButton *close = styledButton(msg(MessageKey::close));
     QPushButton *save = styledButton(msg(MessageKey::saveAction), u"primary"_s);
     add->setObjectName(u"party-new"_s);
-    handout->setObjectName(u"party-handout"_s);
     remove->setObjectName(u"delete"_s);
     close->setObjectName(u"close"_s);
     save->setObjectName(u"save"_s);
     remove->setEnabled(edited != nullptr);
-    handout->setEnabled(edited != nullptr);
-    column->addWidget(actionRow({add, handout, remove, close, save}));
-
-    QObject::connect(handout, &QPushButton::clicked, handout, [&state, &modal, &ui, editedId] {
-        openHandoutDialog(state.file(), modal, ui, &modal, editedId);
-    });
+    column->addWidget(actionRow({add, remove, close, save}));
 
     QObject::connect(add, &QPushButton::clicked, add,
                      [&state, &modal, &ui] { buildDialog(state, modal, ui, QString()); });

@@ -4,6 +4,7 @@
 
 #include "document/links.h"
 #include "document/vocabulary.h"
+#include "document/workcalendar.h"
 
 using namespace Qt::StringLiterals;
 
@@ -127,7 +128,8 @@ private slots:
         QCOMPARE(conflicting, 1);
         release(planner, from - QPoint(160, 0));
         QCOMPARE(planner.view.plannerModel().conflictingPredecessor(wallsRow), concrete);
-        QCOMPARE(tooltipText(planner.state.file(), {TipSubject::ConflictMark, concrete}, false),
+        QCOMPARE(tooltipText(planner.state.file(), {TipSubject::ConflictMark, concrete}, false,
+                             WorkCalendar::of(planner.state.file())),
                  u"Start of einde vóór de voorganger Beton storten"_s);
         saveShot(planner.view, u"planner-link-conflict"_s);
     }
