@@ -113,6 +113,7 @@ private:
     void point(QPointF p);
     void operatorLine(const char *op);
     void prepare();
+    void setColour(const QColor &colour, bool stroking);
     void setFill(const QColor &colour);
     void setStroke(const QPen &pen);
     void setAlpha(int alpha, bool stroking);
@@ -267,35 +268,30 @@ void PdfContentEngine::setAlpha(int alpha, bool stroking)
     m_content += "/A" + QByteArray::number(key) + " gs\n";
 }
 
-void PdfContentEngine::setFill(const QColor &colour)
+void PdfContentEngine::setColour(const QColor &colour, bool stroking)
 {
-    setAlpha(int(std::lround(colour.alpha() * m_opacity)), false);
+    setAlpha(int(std::lround(colour.alpha() * m_opacity)), stroking);
     const QRgb rgb = colour.rgb() | 0xff000000;
-    if (m_written.fill == rgb)
+    std::optional<QRgb> &written = stroking ? m_written.stroke : m_written.fill;
+    if (written == rgb)
         return;
-    m_written.fill = rgb;
+    written = rgb;
     number(qRed(rgb) / 255.0, 4);
     m_content += ' ';
     number(qGreen(rgb) / 255.0, 4);
     m_content += ' ';
     number(qBlue(rgb) / 255.0, 4);
-    operatorLine(" rg");
+    operatorLine(stroking ? " RG" : " rg");
+}
+
+void PdfContentEngine::setFill(const QColor &colour)
+{
+    setColour(colour, false);
 }
 
 void PdfContentEngine::setStroke(const QPen &pen)
 {
-    const QColor colour = pen.color();
-    setAlpha(int(std::lround(colour.alpha() * m_opacity)), true);
-    const QRgb rgb = colour.rgb() | 0xff000000;
-    if (m_written.stroke != rgb) {
-        m_written.stroke = rgb;
-        number(qRed(rgb) / 255.0, 4);
-        m_content += ' ';
-        number(qGreen(rgb) / 255.0, 4);
-        m_content += ' ';
-        number(qBlue(rgb) / 255.0, 4);
-        operatorLine(" RG");
-    }
+    setColour(pen.color(), true);
     // A pen's width is in the painter's units; a cosmetic pen is the thinnest line a device
     // can draw.
     const double scale = std::sqrt(std::abs(m_toPage.determinant()));
