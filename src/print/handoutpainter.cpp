@@ -2,7 +2,6 @@
 
 #include "document/operations.h"
 #include "document/vocabulary.h"
-#include "document/workcalendar.h"
 #include "pagedrawing.h"
 #include "pagepainter.h"
 #include "pdfcanvas.h"
@@ -86,7 +85,7 @@ QString period(Day first, Day last)
 HandoutPainter::HandoutPainter(const ProjectDocument &document, const Handout &handout,
                                IsoDate today)
     : m_document(document), m_handout(handout), m_today(std::move(today)),
-      m_logo(printedLogo(document.project.logo))
+      m_calendar(WorkCalendar::of(document)), m_logo(printedLogo(document.project.logo))
 {
     const PaperDimensions paper =
         paperDimensions(document.print.paperSize, PrintOrientation::Landscape);
@@ -237,7 +236,7 @@ void HandoutPainter::paintRow(QPainter &painter, const HandoutRow &row, double y
                              row.phase,
                              formatDateLong(task.startDate),
                              formatDateLong(task.endDate),
-                             WorkCalendar::of(m_document).durationText(first, last),
+                             m_calendar.durationText(first, last),
                              statusLabel(task.status),
                              QString::number(task.progress) + u'%'};
     double x = margin;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/workcalendar.h"
 #include "pagefonts.h"
 #include "print/engine/handout.h"
 
@@ -37,6 +38,7 @@ private:
     const ProjectDocument &m_document;
     Handout m_handout;
     IsoDate m_today;
+    WorkCalendar m_calendar; // how durations are counted
     QImage m_logo;
     PageFonts m_fonts;
     QSizeF m_paper;

@@ -48,6 +48,12 @@ Handout handoutFor(const ProjectDocument &document, const Party &party, const Ha
     QHash<QString, qsizetype> taskIndex;
     for (qsizetype i = document.tasks.size() - 1; i >= 0; --i)
         taskIndex.insert(document.tasks.at(i).id, i); // the first of an id wins
+    // The first link into a task names its predecessor, as everywhere else.
+    QHash<QString, QString> predecessors;
+    for (const Dependency &link : document.dependencies) {
+        if (!predecessors.contains(link.toTaskId))
+            predecessors.insert(link.toTaskId, link.fromTaskId);
+    }
     QHash<QString, QString> phaseNames;
     for (const Phase &phase : document.phases)
         phaseNames.insert(phase.id, phase.name);
@@ -63,7 +69,7 @@ Handout handoutFor(const ProjectDocument &document, const Party &party, const Ha
             if (task.partyId != party.id || Day::fromIso(task.startDate) > window.last ||
                 Day::fromIso(task.endDate) < window.first)
                 continue;
-            const QString before = predecessorOf(document, task.id);
+            const QString before = predecessors.value(task.id);
             const auto preceding = taskIndex.constFind(before);
             if (preceding != taskIndex.cend() && !shown.contains(before)) {
                 const Task &other = document.tasks.at(*preceding);
