@@ -23,12 +23,16 @@ public:
     void writeText(QLatin1StringView key, const QString &value);
     void writeNumber(QLatin1StringView key, double value);
     void writeBool(QLatin1StringView key, bool value);
+    // Members named by any text (ids as keys), escaped like a string value.
+    void beginObject(QStringView key);
+    void writeText(QStringView key, const QString &value);
 
     // The finished text; every object and array must have been closed.
     QString finish();
 
 private:
     void beginMember(QLatin1StringView key);
+    void beginMember(QStringView key);
     void beginElement();
     void open(char opening, char closing);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "baseline.h"
 #include "isodate.h"
 #include "recordlist.h"
 
@@ -114,6 +115,7 @@ struct ProjectDocument
     RecordList<Milestone> milestones;
     RecordList<Dependency> dependencies;
     PrintSettings print;
+    std::optional<Baseline> baseline;
     friend bool operator==(const ProjectDocument &, const ProjectDocument &) = default;
 };
 

@@ -1,5 +1,6 @@
 #include "projectfile.h"
 
+#include "baselinefile.h"
 #include "isodate.h"
 #include "jsonreader.h"
 #include "jsonwriter.h"
@@ -113,8 +114,13 @@ public:
     QString operator()(const JsonView &value)
     {
         const QStringView text = value.stringView();
+        return text.isEmpty() ? value.toString() : (*this)(text);
+    }
+
+    QString operator()(QStringView text)
+    {
         if (text.isEmpty())
-            return value.toString();
+            return text.toString();
         if (2 * (m_used + 1) > m_slots.size())
             grow();
         QString &slot = m_slots[find(text)];
@@ -364,6 +370,7 @@ void repairDocument(ProjectDocument &document)
     });
 
     repairPrintSettings(document.print);
+    repairBaseline(document.baseline, Day::fromIso(today));
 }
 
 // ---- Reading a file ---------------------------------------------------------------------
@@ -377,6 +384,7 @@ std::optional<ProjectDocument> readProject(JsonMemberReader &reader)
     SharedTexts shared;
     JsonTree project;
     JsonTree print;
+    JsonTree baseline;
     bool ok = true;
     while (ok && reader.nextMember()) {
         const QStringView key = reader.key();
@@ -394,6 +402,8 @@ std::optional<ProjectDocument> readProject(JsonMemberReader &reader)
             ok = readList(reader, document.dependencies, shared, readDependency);
         else if (key == "print"_L1)
             ok = reader.readValue(print);
+        else if (key == "baseline"_L1)
+            ok = reader.readValue(baseline);
         else
             ok = reader.skipValue();
     }
@@ -401,6 +411,8 @@ std::optional<ProjectDocument> readProject(JsonMemberReader &reader)
         return std::nullopt;
     document.project = readProjectInfo(project.root());
     document.print = normalizePrintSettings(print.root());
+    document.baseline = readBaseline(baseline.root(), Day::today(),
+                                     [&shared](QStringView id) { return shared(id); });
     repairDocument(document);
     return document;
 }
@@ -482,6 +494,7 @@ void writeDocument(JsonWriter &writer, const ProjectDocument &document)
     });
 
     writePrintSettings(writer, "print"_L1, document.print);
+    writeBaseline(writer, document.baseline);
 
     writer.end();
 }
@@ -491,7 +504,8 @@ qsizetype expectedTextSize(const ProjectDocument &document)
 {
     return 1024 + document.project.logo.size() + document.phases.size() * 120 +
            document.parties.size() * 220 + document.tasks.size() * 420 +
-           document.milestones.size() * 160 + document.dependencies.size() * 180;
+           document.milestones.size() * 160 + document.dependencies.size() * 180 +
+           (document.baseline ? document.baseline->tasks.size() * 110 : 0);
 }
 
 } // namespace
