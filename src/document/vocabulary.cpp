@@ -208,6 +208,18 @@ constexpr CatalogueEntry catalogue[] = {
     ENTRY(restoreVersion, "Herstellen"),
     ENTRY(versionRestored, "Eerdere versie hersteld. Ongedaan maken zet de huidige terug."),
     ENTRY(oneProjectAtATime, "Wendra opent één project tegelijk; alleen het eerste bestand is geopend."),
+    // Baseline
+    ENTRY(baselineTake, "Basisplanning vastleggen"),
+    ENTRY(baselineReplace, "De huidige basisplanning van %1 wordt vervangen. Doorgaan?"),
+    ENTRY(baselineRemove, "Basisplanning verwijderen"),
+    ENTRY(baselineShow, "Basisplanning tonen"),
+    ENTRY(baselineTakenOn, "Basisplanning van %1"),
+    ENTRY(baselineNone, "Geen basisplanning"),
+    ENTRY(baselineStart, "Basis start"),
+    ENTRY(baselineEnd, "Basis einde"),
+    ENTRY(slip, "Afwijking"),
+    ENTRY(slipDays, "Afwijking (dagen)"),
+    ENTRY(baselineTip, "Basis: %1"),
 };
 // clang-format on
 #undef ENTRY

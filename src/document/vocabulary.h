@@ -199,7 +199,19 @@ enum class MessageKey {
     versionRestored,
     // start-up
     oneProjectAtATime,
-    lastKey = oneProjectAtATime
+    // Baseline
+    baselineTake,
+    baselineReplace,
+    baselineRemove,
+    baselineShow,
+    baselineTakenOn,
+    baselineNone,
+    baselineStart,
+    baselineEnd,
+    slip,
+    slipDays,
+    baselineTip,
+    lastKey = baselineTip
 };
 
 // The catalogue text of a key, e.g. msg(MessageKey::invalidProject).

@@ -51,6 +51,9 @@ const char *const expectedKeys[] = {
     "lockedBy", "openReadOnly", "openCopy", "editAnyway", "readOnlyBar", "readOnlyEdit", "changedOnDisk", "loadTheirs", "saveMineAs", "overwriteAnyway", "fileGone", "saveAgain", "versions", "versionsEmpty", "versionsNoFile", "versionTasks", "openVersion", "restoreVersion", "versionRestored",
     // start-up
     "oneProjectAtATime",
+    // baseline
+    "baselineTake", "baselineReplace", "baselineRemove", "baselineShow", "baselineTakenOn",
+    "baselineNone", "baselineStart", "baselineEnd", "slip", "slipDays", "baselineTip",
 };
 // clang-format on
 
@@ -81,7 +84,7 @@ private slots:
         QSet<QByteArray> expected;
         for (const char *key : expectedKeys)
             expected.insert(QByteArray(key));
-        QCOMPARE(expected.size(), 171);
+        QCOMPARE(expected.size(), 182);
 
         QSet<QByteArray> actual;
         for (const char *key : messageKeys())

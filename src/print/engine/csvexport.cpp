@@ -1,5 +1,6 @@
 #include "csvexport.h"
 
+#include "document/baselineedits.h"
 #include "document/operations.h"
 #include "document/vocabulary.h"
 
@@ -87,21 +88,43 @@ QString csvText(const ProjectDocument &document)
     QString out;
     out.reserve(128 + document.tasks.size() * 96);
     out += QChar(0xFEFF);
-    appendRow(out, {msg(MessageKey::task), msg(MessageKey::phase), msg(MessageKey::party),
-                    msg(MessageKey::start), msg(MessageKey::end), msg(MessageKey::duration),
-                    msg(MessageKey::status), msg(MessageKey::priority), msg(MessageKey::progress),
-                    msg(MessageKey::notes)});
+    QStringList header{msg(MessageKey::task),     msg(MessageKey::phase),
+                       msg(MessageKey::party),    msg(MessageKey::start),
+                       msg(MessageKey::end),      msg(MessageKey::duration),
+                       msg(MessageKey::status),   msg(MessageKey::priority),
+                       msg(MessageKey::progress), msg(MessageKey::notes)};
+    // The baseline's columns come last, and only with a baseline, so that the table of a plan
+    // without one keeps its columns where spreadsheets built on it expect them.
+    const Baseline *baseline = document.baseline ? &*document.baseline : nullptr;
+    if (baseline)
+        header << msg(MessageKey::baselineStart) << msg(MessageKey::baselineEnd)
+               << msg(MessageKey::slipDays);
+    appendRow(out, header);
     for (const qsizetype p : byOrder(document.phases, phaseIndices)) {
         const Phase &phase = document.phases.at(p);
         for (const qsizetype t : byOrder(document.tasks, tasksOfPhase.value(phase.id))) {
             const Task &task = document.tasks.at(t);
-            appendRow(out, {csvUserText(task.name), csvUserText(phase.name),
+            QStringList row{csvUserText(task.name),
+                            csvUserText(phase.name),
                             task.partyId.isEmpty() ? QString()
                                                    : csvUserText(partyNames.value(task.partyId)),
-                            task.startDate, task.endDate,
+                            task.startDate,
+                            task.endDate,
                             QString::number(inclusiveDays(task.startDate, task.endDate)),
-                            statusLabel(task.status), priorityLabel(task.priority),
-                            QString::number(task.progress), csvUserText(task.notes)});
+                            statusLabel(task.status),
+                            priorityLabel(task.priority),
+                            QString::number(task.progress),
+                            csvUserText(task.notes)};
+            if (baseline) {
+                // Plain numbers (with an ASCII minus) that spreadsheets read as numbers; empty
+                // for a task added after the baseline.
+                if (const std::optional<BaselineSpan> span = baselineSpan(*baseline, task.id))
+                    row << span->start.iso() << span->end.iso()
+                        << QString::number(Day::fromIso(task.endDate) - span->end);
+                else
+                    row << QString() << QString() << QString();
+            }
+            appendRow(out, row);
         }
     }
     return out;
