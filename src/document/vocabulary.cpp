@@ -209,6 +209,7 @@ constexpr CatalogueEntry catalogue[] = {
     ENTRY(versionRestored, "Eerdere versie hersteld. Ongedaan maken zet de huidige terug."),
     ENTRY(oneProjectAtATime, "Wendra opent één project tegelijk; alleen het eerste bestand is geopend."),
     // Baseline
+    ENTRY(baseline, "Basisplanning"),
     ENTRY(baselineTake, "Basisplanning vastleggen"),
     ENTRY(baselineReplace, "De huidige basisplanning van %1 wordt vervangen. Doorgaan?"),
     ENTRY(baselineRemove, "Basisplanning verwijderen"),

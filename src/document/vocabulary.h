@@ -200,6 +200,7 @@ enum class MessageKey {
     // start-up
     oneProjectAtATime,
     // Baseline
+    baseline,
     baselineTake,
     baselineReplace,
     baselineRemove,

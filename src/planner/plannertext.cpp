@@ -1,5 +1,6 @@
 #include "plannertext.h"
 
+#include "document/baselineedits.h"
 #include "document/operations.h"
 #include "document/showntext.h"
 #include "document/vocabulary.h"
@@ -34,6 +35,35 @@ RowCells spanCells(const IsoDate &start, const IsoDate &end, int progress)
     return cells;
 }
 
+// " · Basis: 01-09 – 11-09 (+3 d)" while the baseline is shown and holds the record; the
+// slip in brackets only when there is one.
+QString baselineTip(const QString &span, qint64 slip)
+{
+    const QString slipPart = slip == 0 ? QString() : u" ("_s + slipText(slip) + u')';
+    return dot + msg(MessageKey::baselineTip).arg(span) + slipPart;
+}
+
+QString taskBaselineTip(const ProjectDocument &document, const Task &task)
+{
+    if (!baselineShown(document))
+        return {};
+    const std::optional<BaselineSpan> span = baselineSpan(*document.baseline, task.id);
+    if (!span)
+        return {};
+    return baselineTip(shortSpan(span->start.iso(), span->end.iso()),
+                       Day::fromIso(task.endDate) - span->end);
+}
+
+QString milestoneBaselineTip(const ProjectDocument &document, const Milestone &milestone)
+{
+    if (!baselineShown(document))
+        return {};
+    const auto day = document.baseline->milestones.constFind(milestone.id);
+    if (day == document.baseline->milestones.cend())
+        return {};
+    return baselineTip(formatDateShort(day->iso()), Day::fromIso(milestone.date) - *day);
+}
+
 } // namespace
 
 QString taskTooltip(const ProjectDocument &document, const Task &task)
@@ -43,7 +73,7 @@ QString taskTooltip(const ProjectDocument &document, const Task &task)
         text += shownText(partyDisplayName(*party)) + dot;
     return text + formatDateLong(task.startDate) + dash + formatDateLong(task.endDate) + dot +
            formatDuration(inclusiveDays(task.startDate, task.endDate)) + dot +
-           percent(task.progress);
+           percent(task.progress) + taskBaselineTip(document, task);
 }
 
 QString milestoneTooltip(const Milestone &milestone)
@@ -103,7 +133,8 @@ QString tooltipText(const ProjectDocument &document, const TipTarget &target, bo
     case TipSubject::TaskBar:
         return taskTooltip(document, document.tasks[record]);
     case TipSubject::Milestone:
-        return milestoneTooltip(document.milestones[record]);
+        return milestoneTooltip(document.milestones[record]) +
+               milestoneBaselineTip(document, document.milestones[record]);
     case TipSubject::PriorityDot:
         return priorityLabel(document.tasks[record].priority);
     case TipSubject::PartyMark:

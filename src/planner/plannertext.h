@@ -14,6 +14,8 @@ namespace wendra {
 
 // "{name} · {party} · {start} – {end} · {duration} · {progress}%", the party part only when the
 // task's party exists; the name as stored (shortened for showing), without a placeholder.
+// While a baseline is shown, " · Basis: 01-09 – 11-09 (+3 d)" follows for a task it holds
+// (the milestone's tooltip adds its baseline day the same way).
 QString taskTooltip(const ProjectDocument &document, const Task &task);
 
 // The name, " · " and the date in long form.

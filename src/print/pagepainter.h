@@ -33,6 +33,8 @@ private:
     void paintScale(QPainter &painter, const PrintPage &page, double top);
     void paintBackground(QPainter &painter, const PrintPage &page, double top, double bottom);
     QHash<QString, double> paintRows(QPainter &painter, const PrintPage &page, double top);
+    void paintBaselineBar(QPainter &painter, const PrintPage &page, BaselineSpan span,
+                          double barBottom);
     void paintPhaseRow(QPainter &painter, const PrintPage &page, const Phase &phase, double y,
                        double baseline);
     void paintTaskRow(QPainter &painter, const PrintPage &page, const Task &task, double y,

@@ -4,6 +4,7 @@
 #include "core/appstate.h"
 #include "core/filenames.h"
 #include "dialogform.h"
+#include "document/baselineedits.h"
 #include "document/vocabulary.h"
 #include "dropdownmenu.h"
 #include "flowlayout.h"
@@ -135,7 +136,8 @@ ShellMode Toolbar::shellMode() const
 void Toolbar::renderToolbar()
 {
     const ShellMode mode = shellMode();
-    const Shown shown{mode, m_state.zoom()};
+    const Shown shown{mode, m_state.zoom(), m_state.file().baseline.has_value(),
+                      baselineShown(m_state.file())};
     if (m_shown == shown) {
         refreshSaveStatus();
         return;
@@ -179,14 +181,14 @@ void Toolbar::renderToolbar()
         auto *menu = new DropDownMenu(msg(MessageKey::menu), msg(MessageKey::menu));
         menu->setObjectName(u"phone-menu"_s);
         fileEntries(menu);
-        menu->addEntry(msg(MessageKey::exportPdf), msg(MessageKey::exportPdf), a.exportPdf);
-        menu->addEntry(msg(MessageKey::exportCsv), msg(MessageKey::exportCsv), a.exportCsv);
+        addExportEntries(menu);
         menu->addEntry(msg(MessageKey::print), msg(MessageKey::print), a.print);
         menu->addEntry(msg(MessageKey::log), msg(MessageKey::logTitle), a.log);
         m_flow->addWidget(menu);
         recordButtons();
         addButton(msg(MessageKey::edit), msg(MessageKey::editTitle), a.edit);
         addZoomGroup();
+        addBaselineToggle();
         addButton(msg(MessageKey::today), msg(MessageKey::today), a.today);
         addButton(msg(MessageKey::log), msg(MessageKey::logTitle), a.log);
         addSpacer();
@@ -212,12 +214,12 @@ void Toolbar::renderToolbar()
         addButton(msg(MessageKey::edit), msg(MessageKey::editTitle), a.edit);
     addSeparator();
     addZoomGroup();
+    addBaselineToggle();
     addButton(msg(MessageKey::today), msg(MessageKey::today), a.today);
     addSpacer();
     auto *exportMenu = new DropDownMenu(msg(MessageKey::export_), msg(MessageKey::export_));
     exportMenu->setObjectName(u"export-menu"_s);
-    exportMenu->addEntry(msg(MessageKey::exportPdf), msg(MessageKey::exportPdf), a.exportPdf);
-    exportMenu->addEntry(msg(MessageKey::exportCsv), msg(MessageKey::exportCsv), a.exportCsv);
+    addExportEntries(exportMenu);
     m_flow->addWidget(exportMenu);
     addButton(msg(MessageKey::print), msg(MessageKey::print), a.print);
     addButton(msg(MessageKey::log), msg(MessageKey::logTitle), a.log);
@@ -310,6 +312,33 @@ void Toolbar::addZoomGroup()
     if (current)
         current->raise();
     m_flow->addWidget(group);
+}
+
+void Toolbar::addExportEntries(DropDownMenu *menu)
+{
+    const ToolbarActions &a = m_actions;
+    menu->addEntry(msg(MessageKey::exportPdf), msg(MessageKey::exportPdf), a.exportPdf);
+    menu->addEntry(msg(MessageKey::exportCsv), msg(MessageKey::exportCsv), a.exportCsv);
+    menu->addEntry(msg(MessageKey::baselineTake), msg(MessageKey::baselineTake), a.takeBaseline)
+        ->setObjectName(u"baseline-take"_s);
+    // Removing is offered only while there is a baseline to remove.
+    menu->addEntry(msg(MessageKey::baselineRemove), msg(MessageKey::baselineRemove),
+                   m_state.file().baseline ? a.removeBaseline : std::function<void()>())
+        ->setObjectName(u"baseline-remove"_s);
+}
+
+void Toolbar::addBaselineToggle()
+{
+    if (!m_state.file().baseline)
+        return;
+    const bool shown = baselineShown(m_state.file());
+    QPushButton *button = addButton(msg(MessageKey::baselineShow), msg(MessageKey::baselineShow),
+                                    m_actions.toggleBaseline, shown ? u"active"_s : QString());
+    button->setObjectName(u"baseline-toggle"_s);
+    button->setCheckable(true);
+    button->setChecked(shown);
+    button->setProperty("aria-pressed", shown);
+    button->setAccessibleDescription(shown ? u"pressed"_s : u"not pressed"_s);
 }
 
 void Toolbar::addStatus()

@@ -15,6 +15,7 @@
 namespace wendra {
 
 class AppState;
+class DropDownMenu;
 class FlowLayout;
 
 // What the toolbar's buttons do. A missing action shows its button disabled.
@@ -35,6 +36,9 @@ struct ToolbarActions
     std::function<void()> today;
     std::function<void()> exportPdf;
     std::function<void()> exportCsv;
+    std::function<void()> takeBaseline;
+    std::function<void()> removeBaseline;
+    std::function<void()> toggleBaseline;
     std::function<void()> print;
     std::function<void()> log;
 };
@@ -99,6 +103,10 @@ private:
     void addSeparator();
     void addSpacer();
     void addZoomGroup();
+    // "Basisplanning tonen", a toggle, while the project has a baseline.
+    void addBaselineToggle();
+    // The export entries, and the baseline's entries beside them.
+    void addExportEntries(DropDownMenu *menu);
     void addStatus();
     void showItems();
 
@@ -112,6 +120,8 @@ private:
     {
         ShellMode mode = ShellMode::Desktop;
         ZoomLevel zoom = ZoomLevel::Week;
+        bool hasBaseline = false;
+        bool baselineShown = false;
         friend bool operator==(const Shown &, const Shown &) = default;
     };
     std::optional<Shown> m_shown;

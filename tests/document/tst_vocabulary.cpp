@@ -52,7 +52,7 @@ const char *const expectedKeys[] = {
     // start-up
     "oneProjectAtATime",
     // baseline
-    "baselineTake", "baselineReplace", "baselineRemove", "baselineShow", "baselineTakenOn",
+    "baseline", "baselineTake", "baselineReplace", "baselineRemove", "baselineShow", "baselineTakenOn",
     "baselineNone", "baselineStart", "baselineEnd", "slip", "slipDays", "baselineTip",
 };
 // clang-format on
@@ -84,7 +84,7 @@ private slots:
         QSet<QByteArray> expected;
         for (const char *key : expectedKeys)
             expected.insert(QByteArray(key));
-        QCOMPARE(expected.size(), 182);
+        QCOMPARE(expected.size(), 183);
 
         QSet<QByteArray> actual;
         for (const char *key : messageKeys())
