@@ -5,7 +5,7 @@ remembered in the file's `shown`."""
 import json
 import unittest
 
-from realinput import App, Display, WorkDir, sample_project
+from realinput import App, Display, WorkDir, question_window, sample_project
 
 CONTROL = "#CFD6DE"  # the border of a plain toolbar button
 BUTTON_MIDDLE = 21   # of the first toolbar line
@@ -71,6 +71,22 @@ class Baseline(unittest.TestCase):
         self.app.click(today_left - 30, BUTTON_MIDDLE)
         self.saved(3)
         self.assertTrue(read_baseline(self.project)["shown"])
+
+        # Taking it again asks first; Escape answers no and leaves the baseline as it was. The
+        # toggle has moved the menu along.
+        self.app.idle()
+        export_left = toolbar_edges(self.display)[-6]
+        self.app.click(export_left + 20, BUTTON_MIDDLE)
+        self.app.idle()
+        self.app.click(export_left + 20, 109)
+        question = question_window(self.app)
+        self.assertIsNotNone(question, "no question before replacing the baseline")
+        self.display.screenshot(self.work.file("replace-question.png"))
+        self.display.xdotool("windowfocus", "--sync", question)
+        self.display.key("Escape")
+        self.app.wait_for(lambda: len(self.app.events("save-ok")) > 3, limit=2)
+        self.assertEqual(len(self.app.events("save-ok")), 3)
+        self.assertEqual(read_baseline(self.project)["takenOn"], TODAY)
 
 
 if __name__ == "__main__":
