@@ -233,6 +233,11 @@ void PagePainter::paintTitleBand(QPainter &painter, const PrintPage &page, doubl
 void PagePainter::paintScale(QPainter &painter, const PrintPage &page, double top)
 {
     paintTitleBand(painter, page, top, msg(MessageKey::task));
+    // The head of the slip figures at the right end of the label column.
+    if (baselineShown(m_context.document()))
+        m_fonts.draw(painter, msg(MessageKey::slip), page.chartLeft - 1.5,
+                     top + page.scaleHeight / 2 + 1, milestoneDateType, colours::muted,
+                     TextAlign::Right);
     usePen(painter, colours::printRule, scaleRule);
     strokeLine(painter, page.chartLeft, top, page.chartLeft, top + page.scaleHeight);
 

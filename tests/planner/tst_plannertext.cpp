@@ -1,5 +1,6 @@
 #include "chartfixture.h"
 
+#include "document/baselineedits.h"
 #include "document/showntext.h"
 #include "planner/plannertext.h"
 
@@ -165,6 +166,43 @@ private slots:
         QFETCH(QString, expected);
         QCOMPARE(wendra::tooltipText(chartDocument(), {subject, record}, columnsCollapsed),
                  expected);
+    }
+
+    // While a baseline is shown the bar and the diamond say where they stood and the slip.
+    void baselineTooltips_data()
+    {
+        QTest::addColumn<TipSubject>("subject");
+        QTest::addColumn<qsizetype>("record");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("task moved later")
+            << TipSubject::TaskBar << qsizetype(0) << true
+            << "a1 · 05-10-2026 – 12-10-2026 · 8 d · 50% · Basis: 05-10 – 09-10 (+3 d)";
+        QTest::newRow("task moved earlier")
+            << TipSubject::TaskBar << qsizetype(1) << true
+            << "a2 · 12-10-2026 – 14-10-2026 · 3 d · 0% · Basis: 12-10 – 16-10 (\u22122 d)";
+        QTest::newRow("task in place: no slip")
+            << TipSubject::TaskBar << qsizetype(2) << true
+            << "b1 · 20-10-2026 – 21-10-2026 · 2 d · 100% · Basis: 20-10 – 21-10";
+        QTest::newRow("milestone moved") << TipSubject::Milestone << qsizetype(0) << true
+                                         << "Mijlpaal · 26-10-2026 · Basis: 23-10 (+3 d)";
+        QTest::newRow("hidden") << TipSubject::TaskBar << qsizetype(0) << false
+                                << "a1 · 05-10-2026 – 12-10-2026 · 8 d · 50%";
+    }
+
+    void baselineTooltips()
+    {
+        QFETCH(TipSubject, subject);
+        QFETCH(qsizetype, record);
+        QFETCH(bool, shown);
+        QFETCH(QString, expected);
+        ProjectDocument document = chartDocument();
+        takeBaseline(document, Day::fromIso(chartToday));
+        setBaselineShown(document, shown);
+        document.tasks[0].endDate = u"2026-10-12"_s;
+        document.tasks[1].endDate = u"2026-10-14"_s;
+        document.milestones[0].date = u"2026-10-26"_s;
+        QCOMPARE(wendra::tooltipText(document, {subject, record}, false), expected);
     }
 
     // A tooltip shows a name or notes of any length shortened, never megabytes of them.
