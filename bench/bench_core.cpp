@@ -2,6 +2,8 @@
 
 #include "core/appstate.h"
 #include "core/eventlog.h"
+#include "document/baselineedits.h"
+#include "document/projectfile.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -123,6 +125,54 @@ void BM_DragHistoryMemory(benchmark::State &bench)
     bench.SetLabel("target 20 MB");
 }
 BENCHMARK(BM_DragHistoryMemory)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The heap growth of a hundred undo steps, each an edit of one task's progress.
+double hundredStepsGrowth(AppState &state)
+{
+    const qsizetype taskCount = state.file().tasks.size();
+    const double before = heapBytesInUse();
+    for (qsizetype step = 0; step < 100; ++step) {
+        state.commit([index = (step * 97) % taskCount](ProjectDocument &document) {
+            document.tasks[index].progress = (document.tasks[index].progress + 7) % 101;
+        });
+    }
+    return heapBytesInUse() - before;
+}
+
+// What a baseline adds: to the project as opened from its file (the same file read with and
+// without its baseline member), and to each undo step once taken (a hundred edits with a
+// baseline against a hundred without, beyond the baseline's own step).
+void BM_BaselineMemory(benchmark::State &bench)
+{
+    ProjectDocument document = generateProject(int(bench.range(0)));
+    takeBaseline(document, Day::fromIso(u"2026-01-05"_s));
+    const QByteArray withBaseline = serializeProject(document).toUtf8();
+    document.baseline.reset();
+    const QByteArray without = serializeProject(document).toUtf8();
+    double opened = 0;
+    double perStep = 0;
+    for (auto _ : bench) {
+        double before = heapBytesInUse();
+        std::optional<ProjectDocument> plain = parseProjectUtf8(without);
+        const double plainBytes = heapBytesInUse() - before;
+        before = heapBytesInUse();
+        std::optional<ProjectDocument> planned = parseProjectUtf8(withBaseline);
+        opened = heapBytesInUse() - before - plainBytes;
+        benchmark::DoNotOptimize(plain);
+        benchmark::DoNotOptimize(planned);
+
+        Fixture plainState(int(bench.range(0)));
+        const double stepsWithout = hundredStepsGrowth(plainState.state);
+        Fixture plannedState(int(bench.range(0)));
+        plannedState.state.loadDocument(*planned, std::nullopt, false, SaveStatus::Unsaved);
+        const double stepsWith = hundredStepsGrowth(plannedState.state);
+        perStep = (stepsWith - stepsWithout) / 100;
+    }
+    bench.counters["MB_added_to_open_project"] = opened / 1e6;
+    bench.counters["bytes_per_undo_step"] = perStep;
+    bench.SetLabel("target 2 MB, 0 per step");
+}
+BENCHMARK(BM_BaselineMemory)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "core/appstate.h"
 #include "core/eventlog.h"
 #include "core/persistence.h"
+#include "document/baselineedits.h"
 #include "document/operations.h"
 #include "document/projectfile.h"
 #include "planner/plannerview.h"
@@ -40,7 +41,7 @@ constexpr double frameBudgetMs = 1000.0 / 60;
 // The real window with its views, booted as the application boots, holding a generated project.
 struct Window
 {
-    explicit Window(int taskCount)
+    explicit Window(int taskCount, bool withBaseline = false)
     {
         window.resize(1440, 900);
         bool booted = false;
@@ -49,7 +50,14 @@ struct Window
         window.show();
         while (!booted)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        state.loadDocument(generateProject(taskCount), std::nullopt, false, SaveStatus::Unsaved);
+        ProjectDocument document = generateProject(taskCount);
+        if (withBaseline) {
+            // Taken before a tenth of the tasks moved, so that the chart draws slips too.
+            takeBaseline(document, Day::fromIso(document.project.startDate));
+            for (qsizetype i = 0; i < document.tasks.size(); i += 10)
+                document.tasks[i].endDate = addDays(document.tasks[i].endDate, 2);
+        }
+        state.loadDocument(document, std::nullopt, false, SaveStatus::Unsaved);
         settle();
     }
 
@@ -76,9 +84,9 @@ void reportFrames(benchmark::State &bench, qint64 nanoseconds, qint64 steps)
 
 // An edit as the task editor hands it over: one task's progress, the task selected as it is
 // while the user edits it.
-void BM_FrameEdit(benchmark::State &bench)
+void measureEdits(benchmark::State &bench, bool withBaseline)
 {
-    Window app(int(bench.range(0)));
+    Window app(int(bench.range(0)), withBaseline);
     const qsizetype middle = app.state.file().tasks.size() / 2;
     app.chrome.planner()->selectRow({SelectionKind::Task, app.state.file().tasks.at(middle).id});
     Window::settle();
@@ -95,7 +103,19 @@ void BM_FrameEdit(benchmark::State &bench)
     }
     reportFrames(bench, spent, bench.iterations());
 }
+
+void BM_FrameEdit(benchmark::State &bench)
+{
+    measureEdits(bench, false);
+}
 BENCHMARK(BM_FrameEdit)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same edit on the same project with a baseline shown: bars, slips and phase spans.
+void BM_FrameEditWithBaseline(benchmark::State &bench)
+{
+    measureEdits(bench, true);
+}
+BENCHMARK(BM_FrameEditWithBaseline)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Undo and redo in turn, each one step with its own frame.
 void BM_FrameUndoRedo(benchmark::State &bench)

@@ -40,6 +40,7 @@ inline constexpr quint32 ink = 0xff1c2128;        // toast and drag tip backgrou
 inline constexpr quint32 scrim = 0x5914181e;      // modal overlay, dark at about 35 %
 inline constexpr quint32 grip = 0x3bffffff;       // bar grips, white at alpha 59
 inline constexpr quint32 dependency = 0xff60707e; // arrows and their heads
+inline constexpr quint32 baseline = 0xff9aa6b2;   // baseline bars and hollow diamonds
 inline constexpr quint32 chipHover = 0xfff4f7fb;
 inline constexpr quint32 logBackground = 0xfff7f8fa;
 inline constexpr quint32 previewBackground = 0xffe8eaee;

@@ -60,6 +60,19 @@ void JsonWriter::beginMember(QLatin1StringView key)
     m_text += "\": "_L1;
 }
 
+void JsonWriter::beginMember(QStringView key)
+{
+    beginElement();
+    appendJsonString(m_text, key);
+    m_text += ": "_L1;
+}
+
+void JsonWriter::beginObject(QStringView key)
+{
+    beginMember(key);
+    open('{', '}');
+}
+
 void JsonWriter::beginObject()
 {
     beginElement();
@@ -91,6 +104,12 @@ void JsonWriter::end()
 }
 
 void JsonWriter::writeText(QLatin1StringView key, const QString &value)
+{
+    beginMember(key);
+    appendJsonString(m_text, value);
+}
+
+void JsonWriter::writeText(QStringView key, const QString &value)
 {
     beginMember(key);
     appendJsonString(m_text, value);

@@ -26,12 +26,16 @@ public:
     // An element of the enclosing array.
     void writeText(const QString &value);
     void writeNumber(double value);
+    // Members named by any text (ids as keys), escaped like a string value.
+    void beginObject(QStringView key);
+    void writeText(QStringView key, const QString &value);
 
     // The finished text; every object and array must have been closed.
     QString finish();
 
 private:
     void beginMember(QLatin1StringView key);
+    void beginMember(QStringView key);
     void beginElement();
     void open(char opening, char closing);
 

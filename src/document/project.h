@@ -1,5 +1,6 @@
 #pragma once
 
+#include "baseline.h"
 #include "isodate.h"
 #include "projectcalendar.h"
 #include "recordlist.h"
@@ -117,6 +118,7 @@ struct ProjectDocument
     PrintSettings print;
     // Absent in files written before working days were planned: they show only weekends.
     std::optional<ProjectCalendar> calendar;
+    std::optional<Baseline> baseline;
     friend bool operator==(const ProjectDocument &, const ProjectDocument &) = default;
 };
 

@@ -1,5 +1,6 @@
 #include "projectfile.h"
 
+#include "baselinefile.h"
 #include "calendarfile.h"
 #include "isodate.h"
 #include "jsonreader.h"
@@ -114,8 +115,13 @@ public:
     QString operator()(const JsonView &value)
     {
         const QStringView text = value.stringView();
+        return text.isEmpty() ? value.toString() : (*this)(text);
+    }
+
+    QString operator()(QStringView text)
+    {
         if (text.isEmpty())
-            return value.toString();
+            return text.toString();
         if (2 * (m_used + 1) > m_slots.size())
             grow();
         QString &slot = m_slots[find(text)];
@@ -367,6 +373,7 @@ void repairDocument(ProjectDocument &document)
     repairPrintSettings(document.print);
     if (document.calendar)
         repairCalendar(*document.calendar);
+    repairBaseline(document.baseline, Day::fromIso(today));
 }
 
 // ---- Reading a file ---------------------------------------------------------------------
@@ -381,6 +388,7 @@ std::optional<ProjectDocument> readProject(JsonMemberReader &reader)
     JsonTree project;
     JsonTree print;
     JsonTree calendar;
+    JsonTree baseline;
     bool ok = true;
     while (ok && reader.nextMember()) {
         const QStringView key = reader.key();
@@ -400,6 +408,8 @@ std::optional<ProjectDocument> readProject(JsonMemberReader &reader)
             ok = reader.readValue(print);
         else if (key == "calendar"_L1)
             ok = reader.readValue(calendar);
+        else if (key == "baseline"_L1)
+            ok = reader.readValue(baseline);
         else
             ok = reader.skipValue();
     }
@@ -408,6 +418,8 @@ std::optional<ProjectDocument> readProject(JsonMemberReader &reader)
     document.project = readProjectInfo(project.root());
     document.print = normalizePrintSettings(print.root());
     document.calendar = readCalendar(calendar.root());
+    document.baseline = readBaseline(baseline.root(), Day::today(),
+                                     [&shared](QStringView id) { return shared(id); });
     repairDocument(document);
     return document;
 }
@@ -491,6 +503,7 @@ void writeDocument(JsonWriter &writer, const ProjectDocument &document)
     writePrintSettings(writer, "print"_L1, document.print);
     if (document.calendar)
         writeCalendar(writer, *document.calendar);
+    writeBaseline(writer, document.baseline);
 
     writer.end();
 }
@@ -500,7 +513,8 @@ qsizetype expectedTextSize(const ProjectDocument &document)
 {
     return 1024 + document.project.logo.size() + document.phases.size() * 120 +
            document.parties.size() * 220 + document.tasks.size() * 420 +
-           document.milestones.size() * 160 + document.dependencies.size() * 180;
+           document.milestones.size() * 160 + document.dependencies.size() * 180 +
+           (document.baseline ? document.baseline->tasks.size() * 110 : 0);
 }
 
 } // namespace

@@ -257,6 +257,19 @@ constexpr CatalogueEntry catalogue[] = {
     ENTRY(linkConflict, "1 conflict"),
     ENTRY(linkConflicts, "{aantal} conflicten"),
     ENTRY(linkConflictTip, "Start of einde vóór de voorganger {naam}"),
+    // Baseline
+    ENTRY(baseline, "Basisplanning"),
+    ENTRY(baselineTake, "Basisplanning vastleggen"),
+    ENTRY(baselineReplace, "De huidige basisplanning van %1 wordt vervangen. Doorgaan?"),
+    ENTRY(baselineRemove, "Basisplanning verwijderen"),
+    ENTRY(baselineShow, "Basisplanning tonen"),
+    ENTRY(baselineTakenOn, "Basisplanning van %1"),
+    ENTRY(baselineNone, "Geen basisplanning"),
+    ENTRY(baselineStart, "Basis start"),
+    ENTRY(baselineEnd, "Basis einde"),
+    ENTRY(slip, "Afwijking"),
+    ENTRY(slipDays, "Afwijking (dagen)"),
+    ENTRY(baselineTip, "Basis: %1"),
 };
 // clang-format on
 #undef ENTRY

@@ -249,7 +249,20 @@ enum class MessageKey {
     linkConflict,
     linkConflicts,
     linkConflictTip,
-    lastKey = linkConflictTip
+    // Baseline
+    baseline,
+    baselineTake,
+    baselineReplace,
+    baselineRemove,
+    baselineShow,
+    baselineTakenOn,
+    baselineNone,
+    baselineStart,
+    baselineEnd,
+    slip,
+    slipDays,
+    baselineTip,
+    lastKey = baselineTip
 };
 
 // The catalogue text of a key, e.g. msg(MessageKey::invalidProject).

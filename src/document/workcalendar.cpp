@@ -265,6 +265,13 @@ QString WorkCalendar::durationText(Day first, Day last) const
     return m_countsWorkdays ? formatWorkingDuration(days) : formatDuration(days);
 }
 
+qint64 WorkCalendar::distance(Day from, Day to) const
+{
+    if (!m_countsWorkdays)
+        return to - from;
+    return to >= from ? workingDaysBetween(from + 1, to) : -workingDaysBetween(to + 1, from);
+}
+
 Day WorkCalendar::endAfterWorkingDays(Day first, qint64 count) const
 {
     const Day firstWorking = isWorkingDay(first) ? first : nextWorkingDay(first);

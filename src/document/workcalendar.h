@@ -63,6 +63,9 @@ public:
     bool countsWorkdays() const { return m_countsWorkdays; }
     qint64 duration(Day first, Day last) const;
     QString durationText(Day first, Day last) const;
+    // How far `to` lies after `from` (negative: before it), counted as durations are: calendar
+    // days, or the working days passed on the way when the calendar counts those.
+    qint64 distance(Day from, Day to) const;
 
 private:
     struct Period

@@ -23,6 +23,9 @@ QList<ColumnBox> labelColumns(const LayoutMode &layout)
     double fixed = 0;
     for (int width : widths)
         fixed += width + tokens::colsGap;
+    const bool slip = layout.slip && !layout.narrow;
+    if (slip)
+        fixed += tokens::slipColumn + tokens::colsGap;
     const double nameWidth = std::max(0.0, layout.labelWidth - tokens::colsPaddingLeft -
                                                tokens::colsPaddingRight - fixed);
 
@@ -32,6 +35,8 @@ QList<ColumnBox> labelColumns(const LayoutMode &layout)
         boxes.append({keys[i], left, double(widths[i])});
         left += widths[i] + tokens::colsGap;
     }
+    if (slip)
+        boxes.append({Slip, left, double(tokens::slipColumn)});
     return boxes;
 }
 

@@ -8,8 +8,9 @@ namespace wendra {
 
 // The table of the label column: the name first, then the columns the layout keeps, in a
 // fixed order. Full: status, start, end, duration, progress; compact drops status and
-// progress; narrow keeps only the name.
-enum class LabelColumn { Name, Status, Start, End, Duration, Progress };
+// progress; narrow keeps only the name. The slip column follows the others while a baseline
+// is shown.
+enum class LabelColumn { Name, Status, Start, End, Duration, Progress, Slip };
 
 struct ColumnBox
 {

@@ -1,10 +1,12 @@
 #include "plannerview.h"
 
+#include "baselinemarks.h"
 #include "daysoffpaint.h"
 #include "plannercolumns.h"
 #include "plannertext.h"
 #include "style/styletokens.h"
 
+#include "document/baselineedits.h"
 #include "document/showntext.h"
 #include "document/vocabulary.h"
 
@@ -130,10 +132,7 @@ void drawBar(QPainter &painter, const QRectF &box, double radius, const QColor &
 void drawDiamond(QPainter &painter, const QPointF &centre, double size)
 {
     const double half = size * std::numbers::sqrt2 / 2;
-    const auto diamond = [&centre](double h) {
-        return QPolygonF({centre + QPointF(0, -h), centre + QPointF(h, 0), centre + QPointF(0, h),
-                          centre + QPointF(-h, 0)});
-    };
+    const auto diamond = [&centre](double h) { return diamondAround(centre, h); };
     painter.setPen(Qt::NoPen);
     painter.setBrush(tokenColour(surface));
     painter.drawPolygon(diamond(half + std::numbers::sqrt2)); // the 1 px white ring
@@ -216,6 +215,23 @@ void PlannerView::paintContents(QPainter &painter, const QRect &exposed) const
         // While a chain is shown, everything outside it steps back.
         const bool full = row.kind == RowKind::Task ? inChain(row.record) : m_chain.isEmpty();
         painter.setOpacity(full ? 1.0 : chainDimOpacity);
+        if (model.baseline) {
+            const BarSpan &span = *model.baseline;
+            if (row.kind == RowKind::Milestone) {
+                if (visibleX(span.x - metrics.diamondSize, 2 * metrics.diamondSize))
+                    drawBaselineDiamond(painter,
+                                        QPointF(span.x - metrics.milestoneWidth / 2.0 +
+                                                    metrics.diamondLeft + metrics.diamondSize / 2.0,
+                                                row.top + metrics.milestoneTop +
+                                                    metrics.diamondTop + metrics.diamondSize / 2.0),
+                                        metrics.diamondSize + 4);
+            } else if (visibleX(span.x, span.w)) {
+                drawBaselineBar(painter, span,
+                                row.top + (row.kind == RowKind::Phase
+                                               ? metrics.phaseBarTop + metrics.phaseBarHeight
+                                               : metrics.barTop + metrics.barHeight));
+            }
+        }
         if (row.kind == RowKind::Phase) {
             if (visibleX(model.bar.x, model.bar.w))
                 drawBar(painter,
@@ -444,6 +460,22 @@ void PlannerView::paintLabel(QPainter &painter, const PlannerFrame &frame, qsize
         switch (column.column) {
         case LabelColumn::Name:
             continue;
+        case LabelColumn::Slip: {
+            const std::optional<qint64> slip =
+                row.kind == RowKind::Task && document.baseline
+                    ? endSlip(*document.baseline, document.tasks[row.record],
+                              m_model.daysOff().calendar())
+                    : std::nullopt;
+            if (!slip || *slip == 0)
+                continue;
+            painter.save();
+            painter.setPen(slipColour(*slip));
+            drawElided(painter, QRectF(column.left, box.top(), column.width, box.height()),
+                       slipText(*slip, m_model.daysOff().calendar()),
+                       Qt::AlignLeft | Qt::AlignVCenter);
+            painter.restore();
+            continue;
+        }
         case LabelColumn::Status:
             value = &cells.status;
             break;
@@ -576,6 +608,9 @@ void PlannerView::paintHeader(QPainter &painter, const QRect &exposed,
             break;
         case LabelColumn::Progress:
             title = u"%"_s;
+            break;
+        case LabelColumn::Slip:
+            title = msg(MessageKey::slip);
             break;
         }
         const double reserve = column.column == LabelColumn::Name ? foldButton + 4 : 0;

@@ -1,5 +1,6 @@
 #include "plannertext.h"
 
+#include "document/baselineedits.h"
 #include "document/operations.h"
 #include "document/showntext.h"
 #include "document/vocabulary.h"
@@ -47,6 +48,38 @@ RowCells spanCells(const IsoDate &start, const IsoDate &end, int progress,
     return cells;
 }
 
+// " · Basis: 01-09 – 11-09 (+3 d)" while the baseline is shown and holds the record; the
+// slip in brackets only when there is one.
+QString baselineTip(const QString &span, qint64 slip, const WorkCalendar &calendar)
+{
+    const QString slipPart = slip == 0 ? QString() : u" ("_s + slipText(slip, calendar) + u')';
+    return dot + msg(MessageKey::baselineTip).arg(span) + slipPart;
+}
+
+QString taskBaselineTip(const ProjectDocument &document, const Task &task,
+                        const WorkCalendar &calendar)
+{
+    if (!baselineShown(document))
+        return {};
+    const std::optional<BaselineSpan> span = baselineSpan(*document.baseline, task.id);
+    if (!span)
+        return {};
+    return baselineTip(shortSpan(span->start.iso(), span->end.iso()),
+                       calendar.distance(span->end, Day::fromIso(task.endDate)), calendar);
+}
+
+QString milestoneBaselineTip(const ProjectDocument &document, const Milestone &milestone,
+                             const WorkCalendar &calendar)
+{
+    if (!baselineShown(document))
+        return {};
+    const auto day = document.baseline->milestones.constFind(milestone.id);
+    if (day == document.baseline->milestones.cend())
+        return {};
+    return baselineTip(formatDateShort(day->iso()),
+                       calendar.distance(*day, Day::fromIso(milestone.date)), calendar);
+}
+
 } // namespace
 
 QString taskTooltip(const ProjectDocument &document, const Task &task, const WorkCalendar &calendar)
@@ -55,7 +88,8 @@ QString taskTooltip(const ProjectDocument &document, const Task &task, const Wor
     if (const Party *party = findParty(document, task.partyId))
         text += shownText(partyDisplayName(*party)) + dot;
     text += formatDateLong(task.startDate) + dash + formatDateLong(task.endDate) + dot +
-            durationText(task.startDate, task.endDate, calendar) + dot + percent(task.progress);
+            durationText(task.startDate, task.endDate, calendar) + dot + percent(task.progress) +
+            taskBaselineTip(document, task, calendar);
     if (!document.calendar)
         return text;
     if (!calendar.isWorkingDay(Day::fromIso(task.startDate)))
@@ -126,7 +160,8 @@ QString tooltipText(const ProjectDocument &document, const TipTarget &target, bo
     case TipSubject::TaskBar:
         return taskTooltip(document, document.tasks[record], calendar);
     case TipSubject::Milestone:
-        return milestoneTooltip(document.milestones[record]);
+        return milestoneTooltip(document.milestones[record]) +
+               milestoneBaselineTip(document, document.milestones[record], calendar);
     case TipSubject::PriorityDot:
         return priorityLabel(document.tasks[record].priority);
     case TipSubject::PartyMark:

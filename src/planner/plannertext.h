@@ -15,8 +15,9 @@ namespace wendra {
 
 // "{name} · {party} · {start} – {end} · {duration} · {progress}%", the party part only when the
 // task's party exists; the name as stored (shortened for showing), without a placeholder. The
-// duration counts as the calendar says; with a calendar, a line follows for a start or an end
-// on a day that is not worked.
+// duration counts as the calendar says. While a baseline is shown, " · Basis: 01-09 – 11-09
+// (+3 d)" follows for a task it holds (the milestone's tooltip adds its baseline day the same
+// way). With a calendar, a line follows for a start or an end on a day that is not worked.
 QString taskTooltip(const ProjectDocument &document, const Task &task,
                     const WorkCalendar &calendar);
 

@@ -1,5 +1,6 @@
 #include "plannerview.h"
 
+#include "document/baselineedits.h"
 #include "document/rounding.h"
 #include "style/styletokens.h"
 
@@ -85,8 +86,9 @@ void PlannerView::renderPlanner()
 {
     watchWindow();
     const int windowWidth = window()->width();
-    m_model.rebuild(m_state.file(), layoutMode(windowWidth, m_state.columnsCollapsed()),
-                    m_state.zoom(), todayIso());
+    LayoutMode layout = layoutMode(windowWidth, m_state.columnsCollapsed());
+    layout.slip = baselineShown(m_state.file());
+    m_model.rebuild(m_state.file(), layout, m_state.zoom(), todayIso());
     m_rendered = true;
     m_layoutKey = layoutKey(windowWidth, m_state.columnsCollapsed());
     updateChain();

@@ -1,5 +1,6 @@
 #include "pagecontext.h"
 
+#include "document/baselineedits.h"
 #include "pagedrawing.h"
 
 #include <algorithm>
@@ -43,6 +44,18 @@ PageContext::PageContext(const ProjectDocument &document, const PrintLayout &lay
     }
     for (const Phase &phase : std::as_const(m_document.phases))
         m_phaseSummaries.insert(phase.id, phaseSummary(tasksOfPhase.value(phase.id)));
+    if (baselineShown(m_document)) {
+        for (const Task &task : std::as_const(m_document.tasks)) {
+            const std::optional<BaselineSpan> entry = baselineSpan(*m_document.baseline, task.id);
+            if (!entry)
+                continue;
+            const auto span = m_phaseBaselines.find(task.phaseId);
+            if (span == m_phaseBaselines.end())
+                m_phaseBaselines.insert(task.phaseId, *entry);
+            else
+                *span = {std::min(span->start, entry->start), std::max(span->end, entry->end)};
+        }
+    }
     for (qsizetype i = 0; i < m_document.dependencies.size(); ++i)
         m_dependenciesFrom[m_document.dependencies.at(i).fromTaskId].append(i);
 }
@@ -65,6 +78,12 @@ const std::optional<PhaseSummary> &PageContext::phaseSummaryOf(const QString &ph
     static const std::optional<PhaseSummary> none;
     const auto found = m_phaseSummaries.constFind(phaseId);
     return found == m_phaseSummaries.cend() ? none : *found;
+}
+
+std::optional<BaselineSpan> PageContext::phaseBaselineOf(const QString &phaseId) const
+{
+    const auto found = m_phaseBaselines.constFind(phaseId);
+    return found == m_phaseBaselines.cend() ? std::nullopt : std::optional(*found);
 }
 
 QList<qsizetype> PageContext::dependenciesAmong(const QHash<QString, double> &taskIds) const

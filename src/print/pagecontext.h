@@ -37,6 +37,8 @@ public:
     // The first task with that id, or null.
     const Task *task(const QString &id) const;
     const std::optional<PhaseSummary> &phaseSummaryOf(const QString &phaseId) const;
+    // While the baseline is shown: the span of the baselines of the phase's tasks.
+    std::optional<BaselineSpan> phaseBaselineOf(const QString &phaseId) const;
     // Indices of the dependencies, in stored order, whose two tasks both lie among taskIds.
     QList<qsizetype> dependenciesAmong(const QHash<QString, double> &taskIds) const;
     // The time-scale marks of the page; pages of one column share them.
@@ -51,6 +53,7 @@ private:
     QList<qsizetype> m_recordOfRow; // per row of the whole plan
     QHash<QString, qsizetype> m_taskById;
     QHash<QString, std::optional<PhaseSummary>> m_phaseSummaries;
+    QHash<QString, BaselineSpan> m_phaseBaselines;
     QHash<QString, QList<qsizetype>> m_dependenciesFrom; // by predecessor id
     mutable QHash<int, QList<HeaderMark>> m_marks;       // by column
 };

@@ -1,5 +1,6 @@
 #include "pagepainter.h"
 
+#include "document/baselineedits.h"
 #include "document/links.h"
 #include "document/vocabulary.h"
 #include "pagedrawing.h"
@@ -61,6 +62,11 @@ constexpr double minPhaseBarWidth = 1.6;
 constexpr double minProgressWidth = 0.25;
 constexpr double priorityStripe = 0.7;
 constexpr double diamondReach = 1.4;
+constexpr double baselineGap = 0.25; // between a bar and its baseline bar
+constexpr double baselineBarHeight = 0.7;
+constexpr double baselineDiamondReach = 1.9;
+constexpr double baselineOutline = 0.25;
+constexpr double slipRoom = 9; // the slip column at the right end of the label column
 constexpr double swatchSide = 3.4;
 constexpr double swatchTop = 1.3;
 constexpr double swatchRadius = 0.4;
@@ -75,6 +81,30 @@ QString projectName(const ProjectDocument &document)
 QString period(const IsoDate &start, const IsoDate &end)
 {
     return formatDateLong(start) + u" - "_s + formatDateLong(end);
+}
+
+// The centre of the day's column on the page, if the page shows the day.
+std::optional<double> dayCentre(const PrintPage &page, const IsoDate &date)
+{
+    if (!clipToSlice(page.rangeStart, page.dayStart, page.dayCount, date, date))
+        return std::nullopt;
+    const double cx = page.chartLeft + double(daysBetween(page.sliceStart, date)) * page.dayWidth +
+                      page.dayWidth / 2;
+    if (cx < page.chartLeft || cx > page.chartLeft + page.chartWidth)
+        return std::nullopt;
+    return cx;
+}
+
+QPolygonF diamondAt(double cx, double cy, double reach)
+{
+    return QPolygonF({QPointF(cx, cy - reach), QPointF(cx + reach, cy), QPointF(cx, cy + reach),
+                      QPointF(cx - reach, cy)});
+}
+
+// The colour of a status as a QRgb, for text drawn in it.
+QRgb statusRgb(TaskStatus status)
+{
+    return QColor::fromString(statusColour(status)).rgba();
 }
 
 } // namespace
@@ -169,6 +199,11 @@ void PagePainter::paintTitleBand(QPainter &painter, const PrintPage &page, doubl
 void PagePainter::paintScale(QPainter &painter, const PrintPage &page, double top)
 {
     paintTitleBand(painter, page, top, msg(MessageKey::task));
+    // The head of the slip figures at the right end of the label column.
+    if (baselineShown(m_context.document()))
+        m_fonts.draw(painter, msg(MessageKey::slip), page.chartLeft - 1.5,
+                     top + page.scaleHeight / 2 + 1, milestoneDateType, colours::muted,
+                     TextAlign::Right);
     usePen(painter, colours::printRule, scaleRule);
     strokeLine(painter, page.chartLeft, top, page.chartLeft, top + page.scaleHeight);
 
@@ -305,6 +340,16 @@ QHash<QString, double> PagePainter::paintRows(QPainter &painter, const PrintPage
     return centres;
 }
 
+// The baseline bar of a row, under the bar that ends at barBottom.
+void PagePainter::paintBaselineBar(QPainter &painter, const PrintPage &page, BaselineSpan span,
+                                   double barBottom)
+{
+    if (const std::optional<BarSpan> bar =
+            pageSpan(page, span.start.iso(), span.end.iso(), minBarWidth))
+        fillRounded(painter, QRectF(bar->x, barBottom + baselineGap, bar->w, baselineBarHeight),
+                    baselineBarHeight / 2, QColor::fromRgba(colours::baseline));
+}
+
 void PagePainter::paintPhaseRow(QPainter &painter, const PrintPage &page, const Phase &phase,
                                 double y, double baseline)
 {
@@ -319,6 +364,8 @@ void PagePainter::paintPhaseRow(QPainter &painter, const PrintPage &page, const 
     if (!span)
         return;
     const double barTop = y + (page.rowHeight - phaseBarHeight) / 2;
+    if (const std::optional<BaselineSpan> planned = m_context.phaseBaselineOf(phase.id))
+        paintBaselineBar(painter, page, *planned, barTop + phaseBarHeight);
     fillRounded(painter, QRectF(span->x, barTop, span->w, phaseBarHeight), barRadius,
                 QColor::fromRgba(colours::phaseBar));
     const double done = span->w * summary->progress / 100;
@@ -330,15 +377,29 @@ void PagePainter::paintPhaseRow(QPainter &painter, const PrintPage &page, const 
 void PagePainter::paintTaskRow(QPainter &painter, const PrintPage &page, const Task &task, double y,
                                double baseline)
 {
-    m_fonts.draw(painter, m_fonts.fit(task.name, page.labelWidth - 5, nameType), page.margin + 3,
-                 baseline, nameType, colours::text);
-    const std::optional<BarSpan> span = pageSpan(page, task.startDate, task.endDate, minBarWidth);
-    if (!span)
-        return;
+    const ProjectDocument &document = m_context.document();
+    const bool withBaseline = baselineShown(document);
+    m_fonts.draw(
+        painter,
+        m_fonts.fit(task.name, page.labelWidth - 5 - (withBaseline ? slipRoom : 0), nameType),
+        page.margin + 3, baseline, nameType, colours::text);
+    const std::optional<BaselineSpan> planned =
+        withBaseline ? baselineSpan(*document.baseline, task.id) : std::nullopt;
+    const WorkCalendar &calendar = m_context.workCalendar();
+    if (const qint64 slip = planned ? *endSlip(*document.baseline, task, calendar) : 0; slip != 0)
+        m_fonts.draw(painter, slipText(slip, calendar), page.chartLeft - 1.5, baseline,
+                     milestoneDateType,
+                     slip > 0 ? statusRgb(TaskStatus::Delayed) : statusRgb(TaskStatus::Completed),
+                     TextAlign::Right);
     // Below 2 mm of row height the bar height turns negative and the bar a sliver above its
     // top edge; that is how such tiny rows are meant to look.
     const double h = std::min(barHeight, page.rowHeight - 2);
     const double barTop = y + (page.rowHeight - h) / 2;
+    if (planned)
+        paintBaselineBar(painter, page, *planned, barTop + h);
+    const std::optional<BarSpan> span = pageSpan(page, task.startDate, task.endDate, minBarWidth);
+    if (!span)
+        return;
     const BarColours bar = barColours(m_context.document(), task);
     fillRounded(painter, QRectF(span->x, barTop, span->w, h), barRadius, hexColour(bar.wash));
     fill(painter,
@@ -357,19 +418,27 @@ void PagePainter::paintMilestoneRow(QPainter &painter, const PrintPage &page,
                  page.margin + 3, baseline, nameType, colours::text);
     m_fonts.draw(painter, formatDateShort(milestone.date), page.chartLeft - 1.5, baseline,
                  milestoneDateType, colours::muted, TextAlign::Right);
-    if (!clipToSlice(page.rangeStart, page.dayStart, page.dayCount, milestone.date, milestone.date))
-        return;
-    const double cx = page.chartLeft +
-                      double(daysBetween(page.sliceStart, milestone.date)) * page.dayWidth +
-                      page.dayWidth / 2;
     const double cy = y + page.rowHeight / 2;
-    if (cx < page.chartLeft || cx > page.chartLeft + page.chartWidth)
+    // The baseline day first, an outline a little larger than the diamond drawn over it.
+    const ProjectDocument &document = m_context.document();
+    if (baselineShown(document)) {
+        const auto planned = document.baseline->milestones.constFind(milestone.id);
+        if (planned != document.baseline->milestones.cend()) {
+            if (const std::optional<double> cx = dayCentre(page, planned->iso())) {
+                QPen pen(QColor::fromRgba(colours::baseline), baselineOutline);
+                pen.setJoinStyle(Qt::MiterJoin);
+                painter.setPen(pen);
+                painter.setBrush(Qt::white);
+                painter.drawPolygon(diamondAt(*cx, cy, baselineDiamondReach));
+            }
+        }
+    }
+    const std::optional<double> cx = dayCentre(page, milestone.date);
+    if (!cx)
         return;
-    const QPolygonF diamond({QPointF(cx, cy - diamondReach), QPointF(cx + diamondReach, cy),
-                             QPointF(cx, cy + diamondReach), QPointF(cx - diamondReach, cy)});
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor::fromRgba(colours::accent));
-    painter.drawPolygon(diamond);
+    painter.drawPolygon(diamondAt(*cx, cy, diamondReach));
 }
 
 void PagePainter::paintDependencies(QPainter &painter, const PrintPage &page, double top,

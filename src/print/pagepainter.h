@@ -35,6 +35,8 @@ private:
     // The holidays and closures of a document with a calendar, and the closures' names.
     void paintDaysOff(QPainter &painter, const PrintPage &page, double top, double bottom);
     QHash<QString, double> paintRows(QPainter &painter, const PrintPage &page, double top);
+    void paintBaselineBar(QPainter &painter, const PrintPage &page, BaselineSpan span,
+                          double barBottom);
     void paintPhaseRow(QPainter &painter, const PrintPage &page, const Phase &phase, double y,
                        double baseline);
     void paintTaskRow(QPainter &painter, const PrintPage &page, const Task &task, double y,

@@ -120,7 +120,7 @@ QMainWindow, #app-root { background: @rootBackground@; }
 #planner { background: @surface@; border: none; }
 #legend { background: @surface@; border: none; border-top: 1px solid @line@; }
 #save-status { color: @muted@; font-size: 12px; }
-QPushButton#show-chain { min-width: 28px; max-width: 28px; padding: 0; }
+QPushButton#show-chain, QPushButton#baseline-toggle { min-width: 28px; max-width: 28px; padding: 0; }
 QPushButton#conflicts { color: @danger@; border-color: @dangerBorder@; font-size: 12px; padding: 1px 8px; min-height: 0; }
 #save-status[class~="saved"] { color: @success@; }
 #save-status[class~="unsaved"], #save-status[class~="error"] { color: @warning@; }

@@ -107,6 +107,10 @@ inline constexpr const BarMetrics &barMetrics(ShellMode mode)
 // Label-column grid widths after the name column, in column order.
 inline constexpr int fullColumns[] = {108, 68, 68, 46, 42}; // status, start, end, dur, %
 inline constexpr int compactColumns[] = {64, 64, 42};       // start, end, dur
+inline constexpr int slipColumn = 48;                       // after the others, when shown
+// The baseline bar under a task or phase bar: its gap below the bar and its height.
+inline constexpr int baselineGap = 2;
+inline constexpr int baselineHeight = 4;
 
 } // namespace tokens
 

@@ -20,6 +20,7 @@ struct LayoutMode
     bool compact = false; // status and progress columns left out
     bool narrow = false;  // only the name column
     bool dates = false;   // stacked rows: a line of dates under each name
+    bool slip = false;    // the slip column after the others, while a baseline is shown
     friend bool operator==(const LayoutMode &, const LayoutMode &) = default;
 };
 

@@ -1,5 +1,6 @@
 #include "chrome.h"
 
+#include "baselinecommands.h"
 #include "core/appstate.h"
 #include "core/eventlog.h"
 #include "core/hostui.h"
@@ -68,6 +69,9 @@ void Chrome::setupChrome()
     actions.exportCsv = [this] { exportCsvCommand(); };
     actions.handouts = [this] { openHandoutDialog(m_state.file(), m_modal, m_ui, this); };
     actions.exportPdf = [this] { openExportDialog(); };
+    actions.takeBaseline = [this] { takeBaselineCommand(m_state, m_ui); };
+    actions.removeBaseline = [this] { removeBaselineCommand(m_state); };
+    actions.toggleBaseline = [this] { toggleBaselineCommand(m_state); };
     actions.print = [this] { openExportDialog(); };
     actions.log = [this] { openLogDialog(); };
 

@@ -1,9 +1,11 @@
 #include "projectsettings.h"
 
+#include "baselinecommands.h"
 #include "calendarsection.h"
 #include "core/appstate.h"
 #include "core/hostui.h"
 #include "dialogform.h"
+#include "document/baselineedits.h"
 #include "document/validation.h"
 #include "document/vocabulary.h"
 #include "flowlayout.h"
@@ -79,6 +81,43 @@ QWidget *fieldOf(const SettingsControls &c, const QString &message)
     return c.name;
 }
 
+// The baseline's row: what there is, and taking or removing it at once (each one undo step,
+// apart from the dialog's own save).
+QWidget *baselineBlock(AppState &state, HostUi &ui)
+{
+    auto *block = new QWidget;
+    block->setObjectName(u"baseline-block"_s);
+    auto *line = new FlowLayout(block, 8);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+    auto *status = new QLabel;
+    status->setObjectName(u"baseline-status"_s);
+    QPushButton *take = styledButton(msg(MessageKey::baselineTake));
+    QPushButton *remove = styledButton(msg(MessageKey::baselineRemove));
+    take->setObjectName(u"baseline-take"_s);
+    remove->setObjectName(u"baseline-remove"_s);
+    line->addWidget(status);
+    line->addWidget(take);
+    line->addWidget(remove);
+    const auto show = [&state, status, remove] {
+        const std::optional<Baseline> &baseline = state.file().baseline;
+        status->setText(
+            baseline ? msg(MessageKey::baselineTakenOn).arg(formatDateLong(baseline->takenOn.iso()))
+                     : msg(MessageKey::baselineNone));
+        remove->setEnabled(baseline.has_value());
+    };
+    show();
+    QObject::connect(take, &QPushButton::clicked, take, [&state, &ui, show] {
+        takeBaselineCommand(state, ui);
+        show();
+    });
+    QObject::connect(remove, &QPushButton::clicked, remove, [&state, show] {
+        removeBaselineCommand(state);
+        show();
+    });
+    return block;
+}
+
 } // namespace
 
 void openProjectSettings(AppState &state, ModalDialog &modal, HostUi &ui,
@@ -141,6 +180,7 @@ void openProjectSettings(AppState &state, ModalDialog &modal, HostUi &ui,
     form->addRow(msg(MessageKey::start), c.start);
     form->addRow(msg(MessageKey::end), c.end);
     form->addRow(msg(MessageKey::logo), block, true);
+    form->addRow(msg(MessageKey::baseline), baselineBlock(state, ui), true);
     addCalendarSection(form, state);
     c.error = form->addErrorLine();
     c.error->setText(message);

@@ -4,6 +4,7 @@
 #include "core/appstate.h"
 #include "core/filenames.h"
 #include "dialogform.h"
+#include "document/baselineedits.h"
 #include "document/links.h"
 #include "document/vocabulary.h"
 #include "dropdownmenu.h"
@@ -39,11 +40,14 @@ SaveStatusParts saveStatusParts(const AppState &state, bool full)
 {
     switch (state.saveStatus()) {
     case SaveStatus::Saving:
-        return {msg(MessageKey::saving), {}, {}};
+        return {msg(MessageKey::saving), {}, {}, {}};
     case SaveStatus::Error:
-        return {msg(MessageKey::saveFailed), {}, state.saveFailure()};
+        return {msg(MessageKey::saveFailed), {}, state.saveFailure(), {}};
     case SaveStatus::Unsaved:
-        return {full ? msg(MessageKey::unsaved) : msg(MessageKey::dirty), {}, {}};
+        return {full ? msg(MessageKey::unsaved) : msg(MessageKey::dirty),
+                {},
+                {},
+                msg(MessageKey::dirty)};
     case SaveStatus::Saved:
         break;
     }
@@ -51,13 +55,18 @@ SaveStatusParts saveStatusParts(const AppState &state, bool full)
     if (state.filePath()) {
         const QString &path = *state.filePath();
         if (filenames::hasContentScheme(path) || path.endsWith("autosave.wdproj"_L1))
-            return {msg(MessageKey::saved), {}, {}};
-        return {
-            full ? msg(MessageKey::saved) + separator : QString(), filenames::baseName(path), {}};
+            return {msg(MessageKey::saved), {}, {}, {}};
+        return {full ? msg(MessageKey::saved) + separator : QString(),
+                filenames::baseName(path),
+                {},
+                msg(MessageKey::saved)};
     }
     if (state.touched())
-        return {full ? msg(MessageKey::saved) + separator : QString(), msg(MessageKey::draft), {}};
-    return {msg(MessageKey::unsaved), {}, {}};
+        return {full ? msg(MessageKey::saved) + separator : QString(),
+                msg(MessageKey::draft),
+                {},
+                msg(MessageKey::saved)};
+    return {msg(MessageKey::unsaved), {}, {}, msg(MessageKey::dirty)};
 }
 
 QString saveStatusText(const AppState &state, bool full)
@@ -85,19 +94,22 @@ QString SaveStatusLabel::shownText() const
     const int room = contentsRect().width();
     if (metrics.horizontalAdvance(text()) <= room)
         return text();
-    if (m_parts.name.isEmpty())
-        return metrics.elidedText(text(), Qt::ElideRight, room);
-    const int fixed = metrics.horizontalAdvance(m_parts.fixed);
-    return m_parts.fixed + metrics.elidedText(m_parts.name, Qt::ElideRight, qMax(0, room - fixed));
+    if (!m_parts.name.isEmpty() &&
+        metrics.horizontalAdvance(m_parts.fixed + m_parts.name.left(1) + u'…') <= room) {
+        const int fixed = metrics.horizontalAdvance(m_parts.fixed);
+        return m_parts.fixed + metrics.elidedText(m_parts.name, Qt::ElideRight, room - fixed);
+    }
+    return metrics.elidedText(m_parts.brief.isEmpty() ? text() : m_parts.brief, Qt::ElideRight,
+                              room);
 }
 
 QSize SaveStatusLabel::minimumSizeHint() const
 {
     const QSize whole = QLabel::minimumSizeHint();
-    if (m_parts.name.isEmpty())
+    if (m_parts.brief.isEmpty())
         return whole;
     const QMargins margins = contentsMargins();
-    const int least = fontMetrics().horizontalAdvance(m_parts.fixed + m_parts.name.left(1) + u'…');
+    const int least = fontMetrics().horizontalAdvance(m_parts.brief);
     return {qMin(whole.width(), least + margins.left() + margins.right()), whole.height()};
 }
 
@@ -137,7 +149,8 @@ ShellMode Toolbar::shellMode() const
 void Toolbar::renderToolbar()
 {
     const ShellMode mode = shellMode();
-    const Shown shown{mode, m_state.zoom(), m_state.showsChain()};
+    const Shown shown{mode, m_state.zoom(), m_state.showsChain(),
+                      m_state.file().baseline.has_value(), baselineShown(m_state.file())};
     if (m_shown == shown) {
         refreshSaveStatus();
         refreshConflicts();
@@ -182,9 +195,7 @@ void Toolbar::renderToolbar()
         auto *menu = new DropDownMenu(msg(MessageKey::menu), msg(MessageKey::menu));
         menu->setObjectName(u"phone-menu"_s);
         fileEntries(menu);
-        menu->addEntry(msg(MessageKey::exportPdf), msg(MessageKey::exportPdf), a.exportPdf);
-        menu->addEntry(msg(MessageKey::exportCsv), msg(MessageKey::exportCsv), a.exportCsv);
-        menu->addEntry(msg(MessageKey::handoutTitle), msg(MessageKey::handoutTitle), a.handouts);
+        addExportEntries(menu);
         menu->addEntry(msg(MessageKey::print), msg(MessageKey::print), a.print);
         menu->addEntry(msg(MessageKey::log), msg(MessageKey::logTitle), a.log);
         m_flow->addWidget(menu);
@@ -192,6 +203,7 @@ void Toolbar::renderToolbar()
         addButton(msg(MessageKey::edit), msg(MessageKey::editTitle), a.edit);
         addZoomGroup();
         addChainToggle();
+        addBaselineToggle();
         addButton(msg(MessageKey::today), msg(MessageKey::today), a.today);
         addButton(msg(MessageKey::log), msg(MessageKey::logTitle), a.log);
         addSpacer();
@@ -218,13 +230,12 @@ void Toolbar::renderToolbar()
     addSeparator();
     addZoomGroup();
     addChainToggle();
+    addBaselineToggle();
     addButton(msg(MessageKey::today), msg(MessageKey::today), a.today);
     addSpacer();
     auto *exportMenu = new DropDownMenu(msg(MessageKey::export_), msg(MessageKey::export_));
     exportMenu->setObjectName(u"export-menu"_s);
-    exportMenu->addEntry(msg(MessageKey::exportPdf), msg(MessageKey::exportPdf), a.exportPdf);
-    exportMenu->addEntry(msg(MessageKey::exportCsv), msg(MessageKey::exportCsv), a.exportCsv);
-    exportMenu->addEntry(msg(MessageKey::handoutTitle), msg(MessageKey::handoutTitle), a.handouts);
+    addExportEntries(exportMenu);
     m_flow->addWidget(exportMenu);
     addButton(msg(MessageKey::print), msg(MessageKey::print), a.print);
     addButton(msg(MessageKey::log), msg(MessageKey::logTitle), a.log);
@@ -321,28 +332,59 @@ void Toolbar::addZoomGroup()
     m_flow->addWidget(group);
 }
 
-void Toolbar::addChainToggle()
+QPushButton *Toolbar::addIconToggle(const QString &icon, const QString &name, bool on,
+                                    const std::function<void()> &action)
 {
-    // A chain drawn on the button, its name as tooltip: at the opening width the first line
-    // has no room left for the words.
-    const bool on = m_state.showsChain();
-    QPushButton *toggle =
-        addButton(QString(), msg(MessageKey::showChain),
-                  m_actions.showChain ? [show = m_actions.showChain, on] { show(!on); }
-                                      : std::function<void()>(),
-                  on ? u"active"_s : QString());
-    toggle->setIcon(QIcon(u":/style/chain.svg"_s));
+    // A picture on the button, its name as tooltip and for screen readers: at the opening
+    // width the first line has no room left for the words.
+    QPushButton *toggle = addButton(QString(), name, action, on ? u"active"_s : QString());
+    toggle->setIcon(QIcon(icon));
     toggle->setIconSize(QSize(18, 12));
-    toggle->setObjectName(u"show-chain"_s);
-    toggle->setAccessibleName(msg(MessageKey::showChain));
+    toggle->setAccessibleName(name);
     toggle->setProperty("aria-pressed", on);
     toggle->setAccessibleDescription(on ? u"pressed"_s : u"not pressed"_s);
+    return toggle;
+}
+
+void Toolbar::addChainToggle()
+{
+    const bool on = m_state.showsChain();
+    addIconToggle(u":/style/chain.svg"_s, msg(MessageKey::showChain), on,
+                  m_actions.showChain ? [show = m_actions.showChain, on] { show(!on); }
+                                      : std::function<void()>())
+        ->setObjectName(u"show-chain"_s);
+}
+
+void Toolbar::addExportEntries(DropDownMenu *menu)
+{
+    const ToolbarActions &a = m_actions;
+    menu->addEntry(msg(MessageKey::exportPdf), msg(MessageKey::exportPdf), a.exportPdf);
+    menu->addEntry(msg(MessageKey::exportCsv), msg(MessageKey::exportCsv), a.exportCsv);
+    menu->addEntry(msg(MessageKey::handoutTitle), msg(MessageKey::handoutTitle), a.handouts);
+    menu->addEntry(msg(MessageKey::baselineTake), msg(MessageKey::baselineTake), a.takeBaseline)
+        ->setObjectName(u"baseline-take"_s);
+    // Removing is offered only while there is a baseline to remove.
+    menu->addEntry(msg(MessageKey::baselineRemove), msg(MessageKey::baselineRemove),
+                   m_state.file().baseline ? a.removeBaseline : std::function<void()>())
+        ->setObjectName(u"baseline-remove"_s);
+}
+
+void Toolbar::addBaselineToggle()
+{
+    if (!m_state.file().baseline)
+        return;
+    addIconToggle(u":/style/baseline.svg"_s, msg(MessageKey::baselineShow),
+                  baselineShown(m_state.file()), m_actions.toggleBaseline)
+        ->setObjectName(u"baseline-toggle"_s);
 }
 
 void Toolbar::addStatus()
 {
     m_conflicts = addButton({}, {}, m_actions.nextConflict, u"conflicts"_s);
     m_conflicts->setObjectName(u"conflicts"_s);
+    // Hidden by name: a button added to the layout of a shown bar would otherwise be shown by
+    // the layout on the next turn of the event loop, empty.
+    m_conflicts->hide();
     refreshConflicts();
     m_status = new SaveStatusLabel;
     m_flow->addWidget(m_status);

@@ -16,6 +16,7 @@
 namespace wendra {
 
 class AppState;
+class DropDownMenu;
 class FlowLayout;
 
 // What the toolbar's buttons do. A missing action shows its button disabled.
@@ -39,6 +40,9 @@ struct ToolbarActions
     std::function<void()> exportPdf;
     std::function<void()> exportCsv;
     std::function<void()> handouts;
+    std::function<void()> takeBaseline;
+    std::function<void()> removeBaseline;
+    std::function<void()> toggleBaseline;
     std::function<void()> print;
     std::function<void()> log;
 };
@@ -51,13 +55,17 @@ struct SaveStatusParts
     QString name;
     // What failed and why, after a failed save: the tooltip says it after the toast has gone.
     QString failure;
+    // What shows when not even one letter of the name fits (the whole text as tooltip).
+    QString brief;
 };
 SaveStatusParts saveStatusParts(const AppState &state, bool full);
 QString saveStatusText(const AppState &state, bool full);
 
-// The save status in the toolbar. Short of room it shortens the name part with "…" (the whole
-// text then shows as its tooltip) rather than moving to a toolbar line of its own: it asks for
-// the width of its whole text and makes do with its fixed part and one letter of the name.
+// The save status in the toolbar. Short of room it shortens the name part with "…", and with
+// less room still it shows its brief form (the whole text then shows as its tooltip), rather
+// than moving to a toolbar line of its own: it asks for the width of its whole text and makes
+// do with its brief form. As every state of a plan has a brief form of about the same width,
+// the toolbar keeps its lines while the status changes with each edit and save.
 class SaveStatusLabel : public QLabel
 {
     Q_OBJECT
@@ -106,7 +114,14 @@ private:
     void addSeparator();
     void addSpacer();
     void addZoomGroup();
+    // A toggle showing a picture instead of words, marked pressed while on.
+    QPushButton *addIconToggle(const QString &icon, const QString &name, bool on,
+                               const std::function<void()> &action);
     void addChainToggle();
+    // "Basisplanning tonen", a toggle, while the project has a baseline.
+    void addBaselineToggle();
+    // The export entries, and the baseline's entries beside them.
+    void addExportEntries(DropDownMenu *menu);
     void addStatus();
     void showItems();
 
@@ -123,6 +138,8 @@ private:
         ShellMode mode = ShellMode::Desktop;
         ZoomLevel zoom = ZoomLevel::Week;
         bool chain = true;
+        bool hasBaseline = false;
+        bool baselineShown = false;
         friend bool operator==(const Shown &, const Shown &) = default;
     };
     std::optional<Shown> m_shown;

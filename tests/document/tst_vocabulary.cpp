@@ -60,6 +60,9 @@ const char *const expectedKeys[] = {
     // links
     "successorMoved", "successorsMoved", "moveSuccessors", "showChain", "linkConflict",
     "linkConflicts", "linkConflictTip",
+    // baseline
+    "baseline", "baselineTake", "baselineReplace", "baselineRemove", "baselineShow", "baselineTakenOn",
+    "baselineNone", "baselineStart", "baselineEnd", "slip", "slipDays", "baselineTip",
 };
 // clang-format on
 
@@ -90,7 +93,7 @@ private slots:
         QSet<QByteArray> expected;
         for (const char *key : expectedKeys)
             expected.insert(QByteArray(key));
-        QCOMPARE(expected.size(), 218);
+        QCOMPARE(expected.size(), 230);
 
         QSet<QByteArray> actual;
         for (const char *key : messageKeys())

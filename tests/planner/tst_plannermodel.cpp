@@ -1,5 +1,6 @@
 #include "chartfixture.h"
 
+#include "document/baselineedits.h"
 #include "planner/model/plannermodel.h"
 
 #include <QTest>
@@ -30,6 +31,7 @@ void compareModels(const PlannerModel &actual, const PlannerModel &expected)
         QCOMPARE(actual.row(row).bar, expected.row(row).bar);
         QCOMPARE(actual.row(row).summary, expected.row(row).summary);
         QCOMPARE(actual.row(row).related, expected.row(row).related);
+        QCOMPARE(actual.row(row).baseline, expected.row(row).baseline);
     }
     QCOMPARE(actual.lines(), expected.lines());
     QCOMPARE(actual.todayIndex(), expected.todayIndex());
@@ -253,11 +255,11 @@ private slots:
     {
         QTest::addColumn<QString>("edit");
         QTest::addColumn<bool>("large");
-        const QStringList edits = {u"progress"_s,      u"dates"_s,        u"name"_s,
-                                   u"folded dates"_s,  u"range grows"_s,  u"order"_s,
-                                   u"phase"_s,         u"task added"_s,   u"task removed"_s,
-                                   u"arrow removed"_s, u"phase folded"_s, u"milestone renamed"_s,
-                                   u"zoom"_s,          u"nothing"_s};
+        const QStringList edits = {
+            u"progress"_s,     u"dates"_s,         u"name"_s,           u"folded dates"_s,
+            u"range grows"_s,  u"order"_s,         u"phase"_s,          u"task added"_s,
+            u"task removed"_s, u"arrow removed"_s, u"phase folded"_s,   u"milestone renamed"_s,
+            u"zoom"_s,         u"nothing"_s,       u"baseline taken"_s, u"baseline moved"_s};
         for (const bool large : {false, true}) {
             for (const QString &edit : edits) {
                 QTest::addRow("%s%s", qPrintable(edit), large ? ", 203 tasks" : "")
@@ -302,6 +304,14 @@ private slots:
             after.milestones[0].name = u"Anders"_s;
         else if (edit == "zoom"_L1)
             zoom = ZoomLevel::Day;
+        else if (edit == "baseline taken"_L1)
+            takeBaseline(after, Day::fromIso(chartToday));
+        else if (edit == "baseline moved"_L1)
+            after.baseline = Baseline{
+                Day(0),
+                {{u"a1"_s, {Day::fromIso(u"2026-10-06"_s), Day::fromIso(u"2026-10-07"_s)}}},
+                {},
+                true};
         else if (edit == "all progress"_L1)
             for (Task &task : after.tasks)
                 task.progress = 100 - task.progress;
@@ -309,6 +319,41 @@ private slots:
         PlannerModel updated = built(before);
         updated.rebuild(after, layoutMode(1440), zoom, chartToday);
         compareModels(updated, built(after, zoom));
+    }
+
+    // Each task row shows its baseline bar under its own, a phase row the span of its tasks'
+    // baselines and a milestone row its baseline day; nothing for a task added later, and
+    // nothing at all while the baseline is hidden.
+    void baselineMarks()
+    {
+        ProjectDocument document = chartDocument();
+        document.phases[1].collapsed = false;
+        takeBaseline(document, Day::fromIso(chartToday));
+        document.tasks[0].endDate = u"2026-10-13"_s;
+        document.tasks[1].startDate = u"2026-10-14"_s;
+        document.milestones[0].date = u"2026-10-27"_s;
+        document.tasks.append(chartTask(u"a3"_s, u"A"_s, u"2026-10-19"_s, u"2026-10-20"_s, 0, 3));
+
+        PlannerModel model = built(document);
+        const PlannerGeometry &g = model.geometry();
+        const auto span = [&g](const char *start, const char *end) {
+            return barGeometry(g.rangeStartDay, dayNumber(QString::fromLatin1(start)),
+                               dayNumber(QString::fromLatin1(end)), g.px);
+        };
+        QCOMPARE(model.row(model.rowOf(RowKind::Task, u"a1"_s)).baseline,
+                 span("2026-10-05", "2026-10-09"));
+        QCOMPARE(model.row(model.rowOf(RowKind::Task, u"a2"_s)).baseline,
+                 span("2026-10-12", "2026-10-16"));
+        QCOMPARE(model.row(model.rowOf(RowKind::Task, u"a3"_s)).baseline, std::nullopt);
+        QCOMPARE(model.row(model.rowOf(RowKind::Phase, u"A"_s)).baseline,
+                 span("2026-10-05", "2026-10-16"));
+        QCOMPARE(model.row(model.rowOf(RowKind::Milestone, u"m1"_s)).baseline->x,
+                 milestoneCentre(g.rangeStartDay, dayNumber(u"2026-10-23"_s), g.px));
+
+        setBaselineShown(document, false);
+        model.rebuild(document, layoutMode(1440), ZoomLevel::Week, chartToday);
+        for (qsizetype row = 0; row < model.geometry().rows.size(); ++row)
+            QCOMPARE(model.row(row).baseline, std::nullopt);
     }
 
     // A drag moves one record in the model; given up, the document is the one from before the

@@ -1,5 +1,6 @@
 #include "chartfixture.h"
 
+#include "document/baselineedits.h"
 #include "document/showntext.h"
 #include "planner/plannertext.h"
 
@@ -223,6 +224,58 @@ private slots:
         QCOMPARE(wendra::tooltipText(chartDocument(), {subject, record}, columnsCollapsed,
                                      WorkCalendar()),
                  expected);
+    }
+
+    // While a baseline is shown the bar and the diamond say where they stood and the slip.
+    void baselineTooltips_data()
+    {
+        QTest::addColumn<TipSubject>("subject");
+        QTest::addColumn<qsizetype>("record");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<bool>("workdays");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("task moved later")
+            << TipSubject::TaskBar << qsizetype(0) << true << false
+            << "a1 · 05-10-2026 – 12-10-2026 · 8 d · 50% · Basis: 05-10 – 09-10 (+3 d)";
+        QTest::newRow("task moved earlier")
+            << TipSubject::TaskBar << qsizetype(1) << true << false
+            << "a2 · 12-10-2026 – 14-10-2026 · 3 d · 0% · Basis: 12-10 – 16-10 (\u22122 d)";
+        QTest::newRow("task in place: no slip")
+            << TipSubject::TaskBar << qsizetype(2) << true << false
+            << "b1 · 20-10-2026 – 21-10-2026 · 2 d · 100% · Basis: 20-10 – 21-10";
+        QTest::newRow("milestone moved") << TipSubject::Milestone << qsizetype(0) << true << false
+                                         << "Mijlpaal · 26-10-2026 · Basis: 23-10 (+3 d)";
+        QTest::newRow("hidden") << TipSubject::TaskBar << qsizetype(0) << false << false
+                                << "a1 · 05-10-2026 – 12-10-2026 · 8 d · 50%";
+        // A plan counted in working days counts its slip the same way: a weekend is no slip.
+        QTest::newRow("task moved over a weekend, working days")
+            << TipSubject::TaskBar << qsizetype(0) << true << true
+            << "a1 · 05-10-2026 – 12-10-2026 · 6 wd · 50% · Basis: 05-10 – 09-10 (+1 wd)";
+        QTest::newRow("milestone moved over a weekend, working days")
+            << TipSubject::Milestone << qsizetype(0) << true << true
+            << "Mijlpaal · 26-10-2026 · Basis: 23-10 (+1 wd)";
+    }
+
+    void baselineTooltips()
+    {
+        QFETCH(TipSubject, subject);
+        QFETCH(qsizetype, record);
+        QFETCH(bool, shown);
+        QFETCH(bool, workdays);
+        QFETCH(QString, expected);
+        ProjectDocument document = chartDocument();
+        if (workdays) {
+            document.calendar.emplace();
+            document.calendar->durationUnit = DurationUnit::Workdays;
+        }
+        takeBaseline(document, Day::fromIso(chartToday));
+        setBaselineShown(document, shown);
+        document.tasks[0].endDate = u"2026-10-12"_s;
+        document.tasks[1].endDate = u"2026-10-14"_s;
+        document.milestones[0].date = u"2026-10-26"_s;
+        QCOMPARE(
+            wendra::tooltipText(document, {subject, record}, false, WorkCalendar::of(document)),
+            expected);
     }
 
     // A tooltip shows a name or notes of any length shortened, never megabytes of them.

@@ -1,5 +1,7 @@
 #include "print/engine/csvexport.h"
 
+#include "document/baselineedits.h"
+
 #include <QtTest>
 
 #include <optional>
@@ -108,6 +110,7 @@ private slots:
     void readsBackWithColumnsIntact();
     void workdaysColumn_data();
     void workdaysColumn();
+    void baselineColumns();
 };
 
 void TestCsvExport::field_data()
@@ -359,6 +362,38 @@ void TestCsvExport::readsBackWithColumnsIntact()
     // The bytes are UTF-8 with the byte order mark first.
     QVERIFY(text.toUtf8().startsWith("\xEF\xBB\xBF"
                                      "Taak;Fase"));
+}
+
+// With a baseline three columns follow the others: the baseline's dates and the end slip as a
+// plain number; a task added after the baseline leaves them empty.
+void TestCsvExport::baselineColumns()
+{
+    ProjectDocument document = documentWithPhases();
+    document.tasks = {taskOf(u"b"_s, u"later"_s, 1), taskOf(u"b"_s, u"earlier"_s, 2),
+                      taskOf(u"b"_s, u"same"_s, 3)};
+    const QString without = csvText(document);
+    takeBaseline(document, Day::fromIso(u"2026-08-20"_s));
+    document.tasks[0].endDate = u"2026-09-04"_s;
+    document.tasks[1].startDate = u"2026-08-28"_s;
+    document.tasks[1].endDate = u"2026-08-30"_s;
+    document.tasks.append(taskOf(u"b"_s, u"new"_s, 4));
+
+    const std::optional<QList<QStringList>> rows = readCsv(csvText(document).mid(1));
+    QVERIFY(rows);
+    QStringList table;
+    for (const QStringList &row : *rows)
+        table << QStringList{row.first(), row.at(4), row.at(10), row.at(11), row.at(12)}.join(u'|');
+    QCOMPARE(table,
+             (QStringList{u"Taak|Einde|Basis start|Basis einde|Afwijking (dagen)"_s,
+                          u"later|2026-09-04|2026-09-01|2026-09-01|3"_s,
+                          u"earlier|2026-08-30|2026-09-01|2026-09-01|-2"_s,
+                          u"same|2026-09-01|2026-09-01|2026-09-01|0"_s, u"new|2026-09-01|||"_s}));
+    // Without a baseline the table is the one from before, to the byte.
+    removeBaseline(document);
+    document.tasks.removeLast();
+    document.tasks[0].endDate = document.tasks[1].startDate = document.tasks[1].endDate =
+        u"2026-09-01"_s;
+    QCOMPARE(csvText(document), without);
 }
 
 QTEST_GUILESS_MAIN(TestCsvExport)

@@ -1,3 +1,4 @@
+#include "document/baselineedits.h"
 #include "document/colours.h"
 #include "document/isodate.h"
 #include "print/pagepainter.h"
@@ -171,6 +172,8 @@ private slots:
     void conflictingLinksAreDashed();
     void legendLinesWhereThePageHoldsThem_data();
     void legendLinesWhereThePageHoldsThem();
+    void baselineBarUnderTheTask_data();
+    void baselineBarUnderTheTask();
 };
 
 void TestPagePainter::taskBarSpan_data()
@@ -479,6 +482,56 @@ void TestPagePainter::legendLinesWhereThePageHoldsThem()
         QVERIFY2(std::abs(found.left() - margin) < 0.15, qPrintable(QString::number(found.left())));
         QVERIFY(std::abs(found.height() - 3.4) < 0.2);
     }
+}
+
+void TestPagePainter::baselineBarUnderTheTask_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<QString>("taskId"); // the baseline holds "t" only
+    QTest::addColumn<double>("left");    // mm from the chart's left edge; width 0: no bar
+    QTest::addColumn<double>("width");
+    // The baseline has t on 2026-06-03 .. 2026-06-05, 3 mm a day; the task has moved later.
+    QTest::newRow("shown") << true << u"t"_s << 6.0 << 9.0;
+    QTest::newRow("hidden") << false << u"t"_s << 0.0 << 0.0;
+    QTest::newRow("task added after the baseline") << true << u"new"_s << 0.0 << 0.0;
+}
+
+void TestPagePainter::baselineBarUnderTheTask()
+{
+    QFETCH(bool, shown);
+    QFETCH(QString, taskId);
+    QFETCH(double, left);
+    QFETCH(double, width);
+
+    ProjectDocument document = fixture();
+    document.tasks.append(task(u"t"_s, u"2026-06-03"_s, u"2026-06-05"_s));
+    takeBaseline(document, Day::fromIso(u"2026-05-20"_s));
+    setBaselineShown(document, shown);
+    document.tasks[0] = task(taskId, u"2026-06-08"_s, u"2026-06-12"_s);
+    const PrintPage p = page(u"2026-06-01"_s, 20, 3, {{RowKind::Task, taskId}});
+    PagePainter painter(document, layoutOf({p}), u"2000-01-01"_s);
+    const QImage image = renderPageImage(painter, p, dpi);
+
+    // The thin bar (0.7 mm) lies 0.25 mm under the task's bar (3.2 mm, centred in the row):
+    // its grey along its middle line.
+    const int line = int((bodyTop + (rowHeight + 3.2) / 2 + 0.25 + 0.35) * perMm);
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < image.width(); ++x) {
+        const QRgb pixel = image.pixel(x, line);
+        if (qAbs(qRed(pixel) - 0x9a) < 10 && qAbs(qGreen(pixel) - 0xa6) < 10 &&
+            qAbs(qBlue(pixel) - 0xb2) < 10) {
+            first = first < 0 ? x : first;
+            last = x + 1;
+        }
+    }
+    if (width == 0) {
+        QCOMPARE(first, -1);
+        return;
+    }
+    QVERIFY2(qAbs(first / perMm - (chartLeft + left)) <= 0.15, qPrintable(QString::number(first)));
+    QVERIFY2(qAbs(last / perMm - (chartLeft + left + width)) <= 0.15,
+             qPrintable(QString::number(last)));
 }
 
 QTEST_MAIN(TestPagePainter)

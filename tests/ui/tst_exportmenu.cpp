@@ -104,12 +104,13 @@ private slots:
         QVERIFY(!exportMenu->toggleButton()->property("aria-expanded").toBool());
         QCOMPARE(app.state.zoom(), ZoomLevel::Day);
         const QList<QPushButton *> entries = exportMenu->popup()->findChildren<QPushButton *>();
-        QCOMPARE(entries.size(), 3);
-        QCOMPARE(entries[0]->text(), u"PDF"_s);
-        QVERIFY(entries[0]->isEnabled());
-        QCOMPARE(entries[1]->text(), u"CSV"_s);
-        QVERIFY(entries[1]->isEnabled());
-        QCOMPARE(entries[2]->text(), u"Planning per betrokkene"_s);
+        QStringList texts;
+        for (const QPushButton *entry : entries)
+            texts << entry->text() + (entry->isEnabled() ? QString() : u" (uit)"_s);
+        // Removing a baseline is offered only once there is one.
+        QCOMPARE(texts, (QStringList{u"PDF"_s, u"CSV"_s, u"Planning per betrokkene"_s,
+                                     u"Basisplanning vastleggen"_s,
+                                     u"Basisplanning verwijderen (uit)"_s}));
     }
 
     void printAndPdfOpenTheExportDialog()

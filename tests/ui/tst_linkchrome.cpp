@@ -44,6 +44,18 @@ private slots:
         QVERIFY(!conflicts->isVisible());
     }
 
+    // A toolbar rebuilt while shown (another zoom, another set of toggles) keeps the button
+    // out of sight when there is nothing to count, also after the layout's next turn.
+    void conflictsButtonStaysHiddenAfterARebuild()
+    {
+        App app;
+        app.click(msg(MessageKey::zoomMonth));
+        QCOMPARE(app.state.zoom(), ZoomLevel::Month);
+        QPushButton *conflicts = app.chrome.toolbar()->conflictsButton();
+        QTest::qWait(50);
+        QVERIFY(!conflicts->isVisible());
+    }
+
     void chainToggleAndEscape()
     {
         App app;

@@ -154,7 +154,7 @@ private slots:
         QCOMPARE(QFontInfo(uiFont(tokens::bandFontPx)).family(), uiFontFamily());
     }
 
-    // At the window's opening size every toolbar button shares one line.
+    // At the window's opening size every toolbar item shares one line.
     void desktopToolbarFitsOneLine()
     {
         Window w;
@@ -166,9 +166,7 @@ private slots:
         QLabel *status = w.chrome.toolbar()->saveStatus();
         QCOMPARE(status->text(), msg(MessageKey::unsaved));
         const QRect statusBox(status->mapTo(&w.window, QPoint()), status->size());
-        // Beside the "Keten tonen" toggle an unsaved project's status, which has no name to
-        // shorten, takes the line under the buttons.
-        QVERIFY(statusBox.top() >= line + buttons.first()->height());
+        QVERIFY(statusBox.top() < line + buttons.first()->height());
         QVERIFY(statusBox.right() < w.window.width());
         saveScreenshot(w.window, u"look-toolbar-1440"_s);
     }

@@ -1,6 +1,7 @@
 // The toolbar: its buttons in order at each width, the save status and the zoom.
 
 #include "appfixture.h"
+#include "document/baselineedits.h"
 #include "document/vocabulary.h"
 #include "ui/dropdownmenu.h"
 #include "ui/flowlayout.h"
@@ -117,7 +118,8 @@ private slots:
         QCOMPARE(entries,
                  (QStringList{u"Nieuw project"_s, u"Openen"_s, u"Eerdere versies"_s, u"Opslaan"_s,
                               u"Opslaan als"_s, u"Instellingen"_s, u"Betrokkenen"_s, u"PDF"_s,
-                              u"CSV"_s, u"Planning per betrokkene"_s, u"Afdrukken"_s, u"Log"_s}));
+                              u"CSV"_s, u"Planning per betrokkene"_s, u"Basisplanning vastleggen"_s,
+                              u"Basisplanning verwijderen"_s, u"Afdrukken"_s, u"Log"_s}));
         QVERIFY(app.button(msg(MessageKey::edit)));
         QVERIFY(!app.button(msg(MessageKey::export_)));
         QCOMPARE(app.toolbarStatus(), msg(MessageKey::dirty));
@@ -130,39 +132,56 @@ private slots:
         QCOMPARE(app.dialogTitle(), msg(MessageKey::logTitle));
     }
 
-    // At the opening width a saved file's status stays on the first line: its file name is
-    // shortened with "…" (the whole text as tooltip) rather than wrapped onto a line of its own.
+    // At the opening width the status stays on the first line whatever it says, with the
+    // chain and the baseline toggles beside the zoom group: a saved file's name is shortened
+    // with "…", and with no room for a letter of it the brief form shows (the whole text as
+    // tooltip). The toolbar keeps its height while the status changes with each edit and save.
     void statusShortensInsteadOfWrapping_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("shortened");
-        // Beside the "Keten tonen" toggle the first line leaves room for a few letters of a
-        // name only: even a short one is shortened.
-        QTest::newRow("short") << u"Dak.wdproj"_s << true;
-        QTest::newRow("reported") << u"Uitbouw-De-Vries.wdproj"_s << true;
-        QTest::newRow("long") << u"Uitbouw en renovatie woonhuis familie De Vries.wdproj"_s << true;
+        QTest::addColumn<bool>("baseline");
+        QTest::addColumn<QString>("savedShown");
+        QTest::addColumn<QString>("unsavedShown");
+        QTest::newRow("short") << u"Dak.wdproj"_s << false << u"Opgeslagen · D"_s << u"Gewijzigd"_s;
+        QTest::newRow("reported") << u"Uitbouw-De-Vries.wdproj"_s << false << u"Opgeslagen · U"_s
+                                  << u"Gewijzigd"_s;
+        QTest::newRow("long") << u"Uitbouw en renovatie woonhuis familie De Vries.wdproj"_s << false
+                              << u"Opgeslagen · U"_s << u"Gewijzigd"_s;
+        QTest::newRow("with a baseline")
+            << u"Dak.wdproj"_s << true << u"Opgeslagen"_s << u"Gewijzigd"_s;
     }
 
     void statusShortensInsteadOfWrapping()
     {
         QFETCH(QString, name);
-        QFETCH(bool, shortened);
+        QFETCH(bool, baseline);
+        QFETCH(QString, savedShown);
+        QFETCH(QString, unsavedShown);
         App app;
         QCOMPARE(app.window.width(), 1440);
+        if (baseline)
+            app.state.commit(
+                [](ProjectDocument &d) { takeBaseline(d, Day::fromIso(u"2026-09-01"_s)); });
         app.state.setFilePath(QDir(app.appData.path()).filePath(name));
-        app.state.setSaveStatus(SaveStatus::Saved);
         SaveStatusLabel *status = app.chrome.toolbar()->saveStatus();
-        const QString full = u"Opgeslagen · "_s + name;
-        QCOMPARE(status->text(), full);
         QPushButton *log = app.button(msg(MessageKey::log));
-        QTRY_COMPARE(status->geometry().center().y(), log->geometry().center().y());
-        QCOMPARE(status->shownText() != full, shortened);
-        if (shortened) {
-            QVERIFY(status->shownText().startsWith(u"Opgeslagen · "_s + name.left(1)));
-            QVERIFY(status->shownText().endsWith(u"…"_s));
-            QCOMPARE(status->toolTip(), full);
-        } else {
-            QCOMPARE(status->toolTip(), QString());
+        const int toolbarHeight = app.chrome.toolbar()->height();
+        const struct
+        {
+            SaveStatus state;
+            QString whole;
+            QString shown;
+        } steps[] = {{SaveStatus::Saved, u"Opgeslagen · "_s + name, savedShown},
+                     {SaveStatus::Unsaved, msg(MessageKey::unsaved), unsavedShown},
+                     {SaveStatus::Saving, msg(MessageKey::saving), msg(MessageKey::saving)},
+                     {SaveStatus::Saved, u"Opgeslagen · "_s + name, savedShown}};
+        for (const auto &step : steps) {
+            app.state.setSaveStatus(step.state);
+            QCOMPARE(status->text(), step.whole);
+            QTRY_COMPARE(status->geometry().center().y(), log->geometry().center().y());
+            QCOMPARE(app.chrome.toolbar()->height(), toolbarHeight);
+            QVERIFY2(status->shownText().startsWith(step.shown), qPrintable(status->shownText()));
+            QCOMPARE(status->toolTip(), status->shownText() == step.whole ? QString() : step.whole);
         }
         app.screenshot(u"toolbar-status-"_s + QString::fromLatin1(QTest::currentDataTag()));
     }

@@ -1,5 +1,6 @@
 #include "plannermodel.h"
 
+#include "document/baselineedits.h"
 #include "document/links.h"
 
 namespace wendra {
@@ -86,7 +87,8 @@ std::optional<QList<qsizetype>> PlannerModel::changedTasks(const ProjectDocument
     if (!m_built || m_sourceKey != std::make_tuple(layout, zoom, today, range) ||
         document.tasks.size() != m_source.tasks.size() || document.phases != m_source.phases ||
         document.milestones != m_source.milestones ||
-        document.dependencies != m_source.dependencies || document.calendar != m_source.calendar)
+        document.dependencies != m_source.dependencies || document.calendar != m_source.calendar ||
+        document.baseline != m_source.baseline)
         return std::nullopt;
     QList<qsizetype> changed(m_draggedTasks.cbegin(), m_draggedTasks.cend());
     bool rowsKept = true;
@@ -123,6 +125,8 @@ void PlannerModel::placeRecords(const ProjectDocument &document)
     m_rows.clear();
     m_rows.resize(g.rows.size());
     m_taskRows.fill(-1, document.tasks.size());
+    // Looked up only while shown: a hidden baseline costs the chart nothing.
+    const Baseline *baseline = baselineShown(document) ? &*document.baseline : nullptr;
     for (qsizetype row = 0; row < g.rows.size(); ++row) {
         const PlannerRow &place = g.rows.at(row);
         RowModel &model = m_rows[row];
@@ -131,10 +135,21 @@ void PlannerModel::placeRecords(const ProjectDocument &document)
             model.bar = barGeometry(g.rangeStartDay, start, end, g.px);
             model.hasBar = true;
             m_taskRows[place.record] = row;
+            if (baseline) {
+                if (const auto span = baselineSpan(*baseline, place.id))
+                    model.baseline = barGeometry(g.rangeStartDay, span->start.number(),
+                                                 span->end.number(), g.px);
+            }
         } else if (place.kind == RowKind::Milestone) {
             model.bar.x = milestoneCentre(g.rangeStartDay,
                                           dayNumber(document.milestones[place.record].date), g.px);
             model.hasBar = true;
+            if (baseline) {
+                const auto day = baseline->milestones.constFind(place.id);
+                if (day != baseline->milestones.cend())
+                    model.baseline =
+                        BarSpan{milestoneCentre(g.rangeStartDay, day->number(), g.px), 0};
+            }
         }
     }
 }
@@ -174,6 +189,20 @@ void PlannerModel::summarisePhase(const ProjectDocument &document, qsizetype pha
         model.bar = barGeometry(m_geometry.rangeStartDay, builder.startDay(), builder.endDay(),
                                 m_geometry.px);
     }
+    model.baseline.reset();
+    if (!baselineShown(document))
+        return;
+    // The span of the baselines of the phase's tasks that have one.
+    std::optional<BaselineSpan> span;
+    for (qsizetype index : std::as_const(model.related)) {
+        if (const auto entry = baselineSpan(*document.baseline, document.tasks[index].id))
+            span = span ? BaselineSpan{std::min(span->start, entry->start),
+                                       std::max(span->end, entry->end)}
+                        : *entry;
+    }
+    if (span)
+        model.baseline = barGeometry(m_geometry.rangeStartDay, span->start.number(),
+                                     span->end.number(), m_geometry.px);
 }
 
 void PlannerModel::buildLines(const ProjectDocument &document)

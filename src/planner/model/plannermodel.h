@@ -42,6 +42,9 @@ struct RowModel
     BarSpan bar; // task or phase bar; x of a milestone's centre in bar.x
     bool hasBar = false;
     std::optional<PhaseSummary> summary; // phase rows
+    // While a baseline is shown: the task's baseline bar, the span of the baselines of a
+    // phase's tasks, or a milestone's baseline day (its centre in x); nothing without entries.
+    std::optional<BarSpan> baseline;
     // Phase rows: the document indices of the phase's tasks. Task rows: the indices into
     // lines() of the arrows from or to the task.
     QList<qsizetype> related;

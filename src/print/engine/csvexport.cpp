@@ -1,5 +1,6 @@
 #include "csvexport.h"
 
+#include "document/baselineedits.h"
 #include "document/operations.h"
 #include "document/vocabulary.h"
 #include "document/workcalendar.h"
@@ -42,7 +43,9 @@ void appendRow(QString &out, const QStringList &values)
 // A byte order mark, so that spreadsheet programs read the table as UTF-8, and the header row.
 // Only a plan counted in working days gains their column, so every other table keeps its
 // columns byte for byte.
-void appendHeader(QString &out, const WorkCalendar &calendar)
+// The baseline's columns come last, and only with a baseline, so that the table of a plan
+// without one keeps its columns where spreadsheets built on it expect them.
+void appendHeader(QString &out, const WorkCalendar &calendar, const Baseline *baseline)
 {
     out += QChar(0xFEFF);
     QStringList head = {msg(MessageKey::task),     msg(MessageKey::phase),
@@ -52,11 +55,14 @@ void appendHeader(QString &out, const WorkCalendar &calendar)
                         msg(MessageKey::progress), msg(MessageKey::notes)};
     if (calendar.countsWorkdays())
         head.insert(6, msg(MessageKey::workdays));
+    if (baseline)
+        head << msg(MessageKey::baselineStart) << msg(MessageKey::baselineEnd)
+             << msg(MessageKey::slipDays);
     appendRow(out, head);
 }
 
 void appendTaskRow(QString &out, const Task &task, const QString &phaseName,
-                   const QString &partyName, const WorkCalendar &calendar)
+                   const QString &partyName, const WorkCalendar &calendar, const Baseline *baseline)
 {
     QStringList row = {csvUserText(task.name),
                        csvUserText(phaseName),
@@ -71,6 +77,15 @@ void appendTaskRow(QString &out, const Task &task, const QString &phaseName,
     if (calendar.countsWorkdays())
         row.insert(6, QString::number(calendar.workingDaysBetween(Day::fromIso(task.startDate),
                                                                   Day::fromIso(task.endDate))));
+    if (baseline) {
+        // Plain numbers (with an ASCII minus) that spreadsheets read as numbers; empty for a
+        // task added after the baseline.
+        if (const std::optional<BaselineSpan> span = baselineSpan(*baseline, task.id))
+            row << span->start.iso() << span->end.iso()
+                << QString::number(*endSlip(*baseline, task, calendar));
+        else
+            row << QString() << QString() << QString();
+    }
     appendRow(out, row);
 }
 
@@ -123,14 +138,15 @@ QString csvText(const ProjectDocument &document)
     QString out;
     out.reserve(128 + document.tasks.size() * 96);
     const WorkCalendar calendar = WorkCalendar::of(document);
-    appendHeader(out, calendar);
+    const Baseline *baseline = document.baseline ? &*document.baseline : nullptr;
+    appendHeader(out, calendar, baseline);
     for (const qsizetype p : byOrder(document.phases, phaseIndices)) {
         const Phase &phase = document.phases.at(p);
         for (const qsizetype t : byOrder(document.tasks, tasksOfPhase.value(phase.id))) {
             const Task &task = document.tasks.at(t);
             appendTaskRow(out, task, phase.name,
                           task.partyId.isEmpty() ? QString() : partyNames.value(task.partyId),
-                          calendar);
+                          calendar, baseline);
         }
     }
     return out;
@@ -140,10 +156,13 @@ QString handoutCsvText(const ProjectDocument &document, const Handout &handout)
 {
     QString out;
     const WorkCalendar calendar = WorkCalendar::of(document);
-    appendHeader(out, calendar);
+    // A handout shows the plan as it stands; the slip against the agreed plan is the
+    // planner's own business.
+    appendHeader(out, calendar, nullptr);
     for (const HandoutRow &row : handout.rows) {
         if (row.kind != HandoutRow::Kind::Milestone)
-            appendTaskRow(out, document.tasks.at(row.index), row.phase, row.party, calendar);
+            appendTaskRow(out, document.tasks.at(row.index), row.phase, row.party, calendar,
+                          nullptr);
     }
     return out;
 }
