@@ -111,10 +111,20 @@ QList<qsizetype> linkChain(const LinkGraph &graph, qsizetype task)
     return chain;
 }
 
-DaySpan shiftedAlong(const DaySpan &span, Day leadBefore, Day leadAfter)
+DaySpan shiftedAlong(const DaySpan &span, Day leadBefore, Day leadAfter,
+                     const WorkCalendar &calendar)
 {
-    const qint64 days = leadAfter - leadBefore;
-    return {span.start + days, span.end + days};
+    const qint64 days = calendar.distance(leadBefore, leadAfter);
+    if (!calendar.countsWorkdays())
+        return {span.start + days, span.end + days};
+    if (days == 0)
+        return span;
+    const Day start = calendar.addWorkingDays(span.start, days);
+    const qint64 length = calendar.workingDaysBetween(span.start, span.end);
+    // A task on days off only keeps its days as they are.
+    if (length == 0)
+        return {start, start + (span.end - span.start)};
+    return {start, calendar.endAfterWorkingDays(start, length)};
 }
 
 qsizetype moveSuccessorsAlong(ProjectDocument &document, qsizetype task, Day endBefore,
@@ -123,10 +133,12 @@ qsizetype moveSuccessorsAlong(ProjectDocument &document, qsizetype task, Day end
     if (endBefore == endAfter)
         return 0;
     const QList<qsizetype> followers = movedWith(LinkGraph(document), task);
+    const WorkCalendar calendar = WorkCalendar::of(document);
     for (const qsizetype follower : followers) {
         Task &moved = document.tasks[follower];
-        const DaySpan days = shiftedAlong(
-            {Day::fromIso(moved.startDate), Day::fromIso(moved.endDate)}, endBefore, endAfter);
+        const DaySpan days =
+            shiftedAlong({Day::fromIso(moved.startDate), Day::fromIso(moved.endDate)}, endBefore,
+                         endAfter, calendar);
         moved.startDate = days.start.iso();
         moved.endDate = days.end.iso();
     }

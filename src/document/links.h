@@ -2,6 +2,7 @@
 
 #include "day.h"
 #include "project.h"
+#include "workcalendar.h"
 
 #include <QHash>
 #include <QList>
@@ -85,10 +86,14 @@ QList<qsizetype> movedWith(const LinkGraph &graph, qsizetype task);
 // predecessors) are not part of it. Empty for -1.
 QList<qsizetype> linkChain(const LinkGraph &graph, qsizetype task);
 
-// How a task that moves along with its leading task is moved, when the leading task's start
-// went from `leadBefore` to `leadAfter`: by the same number of days, keeping its length. This is
-// the one place that decides how the shift counts days (calendar days).
-DaySpan shiftedAlong(const DaySpan &span, Day leadBefore, Day leadAfter);
+// How a task that moves along with its leading task is moved, when the leading task's end went
+// from `leadBefore` to `leadAfter`: by as many days as the lead moved, keeping its length, both
+// counted as the calendar counts durations. In working days, a lead moved from a Friday to the
+// Monday after moves its followers by one working day, and a follower keeps its number of
+// working days wherever the move takes it. This is the one place that decides how the shift
+// counts days.
+DaySpan shiftedAlong(const DaySpan &span, Day leadBefore, Day leadAfter,
+                     const WorkCalendar &calendar);
 
 // Moves every task that follows `task` (movedWith) along with it, after its end moved from
 // `endBefore` to `endAfter` (shiftedAlong). Returns how many tasks moved; none when the end

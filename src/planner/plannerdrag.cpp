@@ -124,9 +124,10 @@ void PlannerView::moveFollowers(const ProjectDocument &document, Drag &drag, con
     if (drag.followers.isEmpty() || after - before == drag.followerShift)
         return;
     drag.followerShift = after - before;
-    m_state.moveDuringDrag([&drag, before, after](ProjectDocument &live) {
+    const WorkCalendar &calendar = m_model.daysOff().calendar();
+    m_state.moveDuringDrag([&drag, before, after, &calendar](ProjectDocument &live) {
         for (qsizetype i = 0; i < drag.followers.size(); ++i) {
-            const DaySpan moved = shiftedAlong(drag.followerDays.at(i), before, after);
+            const DaySpan moved = shiftedAlong(drag.followerDays.at(i), before, after, calendar);
             Task &task = live.tasks[drag.followers.at(i)];
             task.startDate = moved.start.iso();
             task.endDate = moved.end.iso();

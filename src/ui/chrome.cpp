@@ -107,7 +107,9 @@ void Chrome::setupChrome()
     m_planner->setToastHandler([this](const QString &text) { showToast(text); });
     m_window.plannerRegion()->layout()->addWidget(m_planner);
     m_commands.setPlanner(m_planner);
-    m_legend = new Legend(m_state, [this](const QString &id) { openPartiesDialog(id); });
+    m_legend = new Legend(
+        m_state, [this](const QString &id) { openPartiesDialog(id); },
+        [this](const QString &id) { openHandoutDialog(m_state.file(), m_modal, m_ui, this, id); });
     m_window.legendRegion()->layout()->addWidget(m_legend);
     m_window.legendRegion()->setAccessibleName(msg(MessageKey::parties));
     connect(&m_state, &AppState::changed, m_legend, [this](RenderScope scope) {

@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -30,9 +31,9 @@ constexpr const char *focusKeyProperty = "legendKey";
 
 } // namespace
 
-Legend::Legend(AppState &state, OpenParty openParty, QWidget *parent)
+Legend::Legend(AppState &state, OpenParty openParty, OpenParty openHandout, QWidget *parent)
     : QWidget(parent), m_state(state), m_openParty(std::move(openParty)),
-      m_scroller(new QScrollArea)
+      m_openHandout(std::move(openHandout)), m_scroller(new QScrollArea)
 {
     setObjectName(u"legend-body"_s);
     // No layout of its own: a layout would answer for this widget's height, and a scroll area
@@ -120,6 +121,14 @@ void Legend::renderLegend()
         ChipButton *item = legendItem(party, !collapsed, looks);
         item->setProperty(focusKeyProperty, party.id);
         connect(item, &QPushButton::clicked, this, [this, id = party.id] { m_openParty(id); });
+        item->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(item, &QWidget::customContextMenuRequested, this,
+                [this, item, id = party.id](const QPoint &at) {
+                    QMenu menu(item);
+                    menu.addAction(msg(MessageKey::handoutTitle), this,
+                                   [this, id] { m_openHandout(id); });
+                    menu.exec(item->mapToGlobal(at));
+                });
         items->addWidget(item);
     }
     if (collapsed)

@@ -7,6 +7,7 @@
 #include "document/projectfile.h"
 #include "document/vocabulary.h"
 #include "flowlayout.h"
+#include "handoutdialog.h"
 #include "longtextfield.h"
 #include "modaldialog.h"
 #include "partywidgets.h"
@@ -183,6 +184,19 @@ void buildDialog(AppState &state, ModalDialog &modal, HostUi &ui, const QString 
     form->addRow(msg(MessageKey::color), colourField);
     c.error = form->addErrorLine();
     column->addWidget(form);
+    if (edited) {
+        // The handout of the party on show: its own row, as the actions below keep their order.
+        QPushButton *handout = styledButton(msg(MessageKey::handoutTitle));
+        handout->setObjectName(u"party-handout"_s);
+        QObject::connect(handout, &QPushButton::clicked, handout, [&state, &modal, &ui, editedId] {
+            openHandoutDialog(state.file(), modal, ui, &modal, editedId);
+        });
+        auto *row = new QHBoxLayout;
+        row->addWidget(handout);
+        row->addStretch(1);
+        column->addSpacing(4);
+        column->addLayout(row);
+    }
     column->addSpacing(14);
 
     QPushButton *add = styledButton(msg(MessageKey::addParty));

@@ -8,10 +8,13 @@
 #include "print/engine/icalendar.h"
 #include "print/pdfexport.h"
 #include "ui/dropdownmenu.h"
+#include "ui/partywidgets.h"
 
+#include <QApplication>
 #include <QComboBox>
-
 #include <QFile>
+#include <QMenu>
+#include <QTimer>
 
 namespace {
 
@@ -222,6 +225,54 @@ private slots:
             else
                 QVERIFY(bytes.startsWith("%PDF-"));
         }
+    }
+
+    // One party's handout also opens from the parties dialog, on the party shown there, and
+    // from the context menu of its item in the legend.
+    void handoutOfOneParty_data()
+    {
+        QTest::addColumn<bool>("fromLegend");
+        QTest::newRow("parties dialog") << false;
+        QTest::newRow("legend context menu") << true;
+    }
+    void handoutOfOneParty()
+    {
+        QFETCH(bool, fromLegend);
+        App app;
+        app.state.commit([](ProjectDocument &document) {
+            document.parties.append({u"p1"_s, u"Jansen Grondwerk"_s, {}, {}, {}, u"#1f4e79"_s});
+            document.parties.append({u"p2"_s, u"De Vries Bouw"_s, {}, {}, {}, u"#2f7d57"_s});
+        });
+        // The chip of the second party, in the legend or in the dialog's list.
+        const auto chipOf = [](const QWidget *inside) -> ChipButton * {
+            for (ChipButton *chip : inside->findChildren<ChipButton *>()) {
+                if (chip->lineTexts().contains(u"De Vries Bouw"_s) ||
+                    chip->accessibleName() == u"De Vries Bouw"_s)
+                    return chip;
+            }
+            return nullptr;
+        };
+        if (fromLegend) {
+            ChipButton *item = chipOf(app.window.legendRegion());
+            QVERIFY(item);
+            QTimer::singleShot(0, [] {
+                auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                QVERIFY(menu);
+                QCOMPARE(menu->actions().size(), 1);
+                QCOMPARE(menu->actions().first()->text(), u"Planning per betrokkene"_s);
+                menu->actions().first()->trigger();
+                menu->close();
+            });
+            emit item->customContextMenuRequested(QPoint(4, 4));
+        } else {
+            app.click(msg(MessageKey::parties));
+            ChipButton *chip = chipOf(app.window.modalLayer());
+            QVERIFY(chip);
+            chip->click();
+            app.field<QPushButton>(u"party-handout"_s)->click();
+        }
+        QTRY_COMPARE(app.dialogTitle(), u"Planning per betrokkene"_s);
+        QCOMPARE(app.field<QComboBox>(u"handout-party"_s)->currentData().toString(), u"p2"_s);
     }
 };
 

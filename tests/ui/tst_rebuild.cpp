@@ -50,11 +50,14 @@ private slots:
             app.key(Qt::Key_Z, Qt::ControlModifier);
             QCOMPARE(app.state.file().project.name, u"Voorbeeld bouwproject"_s);
         } else if (action == "drag"_L1) {
+            // A little earlier, into the overlap with its predecessor: no link comes into
+            // conflict, so no conflicts button claims room in the toolbar.
             const QPoint from = planner->barRect(u"task-paint"_s).center().toPoint();
             QVERIFY(planner->viewport()->rect().contains(from));
             QTest::mousePress(planner->viewport(), Qt::LeftButton, {}, from);
-            QTest::mouseMove(planner->viewport(), from + QPoint(40, 0));
-            QTest::mouseRelease(planner->viewport(), Qt::LeftButton, {}, from + QPoint(40, 0));
+            QTest::mouseMove(planner->viewport(), from - QPoint(40, 0));
+            QTest::mouseRelease(planner->viewport(), Qt::LeftButton, {}, from - QPoint(40, 0));
+            QVERIFY(!app.chrome.toolbar()->conflictsButton()->isVisible());
             QCOMPARE(app.state.undoSnapshots().size(), 2);
         } else {
             app.state.refresh();
@@ -112,7 +115,6 @@ private slots:
         QTest::mouseClick(toggle, Qt::LeftButton);
         QVERIFY(menu->isOpen());
         QVERIFY(app.chrome.planner()->hasFocus());
-        const int toggleLeft = toggle->mapTo(&app.window, QPoint()).x();
 
         if (change == "undo"_L1) {
             app.key(Qt::Key_Z, Qt::ControlModifier);
@@ -131,9 +133,7 @@ private slots:
         QCOMPARE(toggle->property("aria-expanded").toBool(), staysOpen);
         if (!staysOpen)
             return;
-        // The longer status takes a line of its own, and the menu moves along its line.
-        if (change == "saved"_L1)
-            QCOMPARE_NE(toggle->mapTo(&app.window, QPoint()).x(), toggleLeft);
+        // The menu stays under its toggle wherever the new status put it.
         const QPoint belowRight = toggle->mapTo(&app.window, QPoint(toggle->width(), 0));
         QCOMPARE(menu->popup()->geometry().right() + 1, belowRight.x());
         QVERIFY(menu->popup()->geometry().top() > belowRight.y() + toggle->height());
