@@ -40,7 +40,7 @@ bench: build
 # Launch to idle of the real app on generated projects; RUNS per case (medians are printed).
 RUNS ?= 5
 bench-open: build
-	@bash scripts/bench-open.sh $(BUILD_DIR) $(RUNS)
+	@BEFORE=$(BEFORE) bash scripts/bench-open.sh $(BUILD_DIR) $(RUNS)
 
 # Qt keeps a few process-lifetime allocations; leaks are not what this run looks for.
 asan:

@@ -6,6 +6,9 @@
 #
 #   scripts/bench-open.sh [BUILD_DIR] [RUNS]      (make bench-open PRESET=... RUNS=...)
 #
+# BEFORE=path/to/an/earlier/wendra times that program on every case as well, in the same
+# rounds, so that a change is judged against what it replaces on the same machine and load.
+#
 # The timing tool lives beside the repository in ../shared/tools (OPEN_TO_IDLE overrides it);
 # it needs Xvfb, cc and libx11-dev.
 set -euo pipefail
@@ -31,6 +34,13 @@ CASES=(
   "open 5 000 tasks|$APP|5000|1.35|10"
   "open 10 000 tasks|$APP|10000|1.6|-"
 )
+if [ -n "${BEFORE:-}" ]; then
+  [ -x "$BEFORE" ] || { echo "bench-open: $BEFORE is not a program" >&2; exit 1; }
+  for tasks in 0 1000 5000 10000; do
+    label="before, $([ "$tasks" = 0 ] && echo "no file" || echo "$tasks tasks")"
+    CASES+=("$label|$BEFORE|$tasks|-|-")
+  done
+fi
 
 RESULTS=$(mktemp -d)
 trap 'rm -rf "$RESULTS"' EXIT

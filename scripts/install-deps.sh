@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n libqt6svg6
-    libgl-dev
+    libgl-dev libfontconfig-dev
     libbenchmark-dev
     fonts-dejavu-core fonts-urw-base35 fonts-crosextra-carlito
     xvfb xauth

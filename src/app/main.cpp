@@ -19,6 +19,11 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <thread>
+
+#ifdef WENDRA_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -93,7 +98,17 @@ int main(int argc, char *argv[])
 {
     if (const std::optional<int> status = answerInformationRequest(argc, argv))
         return *status;
+#ifdef WENDRA_FONTCONFIG
+    // Fontconfig reads its configuration and the cache of every installed font when the first
+    // font is asked for: about a tenth of the start, on one core, before anything can be drawn.
+    // Begun here on the other core, it is done while the application connects to the display.
+    std::jthread fontConfiguration([] { FcInit(); });
+#endif
     wendra::Application app(argc, argv);
+#ifdef WENDRA_FONTCONFIG
+    // The style asks for the interface font; Qt would otherwise read the configuration again.
+    fontConfiguration.join();
+#endif
     wendra::applyApplicationStyle(app);
 
     QCommandLineParser parser;

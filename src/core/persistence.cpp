@@ -101,17 +101,46 @@ void Persistence::writeSession(const SessionRecord &session, WriteDone done)
     writeText(m_cachedPaths->session, sessionJson(session), std::move(done));
 }
 
+QFuture<Persistence::ProjectRead> Persistence::startReadingProject(const QString &path)
+{
+    return m_files->readUtf8(path).then(QtFuture::Launch::Async, [](Utf8Read file) {
+        ProjectRead read;
+        try {
+            if (file.ok)
+                read.document = parseProjectUtf8(std::exchange(file.text, {}));
+        } catch (...) {
+            read.failure = std::current_exception();
+        }
+        read.file = std::move(file);
+        return read;
+    });
+}
+
+void Persistence::whenProjectRead(const QFuture<ProjectRead> &reading,
+                                  std::function<void(const ProjectRead &)> done)
+{
+    whenAnswered(reading, this, [done = std::move(done)](const ProjectRead &read) {
+        if (read.failure)
+            std::rethrow_exception(read.failure);
+        done(read);
+    });
+}
+
 void Persistence::readProject(const QString &path, ProjectDone done)
 {
-    readUtf8(path, [path, done = std::move(done)](Utf8Read read) {
-        if (!read.ok) {
-            qCWarning(lcPersistence).noquote() << "reading" << path << "failed:" << read.error;
+    readProject(path, startReadingProject(path), std::move(done));
+}
+
+void Persistence::readProject(const QString &path, const QFuture<ProjectRead> &reading,
+                              ProjectDone done)
+{
+    whenProjectRead(reading, [path, done = std::move(done)](const ProjectRead &read) {
+        if (!read.file.ok) {
+            qCWarning(lcPersistence).noquote() << "reading" << path << "failed:" << read.file.error;
             done(std::nullopt, {});
             return;
         }
-        const std::optional<ProjectDocument> document =
-            parseProjectUtf8(std::exchange(read.text, {}));
-        done(document, read.stamp);
+        done(read.document, read.file.stamp);
     });
 }
 

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -160,9 +161,23 @@ private:
     // A project file's text, which its reader takes apart straight from UTF-8.
     void readUtf8(const QString &path, Utf8Done done);
     void writeText(const QString &path, const QString &contents, WriteDone done);
+    // A project file read on the host worker and parsed on a thread of the pool, so that the
+    // window goes on building (or stays responsive) while a large file is taken apart: what
+    // was read, its text already let go, and the document in it; an error the parser threw
+    // is thrown again on the window's thread.
+    struct ProjectRead
+    {
+        Utf8Read file;
+        std::optional<ProjectDocument> document;
+        std::exception_ptr failure;
+    };
+    QFuture<ProjectRead> startReadingProject(const QString &path);
+    void whenProjectRead(const QFuture<ProjectRead> &reading,
+                         std::function<void(const ProjectRead &)> done);
     // Reads and parses a project file; the failure text goes to the console only. The text is
     // gone before `done` runs, so it is never alive beside the window built for the document.
     void readProject(const QString &path, ProjectDone done);
+    void readProject(const QString &path, const QFuture<ProjectRead> &reading, ProjectDone done);
     void writeSession(const SessionRecord &session, WriteDone done);
 
     // --- start-up (startup.cpp)
@@ -176,8 +191,9 @@ private:
                              const StartupProject &fallback, StartupDone done);
     void restoreFailed(const QString &failure, const StartupProject &fallback,
                        const StartupDone &done);
-    void openStartFile(const QString &path, const StartupProject &restored,
-                       const std::function<void()> &done);
+    // `reading`: the file, asked for when the start began.
+    void openStartFile(const QString &path, const QFuture<ProjectRead> &reading,
+                       const StartupProject &restored, const std::function<void()> &done);
     void showFirstDocument(const StartupProject &project, const std::function<void()> &done);
     void bootFailed(const QString &message);
 

@@ -26,13 +26,17 @@ void Persistence::bootApplication(const std::optional<QString> &startFile,
         connect(&m_state, &AppState::aboutToLoad, this, &Persistence::invalidatePendingSaves);
         connect(&m_state, &AppState::changed, this,
                 [this] { m_ui.setWindowTitle(windowTitle(m_state)); });
+        // The file named at the start is read and parsed while the window is built; what
+        // happens with it is decided once the document of the last run is known, as before.
+        const QFuture<ProjectRead> startRead =
+            startFile ? startReadingProject(*startFile) : QFuture<ProjectRead>();
         if (setupChrome)
             setupChrome();
         m_ui.showLoading();
         restoreStartupProject(
-            [this, startFile, done = std::move(done)](const StartupProject &restored) {
+            [this, startFile, startRead, done = std::move(done)](const StartupProject &restored) {
                 if (startFile)
-                    openStartFile(*startFile, restored, done);
+                    openStartFile(*startFile, startRead, restored, done);
                 else
                     showFirstDocument(restored, done);
             });
@@ -41,47 +45,50 @@ void Persistence::bootApplication(const std::optional<QString> &startFile,
     }
 }
 
-void Persistence::openStartFile(const QString &path, const StartupProject &restored,
-                                const std::function<void()> &done)
+void Persistence::openStartFile(const QString &path, const QFuture<ProjectRead> &reading,
+                                const StartupProject &restored, const std::function<void()> &done)
 {
     // The file is read before anything is shown or asked: one that cannot be opened leaves
     // the restored document as it is, with a message.
-    readProject(path, [this, path, restored, done](const std::optional<ProjectDocument> &document,
-                                                   const FileStamp &stamp) {
-        if (!document) {
-            m_startupMessage = msg(MessageKey::invalidProject);
-            showFirstDocument(restored, done);
-            return;
-        }
-        // The file is recorded as the one to reopen only once it is on screen: a file that
-        // cannot be shown must not be reopened at every later start.
-        const auto showOpened = [this, path, document, stamp, done] {
-            openLocked(path, *document, stamp, false,
-                       [this, path, done](const std::optional<StartupProject> &opened) {
-                           if (!opened->filePath) {
-                               showFirstDocument(*opened, done);
-                               return;
-                           }
-                           showFirstDocument(*opened,
-                                             [this, path, done] { rememberFile(path, done); });
-                       });
-        };
-        if (!livesOnlyInAutosave(restored.touched, restored.filePath)) {
-            // Nothing would be lost: the restored document is never painted.
-            showOpened();
-            return;
-        }
-        // Work that lives only in the autosave copy is shown first, and the user decides
-        // whether to leave it, as Open asks; on "Nee" it stays, and so does the session.
-        showFirstDocument(restored, [this, showOpened, done] {
-            confirmReplaceProject([showOpened, done](bool confirmed) {
-                if (confirmed)
-                    showOpened();
-                else if (done)
-                    done();
-            });
-        });
-    });
+    readProject(path, reading,
+                [this, path, restored, done](const std::optional<ProjectDocument> &document,
+                                             const FileStamp &stamp) {
+                    if (!document) {
+                        m_startupMessage = msg(MessageKey::invalidProject);
+                        showFirstDocument(restored, done);
+                        return;
+                    }
+                    // The file is recorded as the one to reopen only once it is on screen: a file
+                    // that cannot be shown must not be reopened at every later start.
+                    const auto showOpened = [this, path, document, stamp, done] {
+                        openLocked(path, *document, stamp, false,
+                                   [this, path, done](const std::optional<StartupProject> &opened) {
+                                       if (!opened->filePath) {
+                                           showFirstDocument(*opened, done);
+                                           return;
+                                       }
+                                       showFirstDocument(*opened, [this, path, done] {
+                                           rememberFile(path, done);
+                                       });
+                                   });
+                    };
+                    if (!livesOnlyInAutosave(restored.touched, restored.filePath)) {
+                        // Nothing would be lost: the restored document is never painted.
+                        showOpened();
+                        return;
+                    }
+                    // Work that lives only in the autosave copy is shown first, and the user
+                    // decides whether to leave it, as Open asks; on "Nee" it stays, and so does the
+                    // session.
+                    showFirstDocument(restored, [this, showOpened, done] {
+                        confirmReplaceProject([showOpened, done](bool confirmed) {
+                            if (confirmed)
+                                showOpened();
+                            else if (done)
+                                done();
+                        });
+                    });
+                });
 }
 
 void Persistence::showFirstDocument(const StartupProject &project,
@@ -143,13 +150,15 @@ void Persistence::restoreFromSession(const StartupProject &fallback, StartupDone
             return;
         }
         const QString path = *record.filePath;
-        readUtf8(path, [this, path, record, recorded, fallback, done](Utf8Read file) {
+        whenProjectRead(startReadingProject(path), [this, path, record, recorded, fallback,
+                                                    done](const ProjectRead &read) {
+            const Utf8Read &file = read.file;
             if (file.ok) {
-                if (const auto document = parseProjectUtf8(std::exchange(file.text, {}))) {
+                if (read.document) {
                     // Reopening the last file is not asking for another window: a lock held
                     // elsewhere gets the question.
                     openLocked(
-                        path, *document, file.stamp, false,
+                        path, *read.document, file.stamp, false,
                         [done](const std::optional<StartupProject> &opened) { done(*opened); });
                     return;
                 }

@@ -262,6 +262,27 @@ private slots:
         QCOMPARE(next.state.file(), sampleProject());
     }
 
+    void startFileIsReadWhileTheWindowIsBuilt()
+    {
+        const QString path = filePath(u"Aanbouw.wdproj"_s);
+        writeFile(path, serializeProject(namedProject(u"Aanbouw"_s)).toUtf8());
+        TestFiles slow;
+        slow.holdReadsOf(path);
+        Run run(&slow);
+        qsizetype askedBeforeBuilding = -1;
+        bool booted = false;
+        run.persistence.bootApplication(
+            path, [&] { askedBeforeBuilding = slow.held(); }, [&booted] { booted = true; });
+        QCOMPARE(askedBeforeBuilding, 1);
+        // Asked for once: what arrives is what opens, as when it was asked for later.
+        slow.releaseOne();
+        QTRY_VERIFY(booted);
+        QCOMPARE(slow.held(), 0);
+        QCOMPARE(run.state.file().project.name, u"Aanbouw"_s);
+        QCOMPARE(run.state.filePath(), std::optional(path));
+        QCOMPARE(run.shown, QStringList{u"Aanbouw"_s});
+    }
+
     void startUpRefusesWhatIsNoProjectFileUnread_data()
     {
         QTest::addColumn<QString>("kind");

@@ -220,7 +220,7 @@ class App:
     """
 
     def __init__(self, display, work_dir, args=(), appdata=None, today="2026-03-02", env=None,
-                 prefix=(), console_events=True):
+                 prefix=(), console_events=True, program=None):
         self.display = display
         self.work_dir = work_dir
         self.appdata = appdata or os.path.join(work_dir, "appdata")
@@ -235,7 +235,8 @@ class App:
         if today:
             run_env["WENDRA_TODAY"] = today
         run_env.update(env or {})
-        app = os.path.join(build_dir(), "src", "app", "wendra")
+        # `program`: another build of the app (an earlier one, to compare with); else this one.
+        app = program or os.path.join(build_dir(), "src", "app", "wendra")
         with open(self.log_path, "wb") as log:
             # `prefix` runs the app through another program (as another user, for example);
             # exec keeps the process id the app's own.
