@@ -60,6 +60,7 @@ const char *const expectedKeys[] = {
     // links
     "successorMoved", "successorsMoved", "moveSuccessors", "showChain", "linkConflict",
     "linkConflicts", "linkConflictTip",
+    "importReport", "importReportIntro", "importNotMspdi", "importUnsafe", "importTooDeep", "importBroken", "importTooLarge", "importNothing", "importNotTable", "importLinkType", "importLag", "importExtraPredecessor", "importLinkDropped", "importMissingLink", "importExtraParty", "importCalendar", "importTaskCalendar", "importCalendarDay", "importException", "importCost", "importWork", "importBadDate", "importRow", "importRowNoName", "importRowBadDate", "importHours", "linkFinishFinish", "linkStartStart", "linkStartFinish", "exportMspdi", "openFilter",
 };
 // clang-format on
 
@@ -90,7 +91,7 @@ private slots:
         QSet<QByteArray> expected;
         for (const char *key : expectedKeys)
             expected.insert(QByteArray(key));
-        QCOMPARE(expected.size(), 218);
+        QCOMPARE(expected.size(), 249);
 
         QSet<QByteArray> actual;
         for (const char *key : messageKeys())
