@@ -107,7 +107,15 @@ private:
     QString field(const Row &row, Column column) const
     {
         const qsizetype index = m_columns[size_t(column)];
-        return index >= 0 && index < row.fields.size() ? row.fields.at(index) : QString();
+        if (index < 0 || index >= row.fields.size())
+            return {};
+        // Wendra's own export puts an apostrophe before a text a spreadsheet would take for a
+        // formula; the text itself is what comes back.
+        const QString &value = row.fields.at(index);
+        static const QString formulaStarts = u"=+-@\t\r"_s;
+        if (value.size() > 1 && value.front() == u'\'' && formulaStarts.contains(value.at(1)))
+            return value.mid(1);
+        return value;
     }
 
     void refuse(const Row &row, const QString &reason)
