@@ -82,7 +82,12 @@ class TableImporter
 {
 public:
     TableImporter(const QList<Row> &rows, const Columns &columns) : m_rows(rows), m_columns(columns)
-    {}
+    {
+        QStringList dates;
+        for (qsizetype i = 1; i < m_rows.size(); ++i)
+            dates << field(m_rows.at(i), Column::Start) << field(m_rows.at(i), Column::End);
+        m_monthFirst = monthFirstTable(dates);
+    }
 
     ImportResult run()
     {
@@ -126,7 +131,7 @@ private:
     std::optional<Day> date(const Row &row, Column column)
     {
         const QString text = field(row, column).trimmed();
-        const std::optional<Day> day = parseDate(text);
+        const std::optional<Day> day = parseDate(text, m_monthFirst);
         if (!day)
             refuse(row, msg(MessageKey::importRowBadDate).arg(text));
         return day;
@@ -205,6 +210,7 @@ private:
     const QList<Row> &m_rows;
     const Columns m_columns;
     const Day m_today = Day::today();
+    bool m_monthFirst = false;
     ProjectDocument m_document;
     QStringList m_report;
     Day m_first;

@@ -127,11 +127,29 @@ QList<Row> splitTable(const QString &text)
     return rows;
 }
 
-std::optional<Day> parseDate(const QString &text)
+namespace {
+
+const QRegularExpression &numericPattern()
+{
+    static const QRegularExpression pattern(
+        u"^(\\d{1,2})[-/.](\\d{1,2})[-/.](\\d{2}|\\d{4})(?:[ T].*)?$"_s);
+    return pattern;
+}
+
+} // namespace
+
+bool monthFirstTable(const QStringList &texts)
+{
+    return std::any_of(texts.cbegin(), texts.cend(), [](const QString &text) {
+        const QRegularExpressionMatch match = numericPattern().match(text.trimmed());
+        return match.hasMatch() && text.contains(u'/') && match.captured(2).toInt() > 12 &&
+               match.captured(1).toInt() <= 12;
+    });
+}
+
+std::optional<Day> parseDate(const QString &text, bool monthFirst)
 {
     static const QRegularExpression isoPattern(u"^(\\d{4})-(\\d{1,2})-(\\d{1,2})(?:[ T].*)?$"_s);
-    static const QRegularExpression numericPattern(
-        u"^(\\d{1,2})[-/.](\\d{1,2})[-/.](\\d{2}|\\d{4})(?:[ T].*)?$"_s);
     static const QRegularExpression namedPattern(
         u"^(\\d{1,2})[-. ]+([A-Za-z]{3,})\\.?[-. ]+(\\d{2}|\\d{4})$"_s);
     // A weekday in front, as some spreadsheets write dates ("di 01-09-2026").
@@ -141,13 +159,12 @@ std::optional<Day> parseDate(const QString &text)
     if (match.hasMatch())
         return dayOf(match.captured(1).toInt(), match.captured(2).toInt(),
                      match.captured(3).toInt());
-    match = numericPattern.match(value);
+    match = numericPattern().match(value);
     if (match.hasMatch()) {
         const int first = match.captured(1).toInt();
         const int second = match.captured(2).toInt();
         const int year = match.captured(3).toInt();
-        // Day first, as Dutch tables write it; month first only where nothing else fits.
-        if (second > 12 && value.contains(u'/'))
+        if (monthFirst && value.contains(u'/'))
             return dayOf(year, first, second);
         return dayOf(year, second, first);
     }

@@ -27,9 +27,14 @@ struct Row
 // fields in double quotes may hold the separator, line breaks and doubled quotes.
 QList<Row> splitTable(const QString &text);
 
-// A date as spreadsheets write it: 01-09-2026, 1-9-26, 2026-09-01, 1/9/2026 (9/13/2026 read
-// month first), 1 sep 2026 or 1-september-2026 in Dutch or English, a time after it ignored.
-std::optional<Day> parseDate(const QString &text);
+// A date as spreadsheets write it: 01-09-2026, 1-9-26, 2026-09-01, 1/9/2026, 1 sep 2026 or
+// 1-september-2026 in Dutch or English, a time after it ignored. Day first, as Dutch tables
+// write it; slashed dates month first when the table's own dates say so (monthFirstTable).
+std::optional<Day> parseDate(const QString &text, bool monthFirst = false);
+
+// Whether any of the texts is a slashed date that only reads month first (9/13/2026): then the
+// table was written that way and all of its slashed dates are.
+bool monthFirstTable(const QStringList &texts);
 
 // Progress as 45, 45 %, 45,5 or the fraction 0,45; nothing for text that is no number.
 std::optional<int> parseProgress(const QString &text);

@@ -31,6 +31,16 @@ template<typename Record> QString nameOf(const RecordList<Record> &records, cons
     return {};
 }
 
+// A party as the chart names it: its name, or its company when it has no name.
+inline QString partyShown(const ProjectDocument &document, const QString &id)
+{
+    for (const Party &party : document.parties) {
+        if (party.id == id)
+            return party.name.isEmpty() ? party.company : party.name;
+    }
+    return {};
+}
+
 // "phase|name|start|end|progress|status|priority|party|notes"
 inline QStringList taskLines(const ProjectDocument &document)
 {
@@ -43,7 +53,7 @@ inline QStringList taskLines(const ProjectDocument &document)
                              QString::number(task.progress),
                              toText(task.status),
                              toText(task.priority),
-                             nameOf(document.parties, task.partyId),
+                             partyShown(document, task.partyId),
                              task.notes}
                      .join(u'|');
     return lines;
