@@ -80,6 +80,7 @@ public:
 
     ImportResult run()
     {
+        m_tasks.reserve(m_project.tasks.size());
         readCalendars();
         readParties();
         readTasks();

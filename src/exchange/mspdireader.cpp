@@ -402,8 +402,10 @@ ImportResult readMspdi(QByteArrayView bytes)
 {
     if (bytes.size() > kImportSizeLimit)
         return ImportResult::refused(msg(MessageKey::importTooLarge));
-    Walker xml(bytes.toByteArray());
+    // The reader works on the caller's bytes: a copy of a large plan would only cost time.
+    Walker xml(QByteArray::fromRawData(bytes.data(), bytes.size()));
     ProjectRecord project;
+    project.tasks.reserve(bytes.count("<Task>"));
     if (xml.nextChild()) {
         if (xml.name() != "Project"_L1 || xml.namespaceUri() != kNamespace)
             return ImportResult::refused(msg(MessageKey::importNotMspdi));

@@ -21,7 +21,6 @@ using namespace mspdi;
 constexpr QLatin1StringView kCalendarUid{"1"};
 // Constraint "start no earlier than": the scheduler keeps the task where Wendra put it.
 constexpr int kStartNoEarlierThan = 4;
-constexpr int kLagInDays = 7;
 
 int priorityValue(TaskPriority priority)
 {
@@ -58,17 +57,16 @@ class Writer
 public:
     Writer(const ProjectDocument &document, QByteArray &bytes)
         : m_document(document), m_calendar(WorkCalendar::of(document)), m_xml(&bytes)
-    {
-        m_xml.setAutoFormatting(true);
-        m_xml.setAutoFormattingIndent(2);
-    }
+    {}
 
     void write()
     {
         const ProjectInfo &info = m_document.project;
         m_xml.writeStartDocument(u"1.0"_s, true);
         m_xml.writeDefaultNamespace(kNamespace);
+        m_xml.writeCharacters(u"\n"_s);
         m_xml.writeStartElement(kNamespace, u"Project"_s);
+        m_depth = 1;
         text("SaveVersion"_L1, u"14"_s);
         text("Name"_L1, info.name + ".xml"_L1);
         text("Title"_L1, info.name);
@@ -87,17 +85,33 @@ public:
         writeTasks();
         writeResources();
         writeAssignments();
+        m_xml.writeCharacters(u"\n"_s);
         m_xml.writeEndElement();
         m_xml.writeEndDocument();
+        m_xml.writeCharacters(u"\n"_s);
     }
 
 private:
+    // One line per record (a task, a resource, a calendar day) rather than one per field: a
+    // plan of 100 000 tasks then stays well within the size a reader accepts, and a reader
+    // spends its time on fields instead of indentation.
     void text(QLatin1StringView name, const QString &value)
     {
+        if (m_depth == 1)
+            m_xml.writeCharacters(u"\n"_s);
         m_xml.writeTextElement(kNamespace, name, value);
     }
-    void start(QLatin1StringView name) { m_xml.writeStartElement(kNamespace, name); }
-    void end() { m_xml.writeEndElement(); }
+    void start(QLatin1StringView name)
+    {
+        m_xml.writeCharacters(u"\n"_s);
+        m_xml.writeStartElement(kNamespace, name);
+        ++m_depth;
+    }
+    void end()
+    {
+        m_xml.writeEndElement();
+        --m_depth;
+    }
 
     QList<int> workdays() const
     {
@@ -208,10 +222,14 @@ private:
              hours(row.milestone ? 0
                                  : m_calendar.workingDaysBetween(Day::fromIso(row.start),
                                                                  Day::fromIso(row.end))));
-        text("DurationFormat"_L1, u"7"_s);
-        text("Milestone"_L1, row.milestone ? u"1"_s : u"0"_s);
-        text("Summary"_L1, row.summary ? u"1"_s : u"0"_s);
-        text("PercentComplete"_L1, QString::number(task ? task->progress : 0));
+        // Flags and figures at the format's defaults (not a milestone, no progress) are left
+        // out: a plan of 100 000 tasks must stay well within what a reader accepts.
+        if (row.milestone)
+            text("Milestone"_L1, u"1"_s);
+        if (row.summary)
+            text("Summary"_L1, u"1"_s);
+        if (task && task->progress > 0)
+            text("PercentComplete"_L1, QString::number(task->progress));
         if (!row.summary) {
             text("ConstraintType"_L1, QString::number(kStartNoEarlierThan));
             text("ConstraintDate"_L1, startOf(row.start));
@@ -223,9 +241,7 @@ private:
                 start("PredecessorLink"_L1);
                 text("PredecessorUID"_L1, QString::number(m_taskUids.value(predecessor)));
                 text("Type"_L1, QString::number(int(LinkType::FinishStart)));
-                text("CrossProject"_L1, u"0"_s);
                 text("LinkLag"_L1, u"0"_s);
-                text("LagFormat"_L1, QString::number(kLagInDays));
                 end();
             }
             start("ExtendedAttribute"_L1);
@@ -331,6 +347,7 @@ private:
     const ProjectDocument &m_document;
     const WorkCalendar m_calendar;
     QXmlStreamWriter m_xml;
+    int m_depth = 0;
     QHash<QString, int> m_taskUids;
     QHash<QString, int> m_resourceUids;
     QHash<QString, QStringList> m_predecessors;
