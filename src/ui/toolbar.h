@@ -38,6 +38,7 @@ struct ToolbarActions
     std::function<void()> today;
     std::function<void()> exportPdf;
     std::function<void()> exportCsv;
+    std::function<void()> exportMspdi;
     std::function<void()> handouts;
     std::function<void()> print;
     std::function<void()> log;
