@@ -2,7 +2,7 @@
 // read into a document (a 100 000-task plan must open within two seconds), the same written,
 // and a task table read back.
 
-#include "projectgenerator.h"
+#include "textoutputbench.h"
 
 #include "exchange/csvimport.h"
 #include "exchange/mspdireader.h"
@@ -34,14 +34,8 @@ void BM_ImportMspdi(benchmark::State &state)
 
 void BM_ExportMspdi(benchmark::State &state)
 {
-    const ProjectDocument document = generateProject(int(state.range(0)));
-    qsizetype size = 0;
-    for (auto _ : state) {
-        const QByteArray file = writeMspdi(document);
-        size = file.size();
-        benchmark::DoNotOptimize(file);
-    }
-    setBytes(state, size);
+    benchmarkTextOutput(state,
+                        [](const ProjectDocument &document) { return writeMspdi(document); });
 }
 
 void BM_ImportCsv(benchmark::State &state)

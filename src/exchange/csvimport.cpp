@@ -200,9 +200,8 @@ private:
         QString &id = m_parties[name];
         if (id.isEmpty()) {
             id = newId();
-            const QStringList &colours = partyColours();
             m_document.parties.append(
-                {id, name, {}, {}, {}, colours.at(m_document.parties.size() % colours.size())});
+                {id, name, {}, {}, {}, importedPartyColour(m_document.parties.size())});
         }
         return id;
     }

@@ -2,6 +2,7 @@
 
 #include "document/day.h"
 #include "document/project.h"
+#include "document/vocabulary.h"
 
 namespace wendra {
 
@@ -17,6 +18,14 @@ inline TaskStatus statusFromProgress(int progress, Day start, Day end, Day today
     if (progress > 0)
         return TaskStatus::InProgress;
     return TaskStatus::Planned;
+}
+
+// The colour of the party made `index`-th by an import: the default colours in their order,
+// over again after the twelfth, as reading a file gives parties without a colour of their own.
+inline QString importedPartyColour(qsizetype index)
+{
+    const QStringList &colours = partyColours();
+    return colours.at(index % colours.size());
 }
 
 } // namespace wendra

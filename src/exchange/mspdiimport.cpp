@@ -125,7 +125,6 @@ private:
 
     void readParties()
     {
-        const QStringList &colours = partyColours();
         for (const ResourceRecord &resource : m_project.resources) {
             if (resource.name.isEmpty() && resource.group.isEmpty())
                 continue;
@@ -134,7 +133,7 @@ private:
                               resource.group,
                               {},
                               {},
-                              colours.at(m_document.parties.size() % colours.size())};
+                              importedPartyColour(m_document.parties.size())};
             m_parties.insert(resource.uid,
                              {party.id, party.name.isEmpty() ? party.company : party.name});
             m_document.parties.append(party);

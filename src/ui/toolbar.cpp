@@ -184,8 +184,8 @@ void Toolbar::renderToolbar()
         fileEntries(menu);
         menu->addEntry(msg(MessageKey::exportPdf), msg(MessageKey::exportPdf), a.exportPdf);
         menu->addEntry(msg(MessageKey::exportCsv), msg(MessageKey::exportCsv), a.exportCsv);
-        menu->addEntry(msg(MessageKey::exportMspdi), msg(MessageKey::exportMspdi), a.exportMspdi);
         menu->addEntry(msg(MessageKey::handoutTitle), msg(MessageKey::handoutTitle), a.handouts);
+        menu->addEntry(msg(MessageKey::exportMspdi), msg(MessageKey::exportMspdi), a.exportMspdi);
         menu->addEntry(msg(MessageKey::print), msg(MessageKey::print), a.print);
         menu->addEntry(msg(MessageKey::log), msg(MessageKey::logTitle), a.log);
         m_flow->addWidget(menu);
@@ -225,8 +225,8 @@ void Toolbar::renderToolbar()
     exportMenu->setObjectName(u"export-menu"_s);
     exportMenu->addEntry(msg(MessageKey::exportPdf), msg(MessageKey::exportPdf), a.exportPdf);
     exportMenu->addEntry(msg(MessageKey::exportCsv), msg(MessageKey::exportCsv), a.exportCsv);
-    exportMenu->addEntry(msg(MessageKey::exportMspdi), msg(MessageKey::exportMspdi), a.exportMspdi);
     exportMenu->addEntry(msg(MessageKey::handoutTitle), msg(MessageKey::handoutTitle), a.handouts);
+    exportMenu->addEntry(msg(MessageKey::exportMspdi), msg(MessageKey::exportMspdi), a.exportMspdi);
     m_flow->addWidget(exportMenu);
     addButton(msg(MessageKey::print), msg(MessageKey::print), a.print);
     addButton(msg(MessageKey::log), msg(MessageKey::logTitle), a.log);

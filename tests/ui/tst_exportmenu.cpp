@@ -1,9 +1,10 @@
-// The Export menu and the print button: how they open, and what the PDF and CSV entries
-// save.
+// The Export menu and the print button: how they open, and what the PDF, CSV and scheduler
+// XML entries save.
 
 #include "appfixture.h"
 #include "document/operations.h"
 #include "document/vocabulary.h"
+#include "exchange/mspdiwriter.h"
 #include "print/engine/csvexport.h"
 #include "print/engine/icalendar.h"
 #include "print/pdfexport.h"
@@ -104,12 +105,13 @@ private slots:
         QVERIFY(!exportMenu->toggleButton()->property("aria-expanded").toBool());
         QCOMPARE(app.state.zoom(), ZoomLevel::Day);
         const QList<QPushButton *> entries = exportMenu->popup()->findChildren<QPushButton *>();
-        QCOMPARE(entries.size(), 3);
+        QCOMPARE(entries.size(), 4);
         QCOMPARE(entries[0]->text(), u"PDF"_s);
         QVERIFY(entries[0]->isEnabled());
         QCOMPARE(entries[1]->text(), u"CSV"_s);
         QVERIFY(entries[1]->isEnabled());
         QCOMPARE(entries[2]->text(), u"Planning per betrokkene"_s);
+        QCOMPARE(entries[3]->text(), u"Microsoft Project XML"_s);
     }
 
     void printAndPdfOpenTheExportDialog()
@@ -142,6 +144,16 @@ private slots:
         exportFromMenu(1, u"Voorbeeld-bouwproject.csv"_s,
                        [](const QByteArray &written, const ProjectDocument &document) {
                            return written == csvText(document).toUtf8();
+                       });
+    }
+
+    void mspdiExport_data() { addExportRows(u"xml"_s); }
+
+    void mspdiExport()
+    {
+        exportFromMenu(3, u"Voorbeeld-bouwproject.xml"_s,
+                       [](const QByteArray &written, const ProjectDocument &document) {
+                           return written == writeMspdi(document);
                        });
     }
 
