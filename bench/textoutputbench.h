@@ -8,14 +8,14 @@
 
 namespace wendra {
 
-// Times a writer that turns a generated project of state.range(0) tasks into text, reporting
-// the text's size as the bytes processed.
+// Times a writer that turns a generated project of state.range(0) tasks into text (a QString
+// or bytes), reporting the text's size as the bytes processed.
 template<typename Writer> void benchmarkTextOutput(benchmark::State &state, Writer write)
 {
     const ProjectDocument document = generateProject(int(state.range(0)));
     qsizetype size = 0;
     for (auto _ : state) {
-        const QString text = write(document);
+        const auto text = write(document);
         size = text.size();
         benchmark::DoNotOptimize(text);
     }

@@ -41,6 +41,7 @@ TARGETS = [
     ("BM_BuildPdf/10000", "PDF of 10 000 tasks at default settings, size", "megabytes",
      ("<=", 25)),
     ("BM_BuildPdf/1000", "PDF of 1 000 tasks, size", "megabytes", ("<=", 1.5)),
+    ("BM_ImportMspdi/100000", "scheduler XML of 100 000 tasks imported", "ms", ("<=", 2000)),
     ("BM_BuildPdfSample", "PDF of the sample project, font embedded, size", "kilobytes",
      ("<=", 120)),
 ]

@@ -6,6 +6,7 @@
 #include "app/clicheck.h"
 #include "app/clihandout.h"
 #include "app/cliholidays.h"
+#include "app/cliimport.h"
 #include "app/cliio.h"
 #include "app/clilogo.h"
 #include "app/cliprint.h"
@@ -81,6 +82,7 @@ constexpr ExportFormat kExportFormats[] = {
     {"pdf", "pdf"},
     {"csv", "csv"},
     {"png", "pages"},
+    {"mspdi", "mspdi"},
 };
 
 // "pdf|csv" for a usage line, or "pdf, csv of png" for a message.
@@ -183,6 +185,32 @@ const QList<CliCommand> &commands()
                                                     "standaarduitvoer"_s),
                          help},
              .run = exportCsv},
+            {.name = u"mspdi"_s,
+             .usage = u"mspdi BESTAND [-o UITVOER]"_s,
+             .summary = u"de planning als Microsoft Project XML"_s,
+             .purpose =
+                 u"De planning als Microsoft Project XML, voor andere planningsprogramma's:\n"
+                 "fasen als samenvattende taken, betrokkenen als resources, koppelingen als\n"
+                 "einde-begin. BESTAND - leest de standaardinvoer."_s,
+             .options = {outputOption(u"UITVOER"_s, u"in dit bestand schrijven; - of geen -o: de "
+                                                    "standaarduitvoer"_s),
+                         help},
+             .run = exportMspdi},
+            {.name = u"import"_s,
+             .usage = u"import BESTAND [-o UITVOER]"_s,
+             .summary = u"een planning uit een ander programma (Microsoft Project XML of een "
+                        "CSV-tabel) als projectbestand"_s,
+             .purpose =
+                 u"Leest een planning uit een ander programma: Microsoft Project XML, of een\n"
+                 "tabel met puntkomma's, komma's of tabs en een kop in het Nederlands of het\n"
+                 "Engels (Taak, Fase, Start, Einde, ...). Schrijft het projectbestand; wat niet\n"
+                 "kon worden overgenomen staat op de standaardfoutuitvoer, een regel per punt.\n"
+                 "Afsluitstatus 3 als er niets uit het bestand te lezen was. BESTAND - leest de\n"
+                 "standaardinvoer."_s,
+             .options = {outputOption(u"UITVOER"_s, u"het projectbestand; - of geen -o: de "
+                                                    "standaarduitvoer"_s),
+                         help},
+             .run = importPlanFile},
             {.name = u"layout"_s,
              .usage = u"layout BESTAND [OPTIES]"_s,
              .summary = u"pagina-indeling van de afdruk als JSON"_s,
@@ -216,18 +244,18 @@ const QList<CliCommand> &commands()
              .required = {u"output"_s},
              .drawsPages = true},
             {.name = u"export"_s,
-             .usage = u"export BESTAND --format %1 -o UITVOER [OPTIES]"_s.arg(formats),
+             .usage = u"export BESTAND --format FORMAAT -o UITVOER [OPTIES]"_s,
              .summary = u"exporteren zoals de opdracht van het formaat"_s,
              .purpose =
                  u"Exporteert het project in het gekozen formaat, met dezelfde uitvoer als de\n"
                  "opdracht van dat formaat. De afdrukopties gelden voor pdf en png; png schrijft\n"
                  "de pagina's in de map UITVOER."_s,
-             .options =
-                 QList<CliOption>{{{u"format"_s}, formats, u"het formaat van de uitvoer"_s},
-                                  outputOption(u"UITVOER"_s, u"het bestand of de map; - voor de "
-                                                             "standaarduitvoer (pdf en csv)"_s),
-                                  dpiOption()} +
-                 print + QList<CliOption>{help},
+             .options = QList<CliOption>{{{u"format"_s}, formats, u"het formaat van de uitvoer"_s},
+                                         outputOption(u"UITVOER"_s,
+                                                      u"het bestand of de map; - voor de "
+                                                      "standaarduitvoer (pdf, csv en mspdi)"_s),
+                                         dpiOption()} +
+                        print + QList<CliOption>{help},
              .run = exportProject,
              .required = {u"format"_s, u"output"_s},
              .drawsPages = true},

@@ -82,6 +82,12 @@ public:
     {
         m_openProjectSettings = std::move(open);
     }
+    // Shows what an imported plan held that the new project could not (one Dutch line each).
+    // Until the window sets it, the lines go to the diagnostic console.
+    void setImportReportShower(std::function<void(const QStringList &report)> show)
+    {
+        m_showImportReport = std::move(show);
+    }
 
     // The start-up sequence: the boot event, the state hooks, the title, `setupChrome`, the
     // restored document, a start-up message, and the close guard. A readable `startFile`
@@ -251,6 +257,8 @@ private:
 
     // --- the project commands (persistencecommands.cpp)
     void openPath(const QString &path, const Done &done);
+    // A plan of another program as a new project beside nothing (persistenceimport.cpp).
+    void importPath(const QString &path, const Done &done);
     // Points the session record at an opened file; a failure is only logged.
     void rememberFile(const QString &path, std::function<void()> then);
     void replaceAfterConfirm(const std::function<void(Done)> &replace, Done done);
@@ -261,6 +269,7 @@ private:
     HostUi &m_ui;
     HostFiles *m_files;
     std::function<void(const QString &)> m_openProjectSettings;
+    std::function<void(const QStringList &)> m_showImportReport;
     std::optional<AppPaths> m_cachedPaths;
     QTimer m_autosaveTimer;
     int m_editRevision = 0;

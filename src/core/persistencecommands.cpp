@@ -5,6 +5,7 @@
 #include "document/projectfile.h"
 #include "document/validation.h"
 #include "document/vocabulary.h"
+#include "exchange/planimport.h"
 
 // The project commands: New, Open, Save, Save as, and the save before closing.
 
@@ -21,6 +22,15 @@ const QString projectExtension = u"wdproj"_s;
 QList<FileFilter> projectFilters()
 {
     return dialogFilters(u"Wendra"_s, projectExtension);
+}
+
+// Open reads Wendra's own files and the plans of other programs, all of them offered at once.
+QList<FileFilter> openFilters()
+{
+    return {{msg(MessageKey::openFilter), {projectExtension, u"xml"_s, u"csv"_s}},
+            {u"Wendra"_s, {projectExtension}},
+            {msg(MessageKey::exportMspdi), {u"xml"_s}},
+            {u"CSV"_s, {u"csv"_s}}};
 }
 
 } // namespace
@@ -155,7 +165,7 @@ void Persistence::openProjectCommand(Done done)
 {
     replaceAfterConfirm(
         [this](const Done &loaded) {
-            m_ui.askOpenPath(msg(MessageKey::open), projectFilters(),
+            m_ui.askOpenPath(msg(MessageKey::open), openFilters(),
                              [this, loaded](const std::optional<QString> &chosen) {
                                  if (chosen)
                                      openPath(*chosen, loaded);
@@ -168,6 +178,10 @@ void Persistence::openProjectCommand(Done done)
 
 void Persistence::openPath(const QString &path, const Done &done)
 {
+    if (isImportedPlan(path)) {
+        importPath(path, done);
+        return;
+    }
     readProject(path, [this, path, done](const std::optional<ProjectDocument> &document,
                                          const FileStamp &stamp) {
         if (!document) {

@@ -183,6 +183,16 @@ QFuture<SaveOutcome> HostFiles::save(const SaveJob &job)
     return QtConcurrent::run(&hostWorker(), [job] { return saveNow(job); });
 }
 
+QFuture<BytesRead> HostFiles::readBytes(const QString &path)
+{
+    return QtConcurrent::run(&hostWorker(), [path] {
+        QByteArray bytes;
+        if (const std::optional<ReadFailure> failure = readRegularFile(path, bytes))
+            return BytesRead::failure(failure->text, nothingAt(path));
+        return BytesRead::success(std::move(bytes));
+    });
+}
+
 QFuture<StampRead> HostFiles::stampFile(const QString &path, const std::optional<FileStamp> &known)
 {
     return QtConcurrent::run(&hostWorker(),

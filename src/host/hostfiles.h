@@ -59,6 +59,7 @@ template<typename Text> struct FileRead
 };
 using TextRead = FileRead<QString>;
 using Utf8Read = FileRead<QByteArray>;
+using BytesRead = FileRead<QByteArray>; // any bytes, not checked to be UTF-8
 
 // One save of a document, start to end in one call on the host worker: the content is made
 // there, from a snapshot the caller hands over, and the session record follows the file.
@@ -126,6 +127,9 @@ public:
     // The same text as its UTF-8 bytes, checked to be well-formed: for a reader that takes a
     // large file apart straight from UTF-8, so that no UTF-16 copy of the whole is made.
     virtual QFuture<Utf8Read> readUtf8(const QString &path) = 0;
+    // The bytes of a regular file as they are, in whatever encoding: a plan written by another
+    // program (a spreadsheet saves its tables in the Windows code page).
+    virtual QFuture<BytesRead> readBytes(const QString &path);
     // Replaces the file by the text in UTF-8, so that it holds either the old or the new text.
     virtual QFuture<WriteOutcome> writeText(const QString &path, const QString &contents) = 0;
     // The same for bytes as they are (a PDF, a page picture).

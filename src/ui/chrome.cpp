@@ -9,6 +9,7 @@
 #include "exportdialog.h"
 #include "exportsaving.h"
 #include "handoutdialog.h"
+#include "importreportdialog.h"
 #include "legend.h"
 #include "logdialog.h"
 #include "mainwindow.h"
@@ -26,6 +27,7 @@
 
 #include <QApplication>
 #include <QLayout>
+#include <QTimer>
 
 namespace wendra {
 
@@ -49,6 +51,11 @@ void Chrome::setupChrome()
     actions.parties = [this] { openPartiesDialog(); };
     m_persistence.setProjectSettingsOpener(
         [this](const QString &message) { openProjectSettings(message); });
+    // After the views have been rebuilt for the imported plan, which hands the focus to the
+    // chart: the report takes it from there.
+    m_persistence.setImportReportShower([this](const QStringList &report) {
+        QTimer::singleShot(0, this, [this, report] { openImportReportDialog(m_modal, report); });
+    });
     actions.addTask = [this] { m_commands.addTaskCommand(); };
     actions.addPhase = [this] { m_commands.addPhaseCommand(); };
     actions.addMilestone = [this] { m_commands.addMilestoneCommand(); };
@@ -67,6 +74,7 @@ void Chrome::setupChrome()
             m_planner->scrollToToday();
     };
     actions.exportCsv = [this] { exportCsvCommand(); };
+    actions.exportMspdi = [this] { exportMspdiCommand(m_ui, this, m_state.file()); };
     actions.handouts = [this] { openHandoutDialog(m_state.file(), m_modal, m_ui, this); };
     actions.exportPdf = [this] { openExportDialog(); };
     actions.takeBaseline = [this] { takeBaselineCommand(m_state, m_ui); };

@@ -4,6 +4,7 @@
 #include "core/hostanswer.h"
 #include "core/hostui.h"
 #include "document/vocabulary.h"
+#include "exchange/mspdiwriter.h"
 #include "host/hostfiles.h"
 #include "print/engine/csvexport.h"
 #include "print/pdfexport.h"
@@ -116,6 +117,13 @@ void exportCsvCommand(HostUi &ui, QObject *context, const ProjectDocument &docum
                       HostFiles &files)
 {
     saveDocumentExport(ui, context, document, u"csv"_s, u"CSV"_s, csvText(document), files);
+}
+
+void exportMspdiCommand(HostUi &ui, QObject *context, const ProjectDocument &document,
+                        HostFiles &files)
+{
+    saveDocumentExport(ui, context, document, u"xml"_s, msg(MessageKey::exportMspdi),
+                       writeMspdi(document), files);
 }
 
 void exportPdfCommand(HostUi &ui, QObject *context, const ProjectDocument &document,

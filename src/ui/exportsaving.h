@@ -58,6 +58,10 @@ QString exportFailureText(const QString &path, const QString &ownMessage = {});
 void exportCsvCommand(HostUi &ui, QObject *context, const ProjectDocument &document,
                       HostFiles &files = hostFiles());
 
+// The plan in the XML exchange format of desktop schedulers (.xml), saved the same way.
+void exportMspdiCommand(HostUi &ui, QObject *context, const ProjectDocument &document,
+                        HostFiles &files = hostFiles());
+
 // The PDF of the document, written from `layout` (the one the preview shows): asks for the
 // file first, then builds the PDF on a worker thread, saying how far it got when that takes
 // longer than half a second, and saves it through writeExport. A PDF that cannot be built or

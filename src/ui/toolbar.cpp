@@ -361,6 +361,7 @@ void Toolbar::addExportEntries(DropDownMenu *menu)
     menu->addEntry(msg(MessageKey::exportPdf), msg(MessageKey::exportPdf), a.exportPdf);
     menu->addEntry(msg(MessageKey::exportCsv), msg(MessageKey::exportCsv), a.exportCsv);
     menu->addEntry(msg(MessageKey::handoutTitle), msg(MessageKey::handoutTitle), a.handouts);
+    menu->addEntry(msg(MessageKey::exportMspdi), msg(MessageKey::exportMspdi), a.exportMspdi);
     menu->addEntry(msg(MessageKey::baselineTake), msg(MessageKey::baselineTake), a.takeBaseline)
         ->setObjectName(u"baseline-take"_s);
     // Removing is offered only while there is a baseline to remove.

@@ -39,6 +39,7 @@ struct ToolbarActions
     std::function<void()> today;
     std::function<void()> exportPdf;
     std::function<void()> exportCsv;
+    std::function<void()> exportMspdi;
     std::function<void()> handouts;
     std::function<void()> takeBaseline;
     std::function<void()> removeBaseline;

@@ -426,7 +426,7 @@ void TestCli::helpListsCommands()
     QVERIFY(help.out.contains("\n  normalize BESTAND "));
     QVERIFY(help.out.contains("\n  sample "));
     QVERIFY(help.out.contains("\n  logo AFBEELDING [--type MIME]\n"));
-    QVERIFY(help.out.contains("\n  export BESTAND --format pdf|csv|png -o UITVOER [OPTIES]\n"));
+    QVERIFY(help.out.contains("\n  export BESTAND --format FORMAAT -o UITVOER [OPTIES]\n"));
     QVERIFY(help.out.contains("\n  holidays JAAR [BESTAND] "));
     QVERIFY(help.out.contains("\n  --version "));
 }
@@ -453,8 +453,8 @@ void TestCli::commandHelp_data()
     row("pdf", {"pdf", help}, "Gebruik: wendra-cli pdf BESTAND -o UITVOER [OPTIES]\n",
         "--orientation auto|portrait|landscape");
     row("export", {"export", help},
-        "Gebruik: wendra-cli export BESTAND --format pdf|csv|png -o UITVOER [OPTIES]\n",
-        "--format pdf|csv|png");
+        "Gebruik: wendra-cli export BESTAND --format FORMAAT -o UITVOER [OPTIES]\n",
+        "--format pdf|csv|png|mspdi");
     row("holidays", {"holidays", help}, "Gebruik: wendra-cli holidays JAAR [BESTAND]\n",
         "-h, --help");
     row("host", {"host", shortHelp}, "Gebruik: wendra-cli host OPDRACHT [JSON-ARGUMENTEN]\n",

@@ -197,7 +197,7 @@ void TestCliConventions::commands_data()
         {"export", "plan.wdproj", "--format", "csv", "-o", "x.csv", "--paper", "A3"}, 2,
         "wendra-cli: de optie --paper geldt niet voor export --format csv.\n");
     row("export: unknown format", {"export", "plan.wdproj", "--format", "docx", "-o", "x"}, 2,
-        "wendra-cli: onbekend formaat 'docx' voor export; kies pdf, csv of png.\n");
+        "wendra-cli: onbekend formaat 'docx' voor export; kies pdf, csv, png of mspdi.\n");
 
     // logo
     row("logo: from standard input", {"logo", "-"}, 0, {}, {}, "PNG", "data:image/png;base64,");

@@ -63,6 +63,7 @@ const char *const expectedKeys[] = {
     // baseline
     "baseline", "baselineTake", "baselineReplace", "baselineRemove", "baselineShow", "baselineTakenOn",
     "baselineNone", "baselineStart", "baselineEnd", "slip", "slipDays", "baselineTip",
+    "importReport", "importReportIntro", "importNotMspdi", "importUnsafe", "importTooDeep", "importBroken", "importTooLarge", "importNothing", "importNotTable", "importLinkType", "importLag", "importExtraPredecessor", "importLinkDropped", "importMissingLink", "importExtraParty", "importCalendar", "importTaskCalendar", "importCalendarDay", "importException", "importCost", "importWork", "importBadDate", "importRow", "importRowNoName", "importRowBadDate", "importHours", "linkFinishFinish", "linkStartStart", "linkStartFinish", "exportMspdi", "openFilter",
 };
 // clang-format on
 
@@ -93,7 +94,7 @@ private slots:
         QSet<QByteArray> expected;
         for (const char *key : expectedKeys)
             expected.insert(QByteArray(key));
-        QCOMPARE(expected.size(), 230);
+        QCOMPARE(expected.size(), 261);
 
         QSet<QByteArray> actual;
         for (const char *key : messageKeys())

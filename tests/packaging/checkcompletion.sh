@@ -13,7 +13,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 mkdir plans
-touch plan.wdproj notes.txt logo.png photo.JPG drawing.svg plans/inner.wdproj old.pdf
+touch plan.wdproj notes.txt logo.png photo.JPG drawing.svg plans/inner.wdproj old.pdf plan.xml
 
 failures=0
 
@@ -36,7 +36,7 @@ offers()
     fi
 }
 
-offers 'wendra-cli ' '--help --version check csv export handout holidays layout logo normalize pages pdf sample'
+offers 'wendra-cli ' '--help --version check csv export handout holidays import layout logo mspdi normalize pages pdf sample'
 offers 'wendra-cli h' 'handout holidays'
 offers 'wendra-cli holidays ' ''
 offers 'wendra-cli holidays 2027 ' 'plan.wdproj plans'
@@ -49,6 +49,10 @@ offers 'wendra-cli csv plan.wdproj ' '--help --output -o'
 offers 'wendra-cli csv plan.wdproj -o ' 'plans'
 offers 'wendra-cli csv plan.wdproj --output ' 'plans'
 offers 'wendra-cli csv plan.wdproj --output=' 'plans'
+offers 'wendra-cli mspdi plan.wdproj -o ' 'plan.xml plans'
+offers 'wendra-cli import ' 'notes.txt plan.xml plans'
+offers 'wendra-cli import plan.xml ' '--help --output -o'
+offers 'wendra-cli import plan.xml -o ' 'plan.wdproj plans'
 offers 'wendra-cli layout ' 'plan.wdproj plans'
 offers 'wendra-cli layout plan.wdproj --pa' '--pages --paper'
 offers 'wendra-cli layout plan.wdproj --paper ' 'A1 A2 A3 A4'
@@ -65,7 +69,8 @@ offers 'wendra-cli check ' 'plan.wdproj plans'
 offers 'wendra-cli check plan.wdproj ' '--help --json'
 offers 'wendra-cli export ' 'plan.wdproj plans'
 offers 'wendra-cli export plan.wdproj --f' '--fit --format --full-page'
-offers 'wendra-cli export plan.wdproj --format ' 'csv pdf png'
+offers 'wendra-cli export plan.wdproj --format ' 'csv mspdi pdf png'
+offers 'wendra-cli export plan.wdproj --format mspdi -o ' 'plan.xml plans'
 offers 'wendra-cli export plan.wdproj --format=c' 'csv'
 offers 'wendra-cli export plan.wdproj --format pdf -o ' 'old.pdf plans'
 offers 'wendra-cli export plan.wdproj --format png -o ' 'plans'

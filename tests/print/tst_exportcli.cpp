@@ -135,14 +135,14 @@ void TestExportCli::exportRefusals_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
 
-    const QString usage = u"wendra-cli: gebruik: wendra-cli export BESTAND --format pdf|csv|png "
+    const QString usage = u"wendra-cli: gebruik: wendra-cli export BESTAND --format FORMAAT "
                           "-o UITVOER [OPTIES]; zie wendra-cli export --help.\n"_s;
     QTest::newRow("unknown format")
         << QStringList{"PLAN", "--format", "docx", "-o", "OUT"} << 2
-        << "wendra-cli: onbekend formaat 'docx' voor export; kies pdf, csv of png.\n";
+        << "wendra-cli: onbekend formaat 'docx' voor export; kies pdf, csv, png of mspdi.\n";
     QTest::newRow("format in capitals")
         << QStringList{"PLAN", "--format=PDF", "-o", "OUT"} << 2
-        << "wendra-cli: onbekend formaat 'PDF' voor export; kies pdf, csv of png.\n";
+        << "wendra-cli: onbekend formaat 'PDF' voor export; kies pdf, csv, png of mspdi.\n";
     QTest::newRow("no format") << QStringList{"PLAN", "-o", "OUT"} << 2 << usage;
     QTest::newRow("no output") << QStringList{"PLAN", "--format", "csv"} << 2 << usage;
     QTest::newRow("format without a value") << QStringList{"PLAN", "-o", "OUT", "--format"} << 2

@@ -47,8 +47,8 @@ class Baseline(unittest.TestCase):
         self.app.click(export_left + 20, BUTTON_MIDDLE)
         self.app.idle()
         self.display.screenshot(self.work.file("menu.png"))
-        # The fourth entry of the list below the button: "Basisplanning vastleggen".
-        self.app.click(export_left + 20, 135)
+        # The fifth entry of the list below the button: "Basisplanning vastleggen".
+        self.app.click(export_left + 20, 161)
         self.saved(1)
         baseline = read_baseline(self.project)
         self.assertIsNotNone(baseline, "no baseline in the file (log: %s)" % self.app.log_path)
@@ -78,7 +78,7 @@ class Baseline(unittest.TestCase):
         export_left = toolbar_edges(self.display)[-6]
         self.app.click(export_left + 20, BUTTON_MIDDLE)
         self.app.idle()
-        self.app.click(export_left + 20, 135)
+        self.app.click(export_left + 20, 161)
         question = question_window(self.app)
         self.assertIsNotNone(question, "no question before replacing the baseline")
         self.display.screenshot(self.work.file("replace-question.png"))

@@ -1,9 +1,10 @@
-// The Export menu and the print button: how they open, and what the PDF and CSV entries
-// save.
+// The Export menu and the print button: how they open, and what the PDF, CSV and scheduler
+// XML entries save.
 
 #include "appfixture.h"
 #include "document/operations.h"
 #include "document/vocabulary.h"
+#include "exchange/mspdiwriter.h"
 #include "print/engine/csvexport.h"
 #include "print/engine/icalendar.h"
 #include "print/pdfexport.h"
@@ -112,7 +113,7 @@ private slots:
             texts << entry->text() + (entry->isEnabled() ? QString() : u" (uit)"_s);
         // Removing a baseline is offered only once there is one.
         QCOMPARE(texts, (QStringList{u"PDF"_s, u"CSV"_s, u"Planning per betrokkene"_s,
-                                     u"Basisplanning vastleggen"_s,
+                                     u"Microsoft Project XML"_s, u"Basisplanning vastleggen"_s,
                                      u"Basisplanning verwijderen (uit)"_s}));
     }
 
@@ -146,6 +147,16 @@ private slots:
         exportFromMenu(1, u"Voorbeeld-bouwproject.csv"_s,
                        [](const QByteArray &written, const ProjectDocument &document) {
                            return written == csvText(document).toUtf8();
+                       });
+    }
+
+    void mspdiExport_data() { addExportRows(u"xml"_s); }
+
+    void mspdiExport()
+    {
+        exportFromMenu(3, u"Voorbeeld-bouwproject.xml"_s,
+                       [](const QByteArray &written, const ProjectDocument &document) {
+                           return written == writeMspdi(document);
                        });
     }
 

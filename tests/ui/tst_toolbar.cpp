@@ -118,8 +118,9 @@ private slots:
         QCOMPARE(entries,
                  (QStringList{u"Nieuw project"_s, u"Openen"_s, u"Eerdere versies"_s, u"Opslaan"_s,
                               u"Opslaan als"_s, u"Instellingen"_s, u"Betrokkenen"_s, u"PDF"_s,
-                              u"CSV"_s, u"Planning per betrokkene"_s, u"Basisplanning vastleggen"_s,
-                              u"Basisplanning verwijderen"_s, u"Afdrukken"_s, u"Log"_s}));
+                              u"CSV"_s, u"Planning per betrokkene"_s, u"Microsoft Project XML"_s,
+                              u"Basisplanning vastleggen"_s, u"Basisplanning verwijderen"_s,
+                              u"Afdrukken"_s, u"Log"_s}));
         QVERIFY(app.button(msg(MessageKey::edit)));
         QVERIFY(!app.button(msg(MessageKey::export_)));
         QCOMPARE(app.toolbarStatus(), msg(MessageKey::dirty));

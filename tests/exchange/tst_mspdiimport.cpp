@@ -1,0 +1,242 @@
+#include "planfixture.h"
+
+#include "exchange/mspdireader.h"
+
+#include <QTest>
+
+using namespace wendra;
+using namespace wendra::planfixture;
+
+namespace {
+
+QByteArray plan(const QString &tasks, const QString &rest = {})
+{
+    return (u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<Project xmlns=\"http://schemas.microsoft.com/project\"><Tasks>"_s +
+            tasks + u"</Tasks>"_s + rest + u"</Project>\n"_s)
+        .toUtf8();
+}
+
+QString task(const QString &uid, const QString &inner)
+{
+    return u"<Task><UID>%1</UID><Name>Taak %1</Name><OutlineLevel>1</OutlineLevel>%2</Task>"_s.arg(
+        uid, inner);
+}
+
+} // namespace
+
+class TestMspdiImport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { qputenv("WENDRA_TODAY", "2026-09-15"); }
+
+    void realisticPlan()
+    {
+        const ImportResult result = readMspdi(dataFile(u"aanbouw.xml"_s));
+        QVERIFY2(result.document, qPrintable(result.failure));
+        const ProjectDocument &document = *result.document;
+
+        QCOMPARE(document.project.name, u"Aanbouw Dijkstra"_s);
+        QCOMPARE(document.project.company, u"Bouwbedrijf Hoekstra"_s);
+        QCOMPARE(document.project.description,
+                 u"Aanbouw aan de achterzijde, 4 bij 6 meter, met plat dak."_s);
+        QCOMPARE(document.project.startDate, u"2026-09-01"_s);
+        QCOMPARE(document.project.endDate, u"2026-11-20"_s);
+
+        // "Afbouw" only groups two summaries, so it has no phase of its own.
+        QCOMPARE(phaseNames(document), (QStringList{u"Ruwbouw@1"_s, u"Ruwbouw / Fundering@2"_s,
+                                                    u"Afbouw / Installaties@3"_s,
+                                                    u"Afbouw / Afwerking@4"_s, u"Algemeen@5"_s}));
+        QCOMPARE(
+            taskLines(document),
+            (QStringList{
+                u"Ruwbouw / Fundering|Grondwerk|2026-09-01|2026-09-04|100|completed|high|Jan "
+                "Jansen|Inclusief afvoer van grond."_s,
+                u"Ruwbouw / Fundering|Funderingsbalken storten|2026-09-07|2026-09-11|50|"
+                "delayed|critical|Jan Jansen|"_s,
+                u"Ruwbouw / Fundering|Vloer storten|2026-09-14|2026-09-18|0|delayed|normal||"_s,
+                u"Ruwbouw|Metselwerk|2026-09-21|2026-10-02|0|planned|low||"_s,
+                u"Ruwbouw|Dak|2026-10-05|2026-10-09|0|planned|high||"_s,
+                u"Afbouw / Installaties|Elektra|2026-10-19|2026-10-23|0|planned|normal|"
+                "Installatiebedrijf De Vries|"_s,
+                u"Afbouw / Installaties|Loodgieter|2026-10-26|2026-10-30|0|planned|normal||"_s,
+                u"Afbouw / Afwerking|Stucwerk & schilderen|2026-11-02|2026-11-13|0|planned|"
+                "normal||"_s,
+                u"Algemeen|Opruimen bouwplaats|2026-11-16|2026-11-16|0|planned|normal||"_s}));
+        QCOMPARE(milestoneLines(document),
+                 (QStringList{u"Start bouw|2026-09-01|Sleuteloverdracht terrein."_s,
+                              u"Oplevering|2026-11-20|"_s}));
+        QCOMPARE(partyLines(document),
+                 (QStringList{u"Jan Jansen|Jansen Grondwerken"_s, u"Installatiebedrijf De Vries|"_s,
+                              u"Beton|"_s}));
+        QCOMPARE(linkLines(document),
+                 (QStringList{u"Grondwerk>Funderingsbalken storten"_s,
+                              u"Funderingsbalken storten>Vloer storten"_s,
+                              u"Vloer storten>Metselwerk"_s, u"Metselwerk>Dak"_s, u"Dak>Elektra"_s,
+                              u"Loodgieter>Stucwerk & schilderen"_s}));
+
+        QVERIFY(document.calendar);
+        const ProjectCalendar &calendar = *document.calendar;
+        QCOMPARE(calendar.workdays, ProjectCalendar::kMondayToFriday);
+        QVERIFY(calendar.publicHolidays);
+        QVERIFY(calendar.observes(PublicHoliday::EersteKerstdag));
+        QVERIFY(!calendar.observes(PublicHoliday::Koningsdag));
+        QCOMPARE(calendar.closures,
+                 (QList<Closure>{{u"Uitzondering"_s, Day::fromIso(u"2026-12-24"_s),
+                                  Day::fromIso(u"2026-12-24"_s)},
+                                 {u"Herfstvakantie"_s, Day::fromIso(u"2026-10-12"_s),
+                                  Day::fromIso(u"2026-10-16"_s)}}));
+
+        QCOMPARE(result.report,
+                 (QStringList{
+                     u"Kalender 24 uur is niet overgenomen."_s,
+                     u"Kalender Standaard: de uitzondering Nieuwjaar is niet overgenomen."_s,
+                     u"Kalender Standaard: de uitzondering Inhaalzaterdag is niet overgenomen."_s,
+                     u"Funderingsbalken storten: betrokkene Beton is niet overgenomen; Wendra "
+                     "houdt één betrokkene per taak."_s,
+                     u"Funderingsbalken storten: de eigen kalender 24 uur is niet overgenomen."_s,
+                     u"Funderingsbalken storten: de kosten zijn niet overgenomen."_s,
+                     u"Funderingsbalken storten: het werk (40 uur) is niet overgenomen."_s,
+                     u"Grondwerk: de koppeling met Start bouw is niet overgenomen; alleen taken "
+                     "hebben koppelingen."_s,
+                     u"Funderingsbalken storten: de tussentijd van 1 d na Grondwerk is niet "
+                     "overgenomen."_s,
+                     u"Vloer storten: voorganger Grondwerk is niet overgenomen; Wendra houdt één "
+                     "voorganger per taak."_s,
+                     u"Metselwerk: de koppeling begin-begin na Vloer storten is overgenomen als "
+                     "einde-begin."_s,
+                     u"Dak: de koppeling einde-einde na Metselwerk is overgenomen als "
+                     "einde-begin."_s,
+                     u"Dak: de tussentijd van -4 uur na Metselwerk is niet overgenomen."_s,
+                     u"Elektra: de koppeling begin-einde na Dak is overgenomen als einde-begin."_s,
+                     u"Loodgieter: de koppeling met Start bouw is niet overgenomen; alleen taken "
+                     "hebben koppelingen."_s,
+                     u"Stucwerk & schilderen: voorganger 99 staat niet in het bestand."_s,
+                     u"Oplevering: de koppeling met Opruimen bouwplaats is niet overgenomen; "
+                     "alleen taken hebben koppelingen."_s}));
+    }
+
+    void finishTimes_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("finish");
+        QTest::addColumn<QString>("firstDay");
+        QTest::addColumn<QString>("lastDay");
+        QTest::newRow("17:00 ends that day") << u"2026-03-02T08:00:00"_s << u"2026-03-06T17:00:00"_s
+                                             << u"2026-03-02"_s << u"2026-03-06"_s;
+        QTest::newRow("00:00 ends the day before")
+            << u"2026-03-02T08:00:00"_s << u"2026-03-07T00:00:00"_s << u"2026-03-02"_s
+            << u"2026-03-06"_s;
+        QTest::newRow("midnight start counts its own day")
+            << u"2026-03-02T00:00:00"_s << u"2026-03-03T00:00:00"_s << u"2026-03-02"_s
+            << u"2026-03-02"_s;
+        QTest::newRow("finish before start keeps one day")
+            << u"2026-03-02T08:00:00"_s << u"2026-03-02T00:00:00"_s << u"2026-03-02"_s
+            << u"2026-03-02"_s;
+        QTest::newRow("dates without a time")
+            << u"2026-03-02"_s << u"2026-03-04"_s << u"2026-03-02"_s << u"2026-03-04"_s;
+        QTest::newRow("fractional seconds")
+            << u"2026-03-02T08:00:00.000"_s << u"2026-03-04T17:00:00.5"_s << u"2026-03-02"_s
+            << u"2026-03-04"_s;
+    }
+
+    void finishTimes()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, finish);
+        QFETCH(QString, firstDay);
+        QFETCH(QString, lastDay);
+        const ImportResult result = readMspdi(
+            plan(task(u"1"_s, u"<Start>%1</Start><Finish>%2</Finish>"_s.arg(start, finish))));
+        QVERIFY2(result.document, qPrintable(result.failure));
+        QCOMPARE(result.document->tasks.at(0).startDate, firstDay);
+        QCOMPARE(result.document->tasks.at(0).endDate, lastDay);
+    }
+
+    void priorities_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<TaskPriority>("priority");
+        QTest::newRow("0") << 0 << TaskPriority::Low;
+        QTest::newRow("300") << 300 << TaskPriority::Low;
+        QTest::newRow("301") << 301 << TaskPriority::Normal;
+        QTest::newRow("600") << 600 << TaskPriority::Normal;
+        QTest::newRow("601") << 601 << TaskPriority::High;
+        QTest::newRow("800") << 800 << TaskPriority::High;
+        QTest::newRow("801") << 801 << TaskPriority::Critical;
+        QTest::newRow("1000") << 1000 << TaskPriority::Critical;
+    }
+
+    void priorities()
+    {
+        QFETCH(int, value);
+        QFETCH(TaskPriority, priority);
+        const ImportResult result = readMspdi(plan(task(
+            u"1"_s, u"<Priority>%1</Priority><Start>2026-03-02T08:00:00</Start>"_s.arg(value))));
+        QVERIFY2(result.document, qPrintable(result.failure));
+        QCOMPARE(result.document->tasks.at(0).priority, priority);
+    }
+
+    void refused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("billion laughs")
+            << dataFile(u"billion-laughs.xml"_s) << msg(MessageKey::importUnsafe);
+        QTest::newRow("external entity")
+            << dataFile(u"external-entity.xml"_s) << msg(MessageKey::importUnsafe);
+        QTest::newRow("doctype without entities")
+            << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE Project><Project "
+                          "xmlns=\"http://schemas.microsoft.com/project\"/>")
+            << msg(MessageKey::importUnsafe);
+        QTest::newRow("undeclared entity") << plan(task(u"1"_s, u"<Notes>&geheim;</Notes>"_s))
+                                           << msg(MessageKey::importBroken).arg(2);
+        QTest::newRow("wrong namespace")
+            << dataFile(u"wrong-namespace.xml"_s) << msg(MessageKey::importNotMspdi);
+        QTest::newRow("no namespace")
+            << QByteArray("<Project><Tasks/></Project>") << msg(MessageKey::importNotMspdi);
+        QTest::newRow("another root") << QByteArray("<html xmlns=\"http://schemas.microsoft.com/"
+                                                    "project\"/>")
+                                      << msg(MessageKey::importNotMspdi);
+        QTest::newRow("truncated")
+            << dataFile(u"truncated.xml"_s) << msg(MessageKey::importBroken).arg(309);
+        QTest::newRow("empty") << QByteArray() << msg(MessageKey::importBroken).arg(1);
+        QTest::newRow("text after the root")
+            << plan(task(u"1"_s, {})) + "<Project/>" << msg(MessageKey::importBroken).arg(3);
+        QByteArray deep = plan(task(u"1"_s, u"<Notes>"_s + u"<a>"_s.repeated(100000) +
+                                                u"</a>"_s.repeated(100000) + u"</Notes>"_s));
+        QTest::newRow("nested a hundred thousand deep") << deep << msg(MessageKey::importTooDeep);
+        QByteArray large = plan(task(u"1"_s, {}));
+        large.append(64 * 1024 * 1024, ' ');
+        QTest::newRow("over 64 MiB") << large << msg(MessageKey::importTooLarge);
+        QTest::newRow("nothing to plan")
+            << plan({}, u"<Resources><Resource><UID>1</UID><Name>Jan</Name></Resource>"
+                        "</Resources>"_s)
+            << msg(MessageKey::importNothing);
+    }
+
+    void refused()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, failure);
+        const ImportResult result = readMspdi(bytes);
+        QVERIFY(!result.document);
+        QCOMPARE(result.failure, failure);
+    }
+
+    // Wherever a transfer breaks off, the file is refused as a whole, never half read.
+    void everyCutIsRefused()
+    {
+        const QByteArray whole = dataFile(u"aanbouw.xml"_s);
+        const qsizetype end = whole.lastIndexOf("</Project>") + qsizetype(sizeof "</Project>") - 2;
+        for (qsizetype cut = 0; cut < end; cut += 37) {
+            const ImportResult result = readMspdi(whole.first(cut));
+            QVERIFY2(!result.document, qPrintable(QString::number(cut)));
+            QVERIFY(!result.failure.isEmpty());
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMspdiImport)
+#include "tst_mspdiimport.moc"
