@@ -22,6 +22,8 @@
 
 namespace wendra {
 
+struct ImportResult;
+
 // The diagnostic console for failures that the user sees only as a catalogue message.
 Q_DECLARE_LOGGING_CATEGORY(lcPersistence)
 
@@ -259,6 +261,13 @@ private:
     void openPath(const QString &path, const Done &done);
     // A plan of another program as a new project beside nothing (persistenceimport.cpp).
     void importPath(const QString &path, const Done &done);
+    // The same for a plan named at the start, in place of the restored document.
+    void importStartFile(const QString &path, const StartupProject &restored,
+                         const std::function<void()> &done);
+    // The file read and imported; a file that cannot be read gives no document and says why.
+    void readImport(const QString &path, const std::function<void(const ImportResult &)> &use);
+    static StartupProject importedProject(const ImportResult &imported);
+    void showImportReport(const QStringList &report);
     // Points the session record at an opened file; a failure is only logged.
     void rememberFile(const QString &path, std::function<void()> then);
     void replaceAfterConfirm(const std::function<void(Done)> &replace, Done done);

@@ -5,6 +5,7 @@
 
 #include "document/projectfile.h"
 #include "document/vocabulary.h"
+#include "exchange/planimport.h"
 
 #include <utility>
 
@@ -28,18 +29,22 @@ void Persistence::bootApplication(const std::optional<QString> &startFile,
                 [this] { m_ui.setWindowTitle(windowTitle(m_state)); });
         // The file named at the start is read and parsed while the window is built; what
         // happens with it is decided once the document of the last run is known, as before.
-        const QFuture<ProjectRead> startRead =
-            startFile ? startReadingProject(*startFile) : QFuture<ProjectRead>();
+        const bool importsStartFile = startFile && isImportedPlan(*startFile);
+        const QFuture<ProjectRead> startRead = startFile && !importsStartFile
+                                                   ? startReadingProject(*startFile)
+                                                   : QFuture<ProjectRead>();
         if (setupChrome)
             setupChrome();
         m_ui.showLoading();
-        restoreStartupProject(
-            [this, startFile, startRead, done = std::move(done)](const StartupProject &restored) {
-                if (startFile)
-                    openStartFile(*startFile, startRead, restored, done);
-                else
-                    showFirstDocument(restored, done);
-            });
+        restoreStartupProject([this, startFile, startRead, importsStartFile,
+                               done = std::move(done)](const StartupProject &restored) {
+            if (importsStartFile)
+                importStartFile(*startFile, restored, done);
+            else if (startFile)
+                openStartFile(*startFile, startRead, restored, done);
+            else
+                showFirstDocument(restored, done);
+        });
     } catch (...) {
         bootFailed(exceptionText(std::current_exception()));
     }

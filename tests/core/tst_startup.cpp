@@ -215,6 +215,48 @@ private slots:
             QCOMPARE(readFile(sessionPath()), restoredFile ? session : QByteArray());
     }
 
+    // A plan of another program named at the start is imported as a new unsaved project in
+    // place of the restored one; the file it came from is only read, and the next start does
+    // not reopen it. One that cannot be read leaves the restored project, with the reason.
+    void startFileOfAnotherPlannerIsImported_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<bool>("imported");
+        QTest::newRow("table") << QByteArray(
+                                      "Taak;Start;Einde\r\nFundering;01-09-2026;05-09-2026\r\n")
+                               << true;
+        QTest::newRow("no table") << QByteArray("nothing to read here") << false;
+    }
+    void startFileOfAnotherPlannerIsImported()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(bool, imported);
+        const QString dak = filePath(u"Dak.wdproj"_s);
+        const QByteArray session = sessionJson({dak, false}).toUtf8();
+        writeFile(dak, serializeProject(namedProject(u"Concept"_s)).toUtf8());
+        writeFile(sessionPath(), session);
+        const QString path = filePath(u"Oud plan.csv"_s);
+        writeFile(path, contents);
+
+        Run run;
+        QVERIFY(run.boot(path));
+        QVERIFY(run.ui.questions.isEmpty()); // nothing would be lost
+        QCOMPARE(run.shown.size(), 1);
+        if (imported) {
+            QCOMPARE(run.state.file().tasks.size(), 1);
+            QCOMPARE(run.state.file().tasks.first().name, u"Fundering"_s);
+            QCOMPARE(run.state.filePath(), std::nullopt);
+            QCOMPARE(run.state.saveStatus(), SaveStatus::Unsaved);
+            QVERIFY(run.ui.toasts.isEmpty());
+        } else {
+            QCOMPARE(run.state.file().project.name, u"Concept"_s);
+            QCOMPARE(run.state.filePath(), std::optional(dak));
+            QCOMPARE(run.ui.toasts.size(), 1);
+        }
+        QCOMPARE(readFile(path), contents);
+        QVERIFY(!readFile(sessionPath()).contains("Oud plan"));
+    }
+
     void startFileAsksBeforeLeavingAutosaveWork_data()
     {
         QTest::addColumn<bool>("leave");
