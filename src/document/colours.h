@@ -1,5 +1,9 @@
 #pragma once
 
+#include "project.h"
+
+#include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 namespace wendra::colourTable {
@@ -52,3 +56,48 @@ inline constexpr quint32 printWeekend = 0xffeef3f8; // weekend days, opaque so t
 inline constexpr quint32 printDayOff = 0xfffaeedd;  // holidays and closures, opaque likewise
 
 } // namespace wendra::colourTable
+
+namespace wendra {
+
+// The fixed colours, each "#rrggbb" in lower case. Status and priority colours are reached
+// through statusColour and priorityColour.
+struct Palette
+{
+    QString phase;         // phase summary bars
+    QString phaseProgress; // progress fill of phase bars
+    QString today;         // today line
+    QString monthLine;     // month boundary lines
+    QString dep;           // dependency arrows and their heads
+    QString text;
+    QString muted;      // secondary text
+    QString milestone;  // milestone diamonds
+    QString headerBand; // background of the timeline header
+    QString phaseRow;   // background of phase rows
+    QString sectionRow; // background of the milestone section row
+};
+const Palette &palette();
+
+// The twelve default colours of parties, "#1f4e79" first.
+const QStringList &partyColours();
+
+// "#rrggbb" in lower case from "#RRGGBB" or "#RGB" (surrounding blanks ignored); anything
+// else gives the fallback unchanged.
+QString normalizeColour(const QString &value, const QString &fallback);
+
+// The colour for a new party given the colours of all existing parties: the first default
+// colour not yet used, or when all twelve are taken, the one at (count mod 12).
+QString nextPartyColour(const QStringList &existing);
+
+// The colour moved toward white by factor (0 keeps it, 1 gives white).
+QString tint(const QString &colour, double factor);
+
+// A task bar's colours: wash paints its whole length, solid its progress fill.
+struct BarColours
+{
+    QString wash;
+    QString solid;
+    friend bool operator==(const BarColours &, const BarColours &) = default;
+};
+BarColours barColours(const ProjectDocument &document, const Task &task);
+
+} // namespace wendra
