@@ -1,6 +1,7 @@
 #include "loadingcover.h"
 
 #include <QEvent>
+#include <QMainWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -18,6 +19,13 @@ LoadingCover::LoadingCover(QWidget *window) : QLabel(window), m_focus(window->fo
     setGeometry(window->rect());
     window->installEventFilter(this);
     window->setEnabled(false);
+    // The window's contents are not painted while they cannot be seen: the chart would
+    // otherwise be drawn empty first, only to be drawn again with the arriving document.
+    if (const auto *main = qobject_cast<QMainWindow *>(window)) {
+        m_covered = main->centralWidget();
+        if (m_covered)
+            m_covered->setUpdatesEnabled(false);
+    }
     raise();
     show();
 }
@@ -26,6 +34,8 @@ void LoadingCover::finish()
 {
     QWidget *window = parentWidget();
     window->setEnabled(true);
+    if (m_covered)
+        m_covered->setUpdatesEnabled(true);
     if (m_focus)
         m_focus->setFocus(Qt::OtherFocusReason);
     deleteLater();

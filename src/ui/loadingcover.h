@@ -8,6 +8,7 @@ namespace wendra {
 // "Laden…" over the whole window while start-up reads its first document. The window takes no
 // input meanwhile: it is disabled, so that no click, key, drag or dialog can change a document
 // that the arriving one would replace. The focus the window had returns when loading ends.
+// What the cover hides is not painted beneath it.
 class LoadingCover : public QLabel
 {
     Q_OBJECT
@@ -23,6 +24,7 @@ protected:
 
 private:
     QPointer<QWidget> m_focus;
+    QPointer<QWidget> m_covered;
 };
 
 } // namespace wendra

@@ -104,11 +104,11 @@ void ChipButton::paintEvent(QPaintEvent *event)
 
 const ChipLine::Size &ChipLine::size() const
 {
-    if (!m_size) {
+    if (!m_size || m_size->font != m_look->font()) {
         // The label works its size out for the text as it would for itself; it is never shown,
         // so changing its text costs no paint.
         m_look->setText(m_text);
-        m_size = Size{m_look->sizeHint(), m_look->minimumSizeHint()};
+        m_size = Size{m_look->sizeHint(), m_look->minimumSizeHint(), m_look->font()};
     }
     return *m_size;
 }

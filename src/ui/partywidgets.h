@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QFont>
 #include <QLayoutItem>
 #include <QList>
 #include <QPushButton>
@@ -38,13 +39,15 @@ public:
     bool isEmpty() const override { return false; }
     void setGeometry(const QRect &rect) override { m_geometry = rect; }
     QRect geometry() const override { return m_geometry; }
-    void invalidate() override { m_size.reset(); }
 
 private:
+    // Layouts invalidate their items at every activation, but the text measures the same until
+    // the look's font changes (the style changed): it is measured once per font.
     struct Size
     {
         QSize hint;
         QSize minimum;
+        QFont font;
     };
     const Size &size() const;
 

@@ -370,6 +370,26 @@ private slots:
         app.screenshot(u"legend-collapsed"_s);
     }
 
+    // The items keep what their text measured across layout passes, but not across a change of
+    // font: with a larger one an item is as wide as one made with that font.
+    void legendItemsFollowTheirFont()
+    {
+        App app;
+        setParties(app, realisticParties());
+        const QList<ChipButton *> items = chips(app.window.legendRegion(), u"legend-item"_s);
+        const int before = items.at(0)->sizeHint().width();
+
+        app.window.legendRegion()->setStyleSheet(u"* { font-size: 24px; }"_s);
+        QApplication::processEvents();
+        const int after = items.at(0)->sizeHint().width();
+        QVERIFY(after > before);
+        const LegendLooks looks = addLegendLooks(app.window.legendRegion());
+        std::unique_ptr<ChipButton> fresh(
+            legendItem(app.state.file().parties.constFirst(), true, looks));
+        fresh->setParent(app.window.legendRegion());
+        QCOMPARE(after, fresh->sizeHint().width());
+    }
+
     void legendScrollsBeyondItsLimit()
     {
         App app;
