@@ -18,8 +18,11 @@ namespace wendra {
 // This is what `.then(context, ...)` promises, but the Qt this builds against still hands the
 // answer to a destroyed context (and crashes) when the context dies while the call runs, and it
 // runs the continuation at once, inside the call that asked, when the answer was already there.
-// A watcher owned by the context has neither fault. An exception from the continuation is
-// reported as an uncaught error instead of ending the event loop.
+// A watcher owned by the context has neither fault. It can still say "finished" twice (a
+// continuation future, seen under load), and the second time would take an answer already
+// taken while the first continuation waits in a question's event loop: the connection is one
+// shot. An exception from the continuation is reported as an uncaught error instead of ending
+// the event loop.
 template<typename T, typename Continuation>
 void whenAnswered(const QFuture<T> &future, QObject *context, Continuation continuation)
 {
@@ -36,7 +39,8 @@ void whenAnswered(const QFuture<T> &future, QObject *context, Continuation conti
                              reportUncaughtError(exceptionText(std::current_exception()),
                                                  u"host answer"_s, 0);
                          }
-                     });
+                     },
+                     Qt::SingleShotConnection);
     watcher->setFuture(future);
 }
 

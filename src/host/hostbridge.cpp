@@ -53,7 +53,9 @@ void deliver(const QFuture<HostResult> &future, QObject *context,
                          watcher->deleteLater();
                          if (done)
                              done(result);
-                     });
+                     },
+                     // A continuation future can say "finished" twice; the answer is given once.
+                     Qt::SingleShotConnection);
     watcher->setFuture(future);
 }
 
