@@ -145,7 +145,7 @@ double hundredStepsGrowth(AppState &state)
 void BM_BaselineMemory(benchmark::State &bench)
 {
     ProjectDocument document = generateProject(int(bench.range(0)));
-    takeBaseline(document, Day::fromIso(u"2026-01-05"_s));
+    takeBaseline(document, "2026-01-05"_day);
     const QByteArray withBaseline = serializeProject(document).toUtf8();
     document.baseline.reset();
     const QByteArray without = serializeProject(document).toUtf8();

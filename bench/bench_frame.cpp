@@ -53,7 +53,7 @@ struct Window
         ProjectDocument document = generateProject(taskCount);
         if (withBaseline) {
             // Taken before a tenth of the tasks moved, so that the chart draws slips too.
-            takeBaseline(document, Day::fromIso(document.project.startDate));
+            takeBaseline(document, document.project.startDate);
             for (qsizetype i = 0; i < document.tasks.size(); i += 10)
                 document.tasks[i].endDate = addDays(document.tasks[i].endDate, 2);
         }

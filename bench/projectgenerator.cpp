@@ -71,7 +71,7 @@ template<typename T, size_t N> QString pick(Generator &random, const T (&values)
 ProjectDocument generateProject(int taskCount)
 {
     Generator random;
-    const IsoDate projectStart = u"2026-01-05"_s;
+    const IsoDate projectStart = "2026-01-05"_day;
 
     ProjectDocument document;
     document.project = {u"Woonwijk De Horizon, %1 taken"_s.arg(taskCount),
@@ -170,8 +170,8 @@ ProjectDocument generateProjectWithCalendar(int taskCount, int closureCount)
 {
     ProjectDocument document = generateProject(taskCount);
     ProjectCalendar calendar;
-    const Day first = Day::fromIso(document.project.startDate);
-    const qint64 span = std::max<qint64>(1, Day::fromIso(document.project.endDate) - first + 1);
+    const Day first = document.project.startDate;
+    const qint64 span = std::max<qint64>(1, document.project.endDate - first + 1);
     for (int i = 0; i < closureCount; ++i) {
         const Day start = first + span * i / std::max(1, closureCount);
         calendar.closures.append({QStringLiteral("Sluiting %1").arg(i + 1), start, start + i % 7});

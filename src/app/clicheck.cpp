@@ -24,15 +24,15 @@ QString field(const QString &text)
 
 QStringList taskFields(const Task &task)
 {
-    return {field(task.id), field(task.name), task.startDate, task.endDate};
+    return {field(task.id), field(task.name), task.startDate.iso(), task.endDate.iso()};
 }
 
 QJsonObject taskObject(const Task &task)
 {
     return {{u"id"_s, task.id},
             {u"name"_s, task.name},
-            {u"startDate"_s, task.startDate},
-            {u"endDate"_s, task.endDate}};
+            {u"startDate"_s, task.startDate.iso()},
+            {u"endDate"_s, task.endDate.iso()}};
 }
 
 struct Findings

@@ -23,9 +23,7 @@ std::optional<Day> typedDay(const QString &text)
         iso = u"%1-%2-%3"_s.arg(match.captured(3), match.captured(2).rightJustified(2, u'0'),
                                 match.captured(1).rightJustified(2, u'0'));
     }
-    if (!isValidIsoDate(iso))
-        return std::nullopt;
-    return Day::fromIso(iso);
+    return Day::fromExactIso(iso);
 }
 
 std::variant<HandoutWindow, int> windowOf(const CliArgs &args, const ProjectDocument &document)

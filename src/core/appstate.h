@@ -93,7 +93,7 @@ public:
     // A scroll the planner still has to make at its next rebuild.
     std::optional<ScrollRequest> pendingScroll() const { return m_pendingScroll; }
     // The day to keep at the left across a zoom change.
-    const std::optional<IsoDate> &scrollAnchor() const { return m_scrollAnchor; }
+    const std::optional<Day> &scrollAnchor() const { return m_scrollAnchor; }
 
     // The view-state setters only store: callers follow with refresh() once they are done.
     void setFilePath(const std::optional<QString> &path) { m_filePath = path; }
@@ -106,10 +106,10 @@ public:
     }
     void setZoom(ZoomLevel zoom) { m_zoom = zoom; }
     void requestScroll(ScrollRequest request) { m_pendingScroll = request; }
-    void setScrollAnchor(const std::optional<IsoDate> &day) { m_scrollAnchor = day; }
+    void setScrollAnchor(const std::optional<Day> &day) { m_scrollAnchor = day; }
     // The planner consumes the requests when it rebuilds.
     std::optional<ScrollRequest> takePendingScroll() { return std::exchange(m_pendingScroll, {}); }
-    std::optional<IsoDate> takeScrollAnchor() { return std::exchange(m_scrollAnchor, {}); }
+    std::optional<Day> takeScrollAnchor() { return std::exchange(m_scrollAnchor, {}); }
 
     // Rebuilds the views after a change of view state only.
     void refresh() { emit changed(RenderScope::All); }
@@ -183,7 +183,7 @@ private:
     qsizetype m_selectionAt = -1;
     ZoomLevel m_zoom = ZoomLevel::Week;
     std::optional<ScrollRequest> m_pendingScroll;
-    std::optional<IsoDate> m_scrollAnchor;
+    std::optional<Day> m_scrollAnchor;
     bool m_dragging = false;
     bool m_columnsCollapsed = false;
     bool m_headerCollapsed = false;

@@ -13,12 +13,11 @@ Baseline baselineOf(const ProjectDocument &document, Day takenOn)
     baseline.takenOn = takenOn;
     for (const Task &task : document.tasks) {
         if (!baseline.tasks.contains(task.id))
-            baseline.tasks.insert(task.id,
-                                  {Day::fromIso(task.startDate), Day::fromIso(task.endDate)});
+            baseline.tasks.insert(task.id, {task.startDate, task.endDate});
     }
     for (const Milestone &milestone : document.milestones) {
         if (!baseline.milestones.contains(milestone.id))
-            baseline.milestones.insert(milestone.id, Day::fromIso(milestone.date));
+            baseline.milestones.insert(milestone.id, milestone.date);
     }
     return baseline;
 }
@@ -58,7 +57,7 @@ std::optional<qint64> endSlip(const Baseline &baseline, const Task &task,
     const std::optional<BaselineSpan> span = baselineSpan(baseline, task.id);
     if (!span)
         return std::nullopt;
-    return calendar.distance(span->end, Day::fromIso(task.endDate));
+    return calendar.distance(span->end, task.endDate);
 }
 
 QString slipText(qint64 days, const WorkCalendar &calendar)

@@ -12,23 +12,12 @@ namespace wendra {
 
 namespace {
 
-const Day firstWritableDay = Day::fromIso(u"1000-01-01"_s);
-const Day lastWritableDay = Day::fromIso(u"9999-12-31"_s);
-
 std::optional<Day> dayOf(const JsonView &value)
 {
-    const QString text = value.toString();
-    if (!isValidIsoDate(text))
-        return std::nullopt;
-    return Day::fromIso(text);
+    return Day::fromExactIso(value.toString());
 }
 
 } // namespace
-
-bool isWritableDay(Day day)
-{
-    return day >= firstWritableDay && day <= lastWritableDay;
-}
 
 std::optional<Baseline> readBaseline(const JsonView &value, Day today,
                                      const std::function<QString(QStringView)> &share)
@@ -64,16 +53,16 @@ void repairBaseline(std::optional<Baseline> &baseline, Day today)
 {
     if (!baseline)
         return;
-    if (!isWritableDay(baseline->takenOn))
+    if (!baseline->takenOn.isWritable())
         baseline->takenOn = today;
     // Read-only checks first: a sound baseline (the usual case) keeps sharing its entries.
     const auto spanBroken = [](const BaselineSpan &span) {
-        return !isWritableDay(span.start) || !isWritableDay(span.end) || span.end < span.start;
+        return !span.start.isWritable() || !span.end.isWritable() || span.end < span.start;
     };
-    const auto dayBroken = [](Day day) { return !isWritableDay(day); };
+    const auto dayBroken = [](Day day) { return !day.isWritable(); };
     if (std::any_of(baseline->tasks.cbegin(), baseline->tasks.cend(), spanBroken)) {
         for (auto it = baseline->tasks.begin(); it != baseline->tasks.end();) {
-            if (!isWritableDay(it->start) || !isWritableDay(it->end)) {
+            if (!it->start.isWritable() || !it->end.isWritable()) {
                 it = baseline->tasks.erase(it);
                 continue;
             }

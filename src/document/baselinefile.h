@@ -15,9 +15,6 @@ class JsonWriter;
 
 // The `baseline` member of the project file.
 
-// Whether the day lies in the range a date text of the file can name (years 1000 to 9999).
-bool isWritableDay(Day day);
-
 // The `baseline` member as read: nothing for a value that is not an object (a missing member
 // included). Task and milestone entries whose dates are not valid date texts are left out; an
 // end before its start becomes the start, as for tasks; a takenOn that is not a valid date

@@ -17,15 +17,7 @@ namespace {
 // A closure day as the file writes it: a valid date text, or nothing.
 std::optional<Day> closureDay(const JsonView &value)
 {
-    const QString text = value.toString();
-    if (!isValidIsoDate(text))
-        return std::nullopt;
-    return Day::fromIso(text);
-}
-
-bool isWrittenDay(Day day)
-{
-    return isValidIsoDate(day.iso());
+    return Day::fromExactIso(value.toString());
 }
 
 quint8 readWorkdays(const JsonView &value)
@@ -97,7 +89,7 @@ void repairCalendar(ProjectCalendar &calendar)
     for (Closure &closure : calendar.closures) {
         if (kept.size() == ProjectCalendar::kMaxClosures)
             break;
-        if (!isWrittenDay(closure.first) || !isWrittenDay(closure.last))
+        if (!closure.first.isWritable() || !closure.last.isWritable())
             continue;
         if (closure.last < closure.first)
             std::swap(closure.first, closure.last);

@@ -1,5 +1,7 @@
 #include "isodate.h"
 
+#include "day.h"
+
 #include <QDate>
 #include <QStringList>
 
@@ -18,18 +20,8 @@ constexpr std::array<const char *, 12> kMonthAbbrevs = {"jan", "feb", "mrt", "ap
                                                         "jul", "aug", "sep", "okt", "nov", "dec"};
 constexpr std::array<const char *, 7> kWeekdayAbbrevs = {"zo", "ma", "di", "wo", "do", "vr", "za"};
 
-// Days from civil and back (proleptic Gregorian), after H. Hinnant's algorithms. Eras are
+// Days back to a civil date (proleptic Gregorian), after H. Hinnant's algorithms. Eras are
 // 400-year cycles of 146097 days; day-of-era is in [0, 146096].
-constexpr qint64 daysFromCivil(qint64 y, qint64 m, qint64 d)
-{
-    y -= m <= 2 ? 1 : 0;
-    const qint64 era = (y >= 0 ? y : y - 399) / 400;
-    const qint64 yoe = y - era * 400;                                  // [0, 399]
-    const qint64 doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1; // [0, 365]
-    const qint64 doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;          // [0, 146096]
-    return era * 146097 + doe - 719468;
-}
-
 constexpr CalendarDate civilFromDays(qint64 z)
 {
     z += 719468;
@@ -64,7 +56,7 @@ QString capitalised(const char *word)
 
 // Canonical "YYYY-MM-DD" text, read digit by digit: the shape of every stored date, so the
 // common case needs no splitting or allocation.
-static bool readCanonical(const QString &text, qint64 &year, qint64 &month, qint64 &day)
+static bool readCanonical(QStringView text, qint64 &year, qint64 &month, qint64 &day)
 {
     if (text.size() != 10 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-'))
         return false;
@@ -126,11 +118,28 @@ CalendarDate parseIsoDate(const QString &text)
 
 IsoDate formatIsoDate(const CalendarDate &date)
 {
+    // Every date a file holds has a four-digit year: written digit by digit, as it is for
+    // each date of a large plan when it is saved.
+    if (date.year >= 1000 && date.year <= 9999) {
+        QString text(10, Qt::Uninitialized);
+        QChar *out = text.data();
+        const auto put = [&out](int value, int digits) {
+            for (int i = digits - 1; i >= 0; --i, value /= 10)
+                out[i] = QChar(u'0' + value % 10);
+            out += digits;
+        };
+        put(date.year, 4);
+        *out++ = QLatin1Char('-');
+        put(date.month, 2);
+        *out++ = QLatin1Char('-');
+        put(date.day, 2);
+        return text;
+    }
     return QString::number(date.year) + QLatin1Char('-') + twoDigits(date.month) +
            QLatin1Char('-') + twoDigits(date.day);
 }
 
-bool isValidIsoDate(const QString &text)
+bool isValidIsoDate(QStringView text)
 {
     // Equivalent to "formatting the parsed text gives it back": a four-digit year needs no
     // leading zero, and a month or day out of range would roll over into another text.
@@ -139,6 +148,24 @@ bool isValidIsoDate(const QString &text)
     qint64 day = 0;
     return readCanonical(text, year, month, day) && year >= 1000 && month >= 1 && month <= 12 &&
            day >= 1 && day <= daysInMonth(year, month);
+}
+
+std::optional<Day> Day::fromExactIso(QStringView text)
+{
+    if (!isValidIsoDate(text))
+        return std::nullopt;
+    qint64 year = 0;
+    qint64 month = 0;
+    qint64 day = 0;
+    readCanonical(text, year, month, day);
+    return Day(daysFromCivil(year, month, day));
+}
+
+bool Day::isWritable() const
+{
+    static constexpr qint64 first = daysFromCivil(1000, 1, 1);
+    static constexpr qint64 last = daysFromCivil(9999, 12, 31);
+    return m_number >= first && m_number <= last;
 }
 
 IsoDate todayIso()
@@ -198,22 +225,22 @@ bool isWeekend(const IsoDate &date)
     return day == 0 || day == 6;
 }
 
-QString formatDateLong(const IsoDate &date)
+QString formatDateLong(Day date)
 {
-    const CalendarDate c = parseIsoDate(date);
+    const CalendarDate c = date.calendar();
     return twoDigits(c.day) + QLatin1Char('-') + twoDigits(c.month) + QLatin1Char('-') +
            QString::number(c.year);
 }
 
-QString formatDateShort(const IsoDate &date)
+QString formatDateShort(Day date)
 {
-    const CalendarDate c = parseIsoDate(date);
+    const CalendarDate c = date.calendar();
     return twoDigits(c.day) + QLatin1Char('-') + twoDigits(c.month);
 }
 
-QString weekdayAbbrev(const IsoDate &date)
+QString weekdayAbbrev(Day date)
 {
-    return QString::fromLatin1(kWeekdayAbbrevs[size_t(weekday(date))]);
+    return QString::fromLatin1(kWeekdayAbbrevs[size_t(date.isoWeekday() % 7)]);
 }
 
 QString monthName(int month)
@@ -226,16 +253,16 @@ QString monthAbbrev(int month)
     return QString::fromLatin1(kMonthAbbrevs[size_t(month - 1)]);
 }
 
-QString monthYearLabel(const IsoDate &date)
+QString monthYearLabel(Day date)
 {
-    const CalendarDate c = parseIsoDate(date);
+    const CalendarDate c = date.calendar();
     return capitalised(kMonthNames[size_t(c.month - 1)]) + QLatin1Char(' ') +
            QString::number(c.year);
 }
 
-QString monthAbbrevLabel(const IsoDate &date)
+QString monthAbbrevLabel(Day date)
 {
-    return capitalised(kMonthAbbrevs[size_t(parseIsoDate(date).month - 1)]);
+    return capitalised(kMonthAbbrevs[size_t(date.calendar().month - 1)]);
 }
 
 static int quarterOf(const CalendarDate &date)
@@ -243,35 +270,33 @@ static int quarterOf(const CalendarDate &date)
     return (date.month - 1) / 3 + 1;
 }
 
-QString quarterLabel(const IsoDate &date)
+QString quarterLabel(Day date)
 {
-    const CalendarDate c = parseIsoDate(date);
+    const CalendarDate c = date.calendar();
     return u"Kwartaal %1 %2"_s.arg(quarterOf(c)).arg(c.year);
 }
 
-QString quarterKey(const IsoDate &date)
+QString quarterKey(Day date)
 {
-    const CalendarDate c = parseIsoDate(date);
+    const CalendarDate c = date.calendar();
     return u"%1-Q%2"_s.arg(c.year).arg(quarterOf(c));
 }
 
-QString monthKey(const IsoDate &date)
+QString monthKey(Day date)
 {
-    const CalendarDate c = parseIsoDate(date);
+    const CalendarDate c = date.calendar();
     return u"%1-%2"_s.arg(c.year).arg(c.month - 1);
 }
 
-IsoWeek isoWeek(const IsoDate &date)
+IsoWeek isoWeek(Day date)
 {
-    const qint64 days = dayNumber(date);
-    const int isoWeekday = weekday(date) == 0 ? 7 : weekday(date); // Monday 1 .. Sunday 7
-    const qint64 thursday = days + 4 - isoWeekday;
+    const qint64 thursday = date.number() + 4 - date.isoWeekday();
     const int weekYear = civilFromDays(thursday).year;
     const qint64 dayOfYear = thursday - daysFromCivil(weekYear, 1, 1); // [0, 365]
     return {weekYear, int(dayOfYear / 7 + 1)};
 }
 
-QString weekKey(const IsoDate &date)
+QString weekKey(Day date)
 {
     const IsoWeek week = isoWeek(date);
     return u"%1-W%2"_s.arg(week.year).arg(week.week);

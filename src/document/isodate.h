@@ -4,6 +4,8 @@
 
 namespace wendra {
 
+class Day;
+
 // A calendar day as ten characters "YYYY-MM-DD". Valid dates have zero-padded fields of a
 // fixed width, so comparing two of them as text gives their chronological order; the whole
 // system relies on that and compares dates with plain QString comparison.
@@ -28,7 +30,7 @@ struct IsoWeek
 // beyond their range roll over into the following months (2024-02-30 is 1 March 2024).
 CalendarDate parseIsoDate(const QString &text);
 IsoDate formatIsoDate(const CalendarDate &date);
-bool isValidIsoDate(const QString &text);
+bool isValidIsoDate(QStringView text);
 
 // Today on the local clock; WENDRA_TODAY=YYYY-MM-DD overrides it (tests, demonstrations).
 IsoDate todayIso();
@@ -49,19 +51,19 @@ qint64 inclusiveDays(const IsoDate &from, const IsoDate &to);
 int weekday(const IsoDate &date);
 bool isWeekend(const IsoDate &date);
 
-QString formatDateLong(const IsoDate &date);   // 01-09-2026
-QString formatDateShort(const IsoDate &date);  // 01-09
-QString weekdayAbbrev(const IsoDate &date);    // "di"
-QString monthName(int month);                  // "september" (month 1..12)
-QString monthAbbrev(int month);                // "sep"
-QString monthYearLabel(const IsoDate &date);   // "September 2026"
-QString monthAbbrevLabel(const IsoDate &date); // "Sep"
-QString quarterLabel(const IsoDate &date);     // "Kwartaal 3 2026"
+QString formatDateLong(Day date);   // 01-09-2026
+QString formatDateShort(Day date);  // 01-09
+QString weekdayAbbrev(Day date);    // "di"
+QString monthName(int month);       // "september" (month 1..12)
+QString monthAbbrev(int month);     // "sep"
+QString monthYearLabel(Day date);   // "September 2026"
+QString monthAbbrevLabel(Day date); // "Sep"
+QString quarterLabel(Day date);     // "Kwartaal 3 2026"
 
 // Grouping keys: two days share a period exactly when their keys are equal. Never shown.
-QString quarterKey(const IsoDate &date); // "2026-Q3"
-QString monthKey(const IsoDate &date);   // "2026-8" (month counted from 0)
-QString weekKey(const IsoDate &date);    // "2026-W36"
-IsoWeek isoWeek(const IsoDate &date);
+QString quarterKey(Day date); // "2026-Q3"
+QString monthKey(Day date);   // "2026-8" (month counted from 0)
+QString weekKey(Day date);    // "2026-W36"
+IsoWeek isoWeek(Day date);
 
 } // namespace wendra

@@ -9,7 +9,7 @@ QList<DaySpan> taskDaySpans(const ProjectDocument &document)
     QList<DaySpan> days;
     days.reserve(document.tasks.size());
     for (const Task &task : document.tasks)
-        days.append({Day::fromIso(task.startDate), Day::fromIso(task.endDate)});
+        days.append({task.startDate, task.endDate});
     return days;
 }
 
@@ -137,10 +137,9 @@ qsizetype moveSuccessorsAlong(ProjectDocument &document, qsizetype task, Day end
     for (const qsizetype follower : followers) {
         Task &moved = document.tasks[follower];
         const DaySpan days =
-            shiftedAlong({Day::fromIso(moved.startDate), Day::fromIso(moved.endDate)}, endBefore,
-                         endAfter, calendar);
-        moved.startDate = days.start.iso();
-        moved.endDate = days.end.iso();
+            shiftedAlong({moved.startDate, moved.endDate}, endBefore, endAfter, calendar);
+        moved.startDate = days.start;
+        moved.endDate = days.end;
     }
     return followers.size();
 }

@@ -73,8 +73,9 @@ void storeTask(ProjectDocument &document, const QString &id, bool isNew, const T
         task.name = form.name.trimmed();
         task.phaseId = form.phaseId;
         task.partyId = form.partyId;
-        task.startDate = form.startDate;
-        task.endDate = form.endDate;
+        // A form that passed validation has both; a task keeps its days otherwise.
+        task.startDate = form.startDate.value_or(task.startDate);
+        task.endDate = form.endDate.value_or(task.endDate);
         task.status = form.status;
         task.priority = form.priority;
         task.progress = progress;
@@ -185,29 +186,20 @@ std::optional<PhaseSummary> phaseSummary(const QList<Task> &tasks)
 {
     PhaseSummaryBuilder builder;
     for (const Task &task : tasks)
-        builder.add(task, dayNumber(task.startDate), dayNumber(task.endDate));
+        builder.add(task);
     return builder.summary();
 }
 
-void PhaseSummaryBuilder::add(const Task &task, qint64 startDay, qint64 endDay)
+void PhaseSummaryBuilder::add(const Task &task)
 {
-    // The earliest start and the latest end by their text, as dates are compared everywhere.
     if (!m_summary) {
         m_summary = PhaseSummary{task.startDate, task.endDate};
-        m_startDay = startDay;
-        m_endDay = endDay;
     } else {
-        if (task.startDate < m_summary->start) {
-            m_summary->start = task.startDate;
-            m_startDay = startDay;
-        }
-        if (m_summary->end < task.endDate) {
-            m_summary->end = task.endDate;
-            m_endDay = endDay;
-        }
+        m_summary->start = std::min(m_summary->start, task.startDate);
+        m_summary->end = std::max(m_summary->end, task.endDate);
     }
     // Whole numbers throughout, so that a half rounds upward exactly.
-    const qint64 weight = std::max<qint64>(1, endDay - startDay + 1);
+    const qint64 weight = std::max<qint64>(1, inclusiveDays(task.startDate, task.endDate));
     m_weightedProgress += task.progress * weight;
     m_totalWeight += weight;
 }
@@ -253,9 +245,9 @@ QString partyMeta(const Party &party)
     return details.join(u" \u00b7 "_s);
 }
 
-IsoDate defaultRecordDate(const ProjectDocument &document)
+Day defaultRecordDate(const ProjectDocument &document)
 {
-    const IsoDate today = todayIso();
+    const Day today = Day::today();
     const ProjectInfo &project = document.project;
     if (project.startDate <= today && project.endDate >= today)
         return today;

@@ -50,8 +50,8 @@ void removePhase(ProjectDocument &document, const QString &phaseId); // its task
 
 struct PhaseSummary
 {
-    IsoDate start;    // earliest start of the phase's tasks
-    IsoDate end;      // latest end
+    Day start;        // earliest start of the phase's tasks
+    Day end;          // latest end
     int progress = 0; // progress weighted by each task's length in days
     friend bool operator==(const PhaseSummary &, const PhaseSummary &) = default;
 };
@@ -59,21 +59,15 @@ struct PhaseSummary
 // Nothing for an empty list (the phase then shows no dates and no bar).
 std::optional<PhaseSummary> phaseSummary(const QList<Task> &tasks);
 
-// The same summary gathered one task at a time, for callers that hold the tasks' day numbers
-// already and would otherwise parse every date twice.
+// The same summary gathered one task at a time, for callers that walk the tasks anyway.
 class PhaseSummaryBuilder
 {
 public:
-    void add(const Task &task, qint64 startDay, qint64 endDay);
+    void add(const Task &task);
     std::optional<PhaseSummary> summary() const;
-    // The day numbers of the summary's start and end; 0 while no task was added.
-    qint64 startDay() const { return m_startDay; }
-    qint64 endDay() const { return m_endDay; }
 
 private:
     std::optional<PhaseSummary> m_summary;
-    qint64 m_startDay = 0;
-    qint64 m_endDay = 0;
     qint64 m_weightedProgress = 0;
     qint64 m_totalWeight = 0;
 };
@@ -91,6 +85,6 @@ QString partyMeta(const Party &party);
 
 // The default date of a new task or milestone: today when it lies inside the project period,
 // else the project's start.
-IsoDate defaultRecordDate(const ProjectDocument &document);
+Day defaultRecordDate(const ProjectDocument &document);
 
 } // namespace wendra

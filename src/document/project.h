@@ -1,7 +1,7 @@
 #pragma once
 
 #include "baseline.h"
-#include "isodate.h"
+#include "day.h"
 #include "projectcalendar.h"
 #include "recordlist.h"
 
@@ -33,8 +33,8 @@ struct ProjectInfo
     QString projectNumber;
     QString address;
     QString description;
-    IsoDate startDate;
-    IsoDate endDate;
+    Day startDate;
+    Day endDate;
     QString logo; // empty, or a data URL of a PNG, JPEG or SVG image
     friend bool operator==(const ProjectInfo &, const ProjectInfo &) = default;
 };
@@ -64,8 +64,8 @@ struct Task
     QString id;
     QString phaseId;
     QString name;
-    IsoDate startDate;
-    IsoDate endDate;  // not before startDate; the task occupies both days
+    Day startDate;
+    Day endDate;      // not before startDate; the task occupies both days
     int progress = 0; // 0..100
     TaskStatus status = TaskStatus::NotStarted;
     TaskPriority priority = TaskPriority::Normal;
@@ -79,7 +79,7 @@ struct Milestone
 {
     QString id;
     QString name;
-    IsoDate date;
+    Day date;
     QString notes;
     friend bool operator==(const Milestone &, const Milestone &) = default;
 };

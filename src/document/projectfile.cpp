@@ -21,6 +21,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// A project without a readable end lasts this long from today.
+constexpr qint64 kDefaultProjectDays = 90;
+
 // ---- Coercions of JSON values -------------------------------------------------------------
 
 // Wherever the file expects an object, an array stands in for an object without members
@@ -103,11 +106,18 @@ double progressValue(const JsonView &value)
     }
 }
 
+// A date member: nothing when it is missing or not the text of a real day, and the reader
+// then puts the member's fallback in its place.
+std::optional<Day> dayOf(const JsonView &object, QLatin1StringView key)
+{
+    return Day::fromExactIso(object.value(key).stringView());
+}
+
 // ---- Texts shared between records ------------------------------------------------------
 
-// While a file is read, equal ids, references, dates and names become one shared string: a
-// task's phase id is the phase's id, a link's task ids are the tasks' ids, and the few dozen
-// names and a few hundred dates of a large plan are each kept once instead of once per task.
+// While a file is read, equal ids, references and names become one shared string: a task's
+// phase id is the phase's id, a link's task ids are the tasks' ids, and the few dozen names
+// of a large plan are each kept once instead of once per task.
 // Values stay plain QStrings; sharing only saves the copies.
 class SharedTexts
 {
@@ -159,16 +169,21 @@ private:
 };
 
 // ---- Reading records from JSON ------------------------------------------------------------
-// These take each member with its type coerced; the rules that need the whole document
-// (trimming, skipping, fallbacks, references) are applied afterwards by repairDocument, the
-// same code that repairs an in-memory document before it is written.
+// These take each member with its type coerced and a missing or unreadable date replaced
+// by its fallback (a record without its date is dropped); the rules that need the whole
+// document (trimming, skipping, references, dates in order) are applied afterwards by
+// repairDocument, the same code that repairs an in-memory document before it is written.
 
-ProjectInfo readProjectInfo(const JsonView &object)
+ProjectInfo readProjectInfo(const JsonView &object, Day today)
 {
-    return {textOf(object, "name"_L1),          textOf(object, "company"_L1),
-            textOf(object, "projectNumber"_L1), textOf(object, "address"_L1),
-            textOf(object, "description"_L1),   textOf(object, "startDate"_L1),
-            textOf(object, "endDate"_L1),       textOf(object, "logo"_L1)};
+    return {textOf(object, "name"_L1),
+            textOf(object, "company"_L1),
+            textOf(object, "projectNumber"_L1),
+            textOf(object, "address"_L1),
+            textOf(object, "description"_L1),
+            dayOf(object, "startDate"_L1).value_or(today),
+            dayOf(object, "endDate"_L1).value_or(today + kDefaultProjectDays),
+            textOf(object, "logo"_L1)};
 }
 
 Phase readPhase(const JsonView &object, SharedTexts &shared)
@@ -183,14 +198,14 @@ Party readParty(const JsonView &object, SharedTexts &shared)
             textOf(object, "contact"_L1),  textOf(object, "phone"_L1), textOf(object, "color"_L1)};
 }
 
-Task readTask(const JsonView &object, SharedTexts &shared)
+Task readTask(const JsonView &object, SharedTexts &shared, Day today)
 {
     Task task;
     task.id = shared(object.value("id"_L1));
     task.phaseId = shared(object.value("phaseId"_L1));
     task.name = shared(object.value("name"_L1));
-    task.startDate = shared(object.value("startDate"_L1));
-    task.endDate = shared(object.value("endDate"_L1));
+    task.startDate = dayOf(object, "startDate"_L1).value_or(today);
+    task.endDate = dayOf(object, "endDate"_L1).value_or(task.startDate);
     task.progress = wholeInRange(progressValue(object.value("progress"_L1)), 0, 100, 0);
     task.status = taskStatusFromText(textOf(object, "status"_L1)).value_or(TaskStatus::NotStarted);
     task.priority =
@@ -201,10 +216,13 @@ Task readTask(const JsonView &object, SharedTexts &shared)
     return task;
 }
 
-Milestone readMilestone(const JsonView &object, SharedTexts &shared)
+std::optional<Milestone> readMilestone(const JsonView &object)
 {
-    return {textOf(object, "id"_L1), textOf(object, "name"_L1), shared(object.value("date"_L1)),
-            textOf(object, "notes"_L1)};
+    const std::optional<Day> date = dayOf(object, "date"_L1);
+    if (!date)
+        return std::nullopt;
+    return Milestone{textOf(object, "id"_L1), textOf(object, "name"_L1), *date,
+                     textOf(object, "notes"_L1)};
 }
 
 Dependency readDependency(const JsonView &object, SharedTexts &shared)
@@ -213,17 +231,28 @@ Dependency readDependency(const JsonView &object, SharedTexts &shared)
             shared(object.value("toTaskId"_L1))};
 }
 
-// The object-like elements of the member's array, read by read; anything else in the array,
-// and a value that is not an array at all, contributes nothing. A later member of the same
-// name replaces the records of an earlier one.
+template<typename Record> void appendRead(RecordList<Record> &records, Record &&record)
+{
+    records.append(std::move(record));
+}
+
 template<typename Record>
-bool readList(JsonMemberReader &reader, RecordList<Record> &records, SharedTexts &shared,
-              Record (*read)(const JsonView &, SharedTexts &))
+void appendRead(RecordList<Record> &records, std::optional<Record> &&record)
+{
+    if (record)
+        records.append(std::move(*record));
+}
+
+// The object-like elements of the member's array, read by read (which may drop one);
+// anything else in the array, and a value that is not an array at all, contributes nothing.
+// A later member of the same name replaces the records of an earlier one.
+template<typename Record, typename Read>
+bool readList(JsonMemberReader &reader, RecordList<Record> &records, Read read)
 {
     records = RecordList<Record>();
     return reader.readElements([&](const JsonView &element) {
         if (isObjectLike(element))
-            records.append(read(element, shared));
+            appendRead(records, read(element));
     });
 }
 
@@ -279,18 +308,18 @@ void repairPrintSettings(PrintSettings &print)
     print.horizontalPages = std::clamp(print.horizontalPages, 1, 24);
 }
 
-// Brings a document whose members already have the right types into normal form. Dates that
-// are not valid IsoDate text take their fallbacks, so raw member texts may be passed in.
+// Brings a document whose members already have the right types into normal form. Days that
+// no date text of the file can name take the fallbacks an unreadable date takes when read.
 void repairDocument(ProjectDocument &document)
 {
-    const IsoDate today = todayIso();
+    const Day today = Day::today();
     document.version = 1;
 
     ProjectInfo &info = document.project;
-    if (!isValidIsoDate(info.startDate))
+    if (!info.startDate.isWritable())
         info.startDate = today;
-    if (!isValidIsoDate(info.endDate))
-        info.endDate = addDays(today, 90);
+    if (!info.endDate.isWritable())
+        info.endDate = today + kDefaultProjectDays;
     if (info.endDate < info.startDate)
         info.endDate = info.startDate;
 
@@ -328,9 +357,9 @@ void repairDocument(ProjectDocument &document)
 
     QString lastValidPhaseId = fallbackPhaseId;
     repairList(document.tasks, [&](Task &task) {
-        if (!isValidIsoDate(task.startDate))
+        if (!task.startDate.isWritable())
             task.startDate = today;
-        if (!isValidIsoDate(task.endDate) || task.endDate < task.startDate)
+        if (!task.endDate.isWritable() || task.endDate < task.startDate)
             task.endDate = task.startDate;
         ensureId(task.id);
         // Tasks come grouped by phase, so most match the phase of the task before them.
@@ -364,7 +393,7 @@ void repairDocument(ProjectDocument &document)
 
     repairList(document.milestones, [&](Milestone &milestone) {
         trim(milestone.name);
-        if (milestone.name.isEmpty() || !isValidIsoDate(milestone.date))
+        if (milestone.name.isEmpty() || !milestone.date.isWritable())
             return false;
         ensureId(milestone.id);
         return true;
@@ -373,7 +402,7 @@ void repairDocument(ProjectDocument &document)
     repairPrintSettings(document.print);
     if (document.calendar)
         repairCalendar(*document.calendar);
-    repairBaseline(document.baseline, Day::fromIso(today));
+    repairBaseline(document.baseline, today);
 }
 
 // ---- Reading a file ---------------------------------------------------------------------
@@ -385,6 +414,10 @@ std::optional<ProjectDocument> readProject(JsonMemberReader &reader)
 {
     ProjectDocument document;
     SharedTexts shared;
+    const Day today = Day::today();
+    const auto withShared = [&shared](auto read) {
+        return [&shared, read](const JsonView &element) { return read(element, shared); };
+    };
     JsonTree project;
     JsonTree print;
     JsonTree calendar;
@@ -395,15 +428,17 @@ std::optional<ProjectDocument> readProject(JsonMemberReader &reader)
         if (key == "project"_L1)
             ok = reader.readValue(project);
         else if (key == "phases"_L1)
-            ok = readList(reader, document.phases, shared, readPhase);
+            ok = readList(reader, document.phases, withShared(readPhase));
         else if (key == "parties"_L1)
-            ok = readList(reader, document.parties, shared, readParty);
+            ok = readList(reader, document.parties, withShared(readParty));
         else if (key == "tasks"_L1)
-            ok = readList(reader, document.tasks, shared, readTask);
+            ok = readList(reader, document.tasks, [&](const JsonView &element) {
+                return readTask(element, shared, today);
+            });
         else if (key == "milestones"_L1)
-            ok = readList(reader, document.milestones, shared, readMilestone);
+            ok = readList(reader, document.milestones, readMilestone);
         else if (key == "dependencies"_L1)
-            ok = readList(reader, document.dependencies, shared, readDependency);
+            ok = readList(reader, document.dependencies, withShared(readDependency));
         else if (key == "print"_L1)
             ok = reader.readValue(print);
         else if (key == "calendar"_L1)
@@ -415,11 +450,11 @@ std::optional<ProjectDocument> readProject(JsonMemberReader &reader)
     }
     if (!reader.succeeded() || !isObjectLike(project.root()))
         return std::nullopt;
-    document.project = readProjectInfo(project.root());
+    document.project = readProjectInfo(project.root(), today);
     document.print = normalizePrintSettings(print.root());
     document.calendar = readCalendar(calendar.root());
-    document.baseline = readBaseline(baseline.root(), Day::today(),
-                                     [&shared](QStringView id) { return shared(id); });
+    document.baseline =
+        readBaseline(baseline.root(), today, [&shared](QStringView id) { return shared(id); });
     repairDocument(document);
     return document;
 }
@@ -452,8 +487,8 @@ void writeDocument(JsonWriter &writer, const ProjectDocument &document)
     writer.writeText("projectNumber"_L1, info.projectNumber);
     writer.writeText("address"_L1, info.address);
     writer.writeText("description"_L1, info.description);
-    writer.writeText("startDate"_L1, info.startDate);
-    writer.writeText("endDate"_L1, info.endDate);
+    writer.writeText("startDate"_L1, info.startDate.iso());
+    writer.writeText("endDate"_L1, info.endDate.iso());
     writer.writeText("logo"_L1, info.logo);
     writer.end();
 
@@ -477,8 +512,8 @@ void writeDocument(JsonWriter &writer, const ProjectDocument &document)
         writer.writeText("id"_L1, task.id);
         writer.writeText("phaseId"_L1, task.phaseId);
         writer.writeText("name"_L1, task.name);
-        writer.writeText("startDate"_L1, task.startDate);
-        writer.writeText("endDate"_L1, task.endDate);
+        writer.writeText("startDate"_L1, task.startDate.iso());
+        writer.writeText("endDate"_L1, task.endDate.iso());
         writer.writeNumber("progress"_L1, task.progress);
         writer.writeText("status"_L1, toText(task.status));
         writer.writeText("priority"_L1, toText(task.priority));
@@ -490,7 +525,7 @@ void writeDocument(JsonWriter &writer, const ProjectDocument &document)
     writeList(writer, "milestones"_L1, document.milestones, [&writer](const Milestone &milestone) {
         writer.writeText("id"_L1, milestone.id);
         writer.writeText("name"_L1, milestone.name);
-        writer.writeText("date"_L1, milestone.date);
+        writer.writeText("date"_L1, milestone.date.iso());
         writer.writeText("notes"_L1, milestone.notes);
     });
 
@@ -581,11 +616,11 @@ PrintSettings normalizePrintSettings(const JsonView &object)
 
 ProjectDocument newProject()
 {
-    const IsoDate today = todayIso();
+    const Day today = Day::today();
     ProjectDocument document;
     document.project.name = msg(MessageKey::newProjectName);
     document.project.startDate = today;
-    document.project.endDate = addDays(today, 90);
+    document.project.endDate = today + kDefaultProjectDays;
     document.phases.append(generalPhase());
     // Files from before the calendar keep having none; a plan begun now counts its holidays.
     document.calendar = ProjectCalendar();

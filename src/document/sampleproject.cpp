@@ -47,8 +47,8 @@ ProjectDocument sampleProject()
                         u"Leeuwarden"_s,
                         u"Fictief voorbeeld van een vrijstaande woning, zodat de planning direct "
                         "leesbaar is."_s,
-                        u"2026-09-01"_s,
-                        u"2026-12-22"_s,
+                        "2026-09-01"_day,
+                        "2026-12-22"_day,
                         sampleLogo()};
 
     const std::pair<const char *, const char *> phases[] = {
@@ -89,10 +89,10 @@ ProjectDocument sampleProject()
     };
     // clang-format on
     for (const SampleTask &t : tasks) {
-        document.tasks.append({QString::fromUtf8(t.id), QString::fromUtf8(t.phaseId),
-                               QString::fromUtf8(t.name), QString::fromUtf8(t.start),
-                               QString::fromUtf8(t.end), t.progress, t.status, t.priority,
-                               QString::fromUtf8(t.notes), t.order, QString()});
+        document.tasks.append(
+            {QString::fromUtf8(t.id), QString::fromUtf8(t.phaseId), QString::fromUtf8(t.name),
+             Day::fromIso(QString::fromLatin1(t.start)), Day::fromIso(QString::fromLatin1(t.end)),
+             t.progress, t.status, t.priority, QString::fromUtf8(t.notes), t.order, QString()});
     }
 
     const std::array<const char *, 4> milestones[] = {
@@ -103,7 +103,8 @@ ProjectDocument sampleProject()
     };
     for (const auto &[id, name, date, notes] : milestones) {
         document.milestones.append({QString::fromUtf8(id), QString::fromUtf8(name),
-                                    QString::fromUtf8(date), QString::fromUtf8(notes)});
+                                    Day::fromIso(QString::fromLatin1(date)),
+                                    QString::fromUtf8(notes)});
     }
 
     const std::pair<const char *, const char *> links[] = {

@@ -11,11 +11,11 @@ namespace wendra {
 namespace {
 
 // Both dates valid and in order, else the message that says what is wrong.
-std::optional<QString> checkPeriod(const QString &start, const QString &end)
+std::optional<QString> checkPeriod(std::optional<Day> start, std::optional<Day> end)
 {
-    if (!isValidIsoDate(start) || !isValidIsoDate(end))
+    if (!start || !end || !start->isWritable() || !end->isWritable())
         return msg(MessageKey::dateInvalid);
-    if (end < start)
+    if (*end < *start)
         return msg(MessageKey::endBeforeStart);
     return std::nullopt;
 }
@@ -34,11 +34,17 @@ std::optional<double> readProgress(const QString &text)
     return value;
 }
 
+std::optional<QString> validateProject(const QString &name, std::optional<Day> start,
+                                       std::optional<Day> end)
+{
+    if (name.trimmed().isEmpty())
+        return msg(MessageKey::projectNameRequired);
+    return checkPeriod(start, end);
+}
+
 std::optional<QString> validateProject(const ProjectInfo &project)
 {
-    if (project.name.trimmed().isEmpty())
-        return msg(MessageKey::projectNameRequired);
-    return checkPeriod(project.startDate, project.endDate);
+    return validateProject(project.name, project.startDate, project.endDate);
 }
 
 std::optional<QString> validateTask(const ProjectDocument &document, const TaskForm &form)
@@ -60,11 +66,11 @@ std::optional<QString> validateTask(const ProjectDocument &document, const TaskF
     return std::nullopt;
 }
 
-std::optional<QString> validateMilestone(const QString &name, const QString &date)
+std::optional<QString> validateMilestone(const QString &name, std::optional<Day> date)
 {
     if (name.trimmed().isEmpty())
         return msg(MessageKey::nameRequired);
-    if (!isValidIsoDate(date))
+    if (!date || !date->isWritable())
         return msg(MessageKey::dateInvalid);
     return std::nullopt;
 }

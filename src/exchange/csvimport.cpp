@@ -100,8 +100,8 @@ public:
         }
         if (m_document.phases.isEmpty())
             m_document.phases.append({newId(), msg(MessageKey::generalPhase), 1, false});
-        m_document.project.startDate = m_first.iso();
-        m_document.project.endDate = m_last.iso();
+        m_document.project.startDate = m_first;
+        m_document.project.endDate = m_last;
         ImportResult result;
         result.document = std::move(m_document);
         result.report = std::move(m_report);
@@ -161,15 +161,15 @@ private:
         const QString notes = field(row, Column::Notes);
         if (phaseName.compare(msg(MessageKey::milestones), Qt::CaseInsensitive) == 0 ||
             phaseName.compare("milestones"_L1, Qt::CaseInsensitive) == 0) {
-            m_document.milestones.append({newId(), name, start->iso(), notes});
+            m_document.milestones.append({newId(), name, *start, notes});
             return;
         }
         Task task;
         task.id = newId();
         task.phaseId = phaseNamed(phaseName.isEmpty() ? msg(MessageKey::generalPhase) : phaseName);
         task.name = name;
-        task.startDate = start->iso();
-        task.endDate = end.iso();
+        task.startDate = *start;
+        task.endDate = end;
         task.progress = parseProgress(field(row, Column::Progress)).value_or(0);
         task.status =
             labelled(field(row, Column::Status), statusOrder(), statusLabel, taskStatusFromText)

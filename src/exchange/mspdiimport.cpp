@@ -222,7 +222,7 @@ private:
             const Day end = std::max(start, dayOf(record.finish, name, true).value_or(start));
             const QString id = newId();
             if (record.milestone) {
-                m_document.milestones.append({id, name, end.iso(), record.notes});
+                m_document.milestones.append({id, name, end, record.notes});
                 m_tasks.insert(record.uid, {id, name, false});
                 continue;
             }
@@ -230,8 +230,8 @@ private:
             task.id = id;
             task.phaseId = phaseFor(outline);
             task.name = record.name.trimmed();
-            task.startDate = start.iso();
-            task.endDate = end.iso();
+            task.startDate = start;
+            task.endDate = end;
             task.progress = qBound(0, int(std::lround(record.percentComplete)), 100);
             task.status = taskStatusFromText(record.statusText)
                               .value_or(statusFromProgress(task.progress, start, end, today));
@@ -309,9 +309,9 @@ private:
         // Without dates of its own the project spans its tasks and milestones.
         Day first(std::numeric_limits<qint64>::max());
         Day last(std::numeric_limits<qint64>::min());
-        const auto span = [&first, &last](const IsoDate &from, const IsoDate &to) {
-            first = std::min(first, Day::fromIso(from));
-            last = std::max(last, Day::fromIso(to));
+        const auto span = [&first, &last](Day from, Day to) {
+            first = std::min(first, from);
+            last = std::max(last, to);
         };
         for (const Task &task : std::as_const(m_document.tasks))
             span(task.startDate, task.endDate);
@@ -321,8 +321,8 @@ private:
         const std::optional<DateTime> fileFinish = parseDateTime(m_project.finish);
         const Day start = fileStart ? fileStart->day : first;
         const Day end = fileFinish ? lastDayOf(*fileFinish) : last;
-        info.startDate = start.iso();
-        info.endDate = std::max(start, end).iso();
+        info.startDate = start;
+        info.endDate = std::max(start, end);
     }
 
     double minutesPerDay() const

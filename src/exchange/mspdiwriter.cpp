@@ -37,14 +37,14 @@ int priorityValue(TaskPriority priority)
     return 900;
 }
 
-QString startOf(const IsoDate &day)
+QString startOf(Day day)
 {
-    return day + "T08:00:00"_L1;
+    return day.iso() + "T08:00:00"_L1;
 }
 
-QString finishOf(const IsoDate &day)
+QString finishOf(Day day)
 {
-    return day + "T17:00:00"_L1;
+    return day.iso() + "T17:00:00"_L1;
 }
 
 QString hours(qint64 workingDays)
@@ -171,8 +171,8 @@ private:
 
     void writeExceptions(const ProjectCalendar &calendar)
     {
-        const int firstYear = Day::fromIso(m_document.project.startDate).calendar().year;
-        const int lastYear = Day::fromIso(m_document.project.endDate).calendar().year;
+        const int firstYear = m_document.project.startDate.calendar().year;
+        const int lastYear = m_document.project.endDate.calendar().year;
         const QList<CalendarException> exceptions =
             exceptionsOf(calendar, std::max(firstYear, 1583), std::min(lastYear, 9999));
         if (exceptions.isEmpty())
@@ -199,8 +199,8 @@ private:
         QString name;
         QString outlineNumber;
         int outlineLevel = 1;
-        IsoDate start;
-        IsoDate end;
+        Day start;
+        Day end;
         bool summary = false;
         bool milestone = false;
         qsizetype task = -1; // its place among the written tasks; -1 for a summary or milestone
@@ -219,9 +219,7 @@ private:
         text("Start"_L1, startOf(row.start));
         text("Finish"_L1, row.milestone ? startOf(row.end) : finishOf(row.end));
         text("Duration"_L1,
-             hours(row.milestone ? 0
-                                 : m_calendar.workingDaysBetween(Day::fromIso(row.start),
-                                                                 Day::fromIso(row.end))));
+             hours(row.milestone ? 0 : m_calendar.workingDaysBetween(row.start, row.end)));
         // Flags and figures at the format's defaults (not a milestone, no progress) are left
         // out: a plan of 100 000 tasks must stay well within what a reader accepts.
         if (row.milestone)

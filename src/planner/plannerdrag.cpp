@@ -106,10 +106,10 @@ void PlannerView::dragTo(const QPointF &windowPos)
         showDragTip(windowPos, dragTipText(span.start, span.end, m_model.daysOff().calendar()));
         return;
     }
-    const IsoDate date = addDays(drag.initialStart, delta);
+    const Day date = drag.initialStart + delta;
     if (document.milestones[drag.record].date != date) {
         m_state.moveDuringDrag(
-            [&drag, &date](ProjectDocument &live) { live.milestones[drag.record].date = date; });
+            [&drag, date](ProjectDocument &live) { live.milestones[drag.record].date = date; });
         drag.changed = true;
         m_model.updateMilestone(document, row);
         viewport()->update();
@@ -117,10 +117,10 @@ void PlannerView::dragTo(const QPointF &windowPos)
     showDragTip(windowPos, dragTipText(date, date, WorkCalendar()));
 }
 
-void PlannerView::moveFollowers(const ProjectDocument &document, Drag &drag, const IsoDate &end)
+void PlannerView::moveFollowers(const ProjectDocument &document, Drag &drag, Day end)
 {
-    const Day before = Day::fromIso(drag.initialEnd);
-    const Day after = Day::fromIso(end);
+    const Day before = drag.initialEnd;
+    const Day after = end;
     if (drag.followers.isEmpty() || after - before == drag.followerShift)
         return;
     drag.followerShift = after - before;
@@ -129,8 +129,8 @@ void PlannerView::moveFollowers(const ProjectDocument &document, Drag &drag, con
         for (qsizetype i = 0; i < drag.followers.size(); ++i) {
             const DaySpan moved = shiftedAlong(drag.followerDays.at(i), before, after, calendar);
             Task &task = live.tasks[drag.followers.at(i)];
-            task.startDate = moved.start.iso();
-            task.endDate = moved.end.iso();
+            task.startDate = moved.start;
+            task.endDate = moved.end;
         }
     });
     m_model.updateTasks(document, drag.followers);

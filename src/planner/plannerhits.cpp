@@ -194,7 +194,7 @@ TipTarget headTipAt(const PlannerFrame &frame, const QPoint &pos)
     const double x = pos.x() - g.layout.labelWidth + frame.scroll.x();
     const qint64 dayIndex = qint64(std::floor(x / g.px));
     if (x >= 0 && dayIndex < g.dayCount) {
-        const Day day(g.rangeStartDay + dayIndex);
+        const Day day = g.rangeStart + dayIndex;
         if (frame.document.calendar && frame.model.daysOff().calendar().isDayOff(day))
             return {TipSubject::DayOff, qsizetype(day.number())};
     }

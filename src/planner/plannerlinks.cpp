@@ -83,7 +83,7 @@ void PlannerView::selectNextConflict()
     keepSelectionVisible();
     // The successor's start a little in from the left, so the predecessor's end is in sight too.
     const double startX =
-        daysBetween(m_model.geometry().rangeStart, successor.startDate) * m_model.geometry().px;
+        double(successor.startDate - m_model.geometry().rangeStart) * m_model.geometry().px;
     const double shown = horizontalScrollBar()->value();
     if (startX < shown || startX > shown + visibleTimeWidth())
         scrollTimeTo(startX - 0.3 * visibleTimeWidth());

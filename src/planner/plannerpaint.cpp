@@ -197,7 +197,7 @@ void PlannerView::paintContents(QPainter &painter, const QRect &exposed) const
             const QRectF box(model.bar.x, row.top + metrics.barTop, model.bar.w, metrics.barHeight);
             drawBar(painter, box, metrics.barRadius, hexColour(colours.wash),
                     hexColour(colours.solid), task.progress);
-            const PlannerModel::DayOffEnds daysOff = m_model.dayOffEnds(row.record);
+            const PlannerModel::DayOffEnds daysOff = m_model.dayOffEnds(task);
             if (daysOff.start || daysOff.end)
                 drawDayOffMarks(painter, box, daysOff.start, daysOff.end);
             const bool selectedRow = m_state.selection() &&

@@ -48,20 +48,20 @@ void PlannerView::scrollTimeTo(double offset)
     horizontalScrollBar()->setValue(int(std::lround(std::max(0.0, offset))));
 }
 
-std::optional<IsoDate> PlannerView::firstVisibleDate() const
+std::optional<Day> PlannerView::firstVisibleDate() const
 {
     if (!m_rendered)
         return std::nullopt;
     const PlannerGeometry &g = m_model.geometry();
     const qint64 index = std::clamp<qint64>(nearestWholeDay(horizontalScrollBar()->value() / g.px),
                                             0, g.dayCount - 1);
-    return addDays(g.rangeStart, index);
+    return g.rangeStart + index;
 }
 
-void PlannerView::scrollToDate(const IsoDate &date)
+void PlannerView::scrollToDate(Day date)
 {
     if (m_rendered)
-        scrollTimeTo(daysBetween(m_model.geometry().rangeStart, date) * m_model.geometry().px);
+        scrollTimeTo(double(date - m_model.geometry().rangeStart) * m_model.geometry().px);
 }
 
 void PlannerView::scrollToOpening()
@@ -70,11 +70,10 @@ void PlannerView::scrollToOpening()
         return;
     const PlannerGeometry &g = m_model.geometry();
     const ProjectInfo &project = m_state.file().project;
-    const IsoDate today = todayIso();
-    IsoDate focus =
-        project.startDate <= today && today <= project.endDate ? today : project.startDate;
+    const Day today = Day::today();
+    Day focus = project.startDate <= today && today <= project.endDate ? today : project.startDate;
     focus = std::clamp(focus, g.rangeStart, g.rangeEnd);
-    scrollTimeTo(daysBetween(g.rangeStart, focus) * g.px - 0.15 * visibleTimeWidth());
+    scrollTimeTo(double(focus - g.rangeStart) * g.px - 0.15 * visibleTimeWidth());
 }
 
 void PlannerView::scrollToToday()
@@ -82,13 +81,13 @@ void PlannerView::scrollToToday()
     if (!m_rendered)
         return;
     const PlannerGeometry &g = m_model.geometry();
-    const IsoDate today = todayIso();
+    const Day today = Day::today();
     if (today < g.rangeStart || today > g.rangeEnd) {
         if (m_toast)
             m_toast(msg(MessageKey::todayOutside));
         return;
     }
-    scrollTimeTo(daysBetween(g.rangeStart, today) * g.px - 0.2 * visibleTimeWidth());
+    scrollTimeTo(double(today - g.rangeStart) * g.px - 0.2 * visibleTimeWidth());
 }
 
 QRectF PlannerView::selectedRowBox() const

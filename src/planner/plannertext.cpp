@@ -14,7 +14,7 @@ namespace {
 const QString dot = u" \u00b7 "_s;
 const QString dash = u" \u2013 "_s;
 
-QString shortSpan(const IsoDate &start, const IsoDate &end)
+QString shortSpan(Day start, Day end)
 {
     return formatDateShort(start) + dash + formatDateShort(end);
 }
@@ -24,20 +24,19 @@ QString percent(int value)
     return QString::number(value) + QLatin1Char('%');
 }
 
-QString durationText(const IsoDate &start, const IsoDate &end, const WorkCalendar &calendar)
+QString durationText(Day start, Day end, const WorkCalendar &calendar)
 {
-    return calendar.durationText(Day::fromIso(start), Day::fromIso(end));
+    return calendar.durationText(start, end);
 }
 
 // "Koningsdag", a closure's name, or for a weekend day its date: "za 01-05-2027".
-QString dayOffText(const IsoDate &date, const WorkCalendar &calendar)
+QString dayOffText(Day date, const WorkCalendar &calendar)
 {
-    const QString name = calendar.dayOffName(Day::fromIso(date));
+    const QString name = calendar.dayOffName(date);
     return name.isEmpty() ? weekdayAbbrev(date) + QLatin1Char(' ') + formatDateLong(date) : name;
 }
 
-RowCells spanCells(const IsoDate &start, const IsoDate &end, int progress,
-                   const WorkCalendar &calendar)
+RowCells spanCells(Day start, Day end, int progress, const WorkCalendar &calendar)
 {
     RowCells cells;
     cells.start = formatDateShort(start);
@@ -64,8 +63,8 @@ QString taskBaselineTip(const ProjectDocument &document, const Task &task,
     const std::optional<BaselineSpan> span = baselineSpan(*document.baseline, task.id);
     if (!span)
         return {};
-    return baselineTip(shortSpan(span->start.iso(), span->end.iso()),
-                       calendar.distance(span->end, Day::fromIso(task.endDate)), calendar);
+    return baselineTip(shortSpan(span->start, span->end),
+                       calendar.distance(span->end, task.endDate), calendar);
 }
 
 QString milestoneBaselineTip(const ProjectDocument &document, const Milestone &milestone,
@@ -76,8 +75,7 @@ QString milestoneBaselineTip(const ProjectDocument &document, const Milestone &m
     const auto day = document.baseline->milestones.constFind(milestone.id);
     if (day == document.baseline->milestones.cend())
         return {};
-    return baselineTip(formatDateShort(day->iso()),
-                       calendar.distance(*day, Day::fromIso(milestone.date)), calendar);
+    return baselineTip(formatDateShort(*day), calendar.distance(*day, milestone.date), calendar);
 }
 
 } // namespace
@@ -92,10 +90,10 @@ QString taskTooltip(const ProjectDocument &document, const Task &task, const Wor
             taskBaselineTip(document, task, calendar);
     if (!document.calendar)
         return text;
-    if (!calendar.isWorkingDay(Day::fromIso(task.startDate)))
+    if (!calendar.isWorkingDay(task.startDate))
         text += QLatin1Char('\n') + msg(MessageKey::startsOnDayOff)
                                         .replace(u"{dag}"_s, dayOffText(task.startDate, calendar));
-    if (!calendar.isWorkingDay(Day::fromIso(task.endDate)))
+    if (!calendar.isWorkingDay(task.endDate))
         text +=
             QLatin1Char('\n') +
             msg(MessageKey::endsOnDayOff).replace(u"{dag}"_s, dayOffText(task.endDate, calendar));
@@ -107,7 +105,7 @@ QString milestoneTooltip(const Milestone &milestone)
     return shownText(milestone.name) + dot + formatDateLong(milestone.date);
 }
 
-QString dragTipText(const IsoDate &start, const IsoDate &end, const WorkCalendar &calendar)
+QString dragTipText(Day start, Day end, const WorkCalendar &calendar)
 {
     if (start == end && !calendar.countsWorkdays())
         return formatDateLong(start);

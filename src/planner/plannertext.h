@@ -25,7 +25,7 @@ QString taskTooltip(const ProjectDocument &document, const Task &task,
 QString milestoneTooltip(const Milestone &milestone);
 
 // The date in long form when the span is one day, else "{start} – {end} · {duration}".
-QString dragTipText(const IsoDate &start, const IsoDate &end, const WorkCalendar &calendar);
+QString dragTipText(Day start, Day end, const WorkCalendar &calendar);
 
 // The table cells after the name, by column key. Empty texts where a row kind has no value.
 struct RowCells

@@ -88,7 +88,7 @@ void PlannerView::renderPlanner()
     const int windowWidth = window()->width();
     LayoutMode layout = layoutMode(windowWidth, m_state.columnsCollapsed());
     layout.slip = baselineShown(m_state.file());
-    m_model.rebuild(m_state.file(), layout, m_state.zoom(), todayIso());
+    m_model.rebuild(m_state.file(), layout, m_state.zoom(), Day::today());
     m_rendered = true;
     m_layoutKey = layoutKey(windowWidth, m_state.columnsCollapsed());
     updateChain();
@@ -134,7 +134,7 @@ void PlannerView::refreshPlanner()
     const int top = verticalScrollBar()->value();
     renderPlanner();
 
-    if (const std::optional<IsoDate> anchor = m_state.takeScrollAnchor()) {
+    if (const std::optional<Day> anchor = m_state.takeScrollAnchor()) {
         // A zoom change keeps the first visible day.
         scrollToDate(*anchor);
         verticalScrollBar()->setValue(top);

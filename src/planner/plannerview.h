@@ -65,8 +65,8 @@ public:
     void selectNextConflict();
 
     // The day at the left edge of the visible time area.
-    std::optional<IsoDate> firstVisibleDate() const;
-    void scrollToDate(const IsoDate &date);
+    std::optional<Day> firstVisibleDate() const;
+    void scrollToDate(Day date);
     // Puts today (when the project runs today) or the project's start 15 % into the time area.
     void scrollToOpening();
     // Puts today 20 % into the time area, or tells the user that today lies outside the range.
@@ -123,8 +123,8 @@ private:
         qsizetype record = -1; // where the record with that id lies in the document's list
         DragMode mode = DragMode::Move;
         double x0 = 0;
-        IsoDate initialStart;
-        IsoDate initialEnd;
+        Day initialStart;
+        Day initialEnd;
         bool changed = false;
         bool moved = false;
         // With Shift: the tasks that move along (document indices), their days when the drag
@@ -156,7 +156,7 @@ private:
     static bool holdsDraggedRecord(const ProjectDocument &document, const Drag &drag);
     void dragTo(const QPointF &windowPos);
     // Moves the tasks that follow the dragged one as its end moved to `end`.
-    void moveFollowers(const ProjectDocument &document, Drag &drag, const IsoDate &end);
+    void moveFollowers(const ProjectDocument &document, Drag &drag, Day end);
     void finishDrag();
     void showDragTip(const QPointF &windowPos, const QString &text);
 

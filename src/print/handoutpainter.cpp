@@ -77,14 +77,13 @@ double tableWidth()
 
 QString period(Day first, Day last)
 {
-    return formatDateLong(first.iso()) + u" - "_s + formatDateLong(last.iso());
+    return formatDateLong(first) + u" - "_s + formatDateLong(last);
 }
 
 } // namespace
 
-HandoutPainter::HandoutPainter(const ProjectDocument &document, const Handout &handout,
-                               IsoDate today)
-    : m_document(document), m_handout(handout), m_today(std::move(today)),
+HandoutPainter::HandoutPainter(const ProjectDocument &document, const Handout &handout, Day today)
+    : m_document(document), m_handout(handout), m_today(today),
       m_calendar(WorkCalendar::of(document)), m_logo(printedLogo(document.project.logo))
 {
     const PaperDimensions paper =
@@ -130,10 +129,10 @@ void HandoutPainter::paint(QPainter &painter, int page)
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor::fromRgba(colours::printWeekend));
     painter.drawRects(weekends);
-    const Day today = Day::fromIso(m_today);
-    if (today >= m_handout.window.first && today <= m_handout.window.last && bottom > m_bodyTop) {
+    if (m_today >= m_handout.window.first && m_today <= m_handout.window.last &&
+        bottom > m_bodyTop) {
         usePen(painter, colours::today, todayLine);
-        strokeLine(painter, dayX(today), m_bodyTop, dayX(today), bottom);
+        strokeLine(painter, dayX(m_today), m_bodyTop, dayX(m_today), bottom);
     }
     for (qsizetype i = first; i < end; ++i)
         paintRow(painter, m_handout.rows.at(i), m_bodyTop + double(i - first) * rowHeight);
@@ -191,7 +190,7 @@ void HandoutPainter::paintTableHead(QPainter &painter, double top)
     for (Day day = m_handout.window.first; day <= m_handout.window.last; ++day) {
         const CalendarDate date = day.calendar();
         if (day.isoWeekday() == 1 || day == m_handout.window.first) {
-            const IsoWeek week = isoWeek(day.iso());
+            const IsoWeek week = isoWeek(day);
             m_fonts.draw(painter, u"W%1"_s.arg(week.week), dayX(day) + 0.6, top + 3.6, scaleType,
                          colours::text);
         }
@@ -209,7 +208,7 @@ void HandoutPainter::paintRow(QPainter &painter, const HandoutRow &row, double y
     const double noteLine = y + 7.4;
     if (row.kind == HandoutRow::Kind::Milestone) {
         const Milestone &milestone = m_document.milestones.at(row.index);
-        const Day day = Day::fromIso(milestone.date);
+        const Day day = milestone.date;
         m_fonts.draw(painter, m_fonts.fit(milestone.name, columns[0].width - 2 * cellPad, nameType),
                      margin + cellPad, baseline, nameType, colours::text);
         m_fonts.draw(painter, formatDateLong(milestone.date), margin + columnLeft(2) + cellPad,
@@ -230,8 +229,8 @@ void HandoutPainter::paintRow(QPainter &painter, const HandoutRow &row, double y
     const QString name =
         context && !row.party.isEmpty() ? task.name + u" ("_s + row.party + u')' : task.name;
     const QString note = context ? QString() : task.notes.simplified();
-    const Day first = Day::fromIso(task.startDate);
-    const Day last = std::max(first, Day::fromIso(task.endDate));
+    const Day first = task.startDate;
+    const Day last = std::max(first, task.endDate);
     const QString cells[] = {name,
                              row.phase,
                              formatDateLong(task.startDate),
@@ -313,7 +312,7 @@ QByteArray handoutPdf(const ProjectDocument &document, const QList<Handout> &han
         msg(MessageKey::handoutTitle) + u" · "_s +
         (document.project.name.isEmpty() ? msg(MessageKey::unnamed) : document.project.name);
     return canvas.finish(title, document.project.projectNumber, msg(MessageKey::appName),
-                         todayIso());
+                         Day::today());
 }
 
 } // namespace wendra

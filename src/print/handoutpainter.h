@@ -20,7 +20,7 @@ class HandoutPainter
 {
 public:
     HandoutPainter(const ProjectDocument &document, const Handout &handout,
-                   IsoDate today = todayIso());
+                   Day today = Day::today());
 
     QSizeF paperSize() const { return m_paper; } // mm
     int pageCount() const { return int(m_pageStarts.size()); }
@@ -37,7 +37,7 @@ private:
 
     const ProjectDocument &m_document;
     Handout m_handout;
-    IsoDate m_today;
+    Day m_today;
     WorkCalendar m_calendar; // how durations are counted
     QImage m_logo;
     PageFonts m_fonts;

@@ -8,8 +8,8 @@
 
 namespace wendra {
 
-PageContext::PageContext(const ProjectDocument &document, const PrintLayout &layout, IsoDate today)
-    : m_document(document), m_today(std::move(today)), m_logo(printedLogo(document.project.logo)),
+PageContext::PageContext(const ProjectDocument &document, const PrintLayout &layout, Day today)
+    : m_document(document), m_today(today), m_logo(printedLogo(document.project.logo)),
       m_calendar(WorkCalendar::of(document))
 {
     // The bands follow each other in page order; their rows together are the plan's rows.

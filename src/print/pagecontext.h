@@ -22,10 +22,10 @@ namespace wendra {
 class PageContext
 {
 public:
-    PageContext(const ProjectDocument &document, const PrintLayout &layout, IsoDate today);
+    PageContext(const ProjectDocument &document, const PrintLayout &layout, Day today);
 
     const ProjectDocument &document() const { return m_document; }
-    const IsoDate &today() const { return m_today; }
+    Day today() const { return m_today; }
     // The logo as drawn on paper; null when there is none or it does not decode safely.
     const QImage &logo() const { return m_logo; }
     // The project calendar's working days; only a document with a calendar shades its days off.
@@ -46,7 +46,7 @@ public:
 
 private:
     ProjectDocument m_document;
-    IsoDate m_today;
+    Day m_today;
     QImage m_logo;
     WorkCalendar m_calendar;
     QList<qsizetype> m_bandStarts;  // index of each band's first row among all rows

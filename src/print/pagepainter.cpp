@@ -78,18 +78,18 @@ QString projectName(const ProjectDocument &document)
     return document.project.name.isEmpty() ? msg(MessageKey::unnamed) : document.project.name;
 }
 
-QString period(const IsoDate &start, const IsoDate &end)
+QString period(Day start, Day end)
 {
     return formatDateLong(start) + u" - "_s + formatDateLong(end);
 }
 
 // The centre of the day's column on the page, if the page shows the day.
-std::optional<double> dayCentre(const PrintPage &page, const IsoDate &date)
+std::optional<double> dayCentre(const PrintPage &page, Day date)
 {
     if (!clipToSlice(page.rangeStart, page.dayStart, page.dayCount, date, date))
         return std::nullopt;
-    const double cx = page.chartLeft + double(daysBetween(page.sliceStart, date)) * page.dayWidth +
-                      page.dayWidth / 2;
+    const double cx =
+        page.chartLeft + double(date - page.sliceStart) * page.dayWidth + page.dayWidth / 2;
     if (cx < page.chartLeft || cx > page.chartLeft + page.chartWidth)
         return std::nullopt;
     return cx;
@@ -109,8 +109,8 @@ QRgb statusRgb(TaskStatus status)
 
 } // namespace
 
-PagePainter::PagePainter(const ProjectDocument &document, const PrintLayout &layout, IsoDate today)
-    : m_context(document, layout, std::move(today))
+PagePainter::PagePainter(const ProjectDocument &document, const PrintLayout &layout, Day today)
+    : m_context(document, layout, today)
 {}
 
 void PagePainter::paint(QPainter &painter, const PrintPage &page)
@@ -258,8 +258,8 @@ void PagePainter::paintBackground(QPainter &painter, const PrintPage &page, doub
     usePen(painter, colours::strongRule, monthLine);
     painter.drawLines(months);
 
-    const qint64 t = daysBetween(page.sliceStart, m_context.today());
-    if (isValidIsoDate(m_context.today()) && t >= 0 && t < page.dayCount) {
+    const qint64 t = m_context.today() - page.sliceStart;
+    if (t >= 0 && t < page.dayCount) {
         const double x = page.chartLeft + double(t) * page.dayWidth;
         usePen(painter, colours::today, todayLine);
         strokeLine(painter, x, top, x, bottom);
@@ -344,8 +344,7 @@ QHash<QString, double> PagePainter::paintRows(QPainter &painter, const PrintPage
 void PagePainter::paintBaselineBar(QPainter &painter, const PrintPage &page, BaselineSpan span,
                                    double barBottom)
 {
-    if (const std::optional<BarSpan> bar =
-            pageSpan(page, span.start.iso(), span.end.iso(), minBarWidth))
+    if (const std::optional<BarSpan> bar = pageSpan(page, span.start, span.end, minBarWidth))
         fillRounded(painter, QRectF(bar->x, barBottom + baselineGap, bar->w, baselineBarHeight),
                     baselineBarHeight / 2, QColor::fromRgba(colours::baseline));
 }
@@ -424,7 +423,7 @@ void PagePainter::paintMilestoneRow(QPainter &painter, const PrintPage &page,
     if (baselineShown(document)) {
         const auto planned = document.baseline->milestones.constFind(milestone.id);
         if (planned != document.baseline->milestones.cend()) {
-            if (const std::optional<double> cx = dayCentre(page, planned->iso())) {
+            if (const std::optional<double> cx = dayCentre(page, *planned)) {
                 QPen pen(QColor::fromRgba(colours::baseline), baselineOutline);
                 pen.setJoinStyle(Qt::MiterJoin);
                 painter.setPen(pen);
@@ -467,9 +466,7 @@ void PagePainter::paintDependencies(QPainter &painter, const PrintPage &page, do
             continue;
         const std::array<QPointF, 4> route = clampedDependencyRoute(
             page, body, *a, centres.value(link.fromTaskId), *b, centres.value(link.toTaskId));
-        const auto days = [](const Task *task) {
-            return DaySpan{Day::fromIso(task->startDate), Day::fromIso(task->endDate)};
-        };
+        const auto days = [](const Task *task) { return DaySpan{task->startDate, task->endDate}; };
         painter.setPen(isConflict(days(from), days(to)) ? conflictPen : plainPen);
         painter.drawPolyline(route.data(), int(route.size()));
     }

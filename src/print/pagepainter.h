@@ -19,7 +19,7 @@ class PagePainter
 public:
     // `today` decides which page carries the today line and the print date in the footer.
     PagePainter(const ProjectDocument &document, const PrintLayout &layout,
-                IsoDate today = todayIso());
+                Day today = Day::today());
     PagePainter(const PagePainter &) = delete;
     PagePainter &operator=(const PagePainter &) = delete;
 

@@ -31,7 +31,7 @@ void PdfCanvas::drawGlyphRun(QPainter &painter, const QPointF &position, const Q
 }
 
 QByteArray PdfCanvas::finish(const QString &title, const QString &subject, const QString &creator,
-                             const IsoDate &day)
+                             Day day)
 {
     return m_engine->finish(title, subject, creator, day);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/isodate.h"
+#include "document/day.h"
 
 #include <QByteArray>
 #include <QPaintDevice>
@@ -36,7 +36,7 @@ public:
 
     // Ends the last sheet and gives the file; `day` is its creation date.
     QByteArray finish(const QString &title, const QString &subject, const QString &creator,
-                      const IsoDate &day);
+                      Day day);
 
     QPaintEngine *paintEngine() const override;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/isodate.h"
+#include "document/day.h"
 #include "pdfembeddedfonts.h"
 #include "pdffile.h"
 
@@ -47,7 +47,7 @@ public:
         m_runText = text;
     }
     QByteArray finish(const QString &title, const QString &subject, const QString &creator,
-                      const IsoDate &day);
+                      Day day);
 
     QSizeF pageSize() const { return {m_pageWidth, m_pageHeight}; }
 

@@ -177,7 +177,7 @@ void PdfContentEngine::drawRun(const QGlyphRun &run, QPointF position, const QSt
 }
 
 QByteArray PdfContentEngine::finish(const QString &title, const QString &subject,
-                                    const QString &creator, const IsoDate &day)
+                                    const QString &creator, Day day)
 {
     if (m_onPage)
         endPage();
@@ -202,7 +202,7 @@ QByteArray PdfContentEngine::finish(const QString &title, const QString &subject
                                     QByteArray::number(m_pages.size()) + ">>");
     m_file.write(m_catalog, "<</Type /Catalog /Pages " + pdf::reference(m_pagesNumber) + ">>");
     const int info = m_file.reserve();
-    const QByteArray date = QString(day).remove(u'-').toLatin1();
+    const QByteArray date = day.iso().remove(u'-').toLatin1();
     m_file.write(info, "<</Title " + pdf::textString(title) + " /Subject " +
                            pdf::textString(subject) + " /Creator " + pdf::textString(creator) +
                            " /Producer " + pdf::textString(creator) + " /CreationDate (D:" + date +

@@ -79,7 +79,7 @@ PdfResult writePdf(const ProjectDocument &document, const PrintLayout &layout,
     painter.end();
     const ProjectInfo &project = document.project;
     return {canvas.finish(project.name.isEmpty() ? msg(MessageKey::unnamed) : project.name,
-                          project.projectNumber, msg(MessageKey::appName), todayIso()),
+                          project.projectNumber, msg(MessageKey::appName), Day::today()),
             {}};
 }
 

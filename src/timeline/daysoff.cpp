@@ -5,7 +5,7 @@
 namespace wendra {
 
 RangeDaysOff::RangeDaysOff(const TimelineRange &range, const WorkCalendar &calendar)
-    : m_calendar(calendar), m_first(dayNumber(range.start)), m_working(std::size_t(range.dayCount)),
+    : m_calendar(calendar), m_first(range.start.number()), m_working(std::size_t(range.dayCount)),
       m_shaded(std::size_t(range.dayCount))
 {
     for (int i = 0; i < range.dayCount; ++i) {

@@ -8,7 +8,7 @@ namespace wendra {
 
 namespace {
 
-std::optional<DependencyEnds> endsBetween(const RowIndex &rows, qint64 rangeStartDay, double px,
+std::optional<DependencyEnds> endsBetween(const RowIndex &rows, Day rangeStart, double px,
                                           const Task *predecessor, const Task *successor)
 {
     if (!predecessor || !successor)
@@ -17,8 +17,7 @@ std::optional<DependencyEnds> endsBetween(const RowIndex &rows, qint64 rangeStar
     const PlannerRow *to = rows.find(RowKind::Task, successor->id);
     if (!from || !to)
         return std::nullopt;
-    return dependencyEnds(*from, dayNumber(predecessor->endDate), *to,
-                          dayNumber(successor->startDate), rangeStartDay, px);
+    return dependencyEnds(*from, predecessor->endDate, *to, successor->startDate, rangeStart, px);
 }
 
 QString coordinate(double value)
@@ -30,20 +29,19 @@ QString coordinate(double value)
 
 } // namespace
 
-DependencyEnds dependencyEnds(const PlannerRow &predecessorRow, qint64 predecessorEndDay,
-                              const PlannerRow &successorRow, qint64 successorStartDay,
-                              qint64 rangeStartDay, double px)
+DependencyEnds dependencyEnds(const PlannerRow &predecessorRow, Day predecessorEnd,
+                              const PlannerRow &successorRow, Day successorStart, Day rangeStart,
+                              double px)
 {
     const auto middle = [](const PlannerRow &row) { return row.top + row.height / 2.0; };
-    return {double(predecessorEndDay + 1 - rangeStartDay) * px, middle(predecessorRow),
-            double(successorStartDay - rangeStartDay) * px, middle(successorRow)};
+    return {double(predecessorEnd + 1 - rangeStart) * px, middle(predecessorRow),
+            double(successorStart - rangeStart) * px, middle(successorRow)};
 }
 
-std::optional<DependencyEnds> dependencyEnds(const RowIndex &rows, const IsoDate &rangeStart,
-                                             double px, const Task *predecessor,
-                                             const Task *successor)
+std::optional<DependencyEnds> dependencyEnds(const RowIndex &rows, Day rangeStart, double px,
+                                             const Task *predecessor, const Task *successor)
 {
-    return endsBetween(rows, dayNumber(rangeStart), px, predecessor, successor);
+    return endsBetween(rows, rangeStart, px, predecessor, successor);
 }
 
 QList<QPointF> dependencyRoute(const DependencyEnds &e)
@@ -71,7 +69,7 @@ QString dependencyPath(const DependencyEnds &ends)
 }
 
 QList<DependencyLine> dependencyLines(const ProjectDocument &document, const RowIndex &rows,
-                                      const IsoDate &rangeStart, double px)
+                                      Day rangeStart, double px)
 {
     QHash<QString, const Task *> tasks;
     tasks.reserve(document.tasks.size());
@@ -79,15 +77,14 @@ QList<DependencyLine> dependencyLines(const ProjectDocument &document, const Row
         if (!tasks.contains(task.id))
             tasks.insert(task.id, &task);
     }
-    const qint64 rangeStartDay = dayNumber(rangeStart);
     QList<DependencyLine> lines;
     lines.reserve(document.dependencies.size());
     for (const Dependency &dependency : document.dependencies) {
         const Task *from = tasks.value(dependency.fromTaskId);
         const Task *to = tasks.value(dependency.toTaskId);
-        if (const auto ends = endsBetween(rows, rangeStartDay, px, from, to)) {
+        if (const auto ends = endsBetween(rows, rangeStart, px, from, to)) {
             const auto days = [](const Task *task) {
-                return DaySpan{Day::fromIso(task->startDate), Day::fromIso(task->endDate)};
+                return DaySpan{task->startDate, task->endDate};
             };
             lines.append({dependency.id, *ends, isConflict(days(from), days(to))});
         }

@@ -22,16 +22,15 @@ struct DependencyEnds
     friend bool operator==(const DependencyEnds &, const DependencyEnds &) = default;
 };
 
-// The arrow between two laid-out task rows, from the predecessor's last day number to the
-// successor's first, for callers that hold the rows and day numbers already.
-DependencyEnds dependencyEnds(const PlannerRow &predecessorRow, qint64 predecessorEndDay,
-                              const PlannerRow &successorRow, qint64 successorStartDay,
-                              qint64 rangeStartDay, double px);
+// The arrow between two laid-out task rows, from the predecessor's last day to the
+// successor's first, for callers that hold the rows already.
+DependencyEnds dependencyEnds(const PlannerRow &predecessorRow, Day predecessorEnd,
+                              const PlannerRow &successorRow, Day successorStart, Day rangeStart,
+                              double px);
 
 // Nothing when either task is missing (null) or has no task row, e.g. inside a collapsed phase.
-std::optional<DependencyEnds> dependencyEnds(const RowIndex &rows, const IsoDate &rangeStart,
-                                             double px, const Task *predecessor,
-                                             const Task *successor);
+std::optional<DependencyEnds> dependencyEnds(const RowIndex &rows, Day rangeStart, double px,
+                                             const Task *predecessor, const Task *successor);
 
 // A single elbow through the middle when the successor starts at least 10 units to the right;
 // otherwise a detour with 8-unit stubs that turns half way between the two rows.
@@ -51,6 +50,6 @@ struct DependencyLine
 // The arrows of all dependencies in document order whose two tasks both have rows, each marked
 // when it reverses the order of work.
 QList<DependencyLine> dependencyLines(const ProjectDocument &document, const RowIndex &rows,
-                                      const IsoDate &rangeStart, double px);
+                                      Day rangeStart, double px);
 
 } // namespace wendra

@@ -6,31 +6,18 @@ namespace wendra {
 
 namespace {
 
-// 0 = Sunday .. 6 = Saturday; day 0 (1970-01-01) was a Thursday.
-int weekdayOfDay(qint64 day)
+QString dayOfMonthLabel(Day date)
 {
-    return int(((day % 7) + 7 + 4) % 7);
+    return QString::number(date.calendar().day);
 }
 
-bool isWeekendDay(qint64 day)
+QList<Day> daysOf(const TimelineRange &range)
 {
-    const int weekday = weekdayOfDay(day);
-    return weekday == 0 || weekday == 6;
-}
-
-QString dayOfMonthLabel(const IsoDate &date)
-{
-    return QString::number(parseIsoDate(date).day);
-}
-
-QList<IsoDate> datesOf(const TimelineRange &range)
-{
-    const qint64 first = dayNumber(range.start);
-    QList<IsoDate> dates;
-    dates.reserve(range.dayCount);
+    QList<Day> days;
+    days.reserve(range.dayCount);
     for (int i = 0; i < range.dayCount; ++i)
-        dates.append(isoDateFromDayNumber(first + i));
-    return dates;
+        days.append(range.start + i);
+    return days;
 }
 
 } // namespace
@@ -52,58 +39,45 @@ int pixelsPerDay(ZoomLevel zoom)
 
 TimelineRange visibleRange(const ProjectDocument &document)
 {
-    return visibleRange(document, todayIso());
+    return visibleRange(document, Day::today());
 }
 
-TimelineRange visibleRange(const ProjectDocument &document, const IsoDate &today)
+TimelineRange visibleRange(const ProjectDocument &document, Day today)
 {
-    qint64 start = dayNumber(document.project.startDate) - 2;
-    qint64 end = dayNumber(document.project.endDate) + 5;
+    Day start = document.project.startDate - 2;
+    Day end = document.project.endDate + 5;
     // Today is brought in only when it is close; a plan far in the past or future is shown
     // as planned rather than stretched to a width where its bars become slivers.
-    const qint64 now = dayNumber(today);
-    if (now >= start - 14 && now <= end + 14) {
-        if (now < start)
-            start = now - 1;
-        if (now > end)
-            end = now + 1;
+    if (today >= start - 14 && today <= end + 14) {
+        if (today < start)
+            start = today - 1;
+        if (today > end)
+            end = today + 1;
     }
     // A project that ends well before it starts still shows one day, and the range's end
     // must agree with that day rather than lie before the start.
     end = std::max(end, start);
-    return {isoDateFromDayNumber(start), isoDateFromDayNumber(end), int(end - start + 1)};
+    return {start, end, int(inclusiveDays(start, end))};
 }
 
-BarSpan barGeometry(const IsoDate &rangeStart, const IsoDate &spanStart, const IsoDate &spanEnd,
-                    double px)
+BarSpan barGeometry(Day rangeStart, Day spanStart, Day spanEnd, double px)
 {
-    return barGeometry(dayNumber(rangeStart), dayNumber(spanStart), dayNumber(spanEnd), px);
-}
-
-BarSpan barGeometry(qint64 rangeStartDay, qint64 spanStartDay, qint64 spanEndDay, double px)
-{
-    const double x = double(spanStartDay - rangeStartDay) * px;
-    const double w = double(spanEndDay - spanStartDay + 1) * px;
+    const double x = double(spanStart - rangeStart) * px;
+    const double w = double(inclusiveDays(spanStart, spanEnd)) * px;
     return {x, std::max(2.0, w)};
 }
 
-double milestoneCentre(const IsoDate &rangeStart, const IsoDate &date, double px)
+double milestoneCentre(Day rangeStart, Day date, double px)
 {
-    return milestoneCentre(dayNumber(rangeStart), dayNumber(date), px);
-}
-
-double milestoneCentre(qint64 rangeStartDay, qint64 dateDay, double px)
-{
-    return double(dateDay - rangeStartDay) * px + px / 2;
+    return double(date - rangeStart) * px + px / 2;
 }
 
 QList<BarSpan> weekendRuns(const TimelineRange &range, double px)
 {
-    const qint64 first = dayNumber(range.start);
     QList<BarSpan> runs;
     int runStart = -1;
     for (int i = 0; i <= range.dayCount; ++i) {
-        const bool weekend = i < range.dayCount && isWeekendDay(first + i);
+        const bool weekend = i < range.dayCount && (range.start + i).isWeekend();
         if (weekend && runStart < 0) {
             runStart = i;
         } else if (!weekend && runStart >= 0) {
@@ -116,31 +90,30 @@ QList<BarSpan> weekendRuns(const TimelineRange &range, double px)
 
 QList<double> monthStarts(const TimelineRange &range, double px)
 {
-    const qint64 first = dayNumber(range.start);
     QList<double> starts;
     for (int i = 0; i < range.dayCount; ++i) {
-        if (calendarDateFromDayNumber(first + i).day == 1)
+        if ((range.start + i).calendar().day == 1)
             starts.append(i * px);
     }
     return starts;
 }
 
-QList<HeaderCell> groupRuns(const QList<IsoDate> &dates, double px, const DateText &key,
+QList<HeaderCell> groupRuns(const QList<Day> &days, double px, const DateText &key,
                             const DateText &label)
 {
     QList<HeaderCell> cells;
     qsizetype a = 0;
-    while (a < dates.size()) {
-        const QString runKey = key(dates.at(a));
+    while (a < days.size()) {
+        const QString runKey = key(days.at(a));
         qsizetype b = a + 1;
-        while (b < dates.size() && key(dates.at(b)) == runKey)
+        while (b < days.size() && key(days.at(b)) == runKey)
             ++b;
         HeaderCell cell;
-        cell.label = label(dates.at(a));
+        cell.label = label(days.at(a));
         cell.x = double(a) * px;
         cell.width = double(b - a) * px;
-        cell.iso = dates.at(a);
-        cell.weekStart = a == 0 || weekdayOfDay(dayNumber(dates.at(a))) == 1;
+        cell.day = days.at(a);
+        cell.weekStart = a == 0 || days.at(a).isoWeekday() == 1;
         cells.append(cell);
         a = b;
     }
@@ -149,62 +122,56 @@ QList<HeaderCell> groupRuns(const QList<IsoDate> &dates, double px, const DateTe
 
 HeaderBands headerBands(const TimelineRange &range, double px, ZoomLevel zoom)
 {
-    return headerBands(range, px, zoom, todayIso());
+    return headerBands(range, px, zoom, Day::today());
 }
 
-HeaderBands headerBands(const TimelineRange &range, double px, ZoomLevel zoom, const IsoDate &today)
+HeaderBands headerBands(const TimelineRange &range, double px, ZoomLevel zoom, Day today)
 {
-    const QList<IsoDate> dates = datesOf(range);
+    const QList<Day> days = daysOf(range);
     HeaderBands bands;
     switch (zoom) {
     case ZoomLevel::Day:
     case ZoomLevel::Week: {
-        bands.top = groupRuns(dates, px, monthKey, monthYearLabel);
-        const qint64 first = dayNumber(range.start);
-        const qint64 now = dayNumber(today);
-        bands.bottom.reserve(dates.size());
-        for (int i = 0; i < dates.size(); ++i) {
-            const qint64 day = first + i;
-            const int dayOfMonth = calendarDateFromDayNumber(day).day;
+        bands.top = groupRuns(days, px, monthKey, monthYearLabel);
+        bands.bottom.reserve(days.size());
+        for (int i = 0; i < days.size(); ++i) {
+            const Day day = days.at(i);
+            const int dayOfMonth = day.calendar().day;
             HeaderCell cell;
-            cell.label = zoom == ZoomLevel::Day ? weekdayAbbrev(dates.at(i)) + QLatin1Char(' ') +
-                                                      QString::number(dayOfMonth)
-                                                : QString::number(dayOfMonth);
+            cell.label = zoom == ZoomLevel::Day
+                             ? weekdayAbbrev(day) + QLatin1Char(' ') + QString::number(dayOfMonth)
+                             : QString::number(dayOfMonth);
             cell.x = i * px;
             cell.width = px;
-            cell.iso = dates.at(i);
-            cell.weekStart = weekdayOfDay(day) == 1 || dayOfMonth == 1;
-            cell.weekend = isWeekendDay(day);
-            cell.today = day == now;
+            cell.day = day;
+            cell.weekStart = day.isoWeekday() == 1 || dayOfMonth == 1;
+            cell.weekend = day.isWeekend();
+            cell.today = day == today;
             bands.bottom.append(cell);
         }
         break;
     }
     case ZoomLevel::Month:
-        bands.top = groupRuns(dates, px, monthKey, monthYearLabel);
-        bands.bottom = groupRuns(dates, px, weekKey, dayOfMonthLabel);
+        bands.top = groupRuns(days, px, monthKey, monthYearLabel);
+        bands.bottom = groupRuns(days, px, weekKey, dayOfMonthLabel);
         break;
     case ZoomLevel::Quarter:
-        bands.top = groupRuns(dates, px, quarterKey, quarterLabel);
-        bands.bottom = groupRuns(dates, px, monthKey, monthAbbrevLabel);
+        bands.top = groupRuns(days, px, quarterKey, quarterLabel);
+        bands.bottom = groupRuns(days, px, monthKey, monthAbbrevLabel);
         break;
     }
     return bands;
 }
 
-TaskSpan dragRange(const IsoDate &start, const IsoDate &end, DragMode mode, qint64 delta)
+TaskSpan dragRange(Day start, Day end, DragMode mode, qint64 delta)
 {
     switch (mode) {
     case DragMode::Move:
-        return {addDays(start, delta), addDays(end, delta)};
-    case DragMode::Start: {
-        const qint64 last = dayNumber(end);
-        return {isoDateFromDayNumber(std::min(dayNumber(start) + delta, last)), end};
-    }
-    case DragMode::End: {
-        const qint64 first = dayNumber(start);
-        return {start, isoDateFromDayNumber(std::max(dayNumber(end) + delta, first))};
-    }
+        return {start + delta, end + delta};
+    case DragMode::Start:
+        return {std::min(start + delta, end), end};
+    case DragMode::End:
+        return {start, std::max(end + delta, start)};
     }
     return {start, end};
 }

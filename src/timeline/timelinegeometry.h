@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/isodate.h"
+#include "document/day.h"
 #include "document/project.h"
 #include "document/zoomlevel.h"
 
@@ -15,11 +15,11 @@ namespace wendra {
 // answers in the same unit: screen pixels for the planner, millimetres for the PDF pages.
 // Day index i covers [i * px, (i + 1) * px) measured from the left edge of the time area.
 
-// The dates the chart shows. Invariant: dayCount >= 1 and end == addDays(start, dayCount - 1).
+// The days the chart shows. Invariant: dayCount >= 1 and end == start + (dayCount - 1).
 struct TimelineRange
 {
-    IsoDate start;
-    IsoDate end;
+    Day start;
+    Day end;
     int dayCount = 1;
     friend bool operator==(const TimelineRange &, const TimelineRange &) = default;
 };
@@ -29,7 +29,7 @@ int pixelsPerDay(ZoomLevel zoom);
 // From two days before the project's start to five days after its end, stretched to take in
 // today (with a day to spare) when today lies within two weeks of that span.
 TimelineRange visibleRange(const ProjectDocument &document);
-TimelineRange visibleRange(const ProjectDocument &document, const IsoDate &today);
+TimelineRange visibleRange(const ProjectDocument &document, Day today);
 
 struct BarSpan
 {
@@ -39,15 +39,11 @@ struct BarSpan
 };
 
 // A bar covers its first and last day completely and is never narrower than 2 units, even when
-// its end lies before its start. Positions outside the range are kept, never clamped. The
-// day-number forms exist so that callers placing thousands of bars parse each date only once.
-BarSpan barGeometry(const IsoDate &rangeStart, const IsoDate &spanStart, const IsoDate &spanEnd,
-                    double px);
-BarSpan barGeometry(qint64 rangeStartDay, qint64 spanStartDay, qint64 spanEndDay, double px);
+// its end lies before its start. Positions outside the range are kept, never clamped.
+BarSpan barGeometry(Day rangeStart, Day spanStart, Day spanEnd, double px);
 
 // The middle of the milestone's day.
-double milestoneCentre(const IsoDate &rangeStart, const IsoDate &date, double px);
-double milestoneCentre(qint64 rangeStartDay, qint64 dateDay, double px);
+double milestoneCentre(Day rangeStart, Day date, double px);
 
 // One span per maximal run of Saturdays and Sundays inside the range.
 QList<BarSpan> weekendRuns(const TimelineRange &range, double px);
@@ -60,7 +56,7 @@ struct HeaderCell
     QString label;
     double x = 0;
     double width = 0;
-    IsoDate iso;            // first day the cell covers
+    Day day;                // first day the cell covers
     bool weekStart = false; // drawn with a stronger left border
     bool weekend = false;   // single-day cells only
     bool today = false;     // single-day cells only
@@ -74,27 +70,26 @@ struct HeaderBands
 };
 
 HeaderBands headerBands(const TimelineRange &range, double px, ZoomLevel zoom);
-HeaderBands headerBands(const TimelineRange &range, double px, ZoomLevel zoom,
-                        const IsoDate &today);
+HeaderBands headerBands(const TimelineRange &range, double px, ZoomLevel zoom, Day today);
 
-using DateText = std::function<QString(const IsoDate &)>;
+using DateText = std::function<QString(Day)>;
 
-// One cell per run of consecutive dates with equal keys, labelled after the run's first date.
-// A run begins a week when it is the first run or its first date is a Monday.
-QList<HeaderCell> groupRuns(const QList<IsoDate> &dates, double px, const DateText &key,
+// One cell per run of consecutive days with equal keys, labelled after the run's first day.
+// A run begins a week when it is the first run or its first day is a Monday.
+QList<HeaderCell> groupRuns(const QList<Day> &days, double px, const DateText &key,
                             const DateText &label);
 
 enum class DragMode { Move, Start, End };
 
 struct TaskSpan
 {
-    IsoDate start;
-    IsoDate end;
+    Day start;
+    Day end;
     friend bool operator==(const TaskSpan &, const TaskSpan &) = default;
 };
 
 // New dates of a task dragged by a whole number of days. A move keeps the duration; a resize
 // can shrink the task to a single day but never turns it inside out.
-TaskSpan dragRange(const IsoDate &start, const IsoDate &end, DragMode mode, qint64 delta);
+TaskSpan dragRange(Day start, Day end, DragMode mode, qint64 delta);
 
 } // namespace wendra

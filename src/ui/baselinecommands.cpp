@@ -24,7 +24,7 @@ void takeBaselineCommand(AppState &state, HostUi &ui)
         take(state);
         return;
     }
-    ui.confirm(msg(MessageKey::baselineReplace).arg(formatDateLong(current->takenOn.iso())),
+    ui.confirm(msg(MessageKey::baselineReplace).arg(formatDateLong(current->takenOn)),
                [&state](bool yes) {
                    if (yes)
                        take(state);

@@ -57,7 +57,7 @@ QVBoxLayout *stackedBlock(QWidget *&block, const QString &name, int spacing)
 
 QString periodText(const Closure &closure)
 {
-    return formatDateLong(closure.first.iso()) + u" \u2013 "_s + formatDateLong(closure.last.iso());
+    return formatDateLong(closure.first) + u" \u2013 "_s + formatDateLong(closure.last);
 }
 
 QWidget *weekdayBoxes(AppState &state, QLabel *error)
@@ -68,9 +68,9 @@ QWidget *weekdayBoxes(AppState &state, QLabel *error)
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(10);
     const ProjectCalendar calendar = shownCalendar(state.file());
-    const Day monday = Day::fromIso(u"2024-01-01"_s);
+    const Day monday = "2024-01-01"_day;
     for (int weekday = 1; weekday <= 7; ++weekday) {
-        auto *box = new QCheckBox(weekdayAbbrev((monday + (weekday - 1)).iso()));
+        auto *box = new QCheckBox(weekdayAbbrev(monday + (weekday - 1)));
         box->setObjectName(u"calendar-weekday-%1"_s.arg(weekday));
         box->setChecked(calendar.worksOn(weekday));
         line->addWidget(box);
@@ -125,9 +125,8 @@ QWidget *holidayBoxes(AppState &state)
     QVBoxLayout *rows = stackedBlock(list, u"calendar-holiday-list"_s, 4);
     const QList<HolidayDate> holidays = dutchPublicHolidays(year);
     for (const HolidayDate &date : holidays) {
-        const IsoDate iso = date.day.iso();
-        auto *box = new QCheckBox(holidayName(date.holiday) + u" \u00b7 "_s + weekdayAbbrev(iso) +
-                                  u' ' + formatDateLong(iso));
+        auto *box = new QCheckBox(holidayName(date.holiday) + u" \u00b7 "_s +
+                                  weekdayAbbrev(date.day) + u' ' + formatDateLong(date.day));
         box->setObjectName(u"calendar-holiday-"_s + holidayKey(date.holiday));
         box->setChecked(!(calendar.skippedHolidays & holidayBit(date.holiday)));
         box->setEnabled(calendar.publicHolidays);
@@ -236,8 +235,8 @@ QWidget *closuresBlock(AppState &state)
             QObject::connect(edit, &QPushButton::clicked, edit, [e, editing, closure, i] {
                 *editing = i;
                 e.name->setText(closure.name);
-                e.first->setValue(closure.first.iso());
-                e.last->setValue(closure.last.iso());
+                e.first->setValue(closure.first);
+                e.last->setValue(closure.last);
                 e.store->setText(msg(MessageKey::saveAction));
                 e.error->clear();
                 e.name->setFocus(Qt::OtherFocusReason);
@@ -260,15 +259,16 @@ QWidget *closuresBlock(AppState &state)
     (*fill)();
 
     QObject::connect(e.store, &QPushButton::clicked, e.store, [&state, e, editing, fill] {
-        Closure closure{e.name->text().trimmed(), Day::fromIso(e.first->value()),
-                        Day::fromIso(e.last->value())};
+        const std::optional<Day> first = e.first->value();
+        const std::optional<Day> last = e.last->value();
+        Closure closure{e.name->text().trimmed(), first.value_or(Day()), last.value_or(Day())};
         std::optional<QString> problem;
         QWidget *field = e.name;
         if (closure.name.isEmpty()) {
             problem = msg(MessageKey::closureNameRequired);
-        } else if (!isValidIsoDate(e.first->value()) || !isValidIsoDate(e.last->value())) {
+        } else if (!first || !last) {
             problem = msg(MessageKey::dateInvalid);
-            field = isValidIsoDate(e.first->value()) ? e.last : e.first;
+            field = first ? e.last : e.first;
         } else if (closure.last < closure.first) {
             problem = msg(MessageKey::endBeforeStart);
             field = e.last;

@@ -282,22 +282,21 @@ QLabel *DialogForm::addErrorLine()
     return error;
 }
 
-IsoDate readTypedDate(const QString &text)
+std::optional<Day> readTypedDate(const QString &text)
 {
     static const QRegularExpression dutch(u"^\\s*(\\d{1,2})[-/.](\\d{1,2})[-/.](\\d{4})\\s*$"_s);
-    const QString trimmed = text.trimmed();
-    if (isValidIsoDate(trimmed))
-        return trimmed;
+    if (const std::optional<Day> day = Day::fromExactIso(text.trimmed()))
+        return day;
     const QRegularExpressionMatch match = dutch.match(text);
     if (!match.hasMatch())
-        return {};
-    const IsoDate iso = match.captured(3) + QLatin1Char('-') +
+        return std::nullopt;
+    const QString iso = match.captured(3) + QLatin1Char('-') +
                         match.captured(2).rightJustified(2, QLatin1Char('0')) + QLatin1Char('-') +
                         match.captured(1).rightJustified(2, QLatin1Char('0'));
-    return isValidIsoDate(iso) ? iso : IsoDate();
+    return Day::fromExactIso(iso);
 }
 
-DateField::DateField(const IsoDate &value, QWidget *parent)
+DateField::DateField(std::optional<Day> value, QWidget *parent)
     : QWidget(parent), m_edit(new QLineEdit), m_calendar(new QToolButton)
 {
     auto *row = new QHBoxLayout(this);
@@ -315,19 +314,20 @@ DateField::DateField(const IsoDate &value, QWidget *parent)
     m_calendar->setFixedWidth(30);
     row->addWidget(m_calendar);
     setFocusProxy(m_edit);
-    setValue(value);
+    if (value)
+        setValue(*value);
     connect(m_edit, &QLineEdit::textChanged, this, &DateField::changed);
     connect(m_calendar, &QToolButton::clicked, this, &DateField::openCalendar);
 }
 
-IsoDate DateField::value() const
+std::optional<Day> DateField::value() const
 {
     return readTypedDate(m_edit->text());
 }
 
-void DateField::setValue(const IsoDate &value)
+void DateField::setValue(Day value)
 {
-    m_edit->setText(isValidIsoDate(value) ? formatDateLong(value) : value);
+    m_edit->setText(formatDateLong(value));
 }
 
 void DateField::openCalendar()
@@ -357,12 +357,13 @@ void DateField::openCalendar()
     head.setBackground(tokenColour(tokens::header));
     calendar->setHeaderTextFormat(head);
     frame->addWidget(calendar);
-    const IsoDate current = value();
-    if (!current.isEmpty())
-        calendar->setSelectedDate(QDate::fromString(current, Qt::ISODate));
+    if (const std::optional<Day> current = value()) {
+        const CalendarDate shown = current->calendar();
+        calendar->setSelectedDate(QDate(shown.year, shown.month, shown.day));
+    }
     // A click on a day or Enter on the highlighted day picks it.
     const auto pick = [this, popup](QDate date) {
-        setValue(date.toString(Qt::ISODate));
+        setValue(Day::fromCalendar({date.year(), date.month(), date.day()}));
         popup->close();
         m_edit->setFocus(Qt::PopupFocusReason);
     };

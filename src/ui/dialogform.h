@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/isodate.h"
+#include "document/day.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -79,11 +79,11 @@ class DateField : public QWidget
 {
     Q_OBJECT
 public:
-    explicit DateField(const IsoDate &value = {}, QWidget *parent = nullptr);
+    explicit DateField(std::optional<Day> value = {}, QWidget *parent = nullptr);
 
-    // The date as an IsoDate, or empty text while the input is incomplete or not a real day.
-    IsoDate value() const;
-    void setValue(const IsoDate &value);
+    // The day typed, or nothing while the input is incomplete or not a real day.
+    std::optional<Day> value() const;
+    void setValue(Day value);
     QLineEdit *edit() const { return m_edit; }
 
 signals:
@@ -96,9 +96,9 @@ private:
     QToolButton *m_calendar;
 };
 
-// The day a typed date names: "01-09-2026", "1-9-2026", "01/09/2026" or "2026-09-01"; empty
-// text for anything else.
-IsoDate readTypedDate(const QString &text);
+// The day a typed date names: "01-09-2026", "1-9-2026", "01/09/2026" or "2026-09-01"; nothing
+// for anything else.
+std::optional<Day> readTypedDate(const QString &text);
 
 // A whole-number field: typed text is kept as typed (the caller validates it); the arrow keys
 // step by one within the bounds.

@@ -90,7 +90,7 @@ void openHandoutDialog(const ProjectDocument &document, ModalDialog &modal, Host
     for (const Party &party : document.parties)
         parties.append({party.id, partyDisplayName(party)});
     QComboBox *party = choiceList(parties, partyId);
-    auto *from = new DateField(mondayOf(Day::today()).iso());
+    auto *from = new DateField(mondayOf(Day::today()));
     QList<QPair<QString, QString>> weekChoices;
     for (int weeks = 1; weeks <= 12; ++weeks)
         weekChoices.append({QString::number(weeks), QString::number(weeks)});
@@ -122,15 +122,14 @@ void openHandoutDialog(const ProjectDocument &document, ModalDialog &modal, Host
             return false;
         }
         const bool whole = weeks->currentData().toString() == "all"_L1;
-        if (!whole &&
-            !showValidation(error,
-                            from->value().isEmpty() ? std::optional(msg(MessageKey::dateInvalid))
-                                                    : std::nullopt,
-                            from->edit()))
+        if (!whole && !showValidation(error,
+                                      !from->value() ? std::optional(msg(MessageKey::dateInvalid))
+                                                     : std::nullopt,
+                                      from->edit()))
             return false;
-        const HandoutWindow window =
-            whole ? wholeProjectWindow(document)
-                  : weeksFrom(Day::fromIso(from->value()), weeks->currentData().toInt());
+        const HandoutWindow window = whole
+                                         ? wholeProjectWindow(document)
+                                         : weeksFrom(*from->value(), weeks->currentData().toInt());
         QList<Handout> handouts;
         const QString chosen = party->currentData().toString();
         for (const Party &each : document.parties) {

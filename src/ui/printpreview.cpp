@@ -66,7 +66,7 @@ struct PrintPreview::Source
 {
     ProjectDocument document;
     PrintLayout layout;
-    IsoDate today;
+    Day today;
 };
 
 PrintPreview::PrintPreview(QWidget *parent) : QAbstractScrollArea(parent)
@@ -92,7 +92,7 @@ void PrintPreview::showLayout(const ProjectDocument &document, const PrintLayout
 {
     ++*m_generation;
     m_workers.clear();
-    m_source = std::make_shared<const Source>(Source{document, layout, todayIso()});
+    m_source = std::make_shared<const Source>(Source{document, layout, Day::today()});
     m_layout = layout;
     m_pictures.clear();
     m_requested.clear();

@@ -75,7 +75,7 @@ void showLogo(QLabel *preview, const QString &logo, const QString &altText)
 QWidget *fieldOf(const SettingsControls &c, const QString &message)
 {
     if (message == msg(MessageKey::dateInvalid))
-        return isValidIsoDate(c.start->value()) ? c.end : c.start;
+        return c.start->value() ? c.end : c.start;
     if (message == msg(MessageKey::endBeforeStart))
         return c.end;
     return c.name;
@@ -102,7 +102,7 @@ QWidget *baselineBlock(AppState &state, HostUi &ui)
     const auto show = [&state, status, remove] {
         const std::optional<Baseline> &baseline = state.file().baseline;
         status->setText(
-            baseline ? msg(MessageKey::baselineTakenOn).arg(formatDateLong(baseline->takenOn.iso()))
+            baseline ? msg(MessageKey::baselineTakenOn).arg(formatDateLong(baseline->takenOn))
                      : msg(MessageKey::baselineNone));
         remove->setEnabled(baseline.has_value());
     };
@@ -231,12 +231,14 @@ void openProjectSettings(AppState &state, ModalDialog &modal, HostUi &ui,
         next.projectNumber = fieldText(c.projectNumber).trimmed();
         next.address = fieldText(c.address).trimmed();
         next.description = fieldText(c.description).trimmed();
-        next.startDate = c.start->value();
-        next.endDate = c.end->value();
-        next.logo = *logo;
-        const std::optional<QString> problem = validateProject(next);
+        const std::optional<Day> start = c.start->value();
+        const std::optional<Day> end = c.end->value();
+        const std::optional<QString> problem = validateProject(next.name, start, end);
         if (!showValidation(c.error, problem, problem ? fieldOf(c, *problem) : nullptr))
             return false;
+        next.startDate = *start;
+        next.endDate = *end;
+        next.logo = *logo;
         const ProjectInfo &current = state.file().project;
         // Only a new period moves the chart: it then opens at the project's start.
         if (next.startDate != current.startDate || next.endDate != current.endDate)

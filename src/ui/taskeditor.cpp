@@ -31,11 +31,11 @@ const Task *findTask(const ProjectDocument &document, const QString &id)
     return at == document.tasks.cend() ? nullptr : &*at;
 }
 
-QString durationText(const IsoDate &start, const IsoDate &end, const WorkCalendar &calendar)
+QString durationText(std::optional<Day> start, std::optional<Day> end, const WorkCalendar &calendar)
 {
-    if (!isValidIsoDate(start) || !isValidIsoDate(end) || end < start)
+    if (!start || !end || *end < *start)
         return u"—"_s;
-    return calendar.durationText(Day::fromIso(start), Day::fromIso(end));
+    return calendar.durationText(*start, *end);
 }
 
 // The longest task a working-day count sets the end for: some forty years of working days.
@@ -47,24 +47,24 @@ void addWorkdaysField(DialogForm *form, DateField *start, DateField *end,
                       const WorkCalendar &calendar)
 {
     const auto count = [calendar, start, end]() -> QString {
-        const IsoDate first = start->value();
-        const IsoDate last = end->value();
-        if (!isValidIsoDate(first) || !isValidIsoDate(last) || last < first)
+        const std::optional<Day> first = start->value();
+        const std::optional<Day> last = end->value();
+        if (!first || !last || *last < *first)
             return {};
-        return QString::number(
-            calendar.workingDaysBetween(Day::fromIso(first), Day::fromIso(last)));
+        return QString::number(calendar.workingDaysBetween(*first, *last));
     };
     auto *field = new NumberField(1, kMaxWorkdays, count());
     field->acceptDigitsOnly();
     field->setObjectName(u"task-workdays"_s);
     form->addRow(msg(MessageKey::workdaysDuration), field);
-    QObject::connect(
-        field, &QLineEdit::textEdited, end, [calendar, start, end](const QString &text) {
-            const int days = text.toInt();
-            if (days < 1 || days > kMaxWorkdays || !isValidIsoDate(start->value()))
-                return;
-            end->setValue(calendar.endAfterWorkingDays(Day::fromIso(start->value()), days).iso());
-        });
+    QObject::connect(field, &QLineEdit::textEdited, end,
+                     [calendar, start, end](const QString &text) {
+                         const int days = text.toInt();
+                         const std::optional<Day> first = start->value();
+                         if (days < 1 || days > kMaxWorkdays || !first)
+                             return;
+                         end->setValue(calendar.endAfterWorkingDays(*first, days));
+                     });
     const auto follow = [field, count] {
         if (!field->hasFocus())
             field->setText(count());
@@ -113,7 +113,7 @@ QWidget *fieldOf(const TaskControls &c, const QString &message)
     if (message == msg(MessageKey::phaseRequired))
         return c.phase;
     if (message == msg(MessageKey::dateInvalid))
-        return isValidIsoDate(c.start->value()) ? c.end : c.start;
+        return c.start->value() ? c.end : c.start;
     if (message == msg(MessageKey::endBeforeStart))
         return c.end;
     if (message == msg(MessageKey::progressRange))
@@ -142,10 +142,10 @@ void openTaskEditor(AppState &state, ModalDialog &modal, const QString &taskId,
         initial = *existing;
         predecessor = predecessorOf(document, existing->id);
     } else {
-        const IsoDate day = defaultRecordDate(document);
+        const Day day = defaultRecordDate(document);
         initial.phaseId = phaseId.isEmpty() ? phases.first().id : phaseId;
         initial.startDate = day;
-        initial.endDate = addDays(day, 4);
+        initial.endDate = day + 4;
     }
 
     QList<QPair<QString, QString>> phaseChoices;
@@ -241,11 +241,10 @@ void openTaskEditor(AppState &state, ModalDialog &modal, const QString &taskId,
         qsizetype followed = 0;
         state.commit([id, isNew = !editedId, values, follow, &followed](ProjectDocument &document) {
             const qsizetype task = follow ? LinkGraph(document).indexOf(id) : -1;
-            const Day endBefore = task >= 0 ? Day::fromIso(document.tasks[task].endDate) : Day();
+            const Day endBefore = task >= 0 ? document.tasks[task].endDate : Day();
             storeTask(document, id, isNew, values);
             if (task >= 0)
-                followed =
-                    moveSuccessorsAlong(document, task, endBefore, Day::fromIso(values.endDate));
+                followed = moveSuccessorsAlong(document, task, endBefore, *values.endDate);
         });
         modal.closeModal();
         if (followed > 0 && toast)

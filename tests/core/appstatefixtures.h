@@ -37,8 +37,8 @@ inline ProjectDocument fixture(const QString &name = u"0"_s)
 {
     ProjectDocument document;
     document.project.name = name;
-    document.project.startDate = u"2026-03-02"_s;
-    document.project.endDate = u"2026-06-26"_s;
+    document.project.startDate = "2026-03-02"_day;
+    document.project.endDate = "2026-06-26"_day;
     document.phases = {{u"p1"_s, u"Ruwbouw"_s, 1, false}, {u"p2"_s, u"Afbouw"_s, 2, false}};
     Task task;
     task.phaseId = u"p1"_s;
@@ -46,11 +46,11 @@ inline ProjectDocument fixture(const QString &name = u"0"_s)
          {std::pair{u"t1"_s, u"Fundering"_s}, {u"t2"_s, u"Metselwerk"_s}, {u"t3"_s, u"Café"_s}}) {
         task.id = id;
         task.name = taskName;
-        task.startDate = u"2026-03-02"_s;
-        task.endDate = u"2026-03-13"_s;
+        task.startDate = "2026-03-02"_day;
+        task.endDate = "2026-03-13"_day;
         document.tasks.append(task);
     }
-    document.milestones = {{u"m1"_s, u"Oplevering"_s, u"2026-06-26"_s, QString()}};
+    document.milestones = {{u"m1"_s, u"Oplevering"_s, "2026-06-26"_day, QString()}};
     return document;
 }
 

@@ -245,7 +245,7 @@ private slots:
         state.commit([](ProjectDocument &document) { rename(document, u"y"_s); });
         state.undoEdit();
         state.setSelection(Selection{SelectionKind::Task, u"task-planning"_s});
-        state.setScrollAnchor(u"2026-09-14"_s);
+        state.setScrollAnchor("2026-09-14"_day);
         state.beginDrag();
 
         Recorder recorder(state);
@@ -455,7 +455,7 @@ private slots:
         // A finished drag is capped the same way.
         state.beginDrag();
         state.moveDuringDrag(
-            [](ProjectDocument &document) { document.tasks[0].startDate = u"2026-03-03"_s; });
+            [](ProjectDocument &document) { document.tasks[0].startDate = "2026-03-03"_day; });
         state.endDrag(true);
         QCOMPARE(state.undoSnapshots().size(), 100);
         QCOMPARE(state.undoSnapshots().constFirst().project.name, u"2"_s);

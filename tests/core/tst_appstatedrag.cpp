@@ -40,10 +40,10 @@ private slots:
         QVERIFY(state.dragging());
         if (changed) {
             state.moveDuringDrag([](ProjectDocument &live) {
-                live.tasks[2].startDate = u"2026-03-05"_s;
-                live.tasks[2].endDate = u"2026-03-16"_s;
+                live.tasks[2].startDate = "2026-03-05"_day;
+                live.tasks[2].endDate = "2026-03-16"_day;
             });
-            QCOMPARE(state.file().tasks[2].startDate, u"2026-03-05"_s);
+            QCOMPARE(state.file().tasks[2].startDate, "2026-03-05"_day);
         }
         // Undo and redo wait until the drag is over.
         state.undoEdit();
@@ -65,7 +65,7 @@ private slots:
         QCOMPARE(state.undoSnapshots(), QList{beforeDrag});
         QVERIFY(state.redoSnapshots().isEmpty());
         QCOMPARE(state.saveStatus(), SaveStatus::Unsaved);
-        QCOMPARE(state.file().tasks[2].startDate, u"2026-03-05"_s);
+        QCOMPARE(state.file().tasks[2].startDate, "2026-03-05"_day);
         state.undoEdit();
         QCOMPARE(state.file(), beforeDrag);
     }
@@ -91,7 +91,7 @@ private slots:
         };
         state.beginDrag(owner ? finish : AppState::Hook());
         state.moveDuringDrag(
-            [](ProjectDocument &live) { live.tasks[2].startDate = u"2026-03-05"_s; });
+            [](ProjectDocument &live) { live.tasks[2].startDate = "2026-03-05"_day; });
         const ProjectDocument dragged = state.file();
 
         state.commit([](ProjectDocument &document) { rename(document, u"na"_s); });
@@ -150,8 +150,8 @@ private slots:
             const qsizetype index = (drag * 97) % document.tasks.size();
             state.beginDrag();
             state.moveDuringDrag([index](ProjectDocument &live) {
-                live.tasks[index].startDate = u"2026-04-01"_s;
-                live.tasks[index].endDate = u"2026-04-03"_s;
+                live.tasks[index].startDate = "2026-04-01"_day;
+                live.tasks[index].endDate = "2026-04-03"_day;
             });
             state.endDrag(true);
             const ProjectDocument &step = state.undoSnapshots().constLast();

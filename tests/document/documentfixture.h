@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace wendra::fixture {
 
-inline const QString kToday = u"2026-03-01"_s;
+inline const QString kToday = "2026-03-01"_day;
 
 // JSON written with single quotes for readability; no test text holds an apostrophe.
 inline QString json(const char *text)
@@ -91,17 +91,17 @@ inline ProjectDocument fixtureDocument()
                         QString(),
                         u"Straße 1\tA"_s,
                         u"Regel 1\nRegel 2\r\n\\eind"_s,
-                        u"2026-05-01"_s,
-                        u"2026-06-30"_s,
+                        "2026-05-01"_day,
+                        "2026-06-30"_day,
                         QString()};
     document.phases = {{u"p1"_s, u"Ruwbouw"_s, 2.5, true}, {u"p2"_s, u"Afbouw"_s, 1e21, false}};
     document.parties = {{u"pa"_s, u"Jan"_s, u"Bouw BV"_s, u"Piet"_s, u"06-123"_s, u"#2f7d57"_s}};
-    document.tasks = {{u"t1"_s, u"p1"_s, u"Fundering é"_s, u"2026-05-01"_s, u"2026-05-10"_s, 40,
+    document.tasks = {{u"t1"_s, u"p1"_s, u"Fundering é"_s, "2026-05-01"_day, "2026-05-10"_day, 40,
                        TaskStatus::InProgress, TaskPriority::High, u"ctl\u0001\u001f/"_s, 0.1,
                        u"pa"_s},
-                      {u"t2"_s, u"p2"_s, QString(), u"2026-05-11"_s, u"2026-05-11"_s, 0,
+                      {u"t2"_s, u"p2"_s, QString(), "2026-05-11"_day, "2026-05-11"_day, 0,
                        TaskStatus::NotStarted, TaskPriority::Normal, QString(), -3, QString()}};
-    document.milestones = {{u"m1"_s, u"Klaar"_s, u"2026-06-30"_s, QString()}};
+    document.milestones = {{u"m1"_s, u"Klaar"_s, "2026-06-30"_day, QString()}};
     document.dependencies = {{u"d1"_s, u"t1"_s, u"t2"_s}};
     document.print = {PaperSize::A3,
                       PrintOrientation::Landscape,

@@ -36,6 +36,27 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, valid);
         QCOMPARE(isValidIsoDate(text), valid);
+        // The reader's strict form accepts exactly the valid texts, and means what the
+        // lenient form means for them.
+        const std::optional<Day> exact = Day::fromExactIso(text);
+        QCOMPARE(exact.has_value(), valid);
+        if (exact) {
+            QCOMPARE(*exact, Day::fromIso(text));
+            QVERIFY(exact->isWritable());
+            QCOMPARE(exact->iso(), text);
+        }
+    }
+
+    void writableDays()
+    {
+        // Exactly the days a file's date text can name, and a literal means its text.
+        QVERIFY(!("1000-01-01"_day - 1).isWritable());
+        QVERIFY(("1000-01-01"_day).isWritable());
+        QVERIFY(("9999-12-31"_day).isWritable());
+        QVERIFY(!("9999-12-31"_day + 1).isWritable());
+        QCOMPARE(("9999-12-31"_day + 1).iso(), u"10000-01-01"_s);
+        QCOMPARE("2024-02-29"_day, Day::fromIso(u"2024-02-29"_s));
+        QCOMPARE("1970-01-01"_day, Day(0));
     }
 
     void validityMeansRoundTrip()
@@ -251,16 +272,17 @@ private slots:
         QFETCH(QString, quarterKey);
         QFETCH(QString, monthKey);
         QFETCH(QString, weekKey);
-        QCOMPARE(formatDateLong(date), longDate);
-        QCOMPARE(formatDateShort(date), shortDate);
-        QCOMPARE(weekdayAbbrev(date), weekday);
+        const Day day = Day::fromIso(date);
+        QCOMPARE(formatDateLong(day), longDate);
+        QCOMPARE(formatDateShort(day), shortDate);
+        QCOMPARE(weekdayAbbrev(day), weekday);
         QCOMPARE(isWeekend(date), weekend);
-        QCOMPARE(monthYearLabel(date), monthYear);
-        QCOMPARE(monthAbbrevLabel(date), monthAbbrev);
-        QCOMPARE(quarterLabel(date), quarter);
-        QCOMPARE(wendra::quarterKey(date), quarterKey);
-        QCOMPARE(wendra::monthKey(date), monthKey);
-        QCOMPARE(wendra::weekKey(date), weekKey);
+        QCOMPARE(monthYearLabel(day), monthYear);
+        QCOMPARE(monthAbbrevLabel(day), monthAbbrev);
+        QCOMPARE(quarterLabel(day), quarter);
+        QCOMPARE(wendra::quarterKey(day), quarterKey);
+        QCOMPARE(wendra::monthKey(day), monthKey);
+        QCOMPARE(wendra::weekKey(day), weekKey);
     }
 
     void isoWeeks_data()
@@ -279,7 +301,7 @@ private slots:
         QFETCH(QString, date);
         QFETCH(int, year);
         QFETCH(int, week);
-        QCOMPARE(isoWeek(date), (IsoWeek{year, week}));
+        QCOMPARE(isoWeek(Day::fromIso(date)), (IsoWeek{year, week}));
     }
 
     void todayOverride()

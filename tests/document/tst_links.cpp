@@ -17,8 +17,8 @@ ProjectDocument linkedTasks(const QStringList &taskIds, const QStringList &links
         Task task;
         task.id = id;
         task.phaseId = u"ph"_s;
-        task.startDate = u"2026-09-01"_s;
-        task.endDate = u"2026-09-05"_s;
+        task.startDate = "2026-09-01"_day;
+        task.endDate = "2026-09-05"_day;
         document.tasks.append(task);
     }
     for (const QString &link : links) {
@@ -174,31 +174,56 @@ void TestLinks::shiftedAlong_data()
     QTest::addColumn<QString>("expectedEnd");
     QTest::addColumn<bool>("workdays");
 
-    QTest::newRow("later, over a month's end")
-        << u"2026-09-01"_s << u"2026-09-04"_s << u"2026-09-28"_s << u"2026-10-02"_s
-        << u"2026-10-01"_s << u"2026-10-05"_s << false;
-    QTest::newRow("earlier, over a year's start")
-        << u"2027-01-10"_s << u"2027-01-03"_s << u"2027-01-05"_s << u"2027-01-05"_s
-        << u"2026-12-29"_s << u"2026-12-29"_s << false;
-    QTest::newRow("counts calendar days, weekends too")
-        << u"2026-09-04"_s << u"2026-09-07"_s << u"2026-09-11"_s << u"2026-09-14"_s
-        << u"2026-09-14"_s << u"2026-09-17"_s << false;
-    QTest::newRow("unmoved") << u"2026-09-01"_s << u"2026-09-01"_s << u"2026-09-02"_s
-                             << u"2026-09-03"_s << u"2026-09-02"_s << u"2026-09-03"_s << false;
+    QTest::newRow("later, over a month's end") << u"2026-09-01"_s
+                                               << u"2026-09-04"_s
+                                               << u"2026-09-28"_s
+                                               << u"2026-10-02"_s
+                                               << u"2026-10-01"_s
+                                               << u"2026-10-05"_s << false;
+    QTest::newRow("earlier, over a year's start") << u"2027-01-10"_s
+                                                  << u"2027-01-03"_s
+                                                  << u"2027-01-05"_s
+                                                  << u"2027-01-05"_s
+                                                  << u"2026-12-29"_s
+                                                  << u"2026-12-29"_s << false;
+    QTest::newRow("counts calendar days, weekends too") << u"2026-09-04"_s
+                                                        << u"2026-09-07"_s
+                                                        << u"2026-09-11"_s
+                                                        << u"2026-09-14"_s
+                                                        << u"2026-09-14"_s
+                                                        << u"2026-09-17"_s << false;
+    QTest::newRow("unmoved") << u"2026-09-01"_s
+                             << u"2026-09-01"_s
+                             << u"2026-09-02"_s
+                             << u"2026-09-03"_s
+                             << u"2026-09-02"_s
+                             << u"2026-09-03"_s << false;
     // A plan counted in working days shifts by working days and keeps each follower's number
     // of working days (5 here), wherever weekends and holidays fall.
-    QTest::newRow("working days, over a weekend")
-        << u"2026-09-04"_s << u"2026-09-07"_s << u"2026-09-07"_s << u"2026-09-11"_s
-        << u"2026-09-08"_s << u"2026-09-14"_s << true;
-    QTest::newRow("working days, back over a weekend")
-        << u"2026-09-07"_s << u"2026-09-04"_s << u"2026-09-08"_s << u"2026-09-11"_s
-        << u"2026-09-07"_s << u"2026-09-10"_s << true;
-    QTest::newRow("working days, lead onto a Saturday")
-        << u"2026-09-04"_s << u"2026-09-05"_s << u"2026-09-07"_s << u"2026-09-11"_s
-        << u"2026-09-07"_s << u"2026-09-11"_s << true;
-    QTest::newRow("working days, over Christmas and New Year")
-        << u"2026-12-24"_s << u"2026-12-28"_s << u"2026-12-30"_s << u"2026-12-31"_s
-        << u"2026-12-31"_s << u"2027-01-04"_s << true;
+    QTest::newRow("working days, over a weekend") << u"2026-09-04"_s
+                                                  << u"2026-09-07"_s
+                                                  << u"2026-09-07"_s
+                                                  << u"2026-09-11"_s
+                                                  << u"2026-09-08"_s
+                                                  << u"2026-09-14"_s << true;
+    QTest::newRow("working days, back over a weekend") << u"2026-09-07"_s
+                                                       << u"2026-09-04"_s
+                                                       << u"2026-09-08"_s
+                                                       << u"2026-09-11"_s
+                                                       << u"2026-09-07"_s
+                                                       << u"2026-09-10"_s << true;
+    QTest::newRow("working days, lead onto a Saturday") << u"2026-09-04"_s
+                                                        << u"2026-09-05"_s
+                                                        << u"2026-09-07"_s
+                                                        << u"2026-09-11"_s
+                                                        << u"2026-09-07"_s
+                                                        << u"2026-09-11"_s << true;
+    QTest::newRow("working days, over Christmas and New Year") << u"2026-12-24"_s
+                                                               << u"2026-12-28"_s
+                                                               << u"2026-12-30"_s
+                                                               << u"2026-12-31"_s
+                                                               << u"2026-12-31"_s
+                                                               << u"2027-01-04"_s << true;
 }
 
 void TestLinks::shiftedAlong()
@@ -261,9 +286,9 @@ void TestLinks::conflictsOfADocument()
     // a>b fine, b>c reversed, c>zz missing, a>d reversed.
     ProjectDocument document =
         linkedTasks({u"a"_s, u"b"_s, u"c"_s, u"d"_s}, {u"a>b"_s, u"b>c"_s, u"c>zz"_s, u"a>d"_s});
-    document.tasks[1].startDate = u"2026-09-03"_s;
-    document.tasks[1].endDate = u"2026-09-09"_s;
-    document.tasks[3].startDate = u"2026-08-20"_s;
+    document.tasks[1].startDate = "2026-09-03"_day;
+    document.tasks[1].endDate = "2026-09-09"_day;
+    document.tasks[3].startDate = "2026-08-20"_day;
     const LinkGraph graph(document);
     const QList<qsizetype> conflicts = linkConflicts(graph, taskDaySpans(document));
     QStringList ids;
@@ -318,18 +343,18 @@ void TestLinks::moveSuccessorsAlong()
 {
     // a feeds b, b feeds c; x stands apart. a's end moves three days later.
     ProjectDocument document = linkedTasks({u"a"_s, u"b"_s, u"c"_s, u"x"_s}, {u"a>b"_s, u"b>c"_s});
-    document.tasks[2].startDate = u"2026-09-20"_s;
-    document.tasks[2].endDate = u"2026-09-20"_s;
-    const Day end = Day::fromIso(u"2026-09-05"_s);
+    document.tasks[2].startDate = "2026-09-20"_day;
+    document.tasks[2].endDate = "2026-09-20"_day;
+    const Day end = "2026-09-05"_day;
     QCOMPARE(wendra::moveSuccessorsAlong(document, 0, end, end + 3), 2);
-    QCOMPARE(document.tasks[0].startDate, u"2026-09-01"_s); // the caller moves the task itself
-    QCOMPARE(document.tasks[1].startDate, u"2026-09-04"_s);
-    QCOMPARE(document.tasks[1].endDate, u"2026-09-08"_s);
-    QCOMPARE(document.tasks[2].startDate, u"2026-09-23"_s);
-    QCOMPARE(document.tasks[2].endDate, u"2026-09-23"_s);
-    QCOMPARE(document.tasks[3].startDate, u"2026-09-01"_s);
+    QCOMPARE(document.tasks[0].startDate, "2026-09-01"_day); // the caller moves the task itself
+    QCOMPARE(document.tasks[1].startDate, "2026-09-04"_day);
+    QCOMPARE(document.tasks[1].endDate, "2026-09-08"_day);
+    QCOMPARE(document.tasks[2].startDate, "2026-09-23"_day);
+    QCOMPARE(document.tasks[2].endDate, "2026-09-23"_day);
+    QCOMPARE(document.tasks[3].startDate, "2026-09-01"_day);
     QCOMPARE(wendra::moveSuccessorsAlong(document, 0, end, end), 0);
-    QCOMPARE(document.tasks[1].startDate, u"2026-09-04"_s);
+    QCOMPARE(document.tasks[1].startDate, "2026-09-04"_day);
 }
 
 void TestLinks::conflictCounterFollowsTheDays()
@@ -337,11 +362,11 @@ void TestLinks::conflictCounterFollowsTheDays()
     ProjectDocument document = linkedTasks({u"a"_s, u"b"_s, u"c"_s}, {u"a>b"_s, u"b>c"_s});
     ConflictCounter counter;
     QCOMPARE(counter.count(document), 0);
-    document.tasks[1].startDate = u"2026-08-01"_s; // b before a
+    document.tasks[1].startDate = "2026-08-01"_day; // b before a
     QCOMPARE(counter.count(document), 1);
     document.tasks[1].progress = 50; // nothing the order depends on
     QCOMPARE(counter.count(document), 1);
-    document.tasks[2].endDate = u"2026-09-04"_s; // c ends before b
+    document.tasks[2].endDate = "2026-09-04"_day; // c ends before b
     QCOMPARE(counter.count(document), 2);
     document.dependencies.removeLast();
     QCOMPARE(counter.count(document), 1);

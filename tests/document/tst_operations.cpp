@@ -19,8 +19,8 @@ Task task(const QString &id, const QString &phaseId = u"ph1"_s, const QString &p
     result.id = id;
     result.phaseId = phaseId;
     result.partyId = partyId;
-    result.startDate = u"2026-09-01"_s;
-    result.endDate = u"2026-09-05"_s;
+    result.startDate = "2026-09-01"_day;
+    result.endDate = "2026-09-05"_day;
     return result;
 }
 
@@ -158,8 +158,8 @@ private slots:
         TaskForm form;
         form.name = u"  Dak  "_s;
         form.phaseId = phaseId;
-        form.startDate = u"2026-10-01"_s;
-        form.endDate = u"2026-10-03"_s;
+        form.startDate = "2026-10-01"_day;
+        form.endDate = "2026-10-03"_day;
         form.status = TaskStatus::InProgress;
         form.progress = progress;
         form.notes = u" let op \n"_s;
@@ -176,7 +176,7 @@ private slots:
         QCOMPARE(stored->name, u"Dak"_s);
         QCOMPARE(stored->notes, u"let op"_s);
         QCOMPARE(stored->phaseId, phaseId);
-        QCOMPARE(stored->startDate, u"2026-10-01"_s);
+        QCOMPARE(stored->startDate, "2026-10-01"_day);
         QCOMPARE(stored->status, TaskStatus::InProgress);
         QCOMPARE(stored->progress, storedProgress);
         QCOMPARE(stored->order, order);
@@ -447,8 +447,8 @@ private slots:
         QFETCH(QString, expected);
         qputenv("WENDRA_TODAY", today.toLatin1());
         ProjectDocument document;
-        document.project.startDate = u"2026-09-01"_s;
-        document.project.endDate = u"2026-12-22"_s;
+        document.project.startDate = "2026-09-01"_day;
+        document.project.endDate = "2026-12-22"_day;
         QCOMPARE(wendra::defaultRecordDate(document), expected);
         qunsetenv("WENDRA_TODAY");
     }

@@ -148,7 +148,7 @@ void TestProjectFileReading::emptyProjectObject()
     QCOMPARE(document->project.name, QString());
     QCOMPARE(document->project.logo, QString());
     QCOMPARE(document->project.startDate, kToday);
-    QCOMPARE(document->project.endDate, u"2026-05-30"_s);
+    QCOMPARE(document->project.endDate, "2026-05-30"_day);
     QCOMPARE(describeAll(document->phases), u"new|Algemeen|1|open"_s);
     QVERIFY(document->parties.isEmpty());
     QVERIFY(document->tasks.isEmpty());

@@ -98,7 +98,7 @@ void TestProjectFileWriting::writesNormalisedDocument()
     document.phases.clear();
     document.tasks[0].progress = 150;
     document.tasks[1].order = std::nan("");
-    document.tasks[1].endDate = u"2026-01-01"_s;
+    document.tasks[1].endDate = "2026-01-01"_day;
     document.parties.append({QString(), u" Kees "_s, QString(), QString(), QString(), u"#FFF"_s});
     document.print.customScale = 1000;
 
@@ -117,7 +117,7 @@ void TestProjectFileWriting::writesNormalisedDocument()
     QCOMPARE(firstRead->tasks[0].phaseId, phase.id);
     QCOMPARE(firstRead->tasks[0].progress, 100);
     QCOMPARE(firstRead->tasks[1].order, 0.0);
-    QCOMPARE(firstRead->tasks[1].endDate, u"2026-05-11"_s);
+    QCOMPARE(firstRead->tasks[1].endDate, "2026-05-11"_day);
     QCOMPARE(firstRead->parties.last().name, u"Kees"_s);
     QCOMPARE(firstRead->parties.last().color, u"#ffffff"_s);
     QVERIFY(isNewId(firstRead->parties.last().id));

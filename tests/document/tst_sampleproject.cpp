@@ -44,7 +44,7 @@ void TestNewAndSampleProject::newProjectDefaults()
     QCOMPARE(document.project.name, msg(MessageKey::newProjectName));
     QCOMPARE(document.project.company, QString());
     QCOMPARE(document.project.startDate, kToday);
-    QCOMPARE(document.project.endDate, u"2026-05-30"_s);
+    QCOMPARE(document.project.endDate, "2026-05-30"_day);
     QCOMPARE(describeAll(document.phases), u"new|Algemeen|1|open"_s);
     QVERIFY(document.parties.isEmpty() && document.tasks.isEmpty() &&
             document.milestones.isEmpty() && document.dependencies.isEmpty());

@@ -36,8 +36,8 @@ TaskForm goodForm()
     form.id = u"b"_s;
     form.name = u"Fundering"_s;
     form.phaseId = u"ph1"_s;
-    form.startDate = u"2026-09-01"_s;
-    form.endDate = u"2026-09-05"_s;
+    form.startDate = "2026-09-01"_day;
+    form.endDate = "2026-09-05"_day;
     form.progress = u"40"_s;
     form.predecessorId = u"a"_s;
     return form;
@@ -113,7 +113,7 @@ private slots:
         QTest::newRow("empty date")
             << with([](TaskForm &f) { f.endDate.clear(); }) << "Vul een geldige datum in.";
         QTest::newRow("end before start")
-            << with([](TaskForm &f) { f.endDate = u"2026-08-31"_s; })
+            << with([](TaskForm &f) { f.endDate = "2026-08-31"_day; })
             << u"De einddatum kan niet v\u00f3\u00f3r de startdatum liggen."_s;
         QTest::newRow("empty progress") << with([](TaskForm &f) { f.progress = u"  "_s; }) << range;
         QTest::newRow("progress 0") << with([](TaskForm &f) { f.progress = u"0"_s; }) << noMessage;

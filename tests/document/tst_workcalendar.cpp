@@ -74,40 +74,40 @@ private slots:
         // Written from the official calendars: Nieuwjaarsdag, Goede Vrijdag, both Easter days,
         // Koningsdag, Bevrijdingsdag, Hemelvaartsdag, both Whit days, both Christmas days.
         QTest::newRow("2024") << 2024
-                              << QStringList{u"2024-01-01"_s, u"2024-03-29"_s, u"2024-03-31"_s,
-                                             u"2024-04-01"_s, u"2024-04-27"_s, u"2024-05-05"_s,
-                                             u"2024-05-09"_s, u"2024-05-19"_s, u"2024-05-20"_s,
-                                             u"2024-12-25"_s, u"2024-12-26"_s};
+                              << QStringList{"2024-01-01"_day, "2024-03-29"_day, "2024-03-31"_day,
+                                             "2024-04-01"_day, "2024-04-27"_day, "2024-05-05"_day,
+                                             "2024-05-09"_day, "2024-05-19"_day, "2024-05-20"_day,
+                                             "2024-12-25"_day, "2024-12-26"_day};
         QTest::newRow("2025 Koningsdag on Saturday")
             << 2025
-            << QStringList{u"2025-01-01"_s, u"2025-04-18"_s, u"2025-04-20"_s, u"2025-04-21"_s,
-                           u"2025-04-26"_s, u"2025-05-05"_s, u"2025-05-29"_s, u"2025-06-08"_s,
-                           u"2025-06-09"_s, u"2025-12-25"_s, u"2025-12-26"_s};
+            << QStringList{"2025-01-01"_day, "2025-04-18"_day, "2025-04-20"_day, "2025-04-21"_day,
+                           "2025-04-26"_day, "2025-05-05"_day, "2025-05-29"_day, "2025-06-08"_day,
+                           "2025-06-09"_day, "2025-12-25"_day, "2025-12-26"_day};
         QTest::newRow("2026") << 2026
-                              << QStringList{u"2026-01-01"_s, u"2026-04-03"_s, u"2026-04-05"_s,
-                                             u"2026-04-06"_s, u"2026-04-27"_s, u"2026-05-05"_s,
-                                             u"2026-05-14"_s, u"2026-05-24"_s, u"2026-05-25"_s,
-                                             u"2026-12-25"_s, u"2026-12-26"_s};
+                              << QStringList{"2026-01-01"_day, "2026-04-03"_day, "2026-04-05"_day,
+                                             "2026-04-06"_day, "2026-04-27"_day, "2026-05-05"_day,
+                                             "2026-05-14"_day, "2026-05-24"_day, "2026-05-25"_day,
+                                             "2026-12-25"_day, "2026-12-26"_day};
         QTest::newRow("2027") << 2027
-                              << QStringList{u"2027-01-01"_s, u"2027-03-26"_s, u"2027-03-28"_s,
-                                             u"2027-03-29"_s, u"2027-04-27"_s, u"2027-05-05"_s,
-                                             u"2027-05-06"_s, u"2027-05-16"_s, u"2027-05-17"_s,
-                                             u"2027-12-25"_s, u"2027-12-26"_s};
+                              << QStringList{"2027-01-01"_day, "2027-03-26"_day, "2027-03-28"_day,
+                                             "2027-03-29"_day, "2027-04-27"_day, "2027-05-05"_day,
+                                             "2027-05-06"_day, "2027-05-16"_day, "2027-05-17"_day,
+                                             "2027-12-25"_day, "2027-12-26"_day};
         QTest::newRow("2028") << 2028
-                              << QStringList{u"2028-01-01"_s, u"2028-04-14"_s, u"2028-04-16"_s,
-                                             u"2028-04-17"_s, u"2028-04-27"_s, u"2028-05-05"_s,
-                                             u"2028-05-25"_s, u"2028-06-04"_s, u"2028-06-05"_s,
-                                             u"2028-12-25"_s, u"2028-12-26"_s};
+                              << QStringList{"2028-01-01"_day, "2028-04-14"_day, "2028-04-16"_day,
+                                             "2028-04-17"_day, "2028-04-27"_day, "2028-05-05"_day,
+                                             "2028-05-25"_day, "2028-06-04"_day, "2028-06-05"_day,
+                                             "2028-12-25"_day, "2028-12-26"_day};
         QTest::newRow("2029") << 2029
-                              << QStringList{u"2029-01-01"_s, u"2029-03-30"_s, u"2029-04-01"_s,
-                                             u"2029-04-02"_s, u"2029-04-27"_s, u"2029-05-05"_s,
-                                             u"2029-05-10"_s, u"2029-05-20"_s, u"2029-05-21"_s,
-                                             u"2029-12-25"_s, u"2029-12-26"_s};
+                              << QStringList{"2029-01-01"_day, "2029-03-30"_day, "2029-04-01"_day,
+                                             "2029-04-02"_day, "2029-04-27"_day, "2029-05-05"_day,
+                                             "2029-05-10"_day, "2029-05-20"_day, "2029-05-21"_day,
+                                             "2029-12-25"_day, "2029-12-26"_day};
         QTest::newRow("2030") << 2030
-                              << QStringList{u"2030-01-01"_s, u"2030-04-19"_s, u"2030-04-21"_s,
-                                             u"2030-04-22"_s, u"2030-04-27"_s, u"2030-05-05"_s,
-                                             u"2030-05-30"_s, u"2030-06-09"_s, u"2030-06-10"_s,
-                                             u"2030-12-25"_s, u"2030-12-26"_s};
+                              << QStringList{"2030-01-01"_day, "2030-04-19"_day, "2030-04-21"_day,
+                                             "2030-04-22"_day, "2030-04-27"_day, "2030-05-05"_day,
+                                             "2030-05-30"_day, "2030-06-09"_day, "2030-06-10"_day,
+                                             "2030-12-25"_day, "2030-12-26"_day};
     }
     void holidays()
     {
@@ -141,7 +141,7 @@ private slots:
     void ascensionOnLiberationDay()
     {
         // In 2027 they are a day apart; in 2005 and 2062 Ascension Day fell on 5 May.
-        QCOMPARE(easterSunday(2062).iso(), u"2062-03-26"_s);
+        QCOMPARE(easterSunday(2062).iso(), "2062-03-26"_day);
         ProjectCalendar calendar; // Bevrijdingsdag skipped, Hemelvaartsdag observed
         const WorkCalendar work(calendar);
         QVERIFY(!work.isWorkingDay(day("2005-05-05")));
@@ -157,41 +157,49 @@ private slots:
         QTest::addColumn<qint64>("workingDays");
 
         const ProjectCalendar plain = calendarWith({});
-        QTest::newRow("one week") << plain << u"2026-03-02"_s << u"2026-03-08"_s << qint64(5);
-        QTest::newRow("weekend only") << plain << u"2026-03-07"_s << u"2026-03-08"_s << qint64(0);
-        QTest::newRow("last before first")
-            << plain << u"2026-03-09"_s << u"2026-03-02"_s << qint64(0);
-        QTest::newRow("leap day counts")
-            << plain << u"2028-02-28"_s << u"2028-03-01"_s << qint64(3);
+        QTest::newRow("one week") << plain << u"2026-03-02"_s
+                                  << u"2026-03-08"_s << qint64(5);
+        QTest::newRow("weekend only") << plain << u"2026-03-07"_s
+                                      << u"2026-03-08"_s << qint64(0);
+        QTest::newRow("last before first") << plain << u"2026-03-09"_s
+                                           << u"2026-03-02"_s << qint64(0);
+        QTest::newRow("leap day counts") << plain << u"2028-02-28"_s
+                                         << u"2028-03-01"_s << qint64(3);
         QTest::newRow("Easter week 2027, earliest Easter of the decade")
-            << plain << u"2027-03-22"_s << u"2027-04-02"_s << qint64(9); // Easter Monday off
-        QTest::newRow("Koningsdag and Hemelvaart 2026")
-            << plain << u"2026-04-27"_s << u"2026-05-15"_s << qint64(13);
+            << plain << u"2027-03-22"_s
+            << u"2027-04-02"_s << qint64(9); // Easter Monday off
+        QTest::newRow("Koningsdag and Hemelvaart 2026") << plain << u"2026-04-27"_s
+                                                        << u"2026-05-15"_s << qint64(13);
         QTest::newRow("year end 2026 across Christmas and New Year")
-            << plain << u"2026-12-21"_s << u"2027-01-08"_s << qint64(13);
-        QTest::newRow("whole year 2026") << plain << u"2026-01-01"_s << u"2026-12-31"_s
-                                         << qint64(261 - 6); // six holidays observed on weekdays
+            << plain << u"2026-12-21"_s
+            << u"2027-01-08"_s << qint64(13);
+        QTest::newRow("whole year 2026")
+            << plain << u"2026-01-01"_s
+            << u"2026-12-31"_s << qint64(261 - 6); // six holidays observed on weekdays
         QTest::newRow("closure across New Year")
-            << calendarWith({{"2026-12-24", "2027-01-06"}}) << u"2026-12-21"_s << u"2027-01-08"_s
-            << qint64(5); // 21-23 December, 7 and 8 January
+            << calendarWith({{"2026-12-24", "2027-01-06"}}) << u"2026-12-21"_s
+            << u"2027-01-08"_s << qint64(5); // 21-23 December, 7 and 8 January
         QTest::newRow("holiday inside a closure counted once")
-            << calendarWith({{"2026-12-25", "2026-12-25"}}) << u"2026-12-21"_s << u"2026-12-31"_s
-            << qint64(8);
+            << calendarWith({{"2026-12-25", "2026-12-25"}}) << u"2026-12-21"_s
+            << u"2026-12-31"_s << qint64(8);
         QTest::newRow("overlapping closures")
             << calendarWith({{"2027-07-19", "2027-08-06"}, {"2027-08-02", "2027-08-13"}})
-            << u"2027-07-12"_s << u"2027-08-20"_s << qint64(10);
-        QTest::newRow("six-day week")
-            << calendarWith({}, 0x3f) << u"2026-03-02"_s << u"2026-03-15"_s << qint64(12);
+            << u"2027-07-12"_s
+            << u"2027-08-20"_s << qint64(10);
+        QTest::newRow("six-day week") << calendarWith({}, 0x3f) << u"2026-03-02"_s
+                                      << u"2026-03-15"_s << qint64(12);
         QTest::newRow("no working weekday falls back to Monday to Friday")
-            << calendarWith({}, 0) << u"2026-03-02"_s << u"2026-03-08"_s << qint64(5);
+            << calendarWith({}, 0) << u"2026-03-02"_s
+            << u"2026-03-08"_s << qint64(5);
         ProjectCalendar allHolidays = calendarWith({});
         allHolidays.skippedHolidays = 0;
         QTest::newRow("Ascension Day on Liberation Day counts once")
-            << allHolidays << u"2005-05-02"_s << u"2005-05-06"_s << qint64(4);
+            << allHolidays << u"2005-05-02"_s
+            << u"2005-05-06"_s << qint64(4);
         ProjectCalendar noHolidays = calendarWith({});
         noHolidays.publicHolidays = false;
-        QTest::newRow("holidays off")
-            << noHolidays << u"2026-12-21"_s << u"2027-01-08"_s << qint64(15);
+        QTest::newRow("holidays off") << noHolidays << u"2026-12-21"_s
+                                      << u"2027-01-08"_s << qint64(15);
     }
     void arithmetic()
     {
@@ -227,11 +235,16 @@ private slots:
     {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("next");
-        QTest::newRow("Friday to Monday") << u"2026-03-06"_s << u"2026-03-09"_s;
-        QTest::newRow("over Easter Monday") << u"2027-03-26"_s << u"2027-03-30"_s;
-        QTest::newRow("out of the closure over New Year") << u"2026-12-23"_s << u"2027-01-07"_s;
-        QTest::newRow("from inside the closure") << u"2026-12-30"_s << u"2027-01-07"_s;
-        QTest::newRow("Christmas 2027 on a weekend") << u"2027-12-23"_s << u"2027-12-24"_s;
+        QTest::newRow("Friday to Monday") << u"2026-03-06"_s
+                                          << u"2026-03-09"_s;
+        QTest::newRow("over Easter Monday") << u"2027-03-26"_s
+                                            << u"2027-03-30"_s;
+        QTest::newRow("out of the closure over New Year") << u"2026-12-23"_s
+                                                          << u"2027-01-07"_s;
+        QTest::newRow("from inside the closure") << u"2026-12-30"_s
+                                                 << u"2027-01-07"_s;
+        QTest::newRow("Christmas 2027 on a weekend") << u"2027-12-23"_s
+                                                     << u"2027-12-24"_s;
     }
     void nextWorkingDay()
     {
@@ -245,9 +258,9 @@ private slots:
     {
         const WorkCalendar work(calendarWith({}));
         // Starting on a Saturday, the first working day is the Monday.
-        QCOMPARE(work.endAfterWorkingDays(day("2026-03-07"), 1).iso(), u"2026-03-09"_s);
-        QCOMPARE(work.endAfterWorkingDays(day("2026-03-07"), 8).iso(), u"2026-03-18"_s);
-        QCOMPARE(work.addWorkingDays(day("2026-03-07"), 0).iso(), u"2026-03-07"_s);
+        QCOMPARE(work.endAfterWorkingDays(day("2026-03-07"), 1).iso(), "2026-03-09"_day);
+        QCOMPARE(work.endAfterWorkingDays(day("2026-03-07"), 8).iso(), "2026-03-18"_day);
+        QCOMPARE(work.addWorkingDays(day("2026-03-07"), 0).iso(), "2026-03-07"_day);
     }
 
     void withoutCalendarOnlyWeekendsAreOff()

@@ -23,21 +23,21 @@ ProjectDocument roundTripPlan()
     document.project.name = u"Renovatie <Villa> & tuin"_s;
     document.project.company = u"Bouw & Zn — Noord"_s;
     document.project.description = u"Twee regels\nmet é en \"quotes\""_s;
-    document.project.startDate = u"2026-11-02"_s;
-    document.project.endDate = u"2027-02-26"_s;
+    document.project.startDate = "2026-11-02"_day;
+    document.project.endDate = "2027-02-26"_day;
     document.phases = {{u"p1"_s, u"Voorbereiding"_s, 1, false},
                        {u"p2"_s, u"Ruwbouw"_s, 2, false},
                        {u"p3"_s, u"Reserve"_s, 3, false}};
     document.parties = {{u"a"_s, u"Jan"_s, u"Jansen BV"_s, {}, {}, partyColours().at(0)},
                         {u"b"_s, u"Elektro Noord"_s, {}, {}, {}, partyColours().at(1)}};
-    document.tasks = {{u"t1"_s, u"p1"_s, u"Vergunning"_s, u"2026-11-02"_s, u"2026-11-13"_s, 100,
+    document.tasks = {{u"t1"_s, u"p1"_s, u"Vergunning"_s, "2026-11-02"_day, "2026-11-13"_day, 100,
                        TaskStatus::Completed, TaskPriority::Low, u"Regel 1\nRegel 2 <b>"_s, 1,
                        u"a"_s},
                       {u"t2"_s,
                        u"p1"_s,
                        u"Zaterdagwerk"_s,
-                       u"2026-11-14"_s,
-                       u"2026-11-14"_s,
+                       "2026-11-14"_day,
+                       "2026-11-14"_day,
                        40,
                        TaskStatus::InProgress,
                        TaskPriority::Normal,
@@ -47,8 +47,8 @@ ProjectDocument roundTripPlan()
                       {u"t3"_s,
                        u"p2"_s,
                        u"Fundering"_s,
-                       u"2026-11-16"_s,
-                       u"2027-01-08"_s,
+                       "2026-11-16"_day,
+                       "2027-01-08"_day,
                        0,
                        TaskStatus::Delayed,
                        TaskPriority::High,
@@ -58,8 +58,8 @@ ProjectDocument roundTripPlan()
                       {u"t4"_s,
                        u"p2"_s,
                        u"Casco"_s,
-                       u"2027-01-11"_s,
-                       u"2027-02-26"_s,
+                       "2027-01-11"_day,
+                       "2027-02-26"_day,
                        0,
                        TaskStatus::NotStarted,
                        TaskPriority::Critical,
@@ -69,22 +69,22 @@ ProjectDocument roundTripPlan()
                       {u"t5"_s,
                        u"p2"_s,
                        {},
-                       u"2027-02-01"_s,
-                       u"2027-02-02"_s,
+                       "2027-02-01"_day,
+                       "2027-02-02"_day,
                        0,
                        TaskStatus::Planned,
                        TaskPriority::Normal,
                        {},
                        3,
                        {}}};
-    document.milestones = {{u"m2"_s, u"Wind- en waterdicht"_s, u"2027-02-26"_s, u"Met <dak>"_s},
-                           {u"m1"_s, u"Start"_s, u"2026-11-02"_s, {}}};
+    document.milestones = {{u"m2"_s, u"Wind- en waterdicht"_s, "2027-02-26"_day, u"Met <dak>"_s},
+                           {u"m1"_s, u"Start"_s, "2026-11-02"_day, {}}};
     document.dependencies = {{u"d1"_s, u"t1"_s, u"t3"_s}, {u"d2"_s, u"t3"_s, u"t4"_s}};
     ProjectCalendar calendar;
     calendar.workdays = 0x3f;
     calendar.skippedHolidays = holidayBit(PublicHoliday::Bevrijdingsdag);
     calendar.closures = {
-        {u"Kerstreces"_s, Day::fromIso(u"2026-12-21"_s), Day::fromIso(u"2027-01-01"_s)}};
+        {u"Kerstreces"_s, "2026-12-21"_day, "2027-01-01"_day}};
     document.calendar = calendar;
     return document;
 }

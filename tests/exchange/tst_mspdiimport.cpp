@@ -41,8 +41,8 @@ private slots:
         QCOMPARE(document.project.company, u"Bouwbedrijf Hoekstra"_s);
         QCOMPARE(document.project.description,
                  u"Aanbouw aan de achterzijde, 4 bij 6 meter, met plat dak."_s);
-        QCOMPARE(document.project.startDate, u"2026-09-01"_s);
-        QCOMPARE(document.project.endDate, u"2026-11-20"_s);
+        QCOMPARE(document.project.startDate, "2026-09-01"_day);
+        QCOMPARE(document.project.endDate, "2026-11-20"_day);
 
         // "Afbouw" only groups two summaries, so it has no phase of its own.
         QCOMPARE(phaseNames(document), (QStringList{u"Ruwbouw@1"_s, u"Ruwbouw / Fundering@2"_s,
@@ -83,10 +83,10 @@ private slots:
         QVERIFY(calendar.observes(PublicHoliday::EersteKerstdag));
         QVERIFY(!calendar.observes(PublicHoliday::Koningsdag));
         QCOMPARE(calendar.closures,
-                 (QList<Closure>{{u"Uitzondering"_s, Day::fromIso(u"2026-12-24"_s),
-                                  Day::fromIso(u"2026-12-24"_s)},
-                                 {u"Herfstvakantie"_s, Day::fromIso(u"2026-10-12"_s),
-                                  Day::fromIso(u"2026-10-16"_s)}}));
+                 (QList<Closure>{{u"Uitzondering"_s, "2026-12-24"_day,
+                                  "2026-12-24"_day},
+                                 {u"Herfstvakantie"_s, "2026-10-12"_day,
+                                  "2026-10-16"_day}}));
 
         QCOMPARE(result.report,
                  (QStringList{
@@ -123,8 +123,9 @@ private slots:
         QTest::addColumn<QString>("finish");
         QTest::addColumn<QString>("firstDay");
         QTest::addColumn<QString>("lastDay");
-        QTest::newRow("17:00 ends that day") << u"2026-03-02T08:00:00"_s << u"2026-03-06T17:00:00"_s
-                                             << u"2026-03-02"_s << u"2026-03-06"_s;
+        QTest::newRow("17:00 ends that day")
+            << u"2026-03-02T08:00:00"_s << u"2026-03-06T17:00:00"_s << u"2026-03-02"_s
+            << u"2026-03-06"_s;
         QTest::newRow("00:00 ends the day before")
             << u"2026-03-02T08:00:00"_s << u"2026-03-07T00:00:00"_s << u"2026-03-02"_s
             << u"2026-03-06"_s;
@@ -134,8 +135,10 @@ private slots:
         QTest::newRow("finish before start keeps one day")
             << u"2026-03-02T08:00:00"_s << u"2026-03-02T00:00:00"_s << u"2026-03-02"_s
             << u"2026-03-02"_s;
-        QTest::newRow("dates without a time")
-            << u"2026-03-02"_s << u"2026-03-04"_s << u"2026-03-02"_s << u"2026-03-04"_s;
+        QTest::newRow("dates without a time") << u"2026-03-02"_s
+                                              << u"2026-03-04"_s
+                                              << u"2026-03-02"_s
+                                              << u"2026-03-04"_s;
         QTest::newRow("fractional seconds")
             << u"2026-03-02T08:00:00.000"_s << u"2026-03-04T17:00:00.5"_s << u"2026-03-02"_s
             << u"2026-03-04"_s;

@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace wendra {
 
-inline const QString chartToday = u"2026-10-14"_s;
+inline const QString chartToday = "2026-10-14"_day;
 
 inline Task chartTask(const QString &id, const QString &phase, const QString &start,
                       const QString &end, int progress, double order)
@@ -38,16 +38,16 @@ inline ProjectDocument chartDocument()
 {
     ProjectDocument document;
     document.project.name = u"Kaart"_s;
-    document.project.startDate = u"2026-10-05"_s;
-    document.project.endDate = u"2026-10-30"_s;
+    document.project.startDate = "2026-10-05"_day;
+    document.project.endDate = "2026-10-30"_day;
     document.phases = {{u"A"_s, u"Fase A"_s, 1, false}, {u"B"_s, u"Fase B"_s, 2, true}};
     document.tasks = {
-        chartTask(u"a1"_s, u"A"_s, u"2026-10-05"_s, u"2026-10-09"_s, 50, 1),
-        chartTask(u"a2"_s, u"A"_s, u"2026-10-12"_s, u"2026-10-16"_s, 0, 2),
-        chartTask(u"b1"_s, u"B"_s, u"2026-10-20"_s, u"2026-10-21"_s, 100, 1),
+        chartTask(u"a1"_s, u"A"_s, "2026-10-05"_day, "2026-10-09"_day, 50, 1),
+        chartTask(u"a2"_s, u"A"_s, "2026-10-12"_day, "2026-10-16"_day, 0, 2),
+        chartTask(u"b1"_s, u"B"_s, "2026-10-20"_day, "2026-10-21"_day, 100, 1),
     };
     document.tasks[0].notes = u"Eerst uitzetten."_s;
-    document.milestones = {{u"m1"_s, u"Mijlpaal"_s, u"2026-10-23"_s, u"Oplevering ruwbouw"_s}};
+    document.milestones = {{u"m1"_s, u"Mijlpaal"_s, "2026-10-23"_day, u"Oplevering ruwbouw"_s}};
     document.dependencies = {{u"d1"_s, u"a1"_s, u"a2"_s}, {u"d2"_s, u"a2"_s, u"b1"_s}};
     return document;
 }

@@ -97,10 +97,10 @@ private slots:
         QTest::qWait(0);
 
         QCOMPARE(planner.state.file().phases[2].name, u"Ruwbouw"_s);
-        QCOMPARE(planner.task(id).startDate, u"2026-10-15"_s);
+        QCOMPARE(planner.task(id).startDate, "2026-10-15"_day);
         QCOMPARE(planner.state.undoSnapshots().size(), 2);
         planner.state.undoEdit(); // the drag only
-        QCOMPARE(planner.task(id).startDate, u"2026-10-12"_s);
+        QCOMPARE(planner.task(id).startDate, "2026-10-12"_day);
         QCOMPARE(planner.state.file().phases[2].name, u"Ruwbouw"_s);
         planner.state.undoEdit();
         QCOMPARE(planner.state.file().phases[2].name, u"Bouw"_s);

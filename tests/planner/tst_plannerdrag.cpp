@@ -116,8 +116,8 @@ private slots:
         QCOMPARE(planner.view.suppressesNextDoubleClick(), swallowsDoubleClick);
         if (undoSteps) {
             planner.state.undoEdit();
-            QCOMPARE(planner.task(id).startDate, u"2026-10-12"_s);
-            QCOMPARE(planner.task(id).endDate, u"2026-10-20"_s);
+            QCOMPARE(planner.task(id).startDate, "2026-10-12"_day);
+            QCOMPARE(planner.task(id).endDate, "2026-10-20"_day);
         }
     }
 
@@ -131,7 +131,7 @@ private slots:
         // Beton storten ends the phase: its summary bar grows by five days with it.
         QCOMPARE(planner.view.phaseBarRect(u"phase-foundation"_s), phaseBar.adjusted(0, 0, 100, 0));
         release(planner, planner.barPoint(id, 0.5));
-        QCOMPARE(planner.task(id).endDate, u"2026-10-25"_s);
+        QCOMPARE(planner.task(id).endDate, "2026-10-25"_day);
         QCOMPARE(planner.view.phaseBarRect(u"phase-foundation"_s), phaseBar.adjusted(0, 0, 100, 0));
     }
 

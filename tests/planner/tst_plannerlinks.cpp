@@ -118,10 +118,10 @@ private slots:
         const QPoint from = planner.barPoint(u"task-walls"_s, 0.5);
         press(planner, from);
         moveTo(planner, from - QPoint(120, 0));
-        QCOMPARE(planner.task(u"task-walls"_s).startDate, u"2026-10-13"_s);
+        QCOMPARE(planner.task(u"task-walls"_s).startDate, "2026-10-13"_day);
         QCOMPARE(model.conflictingPredecessor(wallsRow), -1);
         moveTo(planner, from - QPoint(160, 0));
-        QCOMPARE(planner.task(u"task-walls"_s).startDate, u"2026-10-11"_s);
+        QCOMPARE(planner.task(u"task-walls"_s).startDate, "2026-10-11"_day);
         QCOMPARE(model.conflictingPredecessor(wallsRow), concrete);
         const auto conflicting = std::count_if(model.lines().cbegin(), model.lines().cend(),
                                                [](const DependencyLine &l) { return l.conflict; });
@@ -176,7 +176,7 @@ private slots:
         planner.state.commit([](ProjectDocument &document) {
             for (Task &task : document.tasks) {
                 if (task.id == "task-walls"_L1 || task.id == "task-paint"_L1)
-                    task.startDate = u"2026-09-01"_s;
+                    task.startDate = "2026-09-01"_day;
             }
         });
         planner.view.selectNextConflict();

@@ -47,7 +47,7 @@ ProjectDocument largeChartDocument()
     for (int i = 0; i < 200; ++i) {
         const QString id = u"x%1"_s.arg(i);
         document.tasks.append(
-            chartTask(id, u"A"_s, u"2026-10-06"_s, u"2026-10-08"_s, i % 101, 10 + i));
+            chartTask(id, u"A"_s, "2026-10-06"_day, "2026-10-08"_day, i % 101, 10 + i));
         if (i > 0)
             document.dependencies.append({u"dx%1"_s.arg(i), u"x%1"_s.arg(i - 1), id});
     }
@@ -94,7 +94,7 @@ private slots:
         QFETCH(BarSpan, bar);
         const PlannerModel model = built(chartDocument());
         QCOMPARE(model.geometry().rows.size(), qsizetype(6));
-        QCOMPARE(model.geometry().rangeStart, u"2026-10-03"_s);
+        QCOMPARE(model.geometry().rangeStart, "2026-10-03"_day);
         QCOMPARE(model.geometry().rows[row].kind, kind);
         QCOMPARE(model.geometry().rows[row].id, id);
         QCOMPARE(model.rowOf(kind, id), row);
@@ -109,9 +109,9 @@ private slots:
         QTest::addColumn<std::optional<PhaseSummary>>("summary");
         // Progress weighted by length: 5 days at 50 % and 5 days at 0 % make 25 %.
         QTest::newRow("open phase")
-            << "A" << std::optional(PhaseSummary{u"2026-10-05"_s, u"2026-10-16"_s, 25});
+            << "A" << std::optional(PhaseSummary{"2026-10-05"_day, "2026-10-16"_day, 25});
         QTest::newRow("collapsed phase, from its hidden task")
-            << "B" << std::optional(PhaseSummary{u"2026-10-20"_s, u"2026-10-21"_s, 100});
+            << "B" << std::optional(PhaseSummary{"2026-10-20"_day, "2026-10-21"_day, 100});
         QTest::newRow("phase without tasks") << "C" << std::optional<PhaseSummary>();
     }
 
@@ -142,8 +142,8 @@ private slots:
     {
         ProjectDocument document = chartDocument();
         Task twin = document.tasks[1];
-        twin.startDate = u"2026-10-26"_s;
-        twin.endDate = u"2026-10-27"_s;
+        twin.startDate = "2026-10-26"_day;
+        twin.endDate = "2026-10-27"_day;
         twin.order = 3;
         document.tasks.append(twin);
         const PlannerModel model = built(document);
@@ -164,7 +164,7 @@ private slots:
 
         ProjectCalendar calendar;
         calendar.closures = {
-            {u"Herfstvakantie"_s, Day::fromIso(u"2026-10-12"_s), Day::fromIso(u"2026-10-18"_s)}};
+            {u"Herfstvakantie"_s, "2026-10-12"_day, "2026-10-18"_day}};
         document.calendar = calendar;
         PlannerModel model;
         model.rebuild(chartDocument(), layoutMode(1440), ZoomLevel::Week, chartToday);
@@ -178,8 +178,8 @@ private slots:
         compareModels(model, built(document));
 
         // Moving the closure is a change of the document like any other.
-        document.calendar->closures[0].first = Day::fromIso(u"2026-10-26"_s);
-        document.calendar->closures[0].last = Day::fromIso(u"2026-10-26"_s);
+        document.calendar->closures[0].first = "2026-10-26"_day;
+        document.calendar->closures[0].last = "2026-10-26"_day;
         model.rebuild(document, layoutMode(1440), ZoomLevel::Week, chartToday);
         QCOMPARE(model.dayOffRuns(), (QList<BarSpan>{{460, 20}}));
         QVERIFY(!model.dayOffEnds(1).start);
@@ -281,19 +281,20 @@ private slots:
         if (edit == "progress"_L1)
             after.tasks[last].progress = 77;
         else if (edit == "dates"_L1)
-            after.tasks[last].startDate = u"2026-10-07"_s;
+            after.tasks[last].startDate = "2026-10-07"_day;
         else if (edit == "name"_L1)
             after.tasks[last].name = u"Anders"_s;
         else if (edit == "folded dates"_L1)
-            after.tasks[2].endDate = u"2026-10-25"_s;
+            after.tasks[2].endDate = "2026-10-25"_day;
         else if (edit == "range grows"_L1)
-            after.project.endDate = u"2026-11-30"_s;
+            after.project.endDate = "2026-11-30"_day;
         else if (edit == "order"_L1)
             after.tasks[0].order = 1000;
         else if (edit == "phase"_L1)
             after.tasks[last].phaseId = u"B"_s;
         else if (edit == "task added"_L1)
-            after.tasks.append(chartTask(u"a3"_s, u"A"_s, u"2026-10-13"_s, u"2026-10-14"_s, 0, 9));
+            after.tasks.append(
+                chartTask(u"a3"_s, u"A"_s, "2026-10-13"_day, "2026-10-14"_day, 0, 9));
         else if (edit == "task removed"_L1)
             after.tasks.removeAt(0);
         else if (edit == "arrow removed"_L1)
@@ -309,7 +310,7 @@ private slots:
         else if (edit == "baseline moved"_L1)
             after.baseline = Baseline{
                 Day(0),
-                {{u"a1"_s, {Day::fromIso(u"2026-10-06"_s), Day::fromIso(u"2026-10-07"_s)}}},
+                {{u"a1"_s, {"2026-10-06"_day, "2026-10-07"_day}}},
                 {},
                 true};
         else if (edit == "all progress"_L1)
@@ -329,16 +330,16 @@ private slots:
         ProjectDocument document = chartDocument();
         document.phases[1].collapsed = false;
         takeBaseline(document, Day::fromIso(chartToday));
-        document.tasks[0].endDate = u"2026-10-13"_s;
-        document.tasks[1].startDate = u"2026-10-14"_s;
-        document.milestones[0].date = u"2026-10-27"_s;
-        document.tasks.append(chartTask(u"a3"_s, u"A"_s, u"2026-10-19"_s, u"2026-10-20"_s, 0, 3));
+        document.tasks[0].endDate = "2026-10-13"_day;
+        document.tasks[1].startDate = "2026-10-14"_day;
+        document.milestones[0].date = "2026-10-27"_day;
+        document.tasks.append(chartTask(u"a3"_s, u"A"_s, "2026-10-19"_day, "2026-10-20"_day, 0, 3));
 
         PlannerModel model = built(document);
         const PlannerGeometry &g = model.geometry();
         const auto span = [&g](const char *start, const char *end) {
-            return barGeometry(g.rangeStartDay, dayNumber(QString::fromLatin1(start)),
-                               dayNumber(QString::fromLatin1(end)), g.px);
+            return barGeometry(g.rangeStart, Day::fromIso(QString::fromLatin1(start)),
+                               Day::fromIso(QString::fromLatin1(end)), g.px);
         };
         QCOMPARE(model.row(model.rowOf(RowKind::Task, u"a1"_s)).baseline,
                  span("2026-10-05", "2026-10-09"));
@@ -348,7 +349,7 @@ private slots:
         QCOMPARE(model.row(model.rowOf(RowKind::Phase, u"A"_s)).baseline,
                  span("2026-10-05", "2026-10-16"));
         QCOMPARE(model.row(model.rowOf(RowKind::Milestone, u"m1"_s)).baseline->x,
-                 milestoneCentre(g.rangeStartDay, dayNumber(u"2026-10-23"_s), g.px));
+                 milestoneCentre(g.rangeStart, "2026-10-23"_day, g.px));
 
         setBaselineShown(document, false);
         model.rebuild(document, layoutMode(1440), ZoomLevel::Week, chartToday);
@@ -372,11 +373,11 @@ private slots:
         PlannerModel model = built(before);
         ProjectDocument dragged = before;
         if (id == "m1"_L1) {
-            dragged.milestones[0].date = u"2026-10-06"_s;
+            dragged.milestones[0].date = "2026-10-06"_day;
             model.updateMilestone(dragged, model.rowOf(RowKind::Milestone, id));
         } else {
-            dragged.tasks[1].startDate = u"2026-10-14"_s;
-            dragged.tasks[1].endDate = u"2026-10-18"_s;
+            dragged.tasks[1].startDate = "2026-10-14"_day;
+            dragged.tasks[1].endDate = "2026-10-18"_day;
             model.updateTask(dragged, model.rowOf(RowKind::Task, id));
         }
         model.rebuild(before, layoutMode(1440), ZoomLevel::Week, chartToday);

@@ -134,7 +134,7 @@ private slots:
         ProjectCalendar calendar;
         calendar.durationUnit = DurationUnit::Workdays;
         calendar.closures = {
-            {u"Bouwvak 2027"_s, Day::fromIso(u"2027-07-19"_s), Day::fromIso(u"2027-08-06"_s)}};
+            {u"Bouwvak 2027"_s, "2027-07-19"_day, "2027-08-06"_day}};
         document.calendar = calendar;
         const WorkCalendar work(calendar);
         Task task;
@@ -152,8 +152,8 @@ private slots:
     void rowCells()
     {
         Task task;
-        task.startDate = u"2026-10-12"_s;
-        task.endDate = u"2026-10-20"_s;
+        task.startDate = "2026-10-12"_day;
+        task.endDate = "2026-10-20"_day;
         task.progress = 35;
         task.status = TaskStatus::InProgress;
         const RowCells cells = taskCells(task, WorkCalendar());
@@ -166,7 +166,7 @@ private slots:
         QCOMPARE(taskDisplayName(task), u"Naamloze taak"_s);
 
         const RowCells milestone =
-            milestoneCells({QString(), u"Oplevering"_s, u"2026-12-22"_s, QString()});
+            milestoneCells({QString(), u"Oplevering"_s, "2026-12-22"_day, QString()});
         QCOMPARE(milestone.status, u"Mijlpaal"_s);
         QCOMPARE(milestone.start, u"22-12"_s);
         QVERIFY(milestone.end.isEmpty() && milestone.duration.isEmpty() &&
@@ -177,7 +177,7 @@ private slots:
         const RowCells empty = phaseCells(std::nullopt, WorkCalendar());
         QVERIFY(empty.start.isEmpty() && empty.dateLine.isEmpty() && empty.progress.isEmpty());
         const RowCells phase =
-            phaseCells(PhaseSummary{u"2026-09-21"_s, u"2026-10-20"_s, 41}, WorkCalendar());
+            phaseCells(PhaseSummary{"2026-09-21"_day, "2026-10-20"_day, 41}, WorkCalendar());
         QCOMPARE(phase.status, QString());
         QCOMPARE(phase.duration, u"30 d"_s);
         QCOMPARE(phase.progress, u"41%"_s);
@@ -270,9 +270,9 @@ private slots:
         }
         takeBaseline(document, Day::fromIso(chartToday));
         setBaselineShown(document, shown);
-        document.tasks[0].endDate = u"2026-10-12"_s;
-        document.tasks[1].endDate = u"2026-10-14"_s;
-        document.milestones[0].date = u"2026-10-26"_s;
+        document.tasks[0].endDate = "2026-10-12"_day;
+        document.tasks[1].endDate = "2026-10-14"_day;
+        document.milestones[0].date = "2026-10-26"_day;
         QCOMPARE(
             wendra::tooltipText(document, {subject, record}, false, WorkCalendar::of(document)),
             expected);

@@ -407,8 +407,8 @@ private slots:
         ProjectDocument document = sampleProject();
         Task twin = document.tasks[6]; // Beton storten
         twin.name = u"Beton storten (kopie)"_s;
-        twin.startDate = u"2026-11-02"_s;
-        twin.endDate = u"2026-11-04"_s;
+        twin.startDate = "2026-11-02"_day;
+        twin.endDate = "2026-11-04"_day;
         document.tasks.append(twin);
         planner.state.loadDocument(document, std::nullopt, false, SaveStatus::Saved);
         const PlannerGeometry &geometry = *planner.view.plannerGeometry();

@@ -26,7 +26,7 @@ inline ProjectDocument planFixture(int days, const QList<int> &tasksPerPhase, in
 {
     ProjectDocument document;
     document.project.name = u"Proef"_s;
-    document.project.startDate = u"2026-09-01"_s;
+    document.project.startDate = "2026-09-01"_day;
     // The visible range runs from two days before the start to five days after the end.
     document.project.endDate = addDays(document.project.startDate, days - 8);
     for (int p = 0; p < tasksPerPhase.size(); ++p) {

@@ -86,8 +86,8 @@ Task taskOf(const QString &phaseId, const QString &name, double order)
     task.id = name;
     task.phaseId = phaseId;
     task.name = name;
-    task.startDate = u"2026-09-01"_s;
-    task.endDate = u"2026-09-01"_s;
+    task.startDate = "2026-09-01"_day;
+    task.endDate = "2026-09-01"_day;
     task.order = order;
     return task;
 }
@@ -154,7 +154,7 @@ void TestCsvExport::emptyPlan()
     ProjectDocument document = documentWithPhases();
     QCOMPARE(csvText(document), QChar(0xFEFF) + header);
     // Milestones and links are not part of the table.
-    document.milestones.append({u"m"_s, u"Oplevering"_s, u"2026-12-01"_s, {}});
+    document.milestones.append({u"m"_s, u"Oplevering"_s, "2026-12-01"_day, {}});
     QCOMPARE(csvText(document), QChar(0xFEFF) + header);
 }
 
@@ -179,13 +179,13 @@ void TestCsvExport::workdaysColumn()
     QFETCH(QString, expected);
     ProjectDocument document = documentWithPhases();
     Task task = taskOf(u"b"_s, u"Metselen"_s, 1);
-    task.startDate = u"2027-04-19"_s;
-    task.endDate = u"2027-05-07"_s; // 15 weekdays less Koningsdag, Hemelvaartsdag and 7 May
+    task.startDate = "2027-04-19"_day;
+    task.endDate = "2027-05-07"_day; // 15 weekdays less Koningsdag, Hemelvaartsdag and 7 May
     document.tasks.append(task);
     if (calendar) {
         ProjectCalendar projectCalendar;
         projectCalendar.closures = {
-            {u"Brug"_s, Day::fromIso(u"2027-05-07"_s), Day::fromIso(u"2027-05-07"_s)}};
+            {u"Brug"_s, "2027-05-07"_day, "2027-05-07"_day}};
         if (workdays)
             projectCalendar.durationUnit = DurationUnit::Workdays;
         document.calendar = projectCalendar;
@@ -372,10 +372,10 @@ void TestCsvExport::baselineColumns()
     document.tasks = {taskOf(u"b"_s, u"later"_s, 1), taskOf(u"b"_s, u"earlier"_s, 2),
                       taskOf(u"b"_s, u"same"_s, 3)};
     const QString without = csvText(document);
-    takeBaseline(document, Day::fromIso(u"2026-08-20"_s));
-    document.tasks[0].endDate = u"2026-09-04"_s;
-    document.tasks[1].startDate = u"2026-08-28"_s;
-    document.tasks[1].endDate = u"2026-08-30"_s;
+    takeBaseline(document, "2026-08-20"_day);
+    document.tasks[0].endDate = "2026-09-04"_day;
+    document.tasks[1].startDate = "2026-08-28"_day;
+    document.tasks[1].endDate = "2026-08-30"_day;
     document.tasks.append(taskOf(u"b"_s, u"new"_s, 4));
 
     const std::optional<QList<QStringList>> rows = readCsv(csvText(document).mid(1));
@@ -392,7 +392,7 @@ void TestCsvExport::baselineColumns()
     removeBaseline(document);
     document.tasks.removeLast();
     document.tasks[0].endDate = document.tasks[1].startDate = document.tasks[1].endDate =
-        u"2026-09-01"_s;
+        "2026-09-01"_day;
     QCOMPARE(csvText(document), without);
 }
 

@@ -130,8 +130,8 @@ private slots:
         const QHash<QString, QList<Task>> byPhase = tasksInOrderByPhase(document);
         for (const Phase &phase : phasesInOrder(document)) {
             for (const Task &task : byPhase.value(phase.id)) {
-                if (task.partyId == party && Day::fromIso(task.startDate) <= window.last &&
-                    Day::fromIso(task.endDate) >= window.first)
+                if (task.partyId == party && task.startDate <= window.last &&
+                    task.endDate >= window.first)
                     expected << task.id;
             }
         }
@@ -155,7 +155,7 @@ private slots:
 
         QStringList milestones;
         for (const Milestone &milestone : document.milestones) {
-            const Day day = Day::fromIso(milestone.date);
+            const Day day = milestone.date;
             if (day >= window.first && day <= window.last)
                 milestones << milestone.id;
         }
@@ -179,7 +179,7 @@ private slots:
     {
         const ProjectDocument document = sampleWithParties();
         const Handout handout = handoutFor(document, *findParty(document, u"p2"_s),
-                                           weeksFrom(Day::fromIso(u"2030-01-07"_s), 2));
+                                           weeksFrom("2030-01-07"_day, 2));
         QVERIFY(handout.rows.isEmpty());
         QVERIFY(!handout.hasTasks());
         QCOMPARE(handoutCsvText(document, handout).count(u"\r\n"_s), 1); // the header alone
@@ -289,7 +289,7 @@ private slots:
         Task &first = document.tasks[0];
         first.name = u"Dak, goten; en \\ afvoer 👷 "_s + QString(u'x').repeated(200);
         first.notes = u"Eerste regel\nTweede regel, met komma"_s;
-        const QByteArray calendar = projectCalendar(document, Day::fromIso(u"2026-12-17"_s));
+        const QByteArray calendar = projectCalendar(document, "2026-12-17"_day);
         QVERIFY(calendar.startsWith("BEGIN:VCALENDAR\r\n"));
         QVERIFY(!calendar.contains("\n\n") && !calendar.contains(QByteArray("\r\r")));
         for (const QByteArray &line : calendar.split('\n'))
@@ -314,7 +314,7 @@ private slots:
     void reexportChangesOnlyTheMovedEvent()
     {
         ProjectDocument document = sampleWithParties();
-        const Day stamp = Day::fromIso(u"2026-12-17"_s);
+        const Day stamp = "2026-12-17"_day;
         const QList<QByteArray> before = projectCalendar(document, stamp).split('\n');
         QCOMPARE(projectCalendar(document, stamp).split('\n'), before);
         Task &moved = document.tasks[4];

@@ -73,7 +73,7 @@ private slots:
             return;
         }
         QCOMPARE(run.out, format == "ics"_L1
-                              ? handoutCalendar(m_document, handout, Day::fromIso(u"2000-01-01"_s))
+                              ? handoutCalendar(m_document, handout, "2000-01-01"_day)
                               : handoutCsvText(m_document, handout).toUtf8());
     }
 

@@ -67,7 +67,7 @@ private slots:
         QTemporaryDir dir;
         const ProjectDocument document = sampleWithParties();
         const Handout empty = handoutFor(document, document.parties.at(0),
-                                         weeksFrom(Day::fromIso(u"2031-03-03"_s), 3));
+                                         weeksFrom("2031-03-03"_day, 3));
         const QString path = dir.filePath(u"empty.pdf"_s);
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));

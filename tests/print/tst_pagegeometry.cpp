@@ -16,11 +16,11 @@ PrintPage chartPage(double dayWidth = 2)
     page.chartLeft = 50;
     page.chartWidth = 100;
     page.dayWidth = dayWidth;
-    page.rangeStart = u"2026-09-01"_s;
+    page.rangeStart = "2026-09-01"_day;
     page.dayStart = 10;
     page.dayCount = 50;
-    page.sliceStart = u"2026-09-11"_s;
-    page.sliceEnd = u"2026-10-30"_s;
+    page.sliceStart = "2026-09-11"_day;
+    page.sliceEnd = "2026-10-30"_day;
     return page;
 }
 
@@ -122,8 +122,8 @@ void TestPageGeometry::dependencyRoute()
     QFETCH(QString, successorStart);
     QFETCH(double, successorY);
     QFETCH(QList<QPointF>, route);
-    const DateSpan predecessor{u"2026-09-01"_s, predecessorEnd};
-    const DateSpan successor{successorStart, u"2026-12-31"_s};
+    const DateSpan predecessor{"2026-09-01"_day, predecessorEnd};
+    const DateSpan successor{successorStart, "2026-12-31"_day};
     const std::array<QPointF, 4> points = clampedDependencyRoute(
         chartPage(), PageBody{30, 80}, predecessor, predecessorY, successor, successorY);
     QCOMPARE(QList<QPointF>(points.begin(), points.end()), route);

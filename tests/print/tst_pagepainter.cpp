@@ -29,8 +29,8 @@ ProjectDocument fixture()
 {
     ProjectDocument document;
     document.project.name = u"Proef"_s;
-    document.project.startDate = u"2026-06-01"_s;
-    document.project.endDate = u"2026-07-31"_s;
+    document.project.startDate = "2026-06-01"_day;
+    document.project.endDate = "2026-07-31"_day;
     Phase phase;
     phase.id = u"f"_s;
     phase.name = u"Ruwbouw"_s;
@@ -213,8 +213,8 @@ void TestPagePainter::taskBarSpan()
 
     ProjectDocument document = fixture();
     document.tasks.append(task(u"t"_s, start, end));
-    const PrintPage p = page(u"2026-06-01"_s, 20, dayWidth, {{RowKind::Task, u"t"_s}});
-    PagePainter painter(document, layoutOf({p}), u"2000-01-01"_s);
+    const PrintPage p = page("2026-06-01"_day, 20, dayWidth, {{RowKind::Task, u"t"_s}});
+    PagePainter painter(document, layoutOf({p}), "2000-01-01"_day);
     const QImage image = renderPageImage(painter, p, dpi);
 
     // The middle of the bar, which is centred in its row.
@@ -245,12 +245,12 @@ void TestPagePainter::conflictingLinksAreDashed()
     QFETCH(QString, successorStart);
     QFETCH(bool, conflict);
     ProjectDocument document = fixture();
-    document.tasks.append(task(u"a"_s, u"2026-06-04"_s, u"2026-06-08"_s));
-    document.tasks.append(task(u"b"_s, successorStart, u"2026-06-12"_s));
+    document.tasks.append(task(u"a"_s, "2026-06-04"_day, "2026-06-08"_day));
+    document.tasks.append(task(u"b"_s, successorStart, "2026-06-12"_day));
     document.dependencies.append({u"ab"_s, u"a"_s, u"b"_s});
     const PrintPage p =
-        page(u"2026-06-01"_s, 20, 3, {{RowKind::Task, u"a"_s}, {RowKind::Task, u"b"_s}});
-    PagePainter painter(document, layoutOf({p}), u"2000-01-01"_s);
+        page("2026-06-01"_day, 20, 3, {{RowKind::Task, u"a"_s}, {RowKind::Task, u"b"_s}});
+    PagePainter painter(document, layoutOf({p}), "2000-01-01"_day);
     const QImage image = renderPageImage(painter, p, dpi);
     // The colour of delayed work, #a34545, also where the line's edges blend with the paper.
     const auto isDelayed = [](QRgb pixel) {
@@ -278,9 +278,9 @@ void TestPagePainter::conflictingLinksAreDashed()
 
 void TestPagePainter::missingRecordDrawsNothing()
 {
-    const PrintPage p = page(u"2026-06-01"_s, 20, 3,
+    const PrintPage p = page("2026-06-01"_day, 20, 3,
                              {{RowKind::Task, u"gone"_s}, {RowKind::Milestone, u"gone too"_s}});
-    PagePainter painter(fixture(), layoutOf({p}), u"2000-01-01"_s);
+    PagePainter painter(fixture(), layoutOf({p}), "2000-01-01"_day);
     const QImage image = renderPageImage(painter, p, dpi);
     // No name in the label cells and no mark in the chart.
     QCOMPARE(count(image, QRectF(margin, bodyTop, 80, 2 * rowHeight), isDark), 0);
@@ -303,7 +303,7 @@ void TestPagePainter::monthLines()
 
     // One row whose record is gone: the body, and nothing in it but the marks of the days.
     const PrintPage p = page(first, 20, 3, {{RowKind::Task, u"gone"_s}});
-    PagePainter painter(fixture(), layoutOf({p}), u"2000-01-01"_s);
+    PagePainter painter(fixture(), layoutOf({p}), "2000-01-01"_day);
     const QImage image = renderPageImage(painter, p, dpi);
     const auto isRule = [](QRgb pixel) {
         return qRed(pixel) < 235 && qAbs(qRed(pixel) - qBlue(pixel)) < 30;
@@ -349,11 +349,11 @@ void TestPagePainter::daysOffShaded()
     if (calendar) {
         ProjectCalendar projectCalendar;
         projectCalendar.closures = {
-            {u"Bouwvak"_s, Day::fromIso(u"2026-05-27"_s), Day::fromIso(u"2026-06-02"_s)}};
+            {u"Bouwvak"_s, "2026-05-27"_day, "2026-06-02"_day}};
         document.calendar = projectCalendar;
     }
-    const PrintPage p = page(u"2026-05-18"_s, 14, 5, {{RowKind::Task, u"gone"_s}});
-    PagePainter painter(document, layoutOf({p}), u"2020-01-01"_s);
+    const PrintPage p = page("2026-05-18"_day, 14, 5, {{RowKind::Task, u"gone"_s}});
+    PagePainter painter(document, layoutOf({p}), "2020-01-01"_day);
     const QImage image = renderPageImage(painter, p, dpi);
     const QRgb dayOff = colourTable::printDayOff;
     int shaded = 0;
@@ -374,7 +374,7 @@ void TestPagePainter::todayLineOnlyOnItsPage()
     // Two pages of ten days each from one range.
     QList<PrintPage> pages;
     for (int column = 0; column < 2; ++column) {
-        PrintPage p = page(u"2026-06-01"_s, 10, 3, {{RowKind::Task, u"gone"_s}});
+        PrintPage p = page("2026-06-01"_day, 10, 3, {{RowKind::Task, u"gone"_s}});
         p.dayStart = 10 * column;
         p.column = column;
         p.sliceStart = addDays(p.rangeStart, p.dayStart);
@@ -412,9 +412,9 @@ void TestPagePainter::logoOnlyWhereShown()
     QImage logo(40, 20, QImage::Format_RGB32);
     logo.fill(QColor(0, 200, 0));
     document.project.logo = pngDataUrl(logo);
-    PrintPage p = page(u"2026-06-01"_s, 20, 3, {});
+    PrintPage p = page("2026-06-01"_day, 20, 3, {});
     p.showLogo = showLogo;
-    PagePainter painter(document, layoutOf({p}), u"2000-01-01"_s);
+    PagePainter painter(document, layoutOf({p}), "2000-01-01"_day);
     const QImage image = renderPageImage(painter, p, dpi);
     // 12 mm high at the header's left end: 24 × 12 mm for a logo of 2 : 1.
     const int green = count(image, QRectF(margin, margin, 30, 16), isLogoGreen);
@@ -461,12 +461,12 @@ void TestPagePainter::legendLinesWhereThePageHoldsThem()
         party.color = QString::fromLatin1(colour);
         document.parties.append(party);
     }
-    PrintPage p = page(u"2026-06-01"_s, 20, 1, {});
+    PrintPage p = page("2026-06-01"_day, 20, 1, {});
     p.kind = legendSheet ? PageKind::Legend : PageKind::Plan;
     p.legendFirstLine = firstLine;
     p.legendLines = lines;
     p.legendHeight = 3 + 8.4 * lines;
-    PagePainter painter(document, layoutOf({p}), u"2000-01-01"_s);
+    PagePainter painter(document, layoutOf({p}), "2000-01-01"_day);
     const QImage image = renderPageImage(painter, p, dpi);
 
     const std::pair<double, bool (*)(QRgb)> swatches[] = {{greenTop, isLogoGreen},
@@ -504,12 +504,12 @@ void TestPagePainter::baselineBarUnderTheTask()
     QFETCH(double, width);
 
     ProjectDocument document = fixture();
-    document.tasks.append(task(u"t"_s, u"2026-06-03"_s, u"2026-06-05"_s));
-    takeBaseline(document, Day::fromIso(u"2026-05-20"_s));
+    document.tasks.append(task(u"t"_s, "2026-06-03"_day, "2026-06-05"_day));
+    takeBaseline(document, "2026-05-20"_day);
     setBaselineShown(document, shown);
-    document.tasks[0] = task(taskId, u"2026-06-08"_s, u"2026-06-12"_s);
-    const PrintPage p = page(u"2026-06-01"_s, 20, 3, {{RowKind::Task, taskId}});
-    PagePainter painter(document, layoutOf({p}), u"2000-01-01"_s);
+    document.tasks[0] = task(taskId, "2026-06-08"_day, "2026-06-12"_day);
+    const PrintPage p = page("2026-06-01"_day, 20, 3, {{RowKind::Task, taskId}});
+    PagePainter painter(document, layoutOf({p}), "2000-01-01"_day);
     const QImage image = renderPageImage(painter, p, dpi);
 
     // The thin bar (0.7 mm) lies 0.25 mm under the task's bar (3.2 mm, centred in the row):

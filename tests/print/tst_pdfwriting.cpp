@@ -152,7 +152,7 @@ private slots:
                 painter.drawImage(QRectF(10, 200, 30, 30), picture);
             }
             painter.end();
-            return canvas.finish(u"Plan 👷 Łódź"_s, u"N-1"_s, u"Wendra"_s, u"2026-12-17"_s);
+            return canvas.finish(u"Plan 👷 Łódź"_s, u"N-1"_s, u"Wendra"_s, "2026-12-17"_day);
         };
         const QByteArray bytes = draw();
         QCOMPARE(draw(), bytes);

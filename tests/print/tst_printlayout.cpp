@@ -218,7 +218,7 @@ void TestPrintLayout::pagesRunBandByBandThenSliceBySlice()
         QCOMPARE(page.column, expected[i][1]);
         QCOMPARE(page.dayStart, expected[i][2]);
         QCOMPARE(page.dayCount, expected[i][3]);
-        QCOMPARE(page.rangeStart, u"2026-08-30"_s);
+        QCOMPARE(page.rangeStart, "2026-08-30"_day);
         QCOMPARE(page.sliceStart, addDays(page.rangeStart, page.dayStart));
         QCOMPARE(page.sliceEnd, addDays(page.rangeStart, page.dayStart + page.dayCount - 1));
     }

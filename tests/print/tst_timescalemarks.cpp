@@ -98,7 +98,7 @@ void TestTimeScaleMarks::marks()
 
 void TestTimeScaleMarks::upperLineComesFirst()
 {
-    const QList<HeaderMark> marks = headerMarks(pageOf(u"2026-09-28"_s, 5, 4.0));
+    const QList<HeaderMark> marks = headerMarks(pageOf("2026-09-28"_day, 5, 4.0));
     QCOMPARE(marks.size(), 7);
     for (qsizetype i = 0; i < marks.size(); ++i)
         QCOMPARE(marks.at(i).level, i < 2 ? 0 : 1);
@@ -193,7 +193,7 @@ void TestTimeScaleMarks::clipToSlice()
     QFETCH(QString, end);
     QFETCH(QString, clipped);
     const std::optional<DateSpan> span =
-        wendra::clipToSlice(u"2026-08-30"_s, dayStart, dayCount, start, end);
+        wendra::clipToSlice("2026-08-30"_day, dayStart, dayCount, start, end);
     QCOMPARE(span ? span->start + QLatin1Char(' ') + span->end : QString(), clipped);
 }
 

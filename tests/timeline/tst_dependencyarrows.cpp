@@ -28,13 +28,13 @@ ProjectDocument fixture()
 {
     ProjectDocument document;
     document.phases = {{u"p1"_s, u"Ruwbouw"_s, 1, false}, {u"p2"_s, u"Afbouw"_s, 2, true}};
-    document.tasks = {taskOf(u"a"_s, u"p1"_s, 1, u"2026-09-01"_s, u"2026-09-04"_s),
-                      taskOf(u"b"_s, u"p1"_s, 2, u"2026-09-07"_s, u"2026-09-10"_s),
-                      taskOf(u"c"_s, u"p2"_s, 1, u"2026-09-05"_s, u"2026-09-08"_s)};
+    document.tasks = {taskOf(u"a"_s, u"p1"_s, 1, "2026-09-01"_day, "2026-09-04"_day),
+                      taskOf(u"b"_s, u"p1"_s, 2, "2026-09-07"_day, "2026-09-10"_day),
+                      taskOf(u"c"_s, u"p2"_s, 1, "2026-09-05"_day, "2026-09-08"_day)};
     return document;
 }
 
-const QString kRangeStart = u"2026-08-30"_s;
+const QString kRangeStart = "2026-08-30"_day;
 
 } // namespace
 
@@ -123,7 +123,7 @@ private slots:
         ProjectDocument document = sampleProject();
         for (Phase &phase : document.phases)
             phase.collapsed = phase.id == collapsedPhase;
-        const TimelineRange range = visibleRange(document, u"2030-01-01"_s);
+        const TimelineRange range = visibleRange(document, "2030-01-01"_day);
         const QList<DependencyLine> lines = dependencyLines(
             document, RowIndex(layoutRows(buildRows(document), false)), range.start, 20);
         QCOMPARE(lines.size(), count);

@@ -71,8 +71,8 @@ private slots:
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("end");
         QTest::addColumn<int>("dayCount");
-        const QString s = u"2026-09-01"_s;
-        const QString e = u"2026-12-22"_s;
+        const QString s = "2026-09-01"_day;
+        const QString e = "2026-12-22"_day;
         QTest::newRow("today far away") << s << e << "2030-01-01"
                                         << "2026-08-30"
                                         << "2026-12-27" << 120;
@@ -138,11 +138,11 @@ private slots:
     void todayComesFromTheClock()
     {
         qputenv("WENDRA_TODAY", "2026-08-20");
-        const TimelineRange range = visibleRange(projectFrom(u"2026-09-01"_s, u"2026-12-22"_s));
+        const TimelineRange range = visibleRange(projectFrom("2026-09-01"_day, "2026-12-22"_day));
         const HeaderBands bands =
-            headerBands(rangeOf(u"2026-08-19"_s, u"2026-08-21"_s), 20, ZoomLevel::Week);
+            headerBands(rangeOf("2026-08-19"_day, "2026-08-21"_day), 20, ZoomLevel::Week);
         qunsetenv("WENDRA_TODAY");
-        QCOMPARE(range.start, u"2026-08-19"_s);
+        QCOMPARE(range.start, "2026-08-19"_day);
         QCOMPARE(
             describe(bands.bottom),
             QStringList({"19|2026-08-19|0|20|", "20|2026-08-20|20|20|t", "21|2026-08-21|40|20|"}));
@@ -179,7 +179,7 @@ private slots:
         QFETCH(double, px);
         QFETCH(double, x);
         QFETCH(double, w);
-        const QString rangeStart = u"2026-08-30"_s;
+        const QString rangeStart = "2026-08-30"_day;
         QCOMPARE(barGeometry(rangeStart, spanStart, spanEnd, px), (BarSpan{x, w}));
         QCOMPARE(barGeometry(dayNumber(rangeStart), dayNumber(spanStart), dayNumber(spanEnd), px),
                  (BarSpan{x, w}));
@@ -188,8 +188,8 @@ private slots:
     void lastDayBarEndsAtTheRangeEnd()
     {
         const TimelineRange range =
-            visibleRange(projectFrom(u"2026-09-01"_s, u"2026-12-22"_s), u"2030-01-01"_s);
-        const BarSpan bar = barGeometry(range.start, u"2026-12-01"_s, range.end, 20);
+            visibleRange(projectFrom("2026-09-01"_day, "2026-12-22"_day), "2030-01-01"_day);
+        const BarSpan bar = barGeometry(range.start, "2026-12-01"_day, range.end, 20);
         QCOMPARE(bar.x + bar.w, range.dayCount * 20.0);
     }
 
@@ -207,7 +207,7 @@ private slots:
         QFETCH(QString, date);
         QFETCH(double, px);
         QFETCH(double, centre);
-        const QString rangeStart = u"2026-08-30"_s;
+        const QString rangeStart = "2026-08-30"_day;
         QCOMPARE(milestoneCentre(rangeStart, date, px), centre);
         QCOMPARE(milestoneCentre(dayNumber(rangeStart), dayNumber(date), px), centre);
     }
@@ -353,13 +353,14 @@ private slots:
         QFETCH(int, delta);
         QFETCH(QString, start);
         QFETCH(QString, end);
-        QCOMPARE(dragRange(u"2026-09-01"_s, u"2026-09-11"_s, mode, delta), (TaskSpan{start, end}));
+        QCOMPARE(dragRange("2026-09-01"_day, "2026-09-11"_day, mode, delta),
+                 (TaskSpan{start, end}));
     }
 
     void dragOverLeapDay()
     {
-        QCOMPARE(dragRange(u"2028-02-27"_s, u"2028-02-28"_s, DragMode::Move, 2),
-                 (TaskSpan{u"2028-02-29"_s, u"2028-03-01"_s}));
+        QCOMPARE(dragRange("2028-02-27"_day, "2028-02-28"_day, DragMode::Move, 2),
+                 (TaskSpan{"2028-02-29"_day, "2028-03-01"_day}));
     }
 };
 

@@ -62,7 +62,7 @@ ProjectDocument plan(int tasks, int days)
 {
     ProjectDocument document;
     document.project.name = u"Proef"_s;
-    document.project.startDate = u"2026-01-05"_s;
+    document.project.startDate = "2026-01-05"_day;
     document.project.endDate = addDays(document.project.startDate, days - 1);
     for (int p = 0; p < 10; ++p) {
         Phase phase;

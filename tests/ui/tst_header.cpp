@@ -80,7 +80,7 @@ private slots:
             else if (detail == "address"_L1)
                 project.address = u"Sneek"_s;
             else if (detail == "end"_L1)
-                project.endDate = u"2027-01-31"_s;
+                project.endDate = "2027-01-31"_day;
             else
                 project.logo.clear();
         });

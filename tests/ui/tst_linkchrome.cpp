@@ -25,7 +25,7 @@ private slots:
             app.state.commit([id](ProjectDocument &document) {
                 for (Task &task : document.tasks) {
                     if (task.id == id)
-                        task.startDate = u"2026-09-01"_s;
+                        task.startDate = "2026-09-01"_day;
                 }
             });
         };
@@ -108,7 +108,7 @@ private slots:
         QVERIFY(!box->isChecked()); // off by default
         box->setChecked(follow);
         // Beton storten ends three days later.
-        app.field<DateField>(u"task-end"_s)->setValue(u"2026-10-23"_s);
+        app.field<DateField>(u"task-end"_s)->setValue("2026-10-23"_day);
         app.click(msg(MessageKey::saveAction));
         QCOMPARE(app.task(u"Muren"_s)->startDate, wallsStart);
         QCOMPARE(app.toast(), toast);
@@ -116,8 +116,8 @@ private slots:
         // One undo step for the task and its followers.
         app.focusPlanner();
         app.key(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(app.task(u"Muren"_s)->startDate, u"2026-10-19"_s);
-        QCOMPARE(app.task(u"Beton storten"_s)->endDate, u"2026-10-20"_s);
+        QCOMPARE(app.task(u"Muren"_s)->startDate, "2026-10-19"_day);
+        QCOMPARE(app.task(u"Beton storten"_s)->endDate, "2026-10-20"_day);
         app.state.setMovesSuccessors(false);
     }
 };

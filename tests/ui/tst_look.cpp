@@ -326,7 +326,7 @@ private slots:
         w.openNewTaskEditor();
         auto *start = w.shown<DateField>(u"task-start"_s);
         QVERIFY(start);
-        QCOMPARE(start->value(), u"2026-10-01"_s);
+        QCOMPARE(start->value(), "2026-10-01"_day);
         auto *button = start->findChild<QToolButton *>(u"date-button"_s);
         QVERIFY(button);
         QVERIFY(!button->icon().isNull());
@@ -395,7 +395,7 @@ private slots:
     // Day labels such as "ma 14" fit their 36 px cells, also in the bold of today.
     void dayLabelsFitTheirCells()
     {
-        const TimelineRange august{u"2026-08-01"_s, u"2026-08-31"_s, 31};
+        const TimelineRange august{"2026-08-01"_day, "2026-08-31"_day, 31};
         const double px = pixelsPerDay(ZoomLevel::Day);
         const HeaderBands bands = headerBands(august, px, ZoomLevel::Day);
         QCOMPARE(bands.bottom.size(), 31);

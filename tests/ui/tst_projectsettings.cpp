@@ -52,7 +52,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), app.field<QLineEdit>(u"project-name"_s));
         QCOMPARE(app.field<QLineEdit>(u"project-name"_s)->text(), u"Voorbeeld bouwproject"_s);
         QCOMPARE(app.field<QLineEdit>(u"project-number"_s)->text(), u"SB-2026-014"_s);
-        QCOMPARE(app.field<DateField>(u"project-end"_s)->value(), u"2026-12-22"_s);
+        QCOMPARE(app.field<DateField>(u"project-end"_s)->value(), "2026-12-22"_day);
         QCOMPARE(app.errorLine(), QString());
         auto *preview = app.field<QLabel>(u"logo-preview"_s);
         QCOMPARE(preview->size(), QSize(180, 72));
@@ -242,8 +242,8 @@ private slots:
         app.typeInto(app.field<DateField>(u"closure-last"_s)->edit(), u"08-01-2027"_s);
         QTest::mouseClick(store, Qt::LeftButton);
         QCOMPARE(app.state.file().calendar->closures,
-                 (QList<Closure>{{u"Kerstreces"_s, Day::fromIso(u"2026-12-21"_s),
-                                  Day::fromIso(u"2027-01-08"_s)}}));
+                 (QList<Closure>{{u"Kerstreces"_s, "2026-12-21"_day,
+                                  "2027-01-08"_day}}));
         QCOMPARE(app.field<QLineEdit>(u"closure-name"_s)->text(), QString());
 
         // The new row shows once the event loop has turned.
@@ -253,7 +253,7 @@ private slots:
         app.typeInto(app.field<DateField>(u"closure-last"_s)->edit(), u"06-01-2027"_s);
         QTest::mouseClick(store, Qt::LeftButton);
         QCOMPARE(app.state.file().calendar->closures.size(), 1);
-        QCOMPARE(app.state.file().calendar->closures[0].last.iso(), u"2027-01-06"_s);
+        QCOMPARE(app.state.file().calendar->closures[0].last.iso(), "2027-01-06"_day);
 
         app.field<QComboBox>(u"calendar-duration-unit"_s)->setCurrentIndex(1);
         QCOMPARE(app.state.file().calendar->durationUnit, DurationUnit::Workdays);

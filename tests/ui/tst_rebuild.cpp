@@ -38,7 +38,7 @@ private slots:
         PlannerView *planner = app.chrome.planner();
         QScrollBar *vertical = planner->verticalScrollBar();
         QScrollBar *horizontal = planner->horizontalScrollBar();
-        planner->scrollToDate(u"2026-12-08"_s);
+        planner->scrollToDate("2026-12-08"_day);
         vertical->setValue(vertical->maximum());
         QVERIFY(vertical->value() > 0);
         const int left = horizontal->value();

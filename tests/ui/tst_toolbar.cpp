@@ -162,7 +162,7 @@ private slots:
         QCOMPARE(app.window.width(), 1440);
         if (baseline)
             app.state.commit(
-                [](ProjectDocument &d) { takeBaseline(d, Day::fromIso(u"2026-09-01"_s)); });
+                [](ProjectDocument &d) { takeBaseline(d, "2026-09-01"_day); });
         app.state.setFilePath(QDir(app.appData.path()).filePath(name));
         SaveStatusLabel *status = app.chrome.toolbar()->saveStatus();
         QPushButton *log = app.button(msg(MessageKey::log));
@@ -225,7 +225,7 @@ private slots:
     {
         App app;
         PlannerView *planner = app.chrome.planner();
-        planner->scrollToDate(u"2026-09-21"_s); // reachable at day and week zoom
+        planner->scrollToDate("2026-09-21"_day); // reachable at day and week zoom
         const std::optional<IsoDate> first = planner->firstVisibleDate();
         QVERIFY(first);
         app.click(msg(MessageKey::zoomDay));

@@ -16,15 +16,15 @@ bool sameRow(const Task &a, const Task &b)
     return a.id == b.id && a.phaseId == b.phaseId && a.order == b.order;
 }
 
-DaySpan daysOf(std::pair<qint64, qint64> days)
+DaySpan daysOf(const Task &task)
 {
-    return {Day(days.first), Day(days.second)};
+    return {task.startDate, task.endDate};
 }
 
 } // namespace
 
 void PlannerModel::rebuild(const ProjectDocument &document, const LayoutMode &layout,
-                           ZoomLevel zoom, const IsoDate &today)
+                           ZoomLevel zoom, Day today)
 {
     const TimelineRange range = visibleRange(document, today);
     if (const auto changed = changedTasks(document, layout, zoom, today, range)) {
@@ -40,17 +40,11 @@ void PlannerModel::rebuild(const ProjectDocument &document, const LayoutMode &la
     g.px = pixelsPerDay(zoom);
     g.rangeStart = range.start;
     g.rangeEnd = range.end;
-    g.rangeStartDay = dayNumber(range.start);
     g.dayCount = range.dayCount;
     g.rows = layoutRows(buildRows(document), layout.dates);
     g.index.reindex(g.rows);
     g.bodyHeight = rowsHeight(g.rows);
 
-    m_taskDays.resize(document.tasks.size());
-    for (qsizetype i = 0; i < document.tasks.size(); ++i) {
-        const Task &task = document.tasks[i];
-        m_taskDays[i] = {dayNumber(task.startDate), dayNumber(task.endDate)};
-    }
     placeRecords(document);
     summarisePhases(document);
 
@@ -67,7 +61,7 @@ void PlannerModel::rebuild(const ProjectDocument &document, const LayoutMode &la
         m_monthStarts = wendra::monthStarts(range, g.px);
         m_bandsKey = std::move(bandsKey);
     }
-    const qint64 todayIndex = dayNumber(today) - g.rangeStartDay;
+    const qint64 todayIndex = today - g.rangeStart;
     m_todayIndex = todayIndex >= 0 && todayIndex < g.dayCount ? std::optional<int>(int(todayIndex))
                                                               : std::nullopt;
     buildLines(document);
@@ -80,7 +74,7 @@ void PlannerModel::rebuild(const ProjectDocument &document, const LayoutMode &la
 
 std::optional<QList<qsizetype>> PlannerModel::changedTasks(const ProjectDocument &document,
                                                            const LayoutMode &layout, ZoomLevel zoom,
-                                                           const IsoDate &today,
+                                                           Day today,
                                                            const TimelineRange &range) const
 {
     // Phases, milestones and dependencies decide rows and arrows; the range places every bar.
@@ -105,12 +99,11 @@ std::optional<QList<qsizetype>> PlannerModel::changedTasks(const ProjectDocument
     return changed;
 }
 
-PlannerModel::DayOffEnds PlannerModel::dayOffEnds(qsizetype record) const
+PlannerModel::DayOffEnds PlannerModel::dayOffEnds(const Task &task) const
 {
     if (!m_marksDaysOff)
         return {};
-    const auto [start, end] = m_taskDays[record];
-    return {!m_daysOff.isWorkingDay(Day(start)), !m_daysOff.isWorkingDay(Day(end))};
+    return {!m_daysOff.isWorkingDay(task.startDate), !m_daysOff.isWorkingDay(task.endDate)};
 }
 
 qsizetype PlannerModel::rowOf(RowKind kind, const QString &id) const
@@ -131,24 +124,22 @@ void PlannerModel::placeRecords(const ProjectDocument &document)
         const PlannerRow &place = g.rows.at(row);
         RowModel &model = m_rows[row];
         if (place.kind == RowKind::Task) {
-            const auto [start, end] = m_taskDays[place.record];
-            model.bar = barGeometry(g.rangeStartDay, start, end, g.px);
+            const Task &task = document.tasks[place.record];
+            model.bar = barGeometry(g.rangeStart, task.startDate, task.endDate, g.px);
             model.hasBar = true;
             m_taskRows[place.record] = row;
             if (baseline) {
                 if (const auto span = baselineSpan(*baseline, place.id))
-                    model.baseline = barGeometry(g.rangeStartDay, span->start.number(),
-                                                 span->end.number(), g.px);
+                    model.baseline = barGeometry(g.rangeStart, span->start, span->end, g.px);
             }
         } else if (place.kind == RowKind::Milestone) {
-            model.bar.x = milestoneCentre(g.rangeStartDay,
-                                          dayNumber(document.milestones[place.record].date), g.px);
+            model.bar.x =
+                milestoneCentre(g.rangeStart, document.milestones[place.record].date, g.px);
             model.hasBar = true;
             if (baseline) {
                 const auto day = baseline->milestones.constFind(place.id);
                 if (day != baseline->milestones.cend())
-                    model.baseline =
-                        BarSpan{milestoneCentre(g.rangeStartDay, day->number(), g.px), 0};
+                    model.baseline = BarSpan{milestoneCentre(g.rangeStart, *day, g.px), 0};
             }
         }
     }
@@ -179,14 +170,12 @@ void PlannerModel::summarisePhase(const ProjectDocument &document, qsizetype pha
 {
     RowModel &model = m_rows[phaseRow];
     PhaseSummaryBuilder builder;
-    for (qsizetype index : std::as_const(model.related)) {
-        const auto [start, end] = m_taskDays[index];
-        builder.add(document.tasks[index], start, end);
-    }
+    for (qsizetype index : std::as_const(model.related))
+        builder.add(document.tasks[index]);
     model.summary = builder.summary();
     model.hasBar = model.summary.has_value();
     if (model.summary) {
-        model.bar = barGeometry(m_geometry.rangeStartDay, builder.startDay(), builder.endDay(),
+        model.bar = barGeometry(m_geometry.rangeStart, model.summary->start, model.summary->end,
                                 m_geometry.px);
     }
     model.baseline.reset();
@@ -201,8 +190,7 @@ void PlannerModel::summarisePhase(const ProjectDocument &document, qsizetype pha
                         : *entry;
     }
     if (span)
-        model.baseline = barGeometry(m_geometry.rangeStartDay, span->start.number(),
-                                     span->end.number(), m_geometry.px);
+        model.baseline = barGeometry(m_geometry.rangeStart, span->start, span->end, m_geometry.px);
 }
 
 void PlannerModel::buildLines(const ProjectDocument &document)
@@ -219,14 +207,15 @@ void PlannerModel::buildLines(const ProjectDocument &document)
         if (to != from)
             m_rows[to].related.append(m_lines.size());
         const std::pair<qsizetype, qsizetype> tasks{g.rows[from].record, g.rows[to].record};
-        m_lines.append({dependency.id, lineEnds(tasks), lineConflict(tasks)});
+        m_lines.append({dependency.id, lineEnds(document, tasks), lineConflict(document, tasks)});
         m_lineTasks.append(tasks);
     }
 }
 
-bool PlannerModel::lineConflict(std::pair<qsizetype, qsizetype> tasks) const
+bool PlannerModel::lineConflict(const ProjectDocument &document,
+                                std::pair<qsizetype, qsizetype> tasks) const
 {
-    return isConflict(daysOf(m_taskDays.at(tasks.first)), daysOf(m_taskDays.at(tasks.second)));
+    return isConflict(daysOf(document.tasks[tasks.first]), daysOf(document.tasks[tasks.second]));
 }
 
 qsizetype PlannerModel::conflictingPredecessor(qsizetype taskRow) const
@@ -239,12 +228,14 @@ qsizetype PlannerModel::conflictingPredecessor(qsizetype taskRow) const
     return -1;
 }
 
-DependencyEnds PlannerModel::lineEnds(std::pair<qsizetype, qsizetype> tasks) const
+DependencyEnds PlannerModel::lineEnds(const ProjectDocument &document,
+                                      std::pair<qsizetype, qsizetype> tasks) const
 {
     const PlannerGeometry &g = m_geometry;
-    return dependencyEnds(g.rows.at(m_taskRows.at(tasks.first)), m_taskDays.at(tasks.first).second,
-                          g.rows.at(m_taskRows.at(tasks.second)), m_taskDays.at(tasks.second).first,
-                          g.rangeStartDay, g.px);
+    return dependencyEnds(g.rows.at(m_taskRows.at(tasks.first)),
+                          document.tasks[tasks.first].endDate,
+                          g.rows.at(m_taskRows.at(tasks.second)),
+                          document.tasks[tasks.second].startDate, g.rangeStart, g.px);
 }
 
 void PlannerModel::updateTask(const ProjectDocument &document, qsizetype taskRow)
@@ -276,16 +267,14 @@ void PlannerModel::updateTaskRecord(const ProjectDocument &document, qsizetype r
 qsizetype PlannerModel::placeTask(const ProjectDocument &document, qsizetype record)
 {
     const Task &task = document.tasks[record];
-    const std::pair<qint64, qint64> days{dayNumber(task.startDate), dayNumber(task.endDate)};
-    m_taskDays[record] = days;
     const qsizetype taskRow = m_taskRows[record];
     if (taskRow >= 0) {
         RowModel &model = m_rows[taskRow];
-        model.bar = barGeometry(m_geometry.rangeStartDay, days.first, days.second, m_geometry.px);
+        model.bar = barGeometry(m_geometry.rangeStart, task.startDate, task.endDate, m_geometry.px);
         // Only the arrows that touch the task can have changed.
         for (qsizetype line : std::as_const(model.related)) {
-            m_lines[line].ends = lineEnds(m_lineTasks[line]);
-            m_lines[line].conflict = lineConflict(m_lineTasks[line]);
+            m_lines[line].ends = lineEnds(document, m_lineTasks[line]);
+            m_lines[line].conflict = lineConflict(document, m_lineTasks[line]);
         }
     }
     return rowOf(RowKind::Phase, task.phaseId);
@@ -296,9 +285,9 @@ void PlannerModel::updateMilestone(const ProjectDocument &document, qsizetype mi
     // Milestone rows go by date, so the next build must place them anew.
     m_built = false;
     RowModel &model = m_rows[milestoneRow];
-    model.bar.x = milestoneCentre(
-        m_geometry.rangeStartDay,
-        dayNumber(document.milestones[m_geometry.rows[milestoneRow].record].date), m_geometry.px);
+    model.bar.x = milestoneCentre(m_geometry.rangeStart,
+                                  document.milestones[m_geometry.rows[milestoneRow].record].date,
+                                  m_geometry.px);
 }
 
 } // namespace wendra

@@ -23,9 +23,8 @@ namespace wendra {
 // from the left edge of the time area (day 0), vertical ones from the top of the first row.
 struct PlannerGeometry
 {
-    IsoDate rangeStart;
-    IsoDate rangeEnd;
-    qint64 rangeStartDay = 0;
+    Day rangeStart;
+    Day rangeEnd;
     int dayCount = 1;
     double px = 20;
     LayoutMode layout;
@@ -63,7 +62,7 @@ public:
     // phases' summaries and their arrows are updated; anything else builds the model anew.
     // Both ways give the same model.
     void rebuild(const ProjectDocument &document, const LayoutMode &layout, ZoomLevel zoom,
-                 const IsoDate &today);
+                 Day today);
 
     const PlannerGeometry &geometry() const { return m_geometry; }
     const RowModel &row(qsizetype row) const { return m_rows[row]; }
@@ -84,7 +83,7 @@ public:
         bool start = false;
         bool end = false;
     };
-    DayOffEnds dayOffEnds(qsizetype record) const;
+    DayOffEnds dayOffEnds(const Task &task) const;
     // Today's day index when today lies inside the range.
     std::optional<int> todayIndex() const { return m_todayIndex; }
     const QList<DependencyLine> &lines() const { return m_lines; }
@@ -107,8 +106,7 @@ private:
     // The tasks to update in place, or nothing when the model must be built anew.
     std::optional<QList<qsizetype>> changedTasks(const ProjectDocument &document,
                                                  const LayoutMode &layout, ZoomLevel zoom,
-                                                 const IsoDate &today,
-                                                 const TimelineRange &range) const;
+                                                 Day today, const TimelineRange &range) const;
     void updateTaskRecord(const ProjectDocument &document, qsizetype record);
     // Places the task's bar and its arrows anew; the row of its phase, which still needs its
     // summary, or -1.
@@ -118,15 +116,14 @@ private:
     void summarisePhase(const ProjectDocument &document, qsizetype phaseRow);
     void buildLines(const ProjectDocument &document);
     // The arrow between two shown tasks, by document index.
-    DependencyEnds lineEnds(std::pair<qsizetype, qsizetype> tasks) const;
-    bool lineConflict(std::pair<qsizetype, qsizetype> tasks) const;
+    DependencyEnds lineEnds(const ProjectDocument &document,
+                            std::pair<qsizetype, qsizetype> tasks) const;
+    bool lineConflict(const ProjectDocument &document, std::pair<qsizetype, qsizetype> tasks) const;
 
     PlannerGeometry m_geometry;
     QList<RowModel> m_rows;
-    // Every task's first and last day number, by document index: parsed once per rebuild.
-    QList<std::pair<qint64, qint64>> m_taskDays;
     // What the header and the time background depend on, to skip their rebuild when unchanged.
-    std::tuple<TimelineRange, double, ZoomLevel, IsoDate> m_bandsKey;
+    std::tuple<TimelineRange, double, ZoomLevel, Day> m_bandsKey;
     HeaderBands m_bands;
     QList<BarSpan> m_weekends;
     QList<double> m_monthStarts;
@@ -144,7 +141,7 @@ private:
     // lists share their storage with the document's, so keeping them costs little and
     // comparing them costs what changed since.
     ProjectDocument m_source;
-    std::tuple<LayoutMode, ZoomLevel, IsoDate, TimelineRange> m_sourceKey;
+    std::tuple<LayoutMode, ZoomLevel, Day, TimelineRange> m_sourceKey;
     bool m_built = false;
     // Tasks moved by a drag since the last build: they may differ from m_source's although
     // the document handed to the next build does not (a drag given up).

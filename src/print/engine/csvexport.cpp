@@ -67,16 +67,15 @@ void appendTaskRow(QString &out, const Task &task, const QString &phaseName,
     QStringList row = {csvUserText(task.name),
                        csvUserText(phaseName),
                        csvUserText(partyName),
-                       task.startDate,
-                       task.endDate,
+                       task.startDate.iso(),
+                       task.endDate.iso(),
                        QString::number(inclusiveDays(task.startDate, task.endDate)),
                        statusLabel(task.status),
                        priorityLabel(task.priority),
                        QString::number(task.progress),
                        csvUserText(task.notes)};
     if (calendar.countsWorkdays())
-        row.insert(6, QString::number(calendar.workingDaysBetween(Day::fromIso(task.startDate),
-                                                                  Day::fromIso(task.endDate))));
+        row.insert(6, QString::number(calendar.workingDaysBetween(task.startDate, task.endDate)));
     if (baseline) {
         // Plain numbers (with an ASCII minus) that spreadsheets read as numbers; empty for a
         // task added after the baseline.

@@ -28,11 +28,11 @@ HandoutWindow wholeProjectWindow(const ProjectDocument &document)
         last = last ? std::max(*last, to) : to;
     };
     for (const Task &task : document.tasks)
-        include(Day::fromIso(task.startDate), Day::fromIso(task.endDate));
+        include(task.startDate, task.endDate);
     for (const Milestone &milestone : document.milestones)
-        include(Day::fromIso(milestone.date), Day::fromIso(milestone.date));
+        include(milestone.date, milestone.date);
     if (!first)
-        include(Day::fromIso(document.project.startDate), Day::fromIso(document.project.endDate));
+        include(document.project.startDate, document.project.endDate);
     return {*first, std::max(*first, *last), true};
 }
 
@@ -66,8 +66,8 @@ Handout handoutFor(const ProjectDocument &document, const Party &party, const Ha
     QSet<QString> shown; // preceding tasks already in the handout
     for (const Phase &phase : phasesInOrder(document)) {
         for (const Task &task : byPhase.value(phase.id)) {
-            if (task.partyId != party.id || Day::fromIso(task.startDate) > window.last ||
-                Day::fromIso(task.endDate) < window.first)
+            if (task.partyId != party.id || task.startDate > window.last ||
+                task.endDate < window.first)
                 continue;
             const QString before = predecessors.value(task.id);
             const auto preceding = taskIndex.constFind(before);
@@ -87,13 +87,12 @@ Handout handoutFor(const ProjectDocument &document, const Party &party, const Ha
 
     QList<qsizetype> milestones;
     for (qsizetype i = 0; i < document.milestones.size(); ++i) {
-        const Day day = Day::fromIso(document.milestones.at(i).date);
+        const Day day = document.milestones.at(i).date;
         if (day >= window.first && day <= window.last)
             milestones.append(i);
     }
     std::stable_sort(milestones.begin(), milestones.end(), [&document](qsizetype a, qsizetype b) {
-        return Day::fromIso(document.milestones.at(a).date) <
-               Day::fromIso(document.milestones.at(b).date);
+        return document.milestones.at(a).date < document.milestones.at(b).date;
     });
     for (const qsizetype i : milestones)
         handout.rows.append({HandoutRow::Kind::Milestone, i, {}, {}});

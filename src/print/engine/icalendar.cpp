@@ -84,14 +84,13 @@ Event taskEvent(const ProjectDocument &document, const Task &task, const QString
         details << msg(MessageKey::party) + u": "_s + partyDisplayName(*party);
     if (!task.notes.trimmed().isEmpty())
         details << QString() << task.notes.trimmed();
-    return {uid(document, "task", task.id), Day::fromIso(task.startDate),
-            std::max(Day::fromIso(task.startDate), Day::fromIso(task.endDate)),
+    return {uid(document, "task", task.id), task.startDate, std::max(task.startDate, task.endDate),
             phase.isEmpty() ? task.name : task.name + u" — "_s + phase, details.join(u'\n')};
 }
 
 Event milestoneEvent(const ProjectDocument &document, const Milestone &milestone)
 {
-    const Day day = Day::fromIso(milestone.date);
+    const Day day = milestone.date;
     return {uid(document, "milestone", milestone.id), day, day,
             msg(MessageKey::milestone) + u": "_s + milestone.name, milestone.notes.trimmed()};
 }

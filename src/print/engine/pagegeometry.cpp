@@ -4,16 +4,14 @@
 
 namespace wendra {
 
-std::optional<BarSpan> pageSpan(const PrintPage &page, const IsoDate &start, const IsoDate &end,
-                                double minimumWidth)
+std::optional<BarSpan> pageSpan(const PrintPage &page, Day start, Day end, double minimumWidth)
 {
     const std::optional<DateSpan> s =
         clipToSlice(page.rangeStart, page.dayStart, page.dayCount, start, end);
     if (!s)
         return std::nullopt;
     const double right = page.chartLeft + page.chartWidth;
-    const double x =
-        page.chartLeft + double(daysBetween(page.sliceStart, s->start)) * page.dayWidth;
+    const double x = page.chartLeft + double(s->start - page.sliceStart) * page.dayWidth;
     const double w = std::min(
         std::max(minimumWidth, double(inclusiveDays(s->start, s->end)) * page.dayWidth), right - x);
     if (w <= 0 || x >= right)
@@ -27,9 +25,8 @@ std::array<QPointF, 4> clampedDependencyRoute(const PrintPage &page, const PageB
 {
     const double left = page.chartLeft;
     const double right = page.chartLeft + page.chartWidth;
-    const double x1 =
-        left + double(daysBetween(page.sliceStart, predecessor.end) + 1) * page.dayWidth;
-    const double x2 = left + double(daysBetween(page.sliceStart, successor.start)) * page.dayWidth;
+    const double x1 = left + double(predecessor.end - page.sliceStart + 1) * page.dayWidth;
+    const double x2 = left + double(successor.start - page.sliceStart) * page.dayWidth;
     const double mid = (x1 + x2) / 2;
     const auto point = [&](double x, double y) {
         return QPointF(std::clamp(x, left, right), std::clamp(y, body.top, body.bottom));

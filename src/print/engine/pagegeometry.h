@@ -16,8 +16,7 @@ namespace wendra {
 
 // A date span's bar on the page: clipped to the page's days, at least minimumWidth wide, cut
 // at the chart's right edge. Nothing when none of it is on the page.
-std::optional<BarSpan> pageSpan(const PrintPage &page, const IsoDate &start, const IsoDate &end,
-                                double minimumWidth);
+std::optional<BarSpan> pageSpan(const PrintPage &page, Day start, Day end, double minimumWidth);
 
 // The vertical extent of the page's rows.
 struct PageBody

@@ -216,12 +216,12 @@ void appendLegendSheets(PrintLayout &layout, PrintPage sheet, const PageGrid &gr
 
 PrintLayout layoutFromGrid(const PageGrid &grid, const PlanShape &shape)
 {
-    const IsoDate &rangeStart = shape.range.start;
-    QList<IsoDate> sliceStarts;
-    QList<IsoDate> sliceEnds;
+    const Day rangeStart = shape.range.start;
+    QList<Day> sliceStarts;
+    QList<Day> sliceEnds;
     for (const ColumnSlice &slice : grid.slices) {
-        sliceStarts.append(addDays(rangeStart, slice.start));
-        sliceEnds.append(addDays(rangeStart, qint64(slice.start) + slice.count - 1));
+        sliceStarts.append(rangeStart + slice.start);
+        sliceEnds.append(rangeStart + (qint64(slice.start) + slice.count - 1));
     }
 
     PrintLayout layout;

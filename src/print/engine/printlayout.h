@@ -123,14 +123,14 @@ struct PrintPage
     double chartWidth = 0;
     double dayWidth = 0;
     double rowHeight = 0;
-    IsoDate rangeStart;
+    Day rangeStart;
     int dayStart = 0; // offset of the page's first day from rangeStart
     int dayCount = 0;
     RowBand rows;
     HeaderMode headerMode = HeaderMode::Days;
     bool showLogo = false;
-    IsoDate sliceStart;
-    IsoDate sliceEnd;
+    Day sliceStart;
+    Day sliceEnd;
     int column = 0; // 0-based index of the column slice; -1 on a legend sheet
     int band = 0;   // 0-based index of the row band; -1 on a legend sheet
     // The legend lines the page shows: all of them on plan pages with the legend at their foot,

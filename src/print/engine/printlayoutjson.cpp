@@ -32,7 +32,7 @@ void writePage(JsonWriter &writer, const PrintPage &page)
     };
     for (const auto &[key, value] : lengths)
         writer.writeNumber(key, value);
-    writer.writeText("rangeStart"_L1, page.rangeStart);
+    writer.writeText("rangeStart"_L1, page.rangeStart.iso());
     writer.writeNumber("dayStart"_L1, page.dayStart);
     writer.writeNumber("dayCount"_L1, page.dayCount);
     writer.beginArray("rows"_L1);
@@ -45,8 +45,8 @@ void writePage(JsonWriter &writer, const PrintPage &page)
     writer.end();
     writer.writeText("headerMode"_L1, toText(page.headerMode));
     writer.writeBool("showLogo"_L1, page.showLogo);
-    writer.writeText("sliceStart"_L1, page.sliceStart);
-    writer.writeText("sliceEnd"_L1, page.sliceEnd);
+    writer.writeText("sliceStart"_L1, page.sliceStart.iso());
+    writer.writeText("sliceEnd"_L1, page.sliceEnd.iso());
     writer.writeNumber("column"_L1, page.column);
     writer.writeNumber("band"_L1, page.band);
     // Only the sheets that hold nothing but the legend say so, so that the pages of every

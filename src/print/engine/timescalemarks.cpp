@@ -16,11 +16,11 @@ constexpr double minDayNumberWidth = 3.1;
 constexpr double minWeekLabelWidth = 7;
 constexpr double minMonthNameWidth = 16;
 
-using KeyOf = std::function<QString(const IsoDate &)>;
-using LabelOf = std::function<QString(const IsoDate &, double width)>;
+using KeyOf = std::function<QString(Day)>;
+using LabelOf = std::function<QString(Day, double width)>;
 
-// Groups consecutive dates with the same key into one mark, labelled from the run's first date.
-void appendRuns(QList<HeaderMark> &marks, const QList<IsoDate> &dates, double dayWidth, int level,
+// Groups consecutive days with the same key into one mark, labelled from the run's first day.
+void appendRuns(QList<HeaderMark> &marks, const QList<Day> &dates, double dayWidth, int level,
                 const KeyOf &keyOf, const LabelOf &labelOf)
 {
     qsizetype first = 0;
@@ -35,9 +35,9 @@ void appendRuns(QList<HeaderMark> &marks, const QList<IsoDate> &dates, double da
     }
 }
 
-QString yearKey(const IsoDate &date)
+QString yearKey(Day date)
 {
-    return date.left(4);
+    return date.iso().left(4);
 }
 
 QString capitalised(const QString &text)
@@ -45,9 +45,9 @@ QString capitalised(const QString &text)
     return text.isEmpty() ? text : text.left(1).toUpper() + text.mid(1);
 }
 
-LabelOf truncated(const std::function<QString(const IsoDate &)> &label)
+LabelOf truncated(const KeyOf &label)
 {
-    return [label](const IsoDate &date, double width) { return truncateLabel(label(date), width); };
+    return [label](Day date, double width) { return truncateLabel(label(date), width); };
 }
 
 } // namespace
@@ -60,32 +60,31 @@ QString truncateLabel(const QString &text, double width)
     return text.size() <= fitting ? text : text.left(fitting);
 }
 
-QString shortQuarterLabel(const IsoDate &date)
+QString shortQuarterLabel(Day date)
 {
-    const CalendarDate calendar = parseIsoDate(date);
+    const CalendarDate calendar = date.calendar();
     return u"Q%1 %2"_s.arg((calendar.month - 1) / 3 + 1)
         .arg(calendar.year, 4, 10, QLatin1Char('0'));
 }
 
 QList<HeaderMark> headerMarks(const PrintPage &page)
 {
-    QList<IsoDate> dates;
+    QList<Day> dates;
     dates.reserve(page.dayCount);
-    const qint64 first = dayNumber(page.sliceStart);
     for (int i = 0; i < page.dayCount; ++i)
-        dates.append(isoDateFromDayNumber(first + i));
+        dates.append(page.sliceStart + i);
 
     const LabelOf monthYear = truncated(monthYearLabel);
     const LabelOf quarter = truncated(shortQuarterLabel);
-    const LabelOf dayOfMonth = [](const IsoDate &date, double width) {
-        return width >= minDayNumberWidth ? QString::number(parseIsoDate(date).day) : QString();
+    const LabelOf dayOfMonth = [](Day date, double width) {
+        return width >= minDayNumberWidth ? QString::number(date.calendar().day) : QString();
     };
-    const LabelOf weekNumber = [](const IsoDate &date, double width) {
+    const LabelOf weekNumber = [](Day date, double width) {
         return width >= minWeekLabelWidth ? u"W%1"_s.arg(isoWeek(date).week) : QString();
     };
-    const LabelOf monthOnly = [](const IsoDate &date, double width) {
+    const LabelOf monthOnly = [](Day date, double width) {
         const QString text = width >= minMonthNameWidth
-                                 ? capitalised(monthName(parseIsoDate(date).month))
+                                 ? capitalised(monthName(date.calendar().month))
                                  : monthAbbrevLabel(date);
         return truncateLabel(text, width);
     };
@@ -96,7 +95,8 @@ QList<HeaderMark> headerMarks(const PrintPage &page)
     case HeaderMode::Days:
         appendRuns(marks, dates, w, 0, monthKey, monthYear);
         appendRuns(
-            marks, dates, w, 1, [](const IsoDate &date) { return date; }, dayOfMonth);
+            marks, dates, w, 1, [](Day date) { return QString::number(date.number()); },
+            dayOfMonth);
         break;
     case HeaderMode::Weeks:
         appendRuns(marks, dates, w, 0, monthKey, monthYear);
@@ -114,13 +114,12 @@ QList<HeaderMark> headerMarks(const PrintPage &page)
     return marks;
 }
 
-std::optional<DateSpan> clipToSlice(const IsoDate &rangeStart, int dayStart, int dayCount,
-                                    const IsoDate &start, const IsoDate &end)
+std::optional<DateSpan> clipToSlice(Day rangeStart, int dayStart, int dayCount, Day start, Day end)
 {
-    const IsoDate first = addDays(rangeStart, dayStart);
-    const IsoDate last = addDays(rangeStart, qint64(dayStart) + dayCount - 1);
-    const IsoDate s = std::max(start, first);
-    const IsoDate e = std::min(end, last);
+    const Day first = rangeStart + dayStart;
+    const Day last = rangeStart + (qint64(dayStart) + dayCount - 1);
+    const Day s = std::max(start, first);
+    const Day e = std::min(end, last);
     if (e < s)
         return std::nullopt;
     return DateSpan{s, e};

@@ -25,20 +25,19 @@ struct HeaderMark
 QString truncateLabel(const QString &text, double width);
 
 // "Q3 2026".
-QString shortQuarterLabel(const IsoDate &date);
+QString shortQuarterLabel(Day date);
 
 // All marks of the upper line from left to right, then those of the lower line.
 QList<HeaderMark> headerMarks(const PrintPage &page);
 
 struct DateSpan
 {
-    IsoDate start;
-    IsoDate end;
+    Day start;
+    Day end;
     friend bool operator==(const DateSpan &, const DateSpan &) = default;
 };
 
 // The part of start..end that lies on the page's days, or nothing when none of it does.
-std::optional<DateSpan> clipToSlice(const IsoDate &rangeStart, int dayStart, int dayCount,
-                                    const IsoDate &start, const IsoDate &end);
+std::optional<DateSpan> clipToSlice(Day rangeStart, int dayStart, int dayCount, Day start, Day end);
 
 } // namespace wendra
