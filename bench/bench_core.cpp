@@ -113,8 +113,8 @@ void BM_DragHistoryMemory(benchmark::State &bench)
             for (int step = 1; step <= 5; ++step) {
                 fixture.state.moveDuringDrag([index](ProjectDocument &document) {
                     Task &task = document.tasks[index];
-                    task.startDate = addDays(task.startDate, 1);
-                    task.endDate = addDays(task.endDate, 1);
+                    task.startDate += 1;
+                    task.endDate += 1;
                 });
             }
             fixture.state.endDrag(true);

@@ -55,7 +55,7 @@ struct Window
             // Taken before a tenth of the tasks moved, so that the chart draws slips too.
             takeBaseline(document, document.project.startDate);
             for (qsizetype i = 0; i < document.tasks.size(); i += 10)
-                document.tasks[i].endDate = addDays(document.tasks[i].endDate, 2);
+                document.tasks[i].endDate += 2;
         }
         state.loadDocument(document, std::nullopt, false, SaveStatus::Unsaved);
         settle();

@@ -71,7 +71,7 @@ template<typename T, size_t N> QString pick(Generator &random, const T (&values)
 ProjectDocument generateProject(int taskCount)
 {
     Generator random;
-    const IsoDate projectStart = "2026-01-05"_day;
+    const Day projectStart = "2026-01-05"_day;
 
     ProjectDocument document;
     document.project = {u"Woonwijk De Horizon, %1 taken"_s.arg(taskCount),
@@ -81,7 +81,7 @@ ProjectDocument generateProject(int taskCount)
                         u"Nieuwbouw van woningen in fasen.\nGegenereerd voor "
                         "metingen."_s,
                         projectStart,
-                        QString(),
+                        projectStart, // until the plan's end is known
                         QString()};
 
     const int partyCount = std::max(12, taskCount / 100);
@@ -93,8 +93,8 @@ ProjectDocument generateProject(int taskCount)
     }
 
     const int phaseCount = std::max(1, (taskCount + kTasksPerPhase - 1) / kTasksPerPhase);
-    IsoDate phaseStart = projectStart;
-    IsoDate lastEnd = projectStart;
+    Day phaseStart = projectStart;
+    Day lastEnd = projectStart;
     QString previousPhaseLastTask;
     for (int p = 0; p < phaseCount; ++p) {
         const Phase phase{random.uuid(), pick(random, kPhaseNames) + u" blok %1"_s.arg(p + 1),
@@ -103,12 +103,12 @@ ProjectDocument generateProject(int taskCount)
 
         const int first = p * kTasksPerPhase;
         const int last = std::min(taskCount, first + kTasksPerPhase);
-        IsoDate cursor = phaseStart;
+        Day cursor = phaseStart;
         QString previousTask;
         for (int t = first; t < last; ++t) {
-            const IsoDate start = addDays(cursor, random.below(4));
-            const IsoDate end = addDays(start, 1 + random.below(15));
-            cursor = addDays(start, 1 + random.below(3));
+            const Day start = cursor + random.below(4);
+            const Day end = start + (1 + random.below(15));
+            cursor = start + (1 + random.below(3));
             lastEnd = std::max(lastEnd, end);
 
             Task task;
@@ -138,10 +138,10 @@ ProjectDocument generateProject(int taskCount)
         }
         previousPhaseLastTask = previousTask;
         document.milestones.append(
-            {random.uuid(), phase.name + u" gereed"_s, addDays(cursor, 3), QString()});
-        phaseStart = addDays(phaseStart, 2 + random.below(5));
+            {random.uuid(), phase.name + u" gereed"_s, cursor + 3, QString()});
+        phaseStart = phaseStart + (2 + random.below(5));
     }
-    document.project.endDate = std::max(lastEnd, addDays(phaseStart, 30));
+    document.project.endDate = std::max(lastEnd, phaseStart + 30);
     return document;
 }
 

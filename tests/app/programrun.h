@@ -28,7 +28,7 @@ inline ProgramRun runProgram(const QString &program, const QStringList &argument
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
-    environment.insert(u"WENDRA_TODAY"_s, "2026-03-01"_day);
+    environment.insert(u"WENDRA_TODAY"_s, u"2026-03-01"_s);
     for (const auto &[name, value] : changes) {
         if (value.isEmpty())
             environment.remove(name);

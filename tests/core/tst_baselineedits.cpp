@@ -30,7 +30,7 @@ void runStep(AppState &state, const QString &step)
     else if (verb == u"delete")
         state.commit([id = words[1]](ProjectDocument &d) { removeTask(d, id); });
     else if (verb == u"end") // end <task> <date>
-        state.commit([id = words[1], date = words[2]](ProjectDocument &d) {
+        state.commit([id = words[1], date = Day::fromIso(words[2])](ProjectDocument &d) {
             for (Task &task : d.tasks) {
                 if (task.id == id)
                     task.endDate = date;
@@ -43,7 +43,8 @@ void runStep(AppState &state, const QString &step)
             d.tasks.append(task);
         });
     else if (verb == u"milestone") // milestone <date>: moves m1
-        state.commit([date = words[1]](ProjectDocument &d) { d.milestones[0].date = date; });
+        state.commit(
+            [date = Day::fromIso(words[1])](ProjectDocument &d) { d.milestones[0].date = date; });
     else
         QFAIL(qPrintable(u"unknown step "_s + step));
 }

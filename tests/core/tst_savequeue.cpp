@@ -107,7 +107,7 @@ private slots:
         run.state.commit([&](ProjectDocument &document) {
             document.project.name = projectName;
             if (!endDate.isEmpty())
-                document.project.endDate = endDate;
+                document.project.endDate = Day::fromIso(endDate);
         });
         const EventWatch events;
         QVERIFY(!run.save(false));

@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace wendra::fixture {
 
-inline const QString kToday = "2026-03-01"_day;
+inline const QString kToday = u"2026-03-01"_s;
 
 // JSON written with single quotes for readability; no test text holds an apostrophe.
 inline QString json(const char *text)
@@ -52,8 +52,8 @@ inline QString describe(const Party &party)
 
 inline QString describe(const Milestone &milestone)
 {
-    return QStringList{idText(milestone.id), milestone.name, milestone.date, milestone.notes}.join(
-        u'|');
+    return QStringList{idText(milestone.id), milestone.name, milestone.date.iso(), milestone.notes}
+        .join(u'|');
 }
 
 inline QString describe(const Dependency &link)

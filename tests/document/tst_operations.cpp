@@ -27,8 +27,8 @@ Task task(const QString &id, const QString &phaseId = u"ph1"_s, const QString &p
 Task timedTask(const QString &start, const QString &end, int progress)
 {
     Task result = task(u"t"_s);
-    result.startDate = start;
-    result.endDate = end;
+    result.startDate = Day::fromIso(start);
+    result.endDate = Day::fromIso(end);
     result.progress = progress;
     return result;
 }
@@ -376,7 +376,7 @@ private slots:
         QFETCH(int, progress);
         const std::optional<PhaseSummary> summary = wendra::phaseSummary(tasks);
         QVERIFY(summary);
-        QCOMPARE(*summary, (PhaseSummary{start, end, progress}));
+        QCOMPARE(*summary, (PhaseSummary{Day::fromIso(start), Day::fromIso(end), progress}));
     }
 
     void phaseSummaryOfNothing() { QVERIFY(!wendra::phaseSummary({})); }

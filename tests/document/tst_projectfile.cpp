@@ -40,7 +40,7 @@ QString taskField(const Task &task, const QString &field)
     if (field == "name"_L1)
         return task.name;
     if (field == "dates"_L1)
-        return task.startDate + u".."_s + task.endDate;
+        return task.startDate.iso() + u".."_s + task.endDate.iso();
     if (field == "progress"_L1)
         return QString::number(task.progress);
     if (field == "status"_L1)
@@ -546,8 +546,8 @@ void TestProjectFileReading::referencesShareTheirText()
     QCOMPARE(second.phaseId.constData(), document->phases.at(0).id.constData());
     QCOMPARE(first.partyId.constData(), document->parties.at(0).id.constData());
     QCOMPARE(second.name.constData(), first.name.constData());
-    QCOMPARE(first.endDate.constData(), first.startDate.constData());
-    QCOMPARE(second.startDate.constData(), first.startDate.constData());
+    QCOMPARE(first.endDate, first.startDate);
+    QCOMPARE(second.startDate, first.startDate);
     QCOMPARE(link.fromTaskId.constData(), first.id.constData());
     QCOMPARE(link.toTaskId.constData(), second.id.constData());
 }

@@ -57,15 +57,16 @@ void TestNewAndSampleProject::sampleProjectContent()
     const ProjectDocument document = sampleProject();
     QCOMPARE(normalizeDocument(document) == document, true);
     QCOMPARE(document.project.name, u"Voorbeeld bouwproject"_s);
-    QCOMPARE(document.project.startDate + document.project.endDate, u"2026-09-012026-12-22"_s);
+    QCOMPARE(document.project.startDate.iso() + document.project.endDate.iso(),
+             u"2026-09-012026-12-22"_s);
     QCOMPARE(describeAll(document.phases),
              u"phase-prep|Voorbereiding|1|open / phase-foundation|Fundering|2|open / "
              "phase-build|Bouw|3|open / phase-roof|Dak|4|open / "
              "phase-install|Installatie|5|open / phase-finish|Afwerking|6|open"_s);
     QCOMPARE(document.tasks.size(), 18);
     const Task &survey = document.tasks.at(3);
-    QCOMPARE(QStringList({survey.id, survey.phaseId, survey.name, survey.startDate, survey.endDate,
-                          toText(survey.status), toText(survey.priority),
+    QCOMPARE(QStringList({survey.id, survey.phaseId, survey.name, survey.startDate.iso(),
+                          survey.endDate.iso(), toText(survey.status), toText(survey.priority),
                           QString::number(survey.progress), QString::number(survey.order),
                           survey.notes, survey.partyId})
                  .join(u'|'),

@@ -84,11 +84,9 @@ private slots:
         QFETCH(QString, start);
         QFETCH(QString, end);
         QFETCH(QString, message);
-        ProjectInfo project;
-        project.name = name;
-        project.startDate = start;
-        project.endDate = end;
-        QCOMPARE(orNone(wendra::validateProject(project)), message);
+        QCOMPARE(
+            orNone(wendra::validateProject(name, Day::fromExactIso(start), Day::fromExactIso(end))),
+            message);
     }
 
     void validateTask_data()
@@ -104,14 +102,14 @@ private slots:
         QTest::newRow("valid") << goodForm() << noMessage;
         QTest::newRow("name first") << with([](TaskForm &f) {
             f.name = u" "_s;
-            f.startDate = u"x"_s;
+            f.startDate.reset();
         }) << "Vul een naam in.";
         QTest::newRow("no phase") << with([](TaskForm &f) { f.phaseId.clear(); })
                                   << "Kies een fase.";
         QTest::newRow("unknown phase")
             << with([](TaskForm &f) { f.phaseId = u"gone"_s; }) << "Kies een fase.";
         QTest::newRow("empty date")
-            << with([](TaskForm &f) { f.endDate.clear(); }) << "Vul een geldige datum in.";
+            << with([](TaskForm &f) { f.endDate.reset(); }) << "Vul een geldige datum in.";
         QTest::newRow("end before start")
             << with([](TaskForm &f) { f.endDate = "2026-08-31"_day; })
             << u"De einddatum kan niet v\u00f3\u00f3r de startdatum liggen."_s;
@@ -173,7 +171,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, date);
         QFETCH(QString, message);
-        QCOMPARE(orNone(wendra::validateMilestone(name, date)), message);
+        QCOMPARE(orNone(wendra::validateMilestone(name, Day::fromExactIso(date))), message);
     }
 };
 

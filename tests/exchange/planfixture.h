@@ -48,8 +48,8 @@ inline QStringList taskLines(const ProjectDocument &document)
     for (const Task &task : document.tasks)
         lines << QStringList{nameOf(document.phases, task.phaseId),
                              task.name,
-                             task.startDate,
-                             task.endDate,
+                             task.startDate.iso(),
+                             task.endDate.iso(),
                              QString::number(task.progress),
                              toText(task.status),
                              toText(task.priority),
@@ -81,7 +81,7 @@ inline QStringList milestoneLines(const ProjectDocument &document)
 {
     QStringList lines;
     for (const Milestone &milestone : document.milestones)
-        lines << QStringList{milestone.name, milestone.date, milestone.notes}.join(u'|');
+        lines << QStringList{milestone.name, milestone.date.iso(), milestone.notes}.join(u'|');
     return lines;
 }
 

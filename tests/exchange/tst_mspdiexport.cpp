@@ -83,8 +83,7 @@ ProjectDocument roundTripPlan()
     ProjectCalendar calendar;
     calendar.workdays = 0x3f;
     calendar.skippedHolidays = holidayBit(PublicHoliday::Bevrijdingsdag);
-    calendar.closures = {
-        {u"Kerstreces"_s, "2026-12-21"_day, "2027-01-01"_day}};
+    calendar.closures = {{u"Kerstreces"_s, "2026-12-21"_day, "2027-01-01"_day}};
     document.calendar = calendar;
     return document;
 }
@@ -92,7 +91,8 @@ ProjectDocument roundTripPlan()
 QString headerLine(const ProjectDocument &document)
 {
     const ProjectInfo &info = document.project;
-    return QStringList{info.name, info.company, info.description, info.startDate, info.endDate}
+    return QStringList{info.name, info.company, info.description, info.startDate.iso(),
+                       info.endDate.iso()}
         .join(u'|');
 }
 

@@ -18,10 +18,10 @@ using namespace Qt::StringLiterals;
 
 namespace wendra {
 
-inline const QString chartToday = "2026-10-14"_day;
+inline const Day chartToday = "2026-10-14"_day;
 
-inline Task chartTask(const QString &id, const QString &phase, const QString &start,
-                      const QString &end, int progress, double order)
+inline Task chartTask(const QString &id, const QString &phase, Day start, Day end, int progress,
+                      double order)
 {
     Task task;
     task.id = id;

@@ -27,7 +27,7 @@ private slots:
         QTest::addColumn<ZoomLevel>("zoom");
         QTest::addColumn<double>("grab"); // where on the bar, 0 = left end, 1 = right end
         QTest::addColumn<QList<int>>("offsets");
-        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("startText");
         QTest::addColumn<QString>("end");
         QTest::addColumn<int>("undoSteps");
         QTest::addColumn<QString>("tip");
@@ -65,7 +65,8 @@ private slots:
         QFETCH(ZoomLevel, zoom);
         QFETCH(double, grab);
         QFETCH(QList<int>, offsets);
-        QFETCH(QString, start);
+        QFETCH(QString, startText);
+        const Day start = Day::fromIso(startText);
         QFETCH(QString, end);
         QFETCH(int, undoSteps);
         QFETCH(QString, tip);
@@ -92,7 +93,7 @@ private slots:
         QCOMPARE(planner.view.barRect(id),
                  QRectF(planner.view.plannerGeometry()->layout.labelWidth -
                             planner.view.horizontalScrollBar()->value() +
-                            daysBetween(planner.view.plannerGeometry()->rangeStart, start) *
+                            double(start - planner.view.plannerGeometry()->rangeStart) *
                                 pixelsPerDay(zoom),
                         bar.top(),
                         std::max<double>(2, inclusiveDays(start, end) * pixelsPerDay(zoom)),
@@ -143,7 +144,7 @@ private slots:
         const QPoint from = planner.view.milestoneRect(milestone.id).center().toPoint();
         press(planner, from);
         moveTo(planner, from + QPoint(-45, 0)); // -2.25 days: two days earlier
-        const IsoDate moved = addDays(milestone.date, -2);
+        const Day moved = milestone.date - 2;
         QCOMPARE(planner.view.dragTip()->text(), formatDateLong(moved));
         release(planner, from + QPoint(-45, 0));
         QCOMPARE(planner.state.file().milestones[1].date, moved);

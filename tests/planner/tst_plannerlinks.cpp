@@ -25,9 +25,9 @@ void shiftPress(Planner &planner, const QPoint &at)
 }
 
 // Every task's start and end, by id.
-QHash<QString, std::pair<QString, QString>> datesOf(const ProjectDocument &document)
+QHash<QString, std::pair<Day, Day>> datesOf(const ProjectDocument &document)
 {
-    QHash<QString, std::pair<QString, QString>> dates;
+    QHash<QString, std::pair<Day, Day>> dates;
     for (const Task &task : document.tasks)
         dates.insert(task.id, {task.startDate, task.endDate});
     return dates;
@@ -91,8 +91,8 @@ private slots:
         moveTo(planner, from + QPoint(30, 0));
         // Live: the followers hold their new dates and their bars have moved before the release.
         for (const QString &id : kConcreteFollowers) {
-            QCOMPARE(planner.task(id).startDate, addDays(before[id].first, days));
-            QCOMPARE(planner.task(id).endDate, addDays(before[id].second, days));
+            QCOMPARE(planner.task(id).startDate, before[id].first + days);
+            QCOMPARE(planner.task(id).endDate, before[id].second + days);
         }
         QCOMPARE(planner.view.barRect(u"task-floors"_s),
                  floorsBar.translated(days * pixelsPerDay(ZoomLevel::Week), 0));

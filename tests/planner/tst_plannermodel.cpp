@@ -12,7 +12,7 @@ using namespace wendra;
 namespace {
 
 PlannerModel built(const ProjectDocument &document, ZoomLevel zoom = ZoomLevel::Week,
-                   const QString &today = chartToday)
+                   Day today = chartToday)
 {
     PlannerModel model;
     model.rebuild(document, layoutMode(1440), zoom, today);
@@ -160,11 +160,11 @@ private slots:
         ProjectDocument document = chartDocument();
         const PlannerModel without = built(document);
         QVERIFY(without.dayOffRuns().isEmpty());
-        QVERIFY(!without.dayOffEnds(1).start && !without.dayOffEnds(1).end);
+        QVERIFY(!without.dayOffEnds(document.tasks[1]).start &&
+                !without.dayOffEnds(document.tasks[1]).end);
 
         ProjectCalendar calendar;
-        calendar.closures = {
-            {u"Herfstvakantie"_s, "2026-10-12"_day, "2026-10-18"_day}};
+        calendar.closures = {{u"Herfstvakantie"_s, "2026-10-12"_day, "2026-10-18"_day}};
         document.calendar = calendar;
         PlannerModel model;
         model.rebuild(chartDocument(), layoutMode(1440), ZoomLevel::Week, chartToday);
@@ -173,8 +173,10 @@ private slots:
         QCOMPARE(model.dayOffRuns(), (QList<BarSpan>{{180, 100}}));
         QCOMPARE(model.closureSpans(),
                  (QList<RangeDaysOff::ClosureSpan>{{{180, 140}, u"Herfstvakantie"_s}}));
-        QVERIFY(!model.dayOffEnds(0).start && !model.dayOffEnds(0).end);
-        QVERIFY(model.dayOffEnds(1).start && model.dayOffEnds(1).end);
+        QVERIFY(!model.dayOffEnds(document.tasks[0]).start &&
+                !model.dayOffEnds(document.tasks[0]).end);
+        QVERIFY(model.dayOffEnds(document.tasks[1]).start &&
+                model.dayOffEnds(document.tasks[1]).end);
         compareModels(model, built(document));
 
         // Moving the closure is a change of the document like any other.
@@ -182,7 +184,7 @@ private slots:
         document.calendar->closures[0].last = "2026-10-26"_day;
         model.rebuild(document, layoutMode(1440), ZoomLevel::Week, chartToday);
         QCOMPARE(model.dayOffRuns(), (QList<BarSpan>{{460, 20}}));
-        QVERIFY(!model.dayOffEnds(1).start);
+        QVERIFY(!model.dayOffEnds(document.tasks[1]).start);
     }
 
     void todayIndex_data()
@@ -230,12 +232,12 @@ private slots:
         ProjectDocument document = chartDocument();
         PlannerModel live = built(document);
         if (id.startsWith(u'm')) {
-            document.milestones[0].date = start;
+            document.milestones[0].date = Day::fromIso(start);
             live.updateMilestone(document, live.rowOf(RowKind::Milestone, id));
         } else {
             Task &task = document.tasks[id == "a1"_L1 ? 0 : 1];
-            task.startDate = start;
-            task.endDate = end;
+            task.startDate = Day::fromIso(start);
+            task.endDate = Day::fromIso(end);
             live.updateTask(document, live.rowOf(RowKind::Task, id));
         }
         // The range stays as it was while a drag runs, so the rebuild keeps it too.
@@ -306,13 +308,10 @@ private slots:
         else if (edit == "zoom"_L1)
             zoom = ZoomLevel::Day;
         else if (edit == "baseline taken"_L1)
-            takeBaseline(after, Day::fromIso(chartToday));
+            takeBaseline(after, chartToday);
         else if (edit == "baseline moved"_L1)
-            after.baseline = Baseline{
-                Day(0),
-                {{u"a1"_s, {"2026-10-06"_day, "2026-10-07"_day}}},
-                {},
-                true};
+            after.baseline =
+                Baseline{Day(0), {{u"a1"_s, {"2026-10-06"_day, "2026-10-07"_day}}}, {}, true};
         else if (edit == "all progress"_L1)
             for (Task &task : after.tasks)
                 task.progress = 100 - task.progress;
@@ -329,7 +328,7 @@ private slots:
     {
         ProjectDocument document = chartDocument();
         document.phases[1].collapsed = false;
-        takeBaseline(document, Day::fromIso(chartToday));
+        takeBaseline(document, chartToday);
         document.tasks[0].endDate = "2026-10-13"_day;
         document.tasks[1].startDate = "2026-10-14"_day;
         document.milestones[0].date = "2026-10-27"_day;

@@ -60,8 +60,8 @@ private slots:
         Task task;
         task.name = name;
         task.partyId = partyId;
-        task.startDate = start;
-        task.endDate = end;
+        task.startDate = Day::fromIso(start);
+        task.endDate = Day::fromIso(end);
         task.progress = progress;
         ProjectDocument document;
         document.parties.append(
@@ -90,7 +90,8 @@ private slots:
         QFETCH(QString, start);
         QFETCH(QString, end);
         QFETCH(QString, expected);
-        QCOMPARE(wendra::dragTipText(start, end, WorkCalendar()), expected);
+        QCOMPARE(wendra::dragTipText(Day::fromIso(start), Day::fromIso(end), WorkCalendar()),
+                 expected);
     }
 
     // A project counted in working days shows "wd" wherever a duration appears, and names a
@@ -133,16 +134,15 @@ private slots:
         ProjectDocument document;
         ProjectCalendar calendar;
         calendar.durationUnit = DurationUnit::Workdays;
-        calendar.closures = {
-            {u"Bouwvak 2027"_s, "2027-07-19"_day, "2027-08-06"_day}};
+        calendar.closures = {{u"Bouwvak 2027"_s, "2027-07-19"_day, "2027-08-06"_day}};
         document.calendar = calendar;
         const WorkCalendar work(calendar);
         Task task;
         task.name = u"Muren"_s;
-        task.startDate = start;
-        task.endDate = end;
+        task.startDate = Day::fromIso(start);
+        task.endDate = Day::fromIso(end);
         QCOMPARE(wendra::taskTooltip(document, task, work), tooltip);
-        QCOMPARE(wendra::dragTipText(start, end, work), dragTip);
+        QCOMPARE(wendra::dragTipText(Day::fromIso(start), Day::fromIso(end), work), dragTip);
         QCOMPARE(taskCells(task, work).duration, dragTip.section(u" · "_s, 1));
         QCOMPARE(wendra::tooltipText(document, {TipSubject::DayOff, Day::fromIso(start).number()},
                                      false, work),
@@ -268,7 +268,7 @@ private slots:
             document.calendar.emplace();
             document.calendar->durationUnit = DurationUnit::Workdays;
         }
-        takeBaseline(document, Day::fromIso(chartToday));
+        takeBaseline(document, chartToday);
         setBaselineShown(document, shown);
         document.tasks[0].endDate = "2026-10-12"_day;
         document.tasks[1].endDate = "2026-10-14"_day;

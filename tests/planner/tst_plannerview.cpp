@@ -183,7 +183,7 @@ private slots:
         planner.view.horizontalScrollBar()->setValue(400);
         planner.view.verticalScrollBar()->setValue(100);
         const auto first = planner.view.firstVisibleDate();
-        QCOMPARE(first, addDays(planner.view.plannerGeometry()->rangeStart, 20));
+        QCOMPARE(first, planner.view.plannerGeometry()->rangeStart + 20);
         planner.state.setScrollAnchor(first);
         planner.state.setZoom(ZoomLevel::Day);
         planner.state.refresh();
@@ -420,7 +420,7 @@ private slots:
         QCOMPARE(twins.size(), 2);
         // The second row shows the second record: its bar lies where the copy's dates are.
         const int x = int(geometry.layout.labelWidth - planner.view.horizontalScrollBar()->value() +
-                          daysBetween(geometry.rangeStart, twin.startDate) * 20 + 30);
+                          double(twin.startDate - geometry.rangeStart) * 20 + 30);
         const int y = int(planner.view.rowRect(twins[1]).center().y());
         QCOMPARE(planner.view.hitTest(QPoint(x, y)).part, PlannerPart::Bar);
         QCOMPARE(planner.view.hitTest(QPoint(x, y)).row, twins[1]);

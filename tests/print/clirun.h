@@ -23,7 +23,7 @@ inline Run runCli(const QStringList &args, const QByteArray &input = {})
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"WENDRA_TODAY"_s, "2000-01-01"_day);
+    environment.insert(u"WENDRA_TODAY"_s, u"2000-01-01"_s);
     process.setProcessEnvironment(environment);
     process.start(QString::fromUtf8(WENDRA_CLI), args);
     if (!process.waitForStarted())

@@ -28,7 +28,7 @@ inline ProjectDocument planFixture(int days, const QList<int> &tasksPerPhase, in
     document.project.name = u"Proef"_s;
     document.project.startDate = "2026-09-01"_day;
     // The visible range runs from two days before the start to five days after the end.
-    document.project.endDate = addDays(document.project.startDate, days - 8);
+    document.project.endDate = document.project.startDate + (days - 8);
     for (int p = 0; p < tasksPerPhase.size(); ++p) {
         Phase phase;
         phase.id = u"f%1"_s.arg(p + 1);
@@ -41,7 +41,7 @@ inline ProjectDocument planFixture(int days, const QList<int> &tasksPerPhase, in
             task.phaseId = phase.id;
             task.name = u"Taak %1"_s.arg(t + 1);
             task.startDate = document.project.startDate;
-            task.endDate = addDays(task.startDate, t);
+            task.endDate = task.startDate + t;
             task.order = t + 1;
             document.tasks.append(task);
         }
@@ -50,7 +50,7 @@ inline ProjectDocument planFixture(int days, const QList<int> &tasksPerPhase, in
         Milestone milestone;
         milestone.id = u"m%1"_s.arg(m + 1);
         milestone.name = u"Mijlpaal %1"_s.arg(m + 1);
-        milestone.date = addDays(document.project.startDate, 10 * m);
+        milestone.date = document.project.startDate + 10 * m;
         document.milestones.append(milestone);
     }
     for (int i = 0; i < parties; ++i) {

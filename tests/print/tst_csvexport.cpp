@@ -184,8 +184,7 @@ void TestCsvExport::workdaysColumn()
     document.tasks.append(task);
     if (calendar) {
         ProjectCalendar projectCalendar;
-        projectCalendar.closures = {
-            {u"Brug"_s, "2027-05-07"_day, "2027-05-07"_day}};
+        projectCalendar.closures = {{u"Brug"_s, "2027-05-07"_day, "2027-05-07"_day}};
         if (workdays)
             projectCalendar.durationUnit = DurationUnit::Workdays;
         document.calendar = projectCalendar;
@@ -248,8 +247,8 @@ void TestCsvExport::rowValues()
     ProjectDocument document = documentWithPhases();
     Task task = taskOf(u"b"_s, u"Metselen"_s, 1);
     task.partyId = partyId;
-    task.startDate = start;
-    task.endDate = end;
+    task.startDate = Day::fromIso(start);
+    task.endDate = Day::fromIso(end);
     task.status = TaskStatus(status);
     task.priority = TaskPriority(priority);
     task.progress = progress;

@@ -178,8 +178,8 @@ private slots:
     void emptyWindow()
     {
         const ProjectDocument document = sampleWithParties();
-        const Handout handout = handoutFor(document, *findParty(document, u"p2"_s),
-                                           weeksFrom("2030-01-07"_day, 2));
+        const Handout handout =
+            handoutFor(document, *findParty(document, u"p2"_s), weeksFrom("2030-01-07"_day, 2));
         QVERIFY(handout.rows.isEmpty());
         QVERIFY(!handout.hasTasks());
         QCOMPARE(handoutCsvText(document, handout).count(u"\r\n"_s), 1); // the header alone
@@ -306,7 +306,7 @@ private slots:
         QCOMPARE(task[u"summary"_s].toString(), first.name + u" — "_s + phase);
         QVERIFY(task[u"description"_s].toString().endsWith(first.notes));
         QCOMPARE(task[u"start"_s].toString(), first.startDate);
-        QCOMPARE(task[u"end"_s].toString(), addDays(first.endDate, 1));
+        QCOMPARE(task[u"end"_s].toString(), (first.endDate + 1).iso());
     }
 
     // Importing the file again updates events: after one task moved, only that event's days
@@ -318,8 +318,8 @@ private slots:
         const QList<QByteArray> before = projectCalendar(document, stamp).split('\n');
         QCOMPARE(projectCalendar(document, stamp).split('\n'), before);
         Task &moved = document.tasks[4];
-        moved.startDate = addDays(moved.startDate, 3);
-        moved.endDate = addDays(moved.endDate, 3);
+        moved.startDate = moved.startDate + 3;
+        moved.endDate = moved.endDate + 3;
         const QList<QByteArray> after = projectCalendar(document, stamp).split('\n');
         QCOMPARE(after.size(), before.size());
         QStringList changed;

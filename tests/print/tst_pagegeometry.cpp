@@ -78,7 +78,8 @@ void TestPageGeometry::pageSpan()
     QFETCH(bool, shown);
     QFETCH(double, x);
     QFETCH(double, w);
-    const std::optional<BarSpan> span = wendra::pageSpan(chartPage(dayWidth), start, end, minimum);
+    const std::optional<BarSpan> span =
+        wendra::pageSpan(chartPage(dayWidth), Day::fromIso(start), Day::fromIso(end), minimum);
     QCOMPARE(span.has_value(), shown);
     if (shown) {
         QCOMPARE(span->x, x);
@@ -122,8 +123,8 @@ void TestPageGeometry::dependencyRoute()
     QFETCH(QString, successorStart);
     QFETCH(double, successorY);
     QFETCH(QList<QPointF>, route);
-    const DateSpan predecessor{"2026-09-01"_day, predecessorEnd};
-    const DateSpan successor{successorStart, "2026-12-31"_day};
+    const DateSpan predecessor{"2026-09-01"_day, Day::fromIso(predecessorEnd)};
+    const DateSpan successor{Day::fromIso(successorStart), "2026-12-31"_day};
     const std::array<QPointF, 4> points = clampedDependencyRoute(
         chartPage(), PageBody{30, 80}, predecessor, predecessorY, successor, successorY);
     QCOMPARE(QList<QPointF>(points.begin(), points.end()), route);

@@ -38,7 +38,7 @@ ProjectDocument fixture()
     return document;
 }
 
-Task task(const QString &id, const IsoDate &start, const IsoDate &end)
+Task task(const QString &id, Day start, Day end)
 {
     Task t;
     t.id = id;
@@ -52,7 +52,7 @@ Task task(const QString &id, const IsoDate &start, const IsoDate &end)
 }
 
 // A sheet of 100 × 60 mm whose chart shows `days` days from `first` at `dayWidth` mm each.
-PrintPage page(const IsoDate &first, int days, double dayWidth, const RowBand &rows)
+PrintPage page(Day first, int days, double dayWidth, const RowBand &rows)
 {
     PrintPage p;
     p.paperWidth = 100;
@@ -67,7 +67,7 @@ PrintPage page(const IsoDate &first, int days, double dayWidth, const RowBand &r
     p.dayStart = 0;
     p.dayCount = days;
     p.sliceStart = first;
-    p.sliceEnd = addDays(first, days - 1);
+    p.sliceEnd = first + (days - 1);
     p.rows = rows;
     p.headerMode = headerModeFor(dayWidth);
     return p;
@@ -246,7 +246,7 @@ void TestPagePainter::conflictingLinksAreDashed()
     QFETCH(bool, conflict);
     ProjectDocument document = fixture();
     document.tasks.append(task(u"a"_s, "2026-06-04"_day, "2026-06-08"_day));
-    document.tasks.append(task(u"b"_s, successorStart, "2026-06-12"_day));
+    document.tasks.append(task(u"b"_s, Day::fromIso(successorStart), "2026-06-12"_day));
     document.dependencies.append({u"ab"_s, u"a"_s, u"b"_s});
     const PrintPage p =
         page("2026-06-01"_day, 20, 3, {{RowKind::Task, u"a"_s}, {RowKind::Task, u"b"_s}});
@@ -348,8 +348,7 @@ void TestPagePainter::daysOffShaded()
     ProjectDocument document = fixture();
     if (calendar) {
         ProjectCalendar projectCalendar;
-        projectCalendar.closures = {
-            {u"Bouwvak"_s, "2026-05-27"_day, "2026-06-02"_day}};
+        projectCalendar.closures = {{u"Bouwvak"_s, "2026-05-27"_day, "2026-06-02"_day}};
         document.calendar = projectCalendar;
     }
     const PrintPage p = page("2026-05-18"_day, 14, 5, {{RowKind::Task, u"gone"_s}});
@@ -377,11 +376,11 @@ void TestPagePainter::todayLineOnlyOnItsPage()
         PrintPage p = page("2026-06-01"_day, 10, 3, {{RowKind::Task, u"gone"_s}});
         p.dayStart = 10 * column;
         p.column = column;
-        p.sliceStart = addDays(p.rangeStart, p.dayStart);
-        p.sliceEnd = addDays(p.sliceStart, 9);
+        p.sliceStart = p.rangeStart + p.dayStart;
+        p.sliceEnd = p.sliceStart + 9;
         pages.append(p);
     }
-    PagePainter painter(fixture(), layoutOf(pages), today);
+    PagePainter painter(fixture(), layoutOf(pages), Day::fromIso(today));
     for (int column = 0; column < 2; ++column) {
         const PrintPage &p = pages.at(column);
         const QImage image = renderPageImage(painter, p, dpi);

@@ -30,7 +30,7 @@ CliRun runCli(const QStringList &arguments)
     environment.remove(u"QT_QPA_PLATFORM"_s);
     environment.remove(u"DISPLAY"_s);
     environment.remove(u"WAYLAND_DISPLAY"_s);
-    environment.insert(u"WENDRA_TODAY"_s, "2026-10-01"_day);
+    environment.insert(u"WENDRA_TODAY"_s, u"2026-10-01"_s);
     process.setProcessEnvironment(environment);
     process.start(QString::fromUtf8(WENDRA_CLI), arguments);
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)

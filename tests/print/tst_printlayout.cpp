@@ -219,8 +219,8 @@ void TestPrintLayout::pagesRunBandByBandThenSliceBySlice()
         QCOMPARE(page.dayStart, expected[i][2]);
         QCOMPARE(page.dayCount, expected[i][3]);
         QCOMPARE(page.rangeStart, "2026-08-30"_day);
-        QCOMPARE(page.sliceStart, addDays(page.rangeStart, page.dayStart));
-        QCOMPARE(page.sliceEnd, addDays(page.rangeStart, page.dayStart + page.dayCount - 1));
+        QCOMPARE(page.sliceStart, page.rangeStart + page.dayStart);
+        QCOMPARE(page.sliceEnd, page.rangeStart + (page.dayStart + page.dayCount - 1));
     }
     // The milestone header opens the second band instead of closing the first.
     QCOMPARE(kinds(layout.pages.at(0).rows), u"PTTTTTTTTPTTTTTTTTTT"_s);

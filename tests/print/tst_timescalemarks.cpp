@@ -10,12 +10,13 @@ using namespace wendra;
 
 namespace {
 
-PrintPage pageOf(const QString &sliceStart, int dayCount, double dayWidth)
+PrintPage pageOf(const QString &sliceText, int dayCount, double dayWidth)
 {
+    const Day sliceStart = Day::fromIso(sliceText);
     PrintPage page;
     page.rangeStart = sliceStart;
     page.sliceStart = sliceStart;
-    page.sliceEnd = addDays(sliceStart, dayCount - 1);
+    page.sliceEnd = sliceStart + (dayCount - 1);
     page.dayCount = dayCount;
     page.dayWidth = dayWidth;
     page.headerMode = headerModeFor(dayWidth);

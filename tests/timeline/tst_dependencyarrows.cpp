@@ -10,8 +10,7 @@ using namespace wendra;
 
 namespace {
 
-Task taskOf(const QString &id, const QString &phaseId, double order, const QString &start,
-            const QString &end)
+Task taskOf(const QString &id, const QString &phaseId, double order, Day start, Day end)
 {
     Task task;
     task.id = id;
@@ -34,7 +33,7 @@ ProjectDocument fixture()
     return document;
 }
 
-const QString kRangeStart = "2026-08-30"_day;
+const Day kRangeStart = "2026-08-30"_day;
 
 } // namespace
 

@@ -29,7 +29,7 @@ ProjectDocument documentOf(const QStringList &phases, const QStringList &tasks,
     }
     for (const QString &text : milestones) {
         const QStringList f = text.split(QLatin1Char(':'));
-        document.milestones.append({f.at(0), f.at(2), f.at(1), {}});
+        document.milestones.append({f.at(0), f.at(2), Day::fromIso(f.at(1)), {}});
     }
     return document;
 }

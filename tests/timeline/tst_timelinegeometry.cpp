@@ -8,7 +8,7 @@ using namespace wendra;
 
 namespace {
 
-ProjectDocument projectFrom(const QString &start, const QString &end)
+ProjectDocument projectFrom(Day start, Day end)
 {
     ProjectDocument document;
     document.project.startDate = start;
@@ -16,9 +16,19 @@ ProjectDocument projectFrom(const QString &start, const QString &end)
     return document;
 }
 
-TimelineRange rangeOf(const QString &start, const QString &end)
+ProjectDocument projectFrom(const QString &start, const QString &end)
+{
+    return projectFrom(Day::fromIso(start), Day::fromIso(end));
+}
+
+TimelineRange rangeOf(Day start, Day end)
 {
     return {start, end, int(inclusiveDays(start, end))};
+}
+
+TimelineRange rangeOf(const QString &start, const QString &end)
+{
+    return rangeOf(Day::fromIso(start), Day::fromIso(end));
 }
 
 // "label|iso|x|width|flags" with w = week start, e = weekend, t = today: one line shows the
@@ -34,7 +44,7 @@ QStringList describe(const QList<HeaderCell> &cells)
             flags += QLatin1Char('e');
         if (cell.today)
             flags += QLatin1Char('t');
-        lines << QStringList{cell.label, cell.iso, QString::number(cell.x),
+        lines << QStringList{cell.label, cell.day.iso(), QString::number(cell.x),
                              QString::number(cell.width), flags}
                      .join(QLatin1Char('|'));
     }
@@ -71,8 +81,8 @@ private slots:
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("end");
         QTest::addColumn<int>("dayCount");
-        const QString s = "2026-09-01"_day;
-        const QString e = "2026-12-22"_day;
+        const QString s = u"2026-09-01"_s;
+        const QString e = u"2026-12-22"_s;
         QTest::newRow("today far away") << s << e << "2030-01-01"
                                         << "2026-08-30"
                                         << "2026-12-27" << 120;
@@ -129,9 +139,10 @@ private slots:
         QFETCH(QString, start);
         QFETCH(QString, end);
         QFETCH(int, dayCount);
-        const TimelineRange range = visibleRange(projectFrom(projectStart, projectEnd), today);
-        QCOMPARE(range.start, start);
-        QCOMPARE(range.end, end);
+        const TimelineRange range =
+            visibleRange(projectFrom(projectStart, projectEnd), Day::fromIso(today));
+        QCOMPARE(range.start.iso(), start);
+        QCOMPARE(range.end.iso(), end);
         QCOMPARE(range.dayCount, dayCount);
     }
 
@@ -179,9 +190,7 @@ private slots:
         QFETCH(double, px);
         QFETCH(double, x);
         QFETCH(double, w);
-        const QString rangeStart = "2026-08-30"_day;
-        QCOMPARE(barGeometry(rangeStart, spanStart, spanEnd, px), (BarSpan{x, w}));
-        QCOMPARE(barGeometry(dayNumber(rangeStart), dayNumber(spanStart), dayNumber(spanEnd), px),
+        QCOMPARE(barGeometry("2026-08-30"_day, Day::fromIso(spanStart), Day::fromIso(spanEnd), px),
                  (BarSpan{x, w}));
     }
 
@@ -207,9 +216,7 @@ private slots:
         QFETCH(QString, date);
         QFETCH(double, px);
         QFETCH(double, centre);
-        const QString rangeStart = "2026-08-30"_day;
-        QCOMPARE(milestoneCentre(rangeStart, date, px), centre);
-        QCOMPARE(milestoneCentre(dayNumber(rangeStart), dayNumber(date), px), centre);
+        QCOMPARE(milestoneCentre("2026-08-30"_day, Day::fromIso(date), px), centre);
     }
 
     void weekends_data()
@@ -306,7 +313,8 @@ private slots:
         QFETCH(QString, today);
         QFETCH(QStringList, top);
         QFETCH(QStringList, bottom);
-        const HeaderBands bands = headerBands(rangeOf(start, end), pixelsPerDay(zoom), zoom, today);
+        const HeaderBands bands =
+            headerBands(rangeOf(start, end), pixelsPerDay(zoom), zoom, Day::fromIso(today));
         QCOMPARE(describe(bands.top), top);
         QCOMPARE(describe(bands.bottom), bottom);
     }
@@ -354,7 +362,7 @@ private slots:
         QFETCH(QString, start);
         QFETCH(QString, end);
         QCOMPARE(dragRange("2026-09-01"_day, "2026-09-11"_day, mode, delta),
-                 (TaskSpan{start, end}));
+                 (TaskSpan{Day::fromIso(start), Day::fromIso(end)}));
     }
 
     void dragOverLeapDay()

@@ -28,8 +28,8 @@ private slots:
         QVERIFY(app.chrome.modal().isModalOpen());
         QCOMPARE(app.dialogTitle(), msg(MessageKey::newTask));
         // Today lies inside the project: the new task starts today and lasts five days.
-        QCOMPARE(app.field<DateField>(u"task-start"_s)->value(), "2026-10-01"_day);
-        QCOMPARE(app.field<DateField>(u"task-end"_s)->value(), "2026-10-05"_day);
+        QCOMPARE(app.field<DateField>(u"task-start"_s)->value(), std::optional("2026-10-01"_day));
+        QCOMPARE(app.field<DateField>(u"task-end"_s)->value(), std::optional("2026-10-05"_day));
         QCOMPARE(app.field<QLabel>(u"task-duration"_s)->text(), u"5 d"_s);
         QCOMPARE(app.field<QComboBox>(u"task-phase"_s)->currentData().toString(), u"phase-build"_s);
         QCOMPARE(QApplication::focusWidget(), app.field<QLineEdit>(u"task-name"_s));
@@ -249,7 +249,7 @@ private slots:
         QCOMPARE(workdays->text(), u"4"_s); // Koningsdag on the Tuesday
         QCOMPARE(app.field<QLabel>(u"task-duration"_s)->text(), u"4 wd"_s);
         app.typeInto(workdays, u"8"_s);
-        QCOMPARE(end->value(), "2027-05-07"_day); // past Hemelvaartsdag, 6 May
+        QCOMPARE(end->value(), std::optional("2027-05-07"_day)); // past Hemelvaartsdag, 6 May
         QCOMPARE(app.field<QLabel>(u"task-duration"_s)->text(), u"8 wd"_s);
         app.click(msg(MessageKey::saveAction));
         QCOMPARE(app.task(u"Muren"_s)->endDate, "2027-05-07"_day);
@@ -339,13 +339,14 @@ private slots:
         App app;
         app.click(msg(MessageKey::addMilestone));
         QCOMPARE(app.dialogTitle(), msg(MessageKey::newMilestone));
-        QCOMPARE(app.field<DateField>(u"milestone-date"_s)->value(), "2026-10-01"_day);
+        QCOMPARE(app.field<DateField>(u"milestone-date"_s)->value(),
+                 std::optional("2026-10-01"_day));
         app.click(msg(MessageKey::saveAction));
         QCOMPARE(app.errorLine(), msg(MessageKey::nameRequired));
         app.screenshot(u"milestone-editor-error"_s);
 
         app.typeInto(app.field<QLineEdit>(u"milestone-name"_s), u"  Sleuteloverdracht  "_s);
-        app.typeInto(app.field<DateField>(u"milestone-date"_s)->edit(), "2026-12-18"_day);
+        app.typeInto(app.field<DateField>(u"milestone-date"_s)->edit(), u"2026-12-18"_s);
         app.click(msg(MessageKey::saveAction));
         QVERIFY(!app.chrome.modal().isModalOpen());
         const Milestone &added = app.state.file().milestones.last();
@@ -365,8 +366,7 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("date");
-        QTest::newRow("iso") << u"2026-09-01"_s
-                             << u"2026-09-01"_s;
+        QTest::newRow("iso") << u"2026-09-01"_s << u"2026-09-01"_s;
         QTest::newRow("dutch") << u"01-09-2026"_s << u"2026-09-01"_s;
         QTest::newRow("short parts") << u"1-9-2026"_s << u"2026-09-01"_s;
         QTest::newRow("slashes, blanks") << u" 29/02/2028 "_s << u"2028-02-29"_s;
@@ -381,10 +381,12 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, date);
-        QCOMPARE(wendra::readTypedDate(typed), date);
+        const std::optional<Day> expected =
+            date.isEmpty() ? std::nullopt : std::optional(Day::fromIso(date));
+        QCOMPARE(wendra::readTypedDate(typed), expected);
         DateField field;
         field.edit()->setText(typed);
-        QCOMPARE(field.value(), date);
+        QCOMPARE(field.value(), expected);
     }
 };
 

@@ -63,7 +63,7 @@ ProjectDocument plan(int tasks, int days)
     ProjectDocument document;
     document.project.name = u"Proef"_s;
     document.project.startDate = "2026-01-05"_day;
-    document.project.endDate = addDays(document.project.startDate, days - 1);
+    document.project.endDate = document.project.startDate + (days - 1);
     for (int p = 0; p < 10; ++p) {
         Phase phase;
         phase.id = u"f%1"_s.arg(p);
@@ -76,8 +76,8 @@ ProjectDocument plan(int tasks, int days)
         task.id = u"t%1"_s.arg(t);
         task.phaseId = u"f%1"_s.arg(t % 10);
         task.name = u"Taak %1"_s.arg(t);
-        task.startDate = addDays(document.project.startDate, (t * 7) % std::max(1, days - 7));
-        task.endDate = addDays(task.startDate, 6);
+        task.startDate = (document.project.startDate + ((t * 7) % std::max(1, days - 7)));
+        task.endDate = task.startDate + 6;
         task.order = t;
         document.tasks.append(task);
     }

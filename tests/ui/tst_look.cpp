@@ -326,7 +326,7 @@ private slots:
         w.openNewTaskEditor();
         auto *start = w.shown<DateField>(u"task-start"_s);
         QVERIFY(start);
-        QCOMPARE(start->value(), "2026-10-01"_day);
+        QCOMPARE(start->value(), std::optional("2026-10-01"_day));
         auto *button = start->findChild<QToolButton *>(u"date-button"_s);
         QVERIFY(button);
         QVERIFY(!button->icon().isNull());
@@ -353,7 +353,7 @@ private slots:
         QTest::keyClick(focus, Qt::Key_Right);
         QTest::keyClick(focus, Qt::Key(key));
         QTRY_VERIFY(!QApplication::activePopupWidget());
-        QCOMPARE(start->value(), expected);
+        QCOMPARE(start->value(), std::optional(Day::fromIso(expected)));
         QVERIFY(w.window.modalLayer()->isOpen());
     }
 

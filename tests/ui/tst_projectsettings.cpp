@@ -52,7 +52,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), app.field<QLineEdit>(u"project-name"_s));
         QCOMPARE(app.field<QLineEdit>(u"project-name"_s)->text(), u"Voorbeeld bouwproject"_s);
         QCOMPARE(app.field<QLineEdit>(u"project-number"_s)->text(), u"SB-2026-014"_s);
-        QCOMPARE(app.field<DateField>(u"project-end"_s)->value(), "2026-12-22"_day);
+        QCOMPARE(app.field<DateField>(u"project-end"_s)->value(), std::optional("2026-12-22"_day));
         QCOMPARE(app.errorLine(), QString());
         auto *preview = app.field<QLabel>(u"logo-preview"_s);
         QCOMPARE(preview->size(), QSize(180, 72));
@@ -242,8 +242,7 @@ private slots:
         app.typeInto(app.field<DateField>(u"closure-last"_s)->edit(), u"08-01-2027"_s);
         QTest::mouseClick(store, Qt::LeftButton);
         QCOMPARE(app.state.file().calendar->closures,
-                 (QList<Closure>{{u"Kerstreces"_s, "2026-12-21"_day,
-                                  "2027-01-08"_day}}));
+                 (QList<Closure>{{u"Kerstreces"_s, "2026-12-21"_day, "2027-01-08"_day}}));
         QCOMPARE(app.field<QLineEdit>(u"closure-name"_s)->text(), QString());
 
         // The new row shows once the event loop has turned.

@@ -180,8 +180,8 @@ private slots:
 
         // Only the drag happened: eight days later, one step, nothing asked, opened or saved.
         ProjectDocument expected = before;
-        expected.tasks[0].startDate = addDays(before.tasks[0].startDate, 8);
-        expected.tasks[0].endDate = addDays(before.tasks[0].endDate, 8);
+        expected.tasks[0].startDate = before.tasks[0].startDate + 8;
+        expected.tasks[0].endDate = before.tasks[0].endDate + 8;
         QCOMPARE(app.state.file(), expected);
         QCOMPARE(app.state.undoSnapshots().size(), 2);
         QVERIFY(!app.chrome.modal().isModalOpen());

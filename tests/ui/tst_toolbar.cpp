@@ -161,8 +161,7 @@ private slots:
         App app;
         QCOMPARE(app.window.width(), 1440);
         if (baseline)
-            app.state.commit(
-                [](ProjectDocument &d) { takeBaseline(d, "2026-09-01"_day); });
+            app.state.commit([](ProjectDocument &d) { takeBaseline(d, "2026-09-01"_day); });
         app.state.setFilePath(QDir(app.appData.path()).filePath(name));
         SaveStatusLabel *status = app.chrome.toolbar()->saveStatus();
         QPushButton *log = app.button(msg(MessageKey::log));
@@ -226,7 +225,7 @@ private slots:
         App app;
         PlannerView *planner = app.chrome.planner();
         planner->scrollToDate("2026-09-21"_day); // reachable at day and week zoom
-        const std::optional<IsoDate> first = planner->firstVisibleDate();
+        const std::optional<Day> first = planner->firstVisibleDate();
         QVERIFY(first);
         app.click(msg(MessageKey::zoomDay));
         QCOMPARE(app.state.zoom(), ZoomLevel::Day);
