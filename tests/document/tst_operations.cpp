@@ -449,7 +449,7 @@ private slots:
         ProjectDocument document;
         document.project.startDate = "2026-09-01"_day;
         document.project.endDate = "2026-12-22"_day;
-        QCOMPARE(wendra::defaultRecordDate(document), expected);
+        QCOMPARE(wendra::defaultRecordDate(document), wendra::Day::fromIso(expected));
         qunsetenv("WENDRA_TODAY");
     }
 };

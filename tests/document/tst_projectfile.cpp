@@ -147,7 +147,7 @@ void TestProjectFileReading::emptyProjectObject()
     QCOMPARE(document->version, 1);
     QCOMPARE(document->project.name, QString());
     QCOMPARE(document->project.logo, QString());
-    QCOMPARE(document->project.startDate, kToday);
+    QCOMPARE(document->project.startDate, Day::fromIso(kToday));
     QCOMPARE(document->project.endDate, "2026-05-30"_day);
     QCOMPARE(describeAll(document->phases), u"new|Algemeen|1|open"_s);
     QVERIFY(document->parties.isEmpty());
@@ -242,8 +242,8 @@ void TestProjectFileReading::headerDates()
     QFETCH(QString, end);
     const auto document = parseProject(json("{'project':") + project + u'}');
     QVERIFY(document.has_value());
-    QCOMPARE(document->project.startDate, start);
-    QCOMPARE(document->project.endDate, end);
+    QCOMPARE(document->project.startDate, Day::fromIso(start));
+    QCOMPARE(document->project.endDate, Day::fromIso(end));
 }
 
 void TestProjectFileReading::phaseRepairs_data()

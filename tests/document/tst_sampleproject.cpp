@@ -43,7 +43,7 @@ void TestNewAndSampleProject::newProjectDefaults()
     QCOMPARE(document.version, 1);
     QCOMPARE(document.project.name, msg(MessageKey::newProjectName));
     QCOMPARE(document.project.company, QString());
-    QCOMPARE(document.project.startDate, kToday);
+    QCOMPARE(document.project.startDate, Day::fromIso(kToday));
     QCOMPARE(document.project.endDate, "2026-05-30"_day);
     QCOMPARE(describeAll(document.phases), u"new|Algemeen|1|open"_s);
     QVERIFY(document.parties.isEmpty() && document.tasks.isEmpty() &&

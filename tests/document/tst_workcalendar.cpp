@@ -74,40 +74,40 @@ private slots:
         // Written from the official calendars: Nieuwjaarsdag, Goede Vrijdag, both Easter days,
         // Koningsdag, Bevrijdingsdag, Hemelvaartsdag, both Whit days, both Christmas days.
         QTest::newRow("2024") << 2024
-                              << QStringList{"2024-01-01"_day, "2024-03-29"_day, "2024-03-31"_day,
-                                             "2024-04-01"_day, "2024-04-27"_day, "2024-05-05"_day,
-                                             "2024-05-09"_day, "2024-05-19"_day, "2024-05-20"_day,
-                                             "2024-12-25"_day, "2024-12-26"_day};
+                              << QStringList{"2024-01-01", "2024-03-29", "2024-03-31",
+                                             "2024-04-01", "2024-04-27", "2024-05-05",
+                                             "2024-05-09", "2024-05-19", "2024-05-20",
+                                             "2024-12-25", "2024-12-26"};
         QTest::newRow("2025 Koningsdag on Saturday")
             << 2025
-            << QStringList{"2025-01-01"_day, "2025-04-18"_day, "2025-04-20"_day, "2025-04-21"_day,
-                           "2025-04-26"_day, "2025-05-05"_day, "2025-05-29"_day, "2025-06-08"_day,
-                           "2025-06-09"_day, "2025-12-25"_day, "2025-12-26"_day};
+            << QStringList{"2025-01-01", "2025-04-18", "2025-04-20", "2025-04-21",
+                           "2025-04-26", "2025-05-05", "2025-05-29", "2025-06-08",
+                           "2025-06-09", "2025-12-25", "2025-12-26"};
         QTest::newRow("2026") << 2026
-                              << QStringList{"2026-01-01"_day, "2026-04-03"_day, "2026-04-05"_day,
-                                             "2026-04-06"_day, "2026-04-27"_day, "2026-05-05"_day,
-                                             "2026-05-14"_day, "2026-05-24"_day, "2026-05-25"_day,
-                                             "2026-12-25"_day, "2026-12-26"_day};
+                              << QStringList{"2026-01-01", "2026-04-03", "2026-04-05",
+                                             "2026-04-06", "2026-04-27", "2026-05-05",
+                                             "2026-05-14", "2026-05-24", "2026-05-25",
+                                             "2026-12-25", "2026-12-26"};
         QTest::newRow("2027") << 2027
-                              << QStringList{"2027-01-01"_day, "2027-03-26"_day, "2027-03-28"_day,
-                                             "2027-03-29"_day, "2027-04-27"_day, "2027-05-05"_day,
-                                             "2027-05-06"_day, "2027-05-16"_day, "2027-05-17"_day,
-                                             "2027-12-25"_day, "2027-12-26"_day};
+                              << QStringList{"2027-01-01", "2027-03-26", "2027-03-28",
+                                             "2027-03-29", "2027-04-27", "2027-05-05",
+                                             "2027-05-06", "2027-05-16", "2027-05-17",
+                                             "2027-12-25", "2027-12-26"};
         QTest::newRow("2028") << 2028
-                              << QStringList{"2028-01-01"_day, "2028-04-14"_day, "2028-04-16"_day,
-                                             "2028-04-17"_day, "2028-04-27"_day, "2028-05-05"_day,
-                                             "2028-05-25"_day, "2028-06-04"_day, "2028-06-05"_day,
-                                             "2028-12-25"_day, "2028-12-26"_day};
+                              << QStringList{"2028-01-01", "2028-04-14", "2028-04-16",
+                                             "2028-04-17", "2028-04-27", "2028-05-05",
+                                             "2028-05-25", "2028-06-04", "2028-06-05",
+                                             "2028-12-25", "2028-12-26"};
         QTest::newRow("2029") << 2029
-                              << QStringList{"2029-01-01"_day, "2029-03-30"_day, "2029-04-01"_day,
-                                             "2029-04-02"_day, "2029-04-27"_day, "2029-05-05"_day,
-                                             "2029-05-10"_day, "2029-05-20"_day, "2029-05-21"_day,
-                                             "2029-12-25"_day, "2029-12-26"_day};
+                              << QStringList{"2029-01-01", "2029-03-30", "2029-04-01",
+                                             "2029-04-02", "2029-04-27", "2029-05-05",
+                                             "2029-05-10", "2029-05-20", "2029-05-21",
+                                             "2029-12-25", "2029-12-26"};
         QTest::newRow("2030") << 2030
-                              << QStringList{"2030-01-01"_day, "2030-04-19"_day, "2030-04-21"_day,
-                                             "2030-04-22"_day, "2030-04-27"_day, "2030-05-05"_day,
-                                             "2030-05-30"_day, "2030-06-09"_day, "2030-06-10"_day,
-                                             "2030-12-25"_day, "2030-12-26"_day};
+                              << QStringList{"2030-01-01", "2030-04-19", "2030-04-21",
+                                             "2030-04-22", "2030-04-27", "2030-05-05",
+                                             "2030-05-30", "2030-06-09", "2030-06-10",
+                                             "2030-12-25", "2030-12-26"};
     }
     void holidays()
     {
@@ -141,7 +141,7 @@ private slots:
     void ascensionOnLiberationDay()
     {
         // In 2027 they are a day apart; in 2005 and 2062 Ascension Day fell on 5 May.
-        QCOMPARE(easterSunday(2062).iso(), "2062-03-26"_day);
+        QCOMPARE(easterSunday(2062), "2062-03-26"_day);
         ProjectCalendar calendar; // Bevrijdingsdag skipped, Hemelvaartsdag observed
         const WorkCalendar work(calendar);
         QVERIFY(!work.isWorkingDay(day("2005-05-05")));
@@ -258,9 +258,9 @@ private slots:
     {
         const WorkCalendar work(calendarWith({}));
         // Starting on a Saturday, the first working day is the Monday.
-        QCOMPARE(work.endAfterWorkingDays(day("2026-03-07"), 1).iso(), "2026-03-09"_day);
-        QCOMPARE(work.endAfterWorkingDays(day("2026-03-07"), 8).iso(), "2026-03-18"_day);
-        QCOMPARE(work.addWorkingDays(day("2026-03-07"), 0).iso(), "2026-03-07"_day);
+        QCOMPARE(work.endAfterWorkingDays(day("2026-03-07"), 1), "2026-03-09"_day);
+        QCOMPARE(work.endAfterWorkingDays(day("2026-03-07"), 8), "2026-03-18"_day);
+        QCOMPARE(work.addWorkingDays(day("2026-03-07"), 0), "2026-03-07"_day);
     }
 
     void withoutCalendarOnlyWeekendsAreOff()

@@ -153,8 +153,8 @@ private slots:
         const ImportResult result = readMspdi(
             plan(task(u"1"_s, u"<Start>%1</Start><Finish>%2</Finish>"_s.arg(start, finish))));
         QVERIFY2(result.document, qPrintable(result.failure));
-        QCOMPARE(result.document->tasks.at(0).startDate, firstDay);
-        QCOMPARE(result.document->tasks.at(0).endDate, lastDay);
+        QCOMPARE(result.document->tasks.at(0).startDate, Day::fromIso(firstDay));
+        QCOMPARE(result.document->tasks.at(0).endDate, Day::fromIso(lastDay));
     }
 
     void priorities_data()

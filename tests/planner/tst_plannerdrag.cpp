@@ -28,7 +28,7 @@ private slots:
         QTest::addColumn<double>("grab"); // where on the bar, 0 = left end, 1 = right end
         QTest::addColumn<QList<int>>("offsets");
         QTest::addColumn<QString>("startText");
-        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("endText");
         QTest::addColumn<int>("undoSteps");
         QTest::addColumn<QString>("tip");
         QTest::addColumn<bool>("swallowsDoubleClick");
@@ -67,7 +67,8 @@ private slots:
         QFETCH(QList<int>, offsets);
         QFETCH(QString, startText);
         const Day start = Day::fromIso(startText);
-        QFETCH(QString, end);
+        QFETCH(QString, endText);
+        const Day end = Day::fromIso(endText);
         QFETCH(int, undoSteps);
         QFETCH(QString, tip);
         QFETCH(bool, swallowsDoubleClick);

@@ -200,7 +200,7 @@ private slots:
     {
         QFETCH(QString, today);
         QFETCH(std::optional<int>, index);
-        QCOMPARE(built(chartDocument(), ZoomLevel::Week, today).todayIndex(), index);
+        QCOMPARE(built(chartDocument(), ZoomLevel::Week, Day::fromIso(today)).todayIndex(), index);
     }
 
     // A drag changes one record at a time; what the model then shows must be what a full

@@ -305,7 +305,7 @@ private slots:
         const QString phase = findPhaseName(document, first.phaseId);
         QCOMPARE(task[u"summary"_s].toString(), first.name + u" — "_s + phase);
         QVERIFY(task[u"description"_s].toString().endsWith(first.notes));
-        QCOMPARE(task[u"start"_s].toString(), first.startDate);
+        QCOMPARE(task[u"start"_s].toString(), first.startDate.iso());
         QCOMPARE(task[u"end"_s].toString(), (first.endDate + 1).iso());
     }
 
