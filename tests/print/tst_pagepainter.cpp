@@ -212,7 +212,7 @@ void TestPagePainter::taskBarSpan()
     QFETCH(double, width);
 
     ProjectDocument document = fixture();
-    document.tasks.append(task(u"t"_s, start, end));
+    document.tasks.append(task(u"t"_s, Day::fromIso(start), Day::fromIso(end)));
     const PrintPage p = page("2026-06-01"_day, 20, dayWidth, {{RowKind::Task, u"t"_s}});
     PagePainter painter(document, layoutOf({p}), "2000-01-01"_day);
     const QImage image = renderPageImage(painter, p, dpi);
@@ -302,7 +302,7 @@ void TestPagePainter::monthLines()
     QFETCH(int, lineDay);
 
     // One row whose record is gone: the body, and nothing in it but the marks of the days.
-    const PrintPage p = page(first, 20, 3, {{RowKind::Task, u"gone"_s}});
+    const PrintPage p = page(Day::fromIso(first), 20, 3, {{RowKind::Task, u"gone"_s}});
     PagePainter painter(fixture(), layoutOf({p}), "2000-01-01"_day);
     const QImage image = renderPageImage(painter, p, dpi);
     const auto isRule = [](QRgb pixel) {
