@@ -74,40 +74,33 @@ private slots:
         // Written from the official calendars: Nieuwjaarsdag, Goede Vrijdag, both Easter days,
         // Koningsdag, Bevrijdingsdag, Hemelvaartsdag, both Whit days, both Christmas days.
         QTest::newRow("2024") << 2024
-                              << QStringList{"2024-01-01", "2024-03-29", "2024-03-31",
-                                             "2024-04-01", "2024-04-27", "2024-05-05",
-                                             "2024-05-09", "2024-05-19", "2024-05-20",
-                                             "2024-12-25", "2024-12-26"};
+                              << QStringList{"2024-01-01", "2024-03-29", "2024-03-31", "2024-04-01",
+                                             "2024-04-27", "2024-05-05", "2024-05-09", "2024-05-19",
+                                             "2024-05-20", "2024-12-25", "2024-12-26"};
         QTest::newRow("2025 Koningsdag on Saturday")
-            << 2025
-            << QStringList{"2025-01-01", "2025-04-18", "2025-04-20", "2025-04-21",
-                           "2025-04-26", "2025-05-05", "2025-05-29", "2025-06-08",
-                           "2025-06-09", "2025-12-25", "2025-12-26"};
+            << 2025 << QStringList{"2025-01-01", "2025-04-18", "2025-04-20", "2025-04-21",
+                                   "2025-04-26", "2025-05-05", "2025-05-29", "2025-06-08",
+                                   "2025-06-09", "2025-12-25", "2025-12-26"};
         QTest::newRow("2026") << 2026
-                              << QStringList{"2026-01-01", "2026-04-03", "2026-04-05",
-                                             "2026-04-06", "2026-04-27", "2026-05-05",
-                                             "2026-05-14", "2026-05-24", "2026-05-25",
-                                             "2026-12-25", "2026-12-26"};
+                              << QStringList{"2026-01-01", "2026-04-03", "2026-04-05", "2026-04-06",
+                                             "2026-04-27", "2026-05-05", "2026-05-14", "2026-05-24",
+                                             "2026-05-25", "2026-12-25", "2026-12-26"};
         QTest::newRow("2027") << 2027
-                              << QStringList{"2027-01-01", "2027-03-26", "2027-03-28",
-                                             "2027-03-29", "2027-04-27", "2027-05-05",
-                                             "2027-05-06", "2027-05-16", "2027-05-17",
-                                             "2027-12-25", "2027-12-26"};
+                              << QStringList{"2027-01-01", "2027-03-26", "2027-03-28", "2027-03-29",
+                                             "2027-04-27", "2027-05-05", "2027-05-06", "2027-05-16",
+                                             "2027-05-17", "2027-12-25", "2027-12-26"};
         QTest::newRow("2028") << 2028
-                              << QStringList{"2028-01-01", "2028-04-14", "2028-04-16",
-                                             "2028-04-17", "2028-04-27", "2028-05-05",
-                                             "2028-05-25", "2028-06-04", "2028-06-05",
-                                             "2028-12-25", "2028-12-26"};
+                              << QStringList{"2028-01-01", "2028-04-14", "2028-04-16", "2028-04-17",
+                                             "2028-04-27", "2028-05-05", "2028-05-25", "2028-06-04",
+                                             "2028-06-05", "2028-12-25", "2028-12-26"};
         QTest::newRow("2029") << 2029
-                              << QStringList{"2029-01-01", "2029-03-30", "2029-04-01",
-                                             "2029-04-02", "2029-04-27", "2029-05-05",
-                                             "2029-05-10", "2029-05-20", "2029-05-21",
-                                             "2029-12-25", "2029-12-26"};
+                              << QStringList{"2029-01-01", "2029-03-30", "2029-04-01", "2029-04-02",
+                                             "2029-04-27", "2029-05-05", "2029-05-10", "2029-05-20",
+                                             "2029-05-21", "2029-12-25", "2029-12-26"};
         QTest::newRow("2030") << 2030
-                              << QStringList{"2030-01-01", "2030-04-19", "2030-04-21",
-                                             "2030-04-22", "2030-04-27", "2030-05-05",
-                                             "2030-05-30", "2030-06-09", "2030-06-10",
-                                             "2030-12-25", "2030-12-26"};
+                              << QStringList{"2030-01-01", "2030-04-19", "2030-04-21", "2030-04-22",
+                                             "2030-04-27", "2030-05-05", "2030-05-30", "2030-06-09",
+                                             "2030-06-10", "2030-12-25", "2030-12-26"};
     }
     void holidays()
     {
@@ -157,49 +150,41 @@ private slots:
         QTest::addColumn<qint64>("workingDays");
 
         const ProjectCalendar plain = calendarWith({});
-        QTest::newRow("one week") << plain << u"2026-03-02"_s
-                                  << u"2026-03-08"_s << qint64(5);
-        QTest::newRow("weekend only") << plain << u"2026-03-07"_s
-                                      << u"2026-03-08"_s << qint64(0);
-        QTest::newRow("last before first") << plain << u"2026-03-09"_s
-                                           << u"2026-03-02"_s << qint64(0);
-        QTest::newRow("leap day counts") << plain << u"2028-02-28"_s
-                                         << u"2028-03-01"_s << qint64(3);
+        QTest::newRow("one week") << plain << u"2026-03-02"_s << u"2026-03-08"_s << qint64(5);
+        QTest::newRow("weekend only") << plain << u"2026-03-07"_s << u"2026-03-08"_s << qint64(0);
+        QTest::newRow("last before first")
+            << plain << u"2026-03-09"_s << u"2026-03-02"_s << qint64(0);
+        QTest::newRow("leap day counts")
+            << plain << u"2028-02-28"_s << u"2028-03-01"_s << qint64(3);
         QTest::newRow("Easter week 2027, earliest Easter of the decade")
-            << plain << u"2027-03-22"_s
-            << u"2027-04-02"_s << qint64(9); // Easter Monday off
-        QTest::newRow("Koningsdag and Hemelvaart 2026") << plain << u"2026-04-27"_s
-                                                        << u"2026-05-15"_s << qint64(13);
+            << plain << u"2027-03-22"_s << u"2027-04-02"_s << qint64(9); // Easter Monday off
+        QTest::newRow("Koningsdag and Hemelvaart 2026")
+            << plain << u"2026-04-27"_s << u"2026-05-15"_s << qint64(13);
         QTest::newRow("year end 2026 across Christmas and New Year")
-            << plain << u"2026-12-21"_s
-            << u"2027-01-08"_s << qint64(13);
-        QTest::newRow("whole year 2026")
-            << plain << u"2026-01-01"_s
-            << u"2026-12-31"_s << qint64(261 - 6); // six holidays observed on weekdays
+            << plain << u"2026-12-21"_s << u"2027-01-08"_s << qint64(13);
+        QTest::newRow("whole year 2026") << plain << u"2026-01-01"_s << u"2026-12-31"_s
+                                         << qint64(261 - 6); // six holidays observed on weekdays
         QTest::newRow("closure across New Year")
-            << calendarWith({{"2026-12-24", "2027-01-06"}}) << u"2026-12-21"_s
-            << u"2027-01-08"_s << qint64(5); // 21-23 December, 7 and 8 January
+            << calendarWith({{"2026-12-24", "2027-01-06"}}) << u"2026-12-21"_s << u"2027-01-08"_s
+            << qint64(5); // 21-23 December, 7 and 8 January
         QTest::newRow("holiday inside a closure counted once")
-            << calendarWith({{"2026-12-25", "2026-12-25"}}) << u"2026-12-21"_s
-            << u"2026-12-31"_s << qint64(8);
+            << calendarWith({{"2026-12-25", "2026-12-25"}}) << u"2026-12-21"_s << u"2026-12-31"_s
+            << qint64(8);
         QTest::newRow("overlapping closures")
             << calendarWith({{"2027-07-19", "2027-08-06"}, {"2027-08-02", "2027-08-13"}})
-            << u"2027-07-12"_s
-            << u"2027-08-20"_s << qint64(10);
-        QTest::newRow("six-day week") << calendarWith({}, 0x3f) << u"2026-03-02"_s
-                                      << u"2026-03-15"_s << qint64(12);
+            << u"2027-07-12"_s << u"2027-08-20"_s << qint64(10);
+        QTest::newRow("six-day week")
+            << calendarWith({}, 0x3f) << u"2026-03-02"_s << u"2026-03-15"_s << qint64(12);
         QTest::newRow("no working weekday falls back to Monday to Friday")
-            << calendarWith({}, 0) << u"2026-03-02"_s
-            << u"2026-03-08"_s << qint64(5);
+            << calendarWith({}, 0) << u"2026-03-02"_s << u"2026-03-08"_s << qint64(5);
         ProjectCalendar allHolidays = calendarWith({});
         allHolidays.skippedHolidays = 0;
         QTest::newRow("Ascension Day on Liberation Day counts once")
-            << allHolidays << u"2005-05-02"_s
-            << u"2005-05-06"_s << qint64(4);
+            << allHolidays << u"2005-05-02"_s << u"2005-05-06"_s << qint64(4);
         ProjectCalendar noHolidays = calendarWith({});
         noHolidays.publicHolidays = false;
-        QTest::newRow("holidays off") << noHolidays << u"2026-12-21"_s
-                                      << u"2027-01-08"_s << qint64(15);
+        QTest::newRow("holidays off")
+            << noHolidays << u"2026-12-21"_s << u"2027-01-08"_s << qint64(15);
     }
     void arithmetic()
     {
@@ -235,16 +220,11 @@ private slots:
     {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("next");
-        QTest::newRow("Friday to Monday") << u"2026-03-06"_s
-                                          << u"2026-03-09"_s;
-        QTest::newRow("over Easter Monday") << u"2027-03-26"_s
-                                            << u"2027-03-30"_s;
-        QTest::newRow("out of the closure over New Year") << u"2026-12-23"_s
-                                                          << u"2027-01-07"_s;
-        QTest::newRow("from inside the closure") << u"2026-12-30"_s
-                                                 << u"2027-01-07"_s;
-        QTest::newRow("Christmas 2027 on a weekend") << u"2027-12-23"_s
-                                                     << u"2027-12-24"_s;
+        QTest::newRow("Friday to Monday") << u"2026-03-06"_s << u"2026-03-09"_s;
+        QTest::newRow("over Easter Monday") << u"2027-03-26"_s << u"2027-03-30"_s;
+        QTest::newRow("out of the closure over New Year") << u"2026-12-23"_s << u"2027-01-07"_s;
+        QTest::newRow("from inside the closure") << u"2026-12-30"_s << u"2027-01-07"_s;
+        QTest::newRow("Christmas 2027 on a weekend") << u"2027-12-23"_s << u"2027-12-24"_s;
     }
     void nextWorkingDay()
     {

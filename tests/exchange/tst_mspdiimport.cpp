@@ -83,10 +83,8 @@ private slots:
         QVERIFY(calendar.observes(PublicHoliday::EersteKerstdag));
         QVERIFY(!calendar.observes(PublicHoliday::Koningsdag));
         QCOMPARE(calendar.closures,
-                 (QList<Closure>{{u"Uitzondering"_s, "2026-12-24"_day,
-                                  "2026-12-24"_day},
-                                 {u"Herfstvakantie"_s, "2026-10-12"_day,
-                                  "2026-10-16"_day}}));
+                 (QList<Closure>{{u"Uitzondering"_s, "2026-12-24"_day, "2026-12-24"_day},
+                                 {u"Herfstvakantie"_s, "2026-10-12"_day, "2026-10-16"_day}}));
 
         QCOMPARE(result.report,
                  (QStringList{
@@ -123,9 +121,8 @@ private slots:
         QTest::addColumn<QString>("finish");
         QTest::addColumn<QString>("firstDay");
         QTest::addColumn<QString>("lastDay");
-        QTest::newRow("17:00 ends that day")
-            << u"2026-03-02T08:00:00"_s << u"2026-03-06T17:00:00"_s << u"2026-03-02"_s
-            << u"2026-03-06"_s;
+        QTest::newRow("17:00 ends that day") << u"2026-03-02T08:00:00"_s << u"2026-03-06T17:00:00"_s
+                                             << u"2026-03-02"_s << u"2026-03-06"_s;
         QTest::newRow("00:00 ends the day before")
             << u"2026-03-02T08:00:00"_s << u"2026-03-07T00:00:00"_s << u"2026-03-02"_s
             << u"2026-03-06"_s;
@@ -135,10 +132,8 @@ private slots:
         QTest::newRow("finish before start keeps one day")
             << u"2026-03-02T08:00:00"_s << u"2026-03-02T00:00:00"_s << u"2026-03-02"_s
             << u"2026-03-02"_s;
-        QTest::newRow("dates without a time") << u"2026-03-02"_s
-                                              << u"2026-03-04"_s
-                                              << u"2026-03-02"_s
-                                              << u"2026-03-04"_s;
+        QTest::newRow("dates without a time")
+            << u"2026-03-02"_s << u"2026-03-04"_s << u"2026-03-02"_s << u"2026-03-04"_s;
         QTest::newRow("fractional seconds")
             << u"2026-03-02T08:00:00.000"_s << u"2026-03-04T17:00:00.5"_s << u"2026-03-02"_s
             << u"2026-03-04"_s;

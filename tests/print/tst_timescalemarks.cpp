@@ -99,7 +99,7 @@ void TestTimeScaleMarks::marks()
 
 void TestTimeScaleMarks::upperLineComesFirst()
 {
-    const QList<HeaderMark> marks = headerMarks(pageOf("2026-09-28"_day, 5, 4.0));
+    const QList<HeaderMark> marks = headerMarks(pageOf(u"2026-09-28"_s, 5, 4.0));
     QCOMPARE(marks.size(), 7);
     for (qsizetype i = 0; i < marks.size(); ++i)
         QCOMPARE(marks.at(i).level, i < 2 ? 0 : 1);
@@ -148,7 +148,7 @@ void TestTimeScaleMarks::quarterLabel()
 {
     QFETCH(QString, date);
     QFETCH(QString, label);
-    QCOMPARE(shortQuarterLabel(date), label);
+    QCOMPARE(shortQuarterLabel(Day::fromIso(date)), label);
 }
 
 void TestTimeScaleMarks::clipToSlice_data()
@@ -193,9 +193,9 @@ void TestTimeScaleMarks::clipToSlice()
     QFETCH(QString, start);
     QFETCH(QString, end);
     QFETCH(QString, clipped);
-    const std::optional<DateSpan> span =
-        wendra::clipToSlice("2026-08-30"_day, dayStart, dayCount, start, end);
-    QCOMPARE(span ? span->start + QLatin1Char(' ') + span->end : QString(), clipped);
+    const std::optional<DateSpan> span = wendra::clipToSlice(
+        "2026-08-30"_day, dayStart, dayCount, Day::fromIso(start), Day::fromIso(end));
+    QCOMPARE(span ? span->start.iso() + QLatin1Char(' ') + span->end.iso() : QString(), clipped);
 }
 
 QTEST_GUILESS_MAIN(TestTimeScaleMarks)
