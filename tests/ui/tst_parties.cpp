@@ -7,6 +7,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -388,6 +389,43 @@ private slots:
             legendItem(app.state.file().parties.constFirst(), true, looks));
         fresh->setParent(app.window.legendRegion());
         QCOMPARE(after, fresh->sizeHint().width());
+    }
+
+    // A legend line measures its text once, as the label it stands for would measure itself:
+    // the same size for every kind of text and for labels with frames, padding and indents.
+    void lineMeasuresAsItsLabel_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<int>("indent");
+        const QString plain;
+        const QString boxed = u"QLabel { padding: 3px 7px; border: 2px solid red; margin: 1px; "
+                              "font-size: 17px; font-weight: bold; }"_s;
+        QTest::newRow("name") << u"Jan de Vries"_s << plain << -1;
+        QTest::newRow("accents and emoji") << u"Zoë Ün 🏗 Ĳsselbouw"_s << plain << -1;
+        QTest::newRow("right to left") << u"شركة البناء"_s << plain << -1;
+        QTest::newRow("ampersand") << u"Bakker & Zn"_s << plain << -1;
+        QTest::newRow("long") << QString(300, u'W') << plain << -1;
+        QTest::newRow("boxed") << u"Installatietechniek Noord"_s << boxed << -1;
+        QTest::newRow("boxed, indented") << u"Gemeente"_s << boxed << 9;
+        QTest::newRow("indented") << u"Gemeente"_s << plain << 5;
+    }
+
+    void lineMeasuresAsItsLabel()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, sheet);
+        QFETCH(int, indent);
+        App app;
+        const LegendLooks looks = addLegendLooks(app.window.legendRegion());
+        for (QLabel *look : {looks.name, looks.meta}) {
+            look->setStyleSheet(sheet);
+            look->setIndent(indent);
+            const QSize measured = singleLineLabelSize(*look, text);
+            look->setText(text);
+            QCOMPARE(measured, look->sizeHint());
+            QCOMPARE(measured, look->minimumSizeHint());
+        }
     }
 
     void legendScrollsBeyondItsLimit()
