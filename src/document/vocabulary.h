@@ -313,11 +313,9 @@ QList<const char *> messageKeys();
 // Statuses and priorities in the order in which they are offered to the user.
 const QList<TaskStatus> &statusOrder();
 QString statusLabel(TaskStatus status);
-QString statusColour(TaskStatus status);
 
 const QList<TaskPriority> &priorityOrder();
 QString priorityLabel(TaskPriority priority);
-QString priorityColour(TaskPriority priority);
 
 QString formatDuration(qint64 days);               // "5 d"
 QString formatWorkingDuration(qint64 days);        // "8 wd"
