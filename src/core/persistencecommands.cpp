@@ -1,6 +1,7 @@
 #include "persistence.h"
 
 #include "persistencesteps.h"
+#include "recentprojects.h"
 
 #include "document/projectfile.h"
 #include "document/validation.h"
@@ -48,9 +49,12 @@ void Persistence::saveProject(bool saveAs, Done done)
         m_state.setTouched(true);
         m_state.setSaveStatus(SaveStatus::Unsaved, StatusLog::Silent);
         requestSave(true, [this, target, done](bool ok) {
-            if (ok)
+            if (ok) {
                 m_ui.showToast(savedLabel(hasContentScheme(target) ? msg(MessageKey::deviceFile)
                                                                    : baseName(target)));
+                if (m_recent)
+                    m_recent->note(target);
+            }
             finish(done, ok);
         });
     };
@@ -176,6 +180,12 @@ void Persistence::openProjectCommand(Done done)
         std::move(done));
 }
 
+void Persistence::openFileCommand(const QString &path, Done done)
+{
+    replaceAfterConfirm([this, path](const Done &loaded) { openPath(path, loaded); },
+                        std::move(done));
+}
+
 void Persistence::openPath(const QString &path, const Done &done)
 {
     if (isImportedPlan(path)) {
@@ -199,8 +209,11 @@ void Persistence::openPath(const QString &path, const Done &done)
                            return;
                        }
                        loadProject(*opened);
-                       if (opened->filePath)
+                       if (opened->filePath) {
                            rememberFile(path, {});
+                           if (m_recent)
+                               m_recent->note(path);
+                       }
                        finish(done, true);
                    });
     });

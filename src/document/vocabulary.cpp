@@ -302,6 +302,28 @@ constexpr CatalogueEntry catalogue[] = {
     ENTRY(linkStartFinish, "begin-einde"),
     ENTRY(exportMspdi, "Microsoft Project XML"),
     ENTRY(openFilter, "Projecten en plannen"),
+    // Recent projects and templates
+    ENTRY(recentProjects, "Recente projecten"),
+    ENTRY(recentEmpty, "Nog geen recente projecten"),
+    ENTRY(recentMissing, "%1 (niet gevonden)"),
+    ENTRY(recentRemove, "Verwijderen uit lijst"),
+    ENTRY(recentClear, "Lijst wissen"),
+    ENTRY(newFromTemplate, "Nieuw uit sjabloon"),
+    ENTRY(saveAsTemplate, "Opslaan als sjabloon"),
+    ENTRY(templateHouse, "Vrijstaande woning"),
+    ENTRY(templateExtension, "Aanbouw/uitbouw"),
+    ENTRY(templateBathroom, "Renovatie badkamer"),
+    ENTRY(templatesShipped, "Meegeleverde sjablonen"),
+    ENTRY(templatesOwn, "Eigen sjablonen"),
+    ENTRY(templateCreate, "Project maken"),
+    ENTRY(templateRemove, "Sjabloon verwijderen"),
+    ENTRY(templateRemoveConfirm, "Sjabloon %1 verwijderen?"),
+    ENTRY(templateName, "Naam van het sjabloon"),
+    ENTRY(templateNameRequired, "Geef het sjabloon een naam."),
+    ENTRY(templateReplace, "Er is al een sjabloon met de naam %1. Vervangen?"),
+    ENTRY(templateSaved, "Sjabloon opgeslagen: %1"),
+    ENTRY(templateSaveFailed, "Het sjabloon kon niet worden opgeslagen."),
+    ENTRY(templateRemoveFailed, "Het sjabloon kon niet worden verwijderd."),
 };
 // clang-format on
 #undef ENTRY

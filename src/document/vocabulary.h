@@ -295,7 +295,29 @@ enum class MessageKey {
     linkStartFinish,
     exportMspdi,
     openFilter,
-    lastKey = openFilter
+    // Recent projects and templates
+    recentProjects,
+    recentEmpty,
+    recentMissing,
+    recentRemove,
+    recentClear,
+    newFromTemplate,
+    saveAsTemplate,
+    templateHouse,
+    templateExtension,
+    templateBathroom,
+    templatesShipped,
+    templatesOwn,
+    templateCreate,
+    templateRemove,
+    templateRemoveConfirm,
+    templateName,
+    templateNameRequired,
+    templateReplace,
+    templateSaved,
+    templateSaveFailed,
+    templateRemoveFailed,
+    lastKey = templateRemoveFailed
 };
 
 // The catalogue text of a key, e.g. msg(MessageKey::invalidProject).

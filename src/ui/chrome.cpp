@@ -21,6 +21,7 @@
 #include "shortcuts.h"
 #include "style/styletokens.h"
 #include "taskeditor.h"
+#include "templatedialog.h"
 #include "toolbar.h"
 #include "versionsdialog.h"
 #include "wheelguard.h"
@@ -44,6 +45,13 @@ void Chrome::setupChrome()
     ToolbarActions actions;
     actions.newProject = [this] { m_persistence.newProjectCommand(); };
     actions.open = [this] { m_persistence.openProjectCommand(); };
+    actions.newFromTemplate = [this] { openTemplateDialog(m_modal, m_persistence, m_ui); };
+    actions.saveAsTemplate = [this] {
+        openSaveTemplateDialog(m_state, m_modal, m_persistence, m_ui);
+    };
+    m_persistence.setRecentProjects(&m_recent);
+    actions.recent = &m_recent;
+    actions.openRecent = [this](const QString &path) { m_persistence.openFileCommand(path); };
     actions.versions = [this] { openVersionsDialog(m_modal, m_persistence); };
     actions.save = [this] { m_persistence.saveCommand(false); };
     actions.saveAs = [this] { m_persistence.saveCommand(true); };

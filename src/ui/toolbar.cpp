@@ -11,6 +11,7 @@
 #include "flowlayout.h"
 #include "joinedrowlayout.h"
 #include "modaldialog.h"
+#include "recentmenu.h"
 
 #include <QIcon>
 #include <QPainter>
@@ -179,9 +180,13 @@ void Toolbar::renderToolbar()
     const auto fileEntries = [&a](DropDownMenu *menu) {
         menu->addEntry(msg(MessageKey::newProject), msg(MessageKey::newTitle), a.newProject);
         menu->addEntry(msg(MessageKey::open), msg(MessageKey::openTitle), a.open);
+        menu->addEntry(msg(MessageKey::newFromTemplate), msg(MessageKey::newFromTemplate),
+                       a.newFromTemplate);
         menu->addEntry(msg(MessageKey::versions), msg(MessageKey::versions), a.versions);
         menu->addEntry(msg(MessageKey::save), msg(MessageKey::saveTitle), a.save);
         menu->addEntry(msg(MessageKey::saveAs), msg(MessageKey::saveAsTitle), a.saveAs);
+        menu->addEntry(msg(MessageKey::saveAsTemplate), msg(MessageKey::saveAsTemplate),
+                       a.saveAsTemplate);
         menu->addEntry(msg(MessageKey::settings), msg(MessageKey::settingsTitle), a.settings);
         menu->addEntry(msg(MessageKey::parties), msg(MessageKey::partiesTitle), a.parties);
     };
@@ -215,8 +220,7 @@ void Toolbar::renderToolbar()
     addButton(msg(MessageKey::newProject), msg(MessageKey::newTitle), a.newProject);
     auto *openMenu = new DropDownMenu(msg(MessageKey::open), msg(MessageKey::openTitle));
     openMenu->setObjectName(u"open-menu"_s);
-    openMenu->addEntry(msg(MessageKey::open), msg(MessageKey::openTitle), a.open);
-    openMenu->addEntry(msg(MessageKey::versions), msg(MessageKey::versions), a.versions);
+    addOpenEntries(openMenu);
     m_flow->addWidget(openMenu);
     addButton(msg(MessageKey::save), msg(MessageKey::saveTitle), a.save);
     addButton(msg(MessageKey::saveAs), msg(MessageKey::saveAsTitle), a.saveAs);
@@ -353,6 +357,23 @@ void Toolbar::addChainToggle()
                   m_actions.showChain ? [show = m_actions.showChain, on] { show(!on); }
                                       : std::function<void()>())
         ->setObjectName(u"show-chain"_s);
+}
+
+void Toolbar::addOpenEntries(DropDownMenu *menu)
+{
+    const ToolbarActions &a = m_actions;
+    menu->addEntry(msg(MessageKey::open), msg(MessageKey::openTitle), a.open);
+    menu->addEntry(msg(MessageKey::newFromTemplate), msg(MessageKey::newFromTemplate),
+                   a.newFromTemplate)
+        ->setObjectName(u"new-from-template"_s);
+    menu->addEntry(msg(MessageKey::saveAsTemplate), msg(MessageKey::saveAsTemplate),
+                   a.saveAsTemplate)
+        ->setObjectName(u"save-as-template"_s);
+    menu->addEntry(msg(MessageKey::versions), msg(MessageKey::versions), a.versions);
+    if (a.recent && a.openRecent) {
+        menu->addSeparator();
+        menu->addSection(new RecentSection(*a.recent, *menu, a.openRecent));
+    }
 }
 
 void Toolbar::addExportEntries(DropDownMenu *menu)

@@ -64,6 +64,8 @@ const char *const expectedKeys[] = {
     "baseline", "baselineTake", "baselineReplace", "baselineRemove", "baselineShow", "baselineTakenOn",
     "baselineNone", "baselineStart", "baselineEnd", "slip", "slipDays", "baselineTip",
     "importReport", "importReportIntro", "importNotMspdi", "importUnsafe", "importTooDeep", "importBroken", "importTooLarge", "importNothing", "importNotTable", "importLinkType", "importLag", "importExtraPredecessor", "importLinkDropped", "importMissingLink", "importExtraParty", "importCalendar", "importTaskCalendar", "importCalendarDay", "importException", "importCost", "importWork", "importBadDate", "importRow", "importRowNoName", "importRowBadDate", "importHours", "linkFinishFinish", "linkStartStart", "linkStartFinish", "exportMspdi", "openFilter",
+    // recent projects and templates
+    "recentProjects", "recentEmpty", "recentMissing", "recentRemove", "recentClear", "newFromTemplate", "saveAsTemplate", "templateHouse", "templateExtension", "templateBathroom", "templatesShipped", "templatesOwn", "templateCreate", "templateRemove", "templateRemoveConfirm", "templateName", "templateNameRequired", "templateReplace", "templateSaved", "templateSaveFailed", "templateRemoveFailed",
 };
 // clang-format on
 
@@ -103,7 +105,7 @@ private slots:
         QSet<QByteArray> expected;
         for (const char *key : expectedKeys)
             expected.insert(QByteArray(key));
-        QCOMPARE(expected.size(), 261);
+        QCOMPARE(expected.size(), 282);
 
         QSet<QByteArray> actual;
         for (const char *key : messageKeys())
