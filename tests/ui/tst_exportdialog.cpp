@@ -116,7 +116,7 @@ struct Dialog
     {
         return dialog() ? dialog()->findChild<T *>(name) : nullptr;
     }
-    qsizetype undoSteps() const { return state.undoSnapshots().size(); }
+    qsizetype undoSteps() const { return state.document().undoSnapshots().size(); }
     QString errorLine() const { return find<QLabel>(u"form-error"_s)->text(); }
 
     void choose(const QString &list, const QString &value)
