@@ -1,49 +1,12 @@
 #include "viewstate.h"
 
-#include <QSettings>
+#include "preferences.h"
 
 #include <algorithm>
-
-using namespace Qt::StringLiterals;
 
 namespace wendra {
 
 namespace {
-
-const QString columnsKey = u"wd-columns"_s;
-const QString headerKey = u"wd-header"_s;
-const QString legendKey = u"wd-legend"_s;
-const QString chainKey = u"wd-chain"_s;
-const QString followKey = u"wd-follow"_s;
-
-// A switch stored as "on" or "off"; anything else, a missing key or an unreadable store leaves
-// it at its default.
-bool storedSwitch(const QSettings &settings, const QString &key, bool byDefault)
-{
-    if (settings.status() != QSettings::NoError)
-        return byDefault;
-    const QString value = settings.value(key).toString();
-    return value == "on"_L1 ? true : value == "off"_L1 ? false : byDefault;
-}
-
-// Only a stored "hidden" folds; any other value, a missing key or an unreadable store does not.
-bool storedCollapsed(const QSettings &settings, const QString &key)
-{
-    return settings.status() == QSettings::NoError && settings.value(key).toString() == "hidden"_L1;
-}
-
-void storeSwitch(const QString &key, bool on)
-{
-    QSettings settings;
-    settings.setValue(key, on ? u"on"_s : u"off"_s);
-}
-
-void storeCollapsed(const QString &key, bool collapsed)
-{
-    // A store that cannot be written is ignored: the flag keeps its value for this run.
-    QSettings settings;
-    settings.setValue(key, collapsed ? u"hidden"_s : u"shown"_s);
-}
 
 // The place of the record with `id`, or -1. Looks at `hint` first: an edit, an undo or a redo
 // rarely moves the selected record, and a search through ten thousand ids on every step would
@@ -62,12 +25,12 @@ qsizetype indexOfId(const RecordList<Record> &records, const QString &id, qsizet
 
 ViewState::ViewState()
 {
-    const QSettings settings;
-    m_columnsCollapsed = storedCollapsed(settings, columnsKey);
-    m_headerCollapsed = storedCollapsed(settings, headerKey);
-    m_legendCollapsed = storedCollapsed(settings, legendKey);
-    m_showsChain = storedSwitch(settings, chainKey, true);
-    m_movesSuccessors = storedSwitch(settings, followKey, false);
+    const Preferences stored;
+    m_columnsCollapsed = stored.columnsCollapsed();
+    m_headerCollapsed = stored.headerCollapsed();
+    m_legendCollapsed = stored.legendCollapsed();
+    m_showsChain = stored.showsChain();
+    m_movesSuccessors = stored.movesSuccessors();
 }
 
 void ViewState::validateSelection(const ProjectDocument &document)
@@ -100,31 +63,31 @@ void ViewState::startOver()
 void ViewState::setColumnsCollapsed(bool collapsed)
 {
     m_columnsCollapsed = collapsed;
-    storeCollapsed(columnsKey, collapsed);
+    Preferences().setColumnsCollapsed(collapsed);
 }
 
 void ViewState::setHeaderCollapsed(bool collapsed)
 {
     m_headerCollapsed = collapsed;
-    storeCollapsed(headerKey, collapsed);
+    Preferences().setHeaderCollapsed(collapsed);
 }
 
 void ViewState::setLegendCollapsed(bool collapsed)
 {
     m_legendCollapsed = collapsed;
-    storeCollapsed(legendKey, collapsed);
+    Preferences().setLegendCollapsed(collapsed);
 }
 
 void ViewState::setShowsChain(bool shows)
 {
     m_showsChain = shows;
-    storeSwitch(chainKey, shows);
+    Preferences().setShowsChain(shows);
 }
 
 void ViewState::setMovesSuccessors(bool moves)
 {
     m_movesSuccessors = moves;
-    storeSwitch(followKey, moves);
+    Preferences().setMovesSuccessors(moves);
 }
 
 } // namespace wendra

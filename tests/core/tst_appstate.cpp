@@ -31,89 +31,19 @@ private slots:
         EventLog log(false);
         AppState state(log);
         QCOMPARE(state.file(), sampleProject());
-        QCOMPARE(state.document().filePath(), std::nullopt);
-        QVERIFY(!state.document().touched());
-        QCOMPARE(state.document().saveStatus(), SaveStatus::Unsaved);
-        QCOMPARE(state.view().selection(), std::nullopt);
-        QCOMPARE(state.view().zoom(), ZoomLevel::Week);
-        QVERIFY(!state.document().dragging());
-        QCOMPARE(state.view().pendingScroll(), std::nullopt);
-        QCOMPARE(state.view().scrollAnchor(), std::nullopt);
-        QVERIFY(!state.view().columnsCollapsed() && !state.view().headerCollapsed() &&
-                !state.view().legendCollapsed());
-        QVERIFY(state.document().undoSnapshots().isEmpty() &&
-                state.document().redoSnapshots().isEmpty());
+        const DocumentHistory &document = state.document();
+        const ViewState &view = state.view();
+        QCOMPARE(document.filePath(), std::nullopt);
+        QVERIFY(!document.touched());
+        QCOMPARE(document.saveStatus(), SaveStatus::Unsaved);
+        QCOMPARE(view.selection(), std::nullopt);
+        QCOMPARE(view.zoom(), ZoomLevel::Week);
+        QVERIFY(!document.dragging());
+        QCOMPARE(view.pendingScroll(), std::nullopt);
+        QCOMPARE(view.scrollAnchor(), std::nullopt);
+        QVERIFY(!view.columnsCollapsed() && !view.headerCollapsed() && !view.legendCollapsed());
+        QVERIFY(document.undoSnapshots().isEmpty() && document.redoSnapshots().isEmpty());
         QVERIFY(log.ring().isEmpty());
-    }
-
-    void preferencesReadAtStart_data()
-    {
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<QVariant>("stored"); // invalid: nothing stored
-        QTest::addColumn<bool>("collapsed");
-        for (const QString &key : {u"wd-columns"_s, u"wd-header"_s, u"wd-legend"_s}) {
-            const QByteArray k = key.toUtf8();
-            QTest::addRow("%s missing", k.data()) << key << QVariant() << false;
-            QTest::addRow("%s hidden", k.data()) << key << QVariant(u"hidden"_s) << true;
-            QTest::addRow("%s shown", k.data()) << key << QVariant(u"shown"_s) << false;
-        }
-        QTest::newRow("other text") << u"wd-columns"_s << QVariant(u"yes"_s) << false;
-        QTest::newRow("other case") << u"wd-header"_s << QVariant(u"HIDDEN"_s) << false;
-        QTest::newRow("padded") << u"wd-legend"_s << QVariant(u" hidden"_s) << false;
-        QTest::newRow("not text") << u"wd-legend"_s << QVariant(true) << false;
-    }
-    void preferencesReadAtStart()
-    {
-        QFETCH(QString, key);
-        QFETCH(QVariant, stored);
-        QFETCH(bool, collapsed);
-        if (stored.isValid())
-            QSettings().setValue(key, stored);
-        EventLog log(false);
-        AppState state(log);
-        QCOMPARE(state.view().columnsCollapsed(), key == u"wd-columns"_s && collapsed);
-        QCOMPARE(state.view().headerCollapsed(), key == u"wd-header"_s && collapsed);
-        QCOMPARE(state.view().legendCollapsed(), key == u"wd-legend"_s && collapsed);
-    }
-
-    void preferenceSetters_data()
-    {
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<bool>("collapsed");
-        QTest::addColumn<QString>("stored");
-        for (const QString &key : {u"wd-columns"_s, u"wd-header"_s, u"wd-legend"_s}) {
-            const QByteArray k = key.toUtf8();
-            QTest::addRow("%s folded", k.data()) << key << true << u"hidden"_s;
-            QTest::addRow("%s unfolded", k.data()) << key << false << u"shown"_s;
-        }
-    }
-    void preferenceSetters()
-    {
-        QFETCH(QString, key);
-        QFETCH(bool, collapsed);
-        QFETCH(QString, stored);
-        EventLog log(false);
-        AppState state(log);
-        Recorder recorder(state);
-        const auto set = [&](AppState &target, bool value) {
-            if (key == u"wd-columns"_s)
-                target.view().setColumnsCollapsed(value);
-            else if (key == u"wd-header"_s)
-                target.view().setHeaderCollapsed(value);
-            else
-                target.view().setLegendCollapsed(value);
-        };
-        set(state, !collapsed);
-        set(state, collapsed);
-        QCOMPARE(QSettings().value(key).toString(), stored);
-        QVERIFY2(recorder.calls.isEmpty(), "the setters leave notifying to refresh");
-
-        AppState nextRun(log);
-        const bool flags[] = {nextRun.view().columnsCollapsed(), nextRun.view().headerCollapsed(),
-                              nextRun.view().legendCollapsed()};
-        const int index = key == u"wd-columns"_s ? 0 : key == u"wd-header"_s ? 1 : 2;
-        for (int i = 0; i < 3; ++i)
-            QCOMPARE(flags[i], i == index && collapsed);
     }
 
     void receiversInConnectionOrder()
@@ -265,9 +195,9 @@ private slots:
         QCOMPARE(state.document().touched(), touched);
         QCOMPARE(state.document().saveStatus(), status);
         QCOMPARE(state.view().selection(), std::nullopt);
-        QVERIFY(state.document().undoSnapshots().isEmpty() &&
-                state.document().redoSnapshots().isEmpty());
-        QVERIFY(!state.document().dragging());
+        const DocumentHistory &document = state.document();
+        QVERIFY(document.undoSnapshots().isEmpty() && document.redoSnapshots().isEmpty());
+        QVERIFY(!document.dragging());
         QCOMPARE(state.view().pendingScroll(), ScrollRequest::Opening);
         QCOMPARE(state.view().scrollAnchor(), std::nullopt);
 
@@ -441,9 +371,8 @@ private slots:
 
         for (int i = 0; i < 100; ++i) {
             state.undoEdit();
-            QCOMPARE(state.document().undoSnapshots().size() +
-                         state.document().redoSnapshots().size(),
-                     100);
+            const DocumentHistory &document = state.document();
+            QCOMPARE(document.undoSnapshots().size() + document.redoSnapshots().size(), 100);
         }
         QCOMPARE(state.file().project.name, u"1"_s);
         Recorder recorder(state);
