@@ -273,6 +273,29 @@ private slots:
         QCOMPARE(d.find<QLineEdit>(u"horizontal-pages"_s)->isVisible(), pagesShown);
     }
 
+    // Reading the controls only reads: the document, its history and the fields shown stay as
+    // they are until the change itself is handled.
+    void readingTheControlsChangesNothing()
+    {
+        Dialog d;
+        auto *fit = d.find<QComboBox>(u"fit"_s);
+        auto *split = d.find<QComboBox>(u"split"_s);
+        {
+            const QSignalBlocker quietFit(fit);
+            const QSignalBlocker quietSplit(split);
+            fit->setCurrentIndex(fit->findData(u"custom"_s));
+            split->setCurrentIndex(split->findData(u"manual"_s));
+        }
+        const PrintSettings chosen = d.dialog()->chosenSettings();
+        QCOMPARE(chosen.fitMode, FitMode::Custom);
+        QCOMPARE(chosen.multiPage, MultiPage::Manual);
+        QCOMPARE(d.state.file().print, sampleProject().print);
+        QCOMPARE(d.undoSteps(), 0);
+        QVERIFY(!d.find<QLineEdit>(u"scale"_s)->isVisible());
+        QVERIFY(!d.find<QLineEdit>(u"horizontal-pages"_s)->isVisible());
+        QCOMPARE(d.dialog()->preview()->layout().settings, sampleProject().print);
+    }
+
     void recommendationSetsPaperAndLandscapeOnly()
     {
         ProjectDocument document = plan(40, 420);
