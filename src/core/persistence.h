@@ -119,7 +119,7 @@ public:
     // Removes this window's lock; `done` runs once it is gone. For the end of the program.
     void releaseLock(std::function<void()> done);
 
-    bool hasProjectFile() const { return m_state.filePath().has_value(); }
+    bool hasProjectFile() const { return m_state.document().filePath().has_value(); }
     // Earlier versions of the current project file, newest first (none without a file).
     void listVersions(std::function<void(const VersionList &)> done);
     // A kept version as a new, unsaved project beside nothing (asks first, as Open does).

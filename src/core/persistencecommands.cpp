@@ -39,7 +39,7 @@ QList<FileFilter> openFilters()
 void Persistence::saveProject(bool saveAs, Done done)
 {
     // Someone else's file shown read-only is never written: Save asks for a file of one's own.
-    if (m_state.readOnly())
+    if (m_state.document().readOnly())
         saveAs = true;
     const bool autosaveWasPending = m_autosaveTimer.isActive();
     m_autosaveTimer.stop();
@@ -58,8 +58,8 @@ void Persistence::saveProject(bool saveAs, Done done)
             finish(done, ok);
         });
     };
-    if (!saveAs && m_state.filePath()) {
-        save(*m_state.filePath());
+    if (!saveAs && m_state.document().filePath()) {
+        save(*m_state.document().filePath());
         return;
     }
     m_ui.askSavePath(msg(MessageKey::saveAs),
@@ -74,7 +74,7 @@ void Persistence::saveProject(bool saveAs, Done done)
                              return;
                          }
                          const QString target = withExtension(*chosen, projectExtension);
-                         if (m_state.readOnly()) {
+                         if (m_state.document().readOnly()) {
                              m_state.setReadOnly(false);
                              m_readOnlyHolder.reset();
                          }
@@ -100,11 +100,12 @@ void Persistence::saveCommand(bool saveAs, Done done)
 
 void Persistence::confirmReplaceProject(Done done)
 {
-    if (livesOnlyInAutosave(m_state.touched(), m_state.filePath())) {
+    if (livesOnlyInAutosave(m_state.document().touched(), m_state.document().filePath())) {
         m_ui.confirm(msg(MessageKey::confirmLeave), std::move(done));
         return;
     }
-    if (m_state.saveStatus() == SaveStatus::Unsaved || m_state.saveStatus() == SaveStatus::Error) {
+    if (m_state.document().saveStatus() == SaveStatus::Unsaved ||
+        m_state.document().saveStatus() == SaveStatus::Error) {
         requestSave(false, [this, done = std::move(done)](bool ok) {
             if (ok)
                 done(true);
@@ -245,7 +246,8 @@ void Persistence::rememberFile(const QString &path, std::function<void()> then)
 
 void Persistence::handleCloseRequest(Done done)
 {
-    if (!m_closeGuardInstalled || !m_state.touched() || m_state.saveStatus() == SaveStatus::Saved) {
+    if (!m_closeGuardInstalled || !m_state.document().touched() ||
+        m_state.document().saveStatus() == SaveStatus::Saved) {
         done(true);
         return;
     }

@@ -195,9 +195,9 @@ void PlannerView::paintContents(QPainter &painter, const QRect &exposed) const
             const PlannerModel::DayOffEnds daysOff = m_model.dayOffEnds(row.record);
             if (daysOff.start || daysOff.end)
                 drawDayOffMarks(painter, box, daysOff.start, daysOff.end);
-            const bool selectedRow = m_state.selection() &&
-                                     m_state.selection()->kind == SelectionKind::Task &&
-                                     m_state.selection()->id == row.id;
+            const bool selectedRow = m_state.view().selection() &&
+                                     m_state.view().selection()->kind == SelectionKind::Task &&
+                                     m_state.view().selection()->id == row.id;
             const bool hovered = m_hover.row == r && (m_hover.part == PlannerPart::Bar ||
                                                       m_hover.part == PlannerPart::GripStart ||
                                                       m_hover.part == PlannerPart::GripEnd);
@@ -300,9 +300,9 @@ void PlannerView::paintLabel(QPainter &painter, const PlannerFrame &frame, qsize
     const PlannerRow &row = g.rows[r];
     const RowModel &model = m_model.row(r);
     const QRectF box(0, rowBox(frame, r).top(), g.layout.labelWidth, row.height);
-    const bool selectedRow = m_state.selection() && row.kind != RowKind::Section &&
-                             m_state.selection()->kind == selectionKindOf(row.kind) &&
-                             m_state.selection()->id == row.id;
+    const bool selectedRow = m_state.view().selection() && row.kind != RowKind::Section &&
+                             m_state.view().selection()->kind == selectionKindOf(row.kind) &&
+                             m_state.view().selection()->id == row.id;
 
     QRgb background = surface;
     if (row.kind == RowKind::Section)

@@ -70,7 +70,7 @@ void Chrome::setupChrome()
     actions.edit = [this] { m_commands.editSelectionCommand(); };
     actions.zoom = [this](ZoomLevel zoom) { m_commands.setZoomCommand(zoom); };
     actions.showChain = [this](bool shows) {
-        m_state.setShowsChain(shows);
+        m_state.view().setShowsChain(shows);
         m_state.refresh();
     };
     actions.nextConflict = [this] {
@@ -133,8 +133,9 @@ void Chrome::setupChrome()
             m_legend->renderLegend();
     });
     // The window names its project's file; the file dialogs start in that file's folder.
-    connect(&m_state, &AppState::changed, &m_window,
-            [this] { m_window.setWindowFilePath(m_state.filePath().value_or(QString())); });
+    connect(&m_state, &AppState::changed, &m_window, [this] {
+        m_window.setWindowFilePath(m_state.document().filePath().value_or(QString()));
+    });
     connect(m_planner, &PlannerView::editRequested, this, [this](RowKind kind, const QString &id) {
         if (kind == RowKind::Task)
             openTaskEditor(m_state, m_modal, id, {},
@@ -145,7 +146,7 @@ void Chrome::setupChrome()
 
     ShortcutActions keys;
     keys.isModalOpen = [this] { return m_modal.isModalOpen(); };
-    keys.isDragging = [this] { return m_state.dragging(); };
+    keys.isDragging = [this] { return m_state.document().dragging(); };
     keys.submitOpenDialog = [this] { return m_modal.submitOpenDialog(); };
     keys.flushFocusedInput = [this](std::function<void()> done) {
         m_ui.flushFocusedInput(std::move(done));

@@ -281,7 +281,7 @@ private slots:
             }
         });
         const ProjectDocument before = app.state.file();
-        const qsizetype undoSteps = app.state.undoSnapshots().size();
+        const qsizetype undoSteps = app.state.document().undoSnapshots().size();
 
         // Opened from the legend on the second party.
         QTest::mouseClick(chips(app.window.legendRegion(), u"legend-item"_s).at(1), Qt::LeftButton);
@@ -294,7 +294,7 @@ private slots:
         QVERIFY(app.chrome.modal().isModalOpen());
         if (!confirmed) {
             QCOMPARE(app.state.file(), before);
-            QCOMPARE(app.state.undoSnapshots().size(), undoSteps);
+            QCOMPARE(app.state.document().undoSnapshots().size(), undoSteps);
             QCOMPARE(app.field<QLineEdit>(u"party-name"_s)->text(), u"Bouwer"_s);
             return;
         }
@@ -332,7 +332,7 @@ private slots:
         QVERIFY(app.chrome.modal().isModalOpen());
         // The save shortcut saves the project as it stands, without the typed party.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
-        QTRY_COMPARE(app.state.saveStatus(), SaveStatus::Saved);
+        QTRY_COMPARE(app.state.document().saveStatus(), SaveStatus::Saved);
         QFile file(target + u".wdproj"_s);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(!QString::fromUtf8(file.readAll()).contains(u"Nog niet bewaard"_s));
@@ -367,7 +367,7 @@ private slots:
         QCOMPARE(fold->text(), u"▾"_s);
         QCOMPARE(fold->accessibleName(), u"Betrokkenen invouwen"_s);
         QTest::mouseClick(fold, Qt::LeftButton);
-        QVERIFY(app.state.legendCollapsed());
+        QVERIFY(app.state.view().legendCollapsed());
         app.screenshot(u"legend-collapsed"_s);
     }
 
@@ -445,11 +445,11 @@ private slots:
             setParties(app, realisticParties());
             auto *fold = app.window.legendRegion()->findChild<QPushButton *>(u"chrome-fold"_s);
             QTest::mouseClick(fold, Qt::LeftButton);
-            QVERIFY(app.state.legendCollapsed());
+            QVERIFY(app.state.view().legendCollapsed());
         }
         App app(machine);
         setParties(app, realisticParties());
-        QVERIFY(app.state.legendCollapsed());
+        QVERIFY(app.state.view().legendCollapsed());
         QCOMPARE(app.window.legendRegion()->property("class").toString(), u"is-collapsed"_s);
         QPushButton *fold = nullptr;
         for (auto *b : app.window.legendRegion()->findChildren<QPushButton *>(u"chrome-fold"_s)) {
@@ -468,8 +468,8 @@ private slots:
         QVERIFY(app.window.legendRegion()->height() < 60);
 
         QTest::mouseClick(fold, Qt::LeftButton);
-        QVERIFY(!app.state.legendCollapsed());
-        QVERIFY(!AppState(EventLog::instance()).legendCollapsed());
+        QVERIFY(!app.state.view().legendCollapsed());
+        QVERIFY(!AppState(EventLog::instance()).view().legendCollapsed());
     }
 };
 

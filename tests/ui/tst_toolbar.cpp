@@ -230,7 +230,7 @@ private slots:
         const std::optional<IsoDate> first = planner->firstVisibleDate();
         QVERIFY(first);
         app.click(msg(MessageKey::zoomDay));
-        QCOMPARE(app.state.zoom(), ZoomLevel::Day);
+        QCOMPARE(app.state.view().zoom(), ZoomLevel::Day);
         QTRY_COMPARE(planner->firstVisibleDate(), first);
         QVERIFY(app.button(msg(MessageKey::zoomDay))
                     ->property("class")
