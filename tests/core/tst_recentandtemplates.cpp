@@ -53,7 +53,7 @@ private slots:
         // Chosen from the list: opened as Open opens a file, and first again.
         QVERIFY(run.await(
             [&](Persistence::Done done) { run.persistence.openFileCommand(plan, done); }));
-        QCOMPARE(run.state.filePath(), plan);
+        QCOMPARE(run.state.document().filePath(), plan);
         QTRY_COMPARE(pathsOf(recent), (QStringList{plan, other}));
 
         // A file that went away after the list was shown is not a project: nothing changes.
@@ -61,7 +61,7 @@ private slots:
         QVERIFY(!run.await(
             [&](Persistence::Done done) { run.persistence.openFileCommand(other, done); }));
         QCOMPARE(run.ui.toasts.last(), msg(MessageKey::invalidProject));
-        QCOMPARE(run.state.filePath(), plan);
+        QCOMPARE(run.state.document().filePath(), plan);
         recent.refresh();
         QTRY_COMPARE(recent.entries(), (QList<RecentEntry>{{plan, true}, {other, false}}));
     }
@@ -83,9 +83,9 @@ private slots:
         }));
         QCOMPARE(run.state.file().project.name, msg(shipped.name));
         QCOMPARE(firstPlannedDay(run.state.file()).iso(), u"2027-06-14"_s);
-        QVERIFY(!run.state.filePath());
-        QCOMPARE(run.state.saveStatus(), SaveStatus::Unsaved);
-        QVERIFY(run.state.undoSnapshots().isEmpty());
+        QVERIFY(!run.state.document().filePath());
+        QCOMPARE(run.state.document().saveStatus(), SaveStatus::Unsaved);
+        QVERIFY(run.state.document().undoSnapshots().isEmpty());
         QVERIFY(shippedTemplateText(shipped).contains("2027-01-04"));
     }
 
@@ -115,7 +115,7 @@ private slots:
         }));
         QCOMPARE(run.ui.questions, QStringList{msg(MessageKey::confirmLeave)});
         QCOMPARE(run.state.file().project.name, u"Dakkapel"_s);
-        QVERIFY(!run.state.filePath());
+        QVERIFY(!run.state.document().filePath());
         // Saved, it goes where the user says, never over the template.
         run.ui.saveAnswers = {filePath(u"Dakkapel"_s)};
         QVERIFY(run.save(false));

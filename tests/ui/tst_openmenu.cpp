@@ -69,7 +69,7 @@ private slots:
         // A click opens the file as Openen does, and the menu closes first.
         QTest::mouseClick(entry(menu, u"Dak.wdproj"_s), Qt::LeftButton);
         QVERIFY(!menu->isOpen());
-        QTRY_COMPARE(app.state.filePath(), here);
+        QTRY_COMPARE(app.state.document().filePath(), here);
         QCOMPARE(app.state.file().project.name, u"Dak"_s);
 
         QTest::mouseClick(menu->toggleButton(), Qt::LeftButton);
@@ -100,7 +100,7 @@ private slots:
         app.screenshot(u"template-dialog"_s);
         app.click(u"Project maken"_s);
         QTRY_COMPARE(app.state.file().project.name, u"Renovatie badkamer"_s);
-        QVERIFY(!app.state.filePath());
+        QVERIFY(!app.state.document().filePath());
         QVERIFY(!app.window.modalLayer()->isOpen());
         // Thursday 1 October 2026: the plan starts on Monday the 5th.
         QCOMPARE(app.state.file().project.startDate, u"2026-10-05"_s);
