@@ -55,7 +55,7 @@ BENCHMARK(BM_CommitUndo)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicr
 void BM_CommitFullHistory(benchmark::State &bench)
 {
     Fixture fixture(int(bench.range(0)));
-    for (int i = 0; i < AppState::historyLimit; ++i)
+    for (int i = 0; i < DocumentHistory::historyLimit; ++i)
         fixture.state.commit(editOneTask);
     for (auto _ : bench)
         fixture.state.commit(editOneTask);

@@ -154,7 +154,7 @@ void measureDragSteps(benchmark::State &bench, Window &app, const QPointF &grip,
         QCoreApplication::sendEvent(viewport, &event);
     };
     send(QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton);
-    if (!app.state.dragging()) {
+    if (!app.state.document().dragging()) {
         bench.SkipWithError("the press did not start a drag");
         return;
     }
@@ -197,7 +197,7 @@ void BM_FrameDragStep(benchmark::State &bench)
         bench.SkipWithError("no bar in view to drag");
         return;
     }
-    measureDragSteps(bench, app, grip, 3.0 * pixelsPerDay(app.state.zoom()), Qt::NoModifier);
+    measureDragSteps(bench, app, grip, 3.0 * pixelsPerDay(app.state.view().zoom()), Qt::NoModifier);
 }
 BENCHMARK(BM_FrameDragStep)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -224,7 +224,7 @@ void BM_FrameShiftDragStep(benchmark::State &bench)
         bench.SkipWithError("the first bar is not in view");
         return;
     }
-    measureDragSteps(bench, app, grip, pixelsPerDay(app.state.zoom()), Qt::ShiftModifier);
+    measureDragSteps(bench, app, grip, pixelsPerDay(app.state.view().zoom()), Qt::ShiftModifier);
 }
 BENCHMARK(BM_FrameShiftDragStep)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -72,7 +72,7 @@ void BM_PlannerRebuild(benchmark::State &bench)
     const LayoutMode layout = layoutMode(1440);
     for (auto _ : bench) {
         PlannerModel model;
-        model.rebuild(fixture.state.file(), layout, fixture.state.zoom(), Day::today());
+        model.rebuild(fixture.state.file(), layout, fixture.state.view().zoom(), Day::today());
         benchmark::DoNotOptimize(model);
     }
 }
@@ -86,7 +86,7 @@ void BM_PlannerRebuildWithCalendar(benchmark::State &bench)
     const LayoutMode layout = layoutMode(1440);
     for (auto _ : bench) {
         PlannerModel model;
-        model.rebuild(fixture.state.file(), layout, fixture.state.zoom(), Day::today());
+        model.rebuild(fixture.state.file(), layout, fixture.state.view().zoom(), Day::today());
         benchmark::DoNotOptimize(model);
     }
 }

@@ -40,8 +40,9 @@ function(wendra_add_tests)
             WENDRA_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
             WENDRA_TEST_OUTPUT="${CMAKE_BINARY_DIR}/test-output")
         add_test(NAME ${name} COMMAND ${name})
+        # The desktop's list of recent files is the test's own, never the user's.
         set_tests_properties(${name} PROPERTIES
-            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-output/xdg-data"
             TIMEOUT 300)
     endforeach()
     # Every shots_*.cpp only saves pictures for people to look at: built and run by the

@@ -18,7 +18,7 @@ import sys
 
 RANKS = {
     "document": 0, "host": 0,
-    "core": 1, "timeline": 1, "logo": 1, "exchange": 1,
+    "core": 1, "timeline": 1, "logo": 1, "exchange": 1, "templates": 1,
     "style": 2,
     "planner": 3, "print": 3,
     "ui": 4,

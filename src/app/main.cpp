@@ -133,7 +133,7 @@ int main(int argc, char *argv[])
     });
     // A later start for the file this window has open brings this window to the front.
     const wendra::InstanceServer instance([&state, &window](const QString &path) {
-        if (!state.filePath() || !sameFile(*state.filePath(), path))
+        if (!state.document().filePath() || !sameFile(*state.document().filePath(), path))
             return false;
         window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
         window.show();

@@ -1,125 +1,59 @@
 #pragma once
 
+#include "documenthistory.h"
 #include "eventlog.h"
+#include "viewstate.h"
 
 #include "document/project.h"
-#include "document/zoomlevel.h"
 
-#include <QList>
 #include <QObject>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 #include <optional>
-#include <utility>
 
 namespace wendra {
-
-enum class SaveStatus { Unsaved, Saving, Saved, Error };
-QString toText(SaveStatus status); // "unsaved", "saving", "saved", "error"
 
 // What a change notification asks the views to redo: everything, or only the save-status text
 // and the window title.
 enum class RenderScope { All, Chrome };
-
-enum class SelectionKind { Task, Phase, Milestone };
-
-struct Selection
-{
-    SelectionKind kind = SelectionKind::Task;
-    QString id;
-    friend bool operator==(const Selection &, const Selection &) = default;
-};
-
-// A request to the planner, consumed at its next rebuild.
-enum class ScrollRequest { Opening };
 
 // How setSaveStatus reports a change of status: with a `status` event in the log and a
 // notification; with the notification only, for a status that restates what an earlier event
 // told; or not at all, for a status that the step right after it reports.
 enum class StatusLog { Write, Quiet, Silent };
 
-// The one application state: the current document, where it came from, its save status, the
-// view state shared by all views, and the undo history. Views read it on every `changed`
-// signal and rebuild what changed in what they show; they change the document only through
-// commit, a drag, undo, redo or loadDocument, never by writing to it directly.
-//
-// Undo snapshots are copies of the whole document. Its record lists are shared in chunks, so a
-// snapshot costs a few reference counts, and an edit copies only the chunk it writes to: a
-// mutator that edits one task copies one chunk of tasks (the records, not the texts inside),
-// and the rest stays shared with every snapshot. A mutator should therefore write only where
-// it changes something; even reading through a non-const reference copies a chunk.
+// The one application state: the document with its undo history and the view state shared by
+// all views, kept together because an edit can take the selected record away and a new
+// document starts the views over. Views read it on every `changed` signal and rebuild what
+// changed in what they show; they change the document only through commit, a drag, undo, redo
+// or loadDocument, never by writing to it directly. Every step that changes the document is
+// logged and notified here.
 class AppState : public QObject
 {
     Q_OBJECT
 public:
-    using Mutator = std::function<void(ProjectDocument &)>;
+    using Mutator = DocumentHistory::Mutator;
     using Hook = std::function<void()>;
 
-    // Undo and redo together never hold more snapshots than this.
-    static constexpr qsizetype historyLimit = 100;
-
-    // Starts with the sample project and the folded flags from the preference store. Events go
+    // Starts with the sample project and the view state from the preference store. Events go
     // to `log`.
     explicit AppState(EventLog &log, QObject *parent = nullptr);
 
-    const ProjectDocument &file() const { return m_file; }
-    bool dragging() const { return m_dragging; }
-    bool columnsCollapsed() const { return m_columnsCollapsed; }
-    bool headerCollapsed() const { return m_headerCollapsed; }
-    bool legendCollapsed() const { return m_legendCollapsed; }
-    // The chain of the selected task drawn, the rest dimmed (a preference, on by default).
-    bool showsChain() const { return m_showsChain; }
-    // The task editor moves a task's successors along with its dates (a preference, off by
-    // default).
-    bool movesSuccessors() const { return m_movesSuccessors; }
-    const QList<ProjectDocument> &undoSnapshots() const { return m_undo; } // oldest first
-    const QList<ProjectDocument> &redoSnapshots() const { return m_redo; } // last undone last
+    const DocumentHistory &document() const { return m_document; }
+    const ProjectDocument &file() const { return m_document.file(); }
+    ViewState &view() { return m_view; }
+    const ViewState &view() const { return m_view; }
 
-    // Where Save writes; none before the first save.
-    const std::optional<QString> &filePath() const { return m_filePath; }
-    // Changed, saved or restored in this run.
-    bool touched() const { return m_touched; }
-    SaveStatus saveStatus() const { return m_saveStatus; }
-    // What the last failed save told the user, while the status is `error`; empty otherwise.
-    const QString &saveFailure() const { return m_saveFailure; }
-    // Shown but not to be changed (someone else has the file open): commit, undo, redo and
-    // drags are refused, and `editRefused` says so.
-    bool readOnly() const { return m_readOnly; }
-    const std::optional<Selection> &selection() const { return m_selection; }
-    // Never stored: every start begins at week.
-    ZoomLevel zoom() const { return m_zoom; }
-    // A scroll the planner still has to make at its next rebuild.
-    std::optional<ScrollRequest> pendingScroll() const { return m_pendingScroll; }
-    // The day to keep at the left across a zoom change.
-    const std::optional<Day> &scrollAnchor() const { return m_scrollAnchor; }
-
-    // The view-state setters only store: callers follow with refresh() once they are done.
-    void setFilePath(const std::optional<QString> &path) { m_filePath = path; }
-    void setTouched(bool touched) { m_touched = touched; }
-    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
-    void setSelection(const std::optional<Selection> &selection)
-    {
-        m_selection = selection;
-        m_selectionAt = -1;
-    }
-    void setZoom(ZoomLevel zoom) { m_zoom = zoom; }
-    void requestScroll(ScrollRequest request) { m_pendingScroll = request; }
-    void setScrollAnchor(const std::optional<Day> &day) { m_scrollAnchor = day; }
-    // The planner consumes the requests when it rebuilds.
-    std::optional<ScrollRequest> takePendingScroll() { return std::exchange(m_pendingScroll, {}); }
-    std::optional<Day> takeScrollAnchor() { return std::exchange(m_scrollAnchor, {}); }
+    // Where the document came from; they only store, callers follow with refresh().
+    void setFilePath(const std::optional<QString> &path) { m_document.setFilePath(path); }
+    void setTouched(bool touched) { m_document.setTouched(touched); }
+    // Shown but not to be changed: commit, undo, redo and drags are refused, and
+    // `editRefused` says so.
+    void setReadOnly(bool readOnly) { m_document.setReadOnly(readOnly); }
 
     // Rebuilds the views after a change of view state only.
     void refresh() { emit changed(RenderScope::All); }
-
-    // Set the flag and store it as a preference; no notification (callers follow with refresh).
-    void setColumnsCollapsed(bool collapsed);
-    void setHeaderCollapsed(bool collapsed);
-    void setLegendCollapsed(bool collapsed);
-    void setShowsChain(bool shows);
-    void setMovesSuccessors(bool moves);
 
     // Stores the status, writes a `status` event when it really changed (only with
     // StatusLog::Write) and notifies chrome either way (except with StatusLog::Silent). Any
@@ -149,8 +83,6 @@ public:
     void moveDuringDrag(const Mutator &mutator);
     // `changed`: whether the drag moved anything. Only then is it one undo step.
     void endDrag(bool changed);
-    // Drops the selection when it names no existing record.
-    void validateSelection();
 
 signals:
     // The change notification. Receivers run synchronously, in the order they connected.
@@ -164,35 +96,14 @@ signals:
     void editRefused();
 
 private:
-    void pushUndo(ProjectDocument snapshot);
     // Ends a drag under way as its own undo step, before another edit.
     void settleDrag();
-    void storePreference(const QString &key, bool collapsed);
-    void storeSwitch(const QString &key, bool on);
+    // Refuses the edit of a read-only document (with `editRefused`).
+    bool refusesEdit();
 
     EventLog &m_log;
-    ProjectDocument m_file;
-    std::optional<QString> m_filePath;
-    bool m_touched = false;
-    bool m_readOnly = false;
-    SaveStatus m_saveStatus = SaveStatus::Unsaved;
-    QString m_saveFailure;
-    std::optional<Selection> m_selection;
-    // Where validateSelection last found the selected record among those of its kind; -1 when
-    // not looked up yet. Only a hint: it is checked before it is trusted.
-    qsizetype m_selectionAt = -1;
-    ZoomLevel m_zoom = ZoomLevel::Week;
-    std::optional<ScrollRequest> m_pendingScroll;
-    std::optional<Day> m_scrollAnchor;
-    bool m_dragging = false;
-    bool m_columnsCollapsed = false;
-    bool m_headerCollapsed = false;
-    bool m_legendCollapsed = false;
-    bool m_showsChain = true;
-    bool m_movesSuccessors = false;
-    QList<ProjectDocument> m_undo;
-    QList<ProjectDocument> m_redo;
-    std::optional<ProjectDocument> m_dragSnapshot;
+    DocumentHistory m_document;
+    ViewState m_view;
     Hook m_finishDrag;
 };
 

@@ -27,20 +27,20 @@ template<typename T, typename Continuation>
 void whenAnswered(const QFuture<T> &future, QObject *context, Continuation continuation)
 {
     auto *watcher = new QFutureWatcher<T>(context);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
-                     [watcher, continuation = std::move(continuation)] {
-                         // Taken, not copied: a continuation that takes the answer by value
-                         // owns it alone and can let a large file's text go once it is read.
-                         T answer = watcher->future().takeResult();
-                         watcher->deleteLater();
-                         try {
-                             continuation(std::move(answer));
-                         } catch (...) {
-                             reportUncaughtError(exceptionText(std::current_exception()),
-                                                 u"host answer"_s, 0);
-                         }
-                     },
-                     Qt::SingleShotConnection);
+    QObject::connect(
+        watcher, &QFutureWatcherBase::finished, watcher,
+        [watcher, continuation = std::move(continuation)] {
+            // Taken, not copied: a continuation that takes the answer by value
+            // owns it alone and can let a large file's text go once it is read.
+            T answer = watcher->future().takeResult();
+            watcher->deleteLater();
+            try {
+                continuation(std::move(answer));
+            } catch (...) {
+                reportUncaughtError(exceptionText(std::current_exception()), u"host answer"_s, 0);
+            }
+        },
+        Qt::SingleShotConnection);
     watcher->setFuture(future);
 }
 

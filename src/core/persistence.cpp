@@ -157,7 +157,8 @@ QString windowTitle(const AppState &state)
     else
         name = shownText(name, titleNameLimit);
     QString title = msg(MessageKey::appName) + u" — "_s + name;
-    if (state.saveStatus() == SaveStatus::Unsaved || state.saveStatus() == SaveStatus::Error)
+    if (state.document().saveStatus() == SaveStatus::Unsaved ||
+        state.document().saveStatus() == SaveStatus::Error)
         title += u" •"_s;
     return title;
 }

@@ -23,6 +23,7 @@
 namespace wendra {
 
 struct ImportResult;
+class RecentProjects;
 
 // The diagnostic console for failures that the user sees only as a catalogue message.
 Q_DECLARE_LOGGING_CATEGORY(lcPersistence)
@@ -78,6 +79,8 @@ public:
     // The file access, hostFiles() unless replaced (tests slow it down or make it fail). The
     // files object must outlive this one.
     void setHostFiles(HostFiles &files) { m_files = &files; }
+    // Where the files opened and saved are listed; none until the window sets it.
+    void setRecentProjects(RecentProjects *recent) { m_recent = recent; }
     // Where Save sends the user when the project header does not validate. Until the project
     // settings dialog takes it over, the message is shown as a toast.
     void setProjectSettingsOpener(std::function<void(const QString &message)> open)
@@ -116,7 +119,7 @@ public:
     // Removes this window's lock; `done` runs once it is gone. For the end of the program.
     void releaseLock(std::function<void()> done);
 
-    bool hasProjectFile() const { return m_state.filePath().has_value(); }
+    bool hasProjectFile() const { return m_state.document().filePath().has_value(); }
     // Earlier versions of the current project file, newest first (none without a file).
     void listVersions(std::function<void(const VersionList &)> done);
     // A kept version as a new, unsaved project beside nothing (asks first, as Open does).
@@ -136,6 +139,18 @@ public:
     // `done` gets true when a new document was loaded.
     void newProjectCommand(Done done = {});
     void openProjectCommand(Done done = {});
+    // Opens the project file at `path` as Open opens a chosen one (the recent projects).
+    void openFileCommand(const QString &path, Done done = {});
+
+    // --- templates (persistencetemplates.cpp)
+    // A new, unsaved project made from a template, a shipped one (its resource path) or one
+    // of the user's (its file), that starts on the coming Monday; asks first, as New does.
+    void newFromTemplateCommand(const QString &source, Done done = {});
+    // The user's own templates.
+    void listTemplates(std::function<void(const TemplateList &)> done);
+    // Writes the current project as the user's template `name`, in place of one of that name.
+    void saveAsTemplate(const QString &name, Done done = {});
+    void removeTemplate(const QString &name, Done done = {});
     // The close guard: `done` gets true when the window may close. A document that is not
     // saved is saved first (again, when it was edited during the save); when saving fails
     // the user is asked whether to close anyway.
@@ -279,6 +294,7 @@ private:
     HostFiles *m_files;
     std::function<void(const QString &)> m_openProjectSettings;
     std::function<void(const QStringList &)> m_showImportReport;
+    RecentProjects *m_recent = nullptr;
     std::optional<AppPaths> m_cachedPaths;
     QTimer m_autosaveTimer;
     int m_editRevision = 0;

@@ -1,6 +1,7 @@
 #include "persistence.h"
 
 #include "persistencesteps.h"
+#include "recentprojects.h"
 
 #include "document/projectfile.h"
 #include "document/validation.h"
@@ -38,7 +39,7 @@ QList<FileFilter> openFilters()
 void Persistence::saveProject(bool saveAs, Done done)
 {
     // Someone else's file shown read-only is never written: Save asks for a file of one's own.
-    if (m_state.readOnly())
+    if (m_state.document().readOnly())
         saveAs = true;
     const bool autosaveWasPending = m_autosaveTimer.isActive();
     m_autosaveTimer.stop();
@@ -48,14 +49,17 @@ void Persistence::saveProject(bool saveAs, Done done)
         m_state.setTouched(true);
         m_state.setSaveStatus(SaveStatus::Unsaved, StatusLog::Silent);
         requestSave(true, [this, target, done](bool ok) {
-            if (ok)
+            if (ok) {
                 m_ui.showToast(savedLabel(hasContentScheme(target) ? msg(MessageKey::deviceFile)
                                                                    : baseName(target)));
+                if (m_recent)
+                    m_recent->note(target);
+            }
             finish(done, ok);
         });
     };
-    if (!saveAs && m_state.filePath()) {
-        save(*m_state.filePath());
+    if (!saveAs && m_state.document().filePath()) {
+        save(*m_state.document().filePath());
         return;
     }
     m_ui.askSavePath(msg(MessageKey::saveAs),
@@ -70,7 +74,7 @@ void Persistence::saveProject(bool saveAs, Done done)
                              return;
                          }
                          const QString target = withExtension(*chosen, projectExtension);
-                         if (m_state.readOnly()) {
+                         if (m_state.document().readOnly()) {
                              m_state.setReadOnly(false);
                              m_readOnlyHolder.reset();
                          }
@@ -96,11 +100,12 @@ void Persistence::saveCommand(bool saveAs, Done done)
 
 void Persistence::confirmReplaceProject(Done done)
 {
-    if (livesOnlyInAutosave(m_state.touched(), m_state.filePath())) {
+    if (livesOnlyInAutosave(m_state.document().touched(), m_state.document().filePath())) {
         m_ui.confirm(msg(MessageKey::confirmLeave), std::move(done));
         return;
     }
-    if (m_state.saveStatus() == SaveStatus::Unsaved || m_state.saveStatus() == SaveStatus::Error) {
+    if (m_state.document().saveStatus() == SaveStatus::Unsaved ||
+        m_state.document().saveStatus() == SaveStatus::Error) {
         requestSave(false, [this, done = std::move(done)](bool ok) {
             if (ok)
                 done(true);
@@ -176,6 +181,12 @@ void Persistence::openProjectCommand(Done done)
         std::move(done));
 }
 
+void Persistence::openFileCommand(const QString &path, Done done)
+{
+    replaceAfterConfirm([this, path](const Done &loaded) { openPath(path, loaded); },
+                        std::move(done));
+}
+
 void Persistence::openPath(const QString &path, const Done &done)
 {
     if (isImportedPlan(path)) {
@@ -199,8 +210,11 @@ void Persistence::openPath(const QString &path, const Done &done)
                            return;
                        }
                        loadProject(*opened);
-                       if (opened->filePath)
+                       if (opened->filePath) {
                            rememberFile(path, {});
+                           if (m_recent)
+                               m_recent->note(path);
+                       }
                        finish(done, true);
                    });
     });
@@ -232,7 +246,8 @@ void Persistence::rememberFile(const QString &path, std::function<void()> then)
 
 void Persistence::handleCloseRequest(Done done)
 {
-    if (!m_closeGuardInstalled || !m_state.touched() || m_state.saveStatus() == SaveStatus::Saved) {
+    if (!m_closeGuardInstalled || !m_state.document().touched() ||
+        m_state.document().saveStatus() == SaveStatus::Saved) {
         done(true);
         return;
     }

@@ -37,7 +37,7 @@ void Persistence::askAboutChange(const QString &path, bool missing,
     const int generation = m_loadGeneration;
     // Not written: the status says so, and the title keeps its mark.
     const auto notWritten = [this, generation, done] {
-        if (m_loadGeneration == generation && m_state.saveStatus() != SaveStatus::Saved)
+        if (m_loadGeneration == generation && m_state.document().saveStatus() != SaveStatus::Saved)
             m_state.setSaveStatus(SaveStatus::Unsaved);
         finish(done, false);
     };
@@ -114,7 +114,7 @@ void Persistence::askAboutChange(const QString &path, bool missing,
 void Persistence::loadTheirs(const QString &path, const ProjectDocument &theirs,
                              const FileStamp &stamp)
 {
-    if (m_state.readOnly()) {
+    if (m_state.document().readOnly()) {
         StartupProject shown = StartupProject::of(theirs, path, true, SaveStatus::Saved);
         shown.stamp = stamp;
         shown.readOnly = true;
@@ -144,14 +144,14 @@ void Persistence::rememberWritten(const QString &path, const QByteArray &hash, q
             m_diskStamp = now.stamp;
     });
     watchFile();
-    if (m_lockedPath == path || m_state.readOnly()) {
+    if (m_lockedPath == path || m_state.document().readOnly()) {
         then();
         return;
     }
     // Saved under a new name: the lock follows the file, and the save is done once it does.
     whenAnswered(m_files->claimLock(path, m_lockOwner, true), this,
                  [this, path, then](const LockClaim &claim) {
-                     if (m_state.filePath() == path)
+                     if (m_state.document().filePath() == path)
                          moveLockTo(claim.result == LockClaim::Result::Claimed
                                         ? std::optional<QString>(path)
                                         : std::nullopt);
@@ -161,7 +161,7 @@ void Persistence::rememberWritten(const QString &path, const QByteArray &hash, q
 
 void Persistence::fileChangedOnDisk(const QString &path)
 {
-    if (m_state.filePath() != path)
+    if (m_state.document().filePath() != path)
         return;
     watchFile();
     m_diskCheck.start();
@@ -169,7 +169,7 @@ void Persistence::fileChangedOnDisk(const QString &path)
 
 void Persistence::checkIdleFile()
 {
-    const std::optional<QString> path = m_state.filePath();
+    const std::optional<QString> path = m_state.document().filePath();
     if (m_saveRunning) {
         // Looked at once the save is done: a change during the save is still noticed.
         m_diskCheck.start();
@@ -188,11 +188,11 @@ void Persistence::checkIdleFile()
                      if ((now.ok && sameContent(m_diskStamp, now.stamp)) ||
                          (!now.ok && !now.missing))
                          return;
-                     if (m_state.readOnly()) {
+                     if (m_state.document().readOnly()) {
                          // Only looking: the newest version is simply shown.
                          if (now.ok)
                              readProject(path, [this, path](const auto &theirs, const auto &stamp) {
-                                 if (theirs && m_state.filePath() == path)
+                                 if (theirs && m_state.document().filePath() == path)
                                      loadTheirs(path, *theirs, stamp);
                              });
                          return;

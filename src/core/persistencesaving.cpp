@@ -72,13 +72,15 @@ void Persistence::runNextSave()
 
 void Persistence::performSave(bool force, Done done)
 {
-    if (!m_state.touched() || (!force && m_state.saveStatus() == SaveStatus::Saved)) {
+    if (!m_state.document().touched() ||
+        (!force && m_state.document().saveStatus() == SaveStatus::Saved)) {
         done(true);
         return;
     }
     // The snapshot: later edits never leak into a write that is under way. Copying the
     // document shares its records, and an edit made meanwhile copies what it touches.
-    const SaveRun run{m_loadGeneration, m_editRevision, m_state.file(), m_state.filePath()};
+    const SaveRun run{m_loadGeneration, m_editRevision, m_state.file(),
+                      m_state.document().filePath()};
     logEvent(
         u"save-start"_s,
         LogFields{{u"force"_s, force}, {u"rev"_s, run.revision}, {u"path"_s, pathValue(run.path)}} +

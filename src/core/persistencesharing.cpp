@@ -162,7 +162,7 @@ void Persistence::moveLockTo(const std::optional<QString> &path)
 void Persistence::watchFile()
 {
     const QStringList watched = m_watcher.files();
-    const std::optional<QString> &path = m_state.filePath();
+    const std::optional<QString> &path = m_state.document().filePath();
     if (!watched.isEmpty() && (!path || watched != QStringList{*path}))
         m_watcher.removePaths(watched);
     // A file replaced by a rename (as every save here does) is no longer the watched one.
@@ -184,7 +184,7 @@ void Persistence::releaseLock(std::function<void()> done)
 
 void Persistence::listVersions(std::function<void(const VersionList &)> done)
 {
-    const std::optional<QString> path = m_state.filePath();
+    const std::optional<QString> path = m_state.document().filePath();
     if (!path) {
         done({true, {}, {}});
         return;
@@ -215,7 +215,7 @@ void Persistence::restoreVersion(const QString &versionPath, Done done)
 {
     readProject(versionPath, [this, done = std::move(done)](
                                  const std::optional<ProjectDocument> &version, const FileStamp &) {
-        if (!version || m_state.readOnly()) {
+        if (!version || m_state.document().readOnly()) {
             if (!version)
                 m_ui.showToast(msg(MessageKey::invalidProject));
             else

@@ -2,7 +2,8 @@
 
 #include "operations.h"
 #include "rounding.h"
-#include "vocabulary.h"
+
+#include <iterator>
 
 using namespace Qt::StringLiterals;
 
@@ -22,23 +23,43 @@ bool isHexDigits(QStringView text)
     return true;
 }
 
-// "#rrggbb" of a colour of the table; the palette holds opaque colours only.
-QString hexText(quint32 argb)
-{
-    return u"#%1"_s.arg(argb & 0xffffffu, 6, 16, QLatin1Char('0'));
-}
+// In declaration order of the enumerations, so that a value indexes its own colour.
+constexpr quint32 statusColours[] = {
+    0xff7e93a8, // not started
+    0xff5d87a8, // planned
+    0xff1f4e79, // in progress
+    0xff2f7d57, // completed
+    0xffa34545, // delayed
+};
+constexpr quint32 priorityColours[] = {
+    0xff9aa3ad, // low
+    0xff5d87a8, // normal
+    0xffd0892b, // high
+    0xffa34545, // critical
+};
+static_assert(std::size(statusColours) == std::size_t(TaskStatus::Delayed) + 1);
+static_assert(std::size(priorityColours) == std::size_t(TaskPriority::Critical) + 1);
 
 } // namespace
 
 const Palette &palette()
 {
     using namespace colourTable;
-    static const Palette colours{
-        hexText(phaseBar),   hexText(accent), hexText(today),   hexText(strongRule),
-        hexText(dependency), hexText(text),   hexText(muted),   hexText(accent),
-        hexText(header),     hexText(phase),  hexText(section),
+    static constexpr Palette colours{
+        phaseBar, accent, today,  strongRule, dependency, text,
+        muted,    accent, header, phase,      section,
     };
     return colours;
+}
+
+quint32 statusColour(TaskStatus status)
+{
+    return statusColours[int(status)];
+}
+
+quint32 priorityColour(TaskPriority priority)
+{
+    return priorityColours[int(priority)];
 }
 
 const QStringList &partyColours()
@@ -69,6 +90,14 @@ QString normalizeColour(const QString &value, const QString &fallback)
     return fallback;
 }
 
+quint32 colourOf(const QString &value, quint32 fallback)
+{
+    const QString text = normalizeColour(value, QString());
+    if (text.isEmpty())
+        return fallback;
+    return 0xff000000u | QStringView(text).mid(1).toUInt(nullptr, 16);
+}
+
 QString nextPartyColour(const QStringList &existing)
 {
     QStringList taken;
@@ -83,25 +112,24 @@ QString nextPartyColour(const QStringList &existing)
     return defaults.at(existing.size() % defaults.size());
 }
 
-QString tint(const QString &colour, double factor)
+quint32 tint(quint32 colour, double factor)
 {
-    QString result = u"#"_s;
-    for (int channel = 0; channel < 3; ++channel) {
-        bool ok = false;
-        const int x = QStringView(colour).mid(1 + 2 * channel, 2).toInt(&ok, 16);
-        const int moved = int(roundHalfUp(x + (255 - x) * factor));
-        result += u"%1"_s.arg(qBound(0, ok ? moved : 0, 255), 2, 16, QLatin1Char('0'));
+    quint32 result = 0xff000000u;
+    for (const int shift : {16, 8, 0}) {
+        const int x = int(colour >> shift & 0xffu);
+        const int moved = qBound(0, int(roundHalfUp(x + (255 - x) * factor)), 255);
+        result |= quint32(moved) << shift;
     }
     return result;
 }
 
 BarColours barColours(const ProjectDocument &document, const Task &task)
 {
-    const QString statusFill = statusColour(task.status);
+    const quint32 statusFill = statusColour(task.status);
     const Party *party = findParty(document, task.partyId);
     if (!party)
         return {tint(statusFill, 0.55), statusFill};
-    const QString solid = normalizeColour(party->color, statusFill);
+    const quint32 solid = colourOf(party->color, statusFill);
     return {tint(solid, 0.45), solid};
 }
 

@@ -59,23 +59,29 @@ inline constexpr quint32 printDayOff = 0xfffaeedd;  // holidays and closures, op
 
 namespace wendra {
 
-// The fixed colours, each "#rrggbb" in lower case. Status and priority colours are reached
-// through statusColour and priorityColour.
+// Colours as values, 0xAARRGGBB like the table above (what QColor::fromRgba takes): read once,
+// never parsed from text while painting.
+
+// The chart's fixed colours, taken from the table above.
 struct Palette
 {
-    QString phase;         // phase summary bars
-    QString phaseProgress; // progress fill of phase bars
-    QString today;         // today line
-    QString monthLine;     // month boundary lines
-    QString dep;           // dependency arrows and their heads
-    QString text;
-    QString muted;      // secondary text
-    QString milestone;  // milestone diamonds
-    QString headerBand; // background of the timeline header
-    QString phaseRow;   // background of phase rows
-    QString sectionRow; // background of the milestone section row
+    quint32 phase;         // phase summary bars
+    quint32 phaseProgress; // progress fill of phase bars
+    quint32 today;         // today line
+    quint32 monthLine;     // month boundary lines
+    quint32 dep;           // dependency arrows and their heads
+    quint32 text;
+    quint32 muted;      // secondary text
+    quint32 milestone;  // milestone diamonds
+    quint32 headerBand; // background of the timeline header
+    quint32 phaseRow;   // background of phase rows
+    quint32 sectionRow; // background of the milestone section row
 };
 const Palette &palette();
+
+// The colour of a task's status (its bar without a party, its marks) and of its priority.
+quint32 statusColour(TaskStatus status);
+quint32 priorityColour(TaskPriority priority);
 
 // The twelve default colours of parties, "#1f4e79" first.
 const QStringList &partyColours();
@@ -84,18 +90,22 @@ const QStringList &partyColours();
 // else gives the fallback unchanged.
 QString normalizeColour(const QString &value, const QString &fallback);
 
+// A colour text of the document read as normalizeColour reads it (opaque), or the fallback.
+quint32 colourOf(const QString &value, quint32 fallback);
+
 // The colour for a new party given the colours of all existing parties: the first default
 // colour not yet used, or when all twelve are taken, the one at (count mod 12).
 QString nextPartyColour(const QStringList &existing);
 
-// The colour moved toward white by factor (0 keeps it, 1 gives white).
-QString tint(const QString &colour, double factor);
+// The colour moved toward white by factor (0 keeps it, 1 gives white), each channel rounded
+// half up.
+quint32 tint(quint32 colour, double factor);
 
 // A task bar's colours: wash paints its whole length, solid its progress fill.
 struct BarColours
 {
-    QString wash;
-    QString solid;
+    quint32 wash;
+    quint32 solid;
     friend bool operator==(const BarColours &, const BarColours &) = default;
 };
 BarColours barColours(const ProjectDocument &document, const Task &task);

@@ -9,6 +9,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -39,6 +40,17 @@ double outOfRangeValue(const char *first, const char *last);
 // Appends the UTF-8 bytes as UTF-16; false at a byte that does not belong to well-formed UTF-8
 // (overlong forms, surrogates and values above U+10FFFF included). A byte order mark is kept.
 bool appendUtf8(QString &out, const char *from, const char *to);
+
+// Eight bytes at once (strings are most of a project file): whether any of them is below 0x20,
+// a quote or a backslash, the bytes that end a run of string text.
+inline bool endsRunWithin(std::uint64_t word)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highs = 0x8080808080808080ULL;
+    const auto hasZero = [](std::uint64_t v) { return (v - ones) & ~v & highs; };
+    const std::uint64_t control = (word - ones * 0x20) & ~word & highs;
+    return (control | hasZero(word ^ (ones * '"')) | hasZero(word ^ (ones * '\\'))) != 0;
+}
 
 } // namespace jsonparsing
 
@@ -94,6 +106,15 @@ public:
         ++m_p;
         for (;;) {
             const Char *const run = m_p;
+            if constexpr (sizeof(Char) == 1) {
+                std::uint64_t word;
+                while (m_end - m_p >= qsizetype(sizeof word)) {
+                    std::memcpy(&word, m_p, sizeof word);
+                    if (jsonparsing::endsRunWithin(word))
+                        break;
+                    m_p += sizeof word;
+                }
+            }
             while (m_p != m_end && !endsRun(*m_p))
                 ++m_p;
             if (!appendRun(out, run, m_p) || m_p == m_end || isControl(*m_p))

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -87,6 +88,19 @@ bool appendUtf8(QString &out, const char *from, const char *to)
     const auto *p = reinterpret_cast<const unsigned char *>(from);
     const auto *const end = reinterpret_cast<const unsigned char *>(to);
     while (p != end) {
+        // Plain ASCII, eight bytes at a time: most of a project file's text.
+        std::uint64_t word;
+        while (end - p >= qsizetype(sizeof word)) {
+            std::memcpy(&word, p, sizeof word);
+            if (word & 0x8080808080808080ULL)
+                break;
+            for (std::size_t i = 0; i < sizeof word; ++i)
+                dst[i] = char16_t(p[i]);
+            p += sizeof word;
+            dst += sizeof word;
+        }
+        if (p == end)
+            break;
         char32_t c = *p;
         if (c < 0x80) {
             *dst++ = char16_t(c);

@@ -302,6 +302,28 @@ constexpr CatalogueEntry catalogue[] = {
     ENTRY(linkStartFinish, "begin-einde"),
     ENTRY(exportMspdi, "Microsoft Project XML"),
     ENTRY(openFilter, "Projecten en plannen"),
+    // Recent projects and templates
+    ENTRY(recentProjects, "Recente projecten"),
+    ENTRY(recentEmpty, "Nog geen recente projecten"),
+    ENTRY(recentMissing, "%1 (niet gevonden)"),
+    ENTRY(recentRemove, "Verwijderen uit lijst"),
+    ENTRY(recentClear, "Lijst wissen"),
+    ENTRY(newFromTemplate, "Nieuw uit sjabloon"),
+    ENTRY(saveAsTemplate, "Opslaan als sjabloon"),
+    ENTRY(templateHouse, "Vrijstaande woning"),
+    ENTRY(templateExtension, "Aanbouw/uitbouw"),
+    ENTRY(templateBathroom, "Renovatie badkamer"),
+    ENTRY(templatesShipped, "Meegeleverde sjablonen"),
+    ENTRY(templatesOwn, "Eigen sjablonen"),
+    ENTRY(templateCreate, "Project maken"),
+    ENTRY(templateRemove, "Sjabloon verwijderen"),
+    ENTRY(templateRemoveConfirm, "Sjabloon %1 verwijderen?"),
+    ENTRY(templateName, "Naam van het sjabloon"),
+    ENTRY(templateNameRequired, "Geef het sjabloon een naam."),
+    ENTRY(templateReplace, "Er is al een sjabloon met de naam %1. Vervangen?"),
+    ENTRY(templateSaved, "Sjabloon opgeslagen: %1"),
+    ENTRY(templateSaveFailed, "Het sjabloon kon niet worden opgeslagen."),
+    ENTRY(templateRemoveFailed, "Het sjabloon kon niet worden verwijderd."),
 };
 // clang-format on
 #undef ENTRY
@@ -329,28 +351,26 @@ const QList<QString> &catalogueTexts()
     return texts;
 }
 
-// A status or priority as the user sees it. The tables list the values in declaration order
-// (so a value indexes its own row) and in the order in which they are offered.
+// A status or priority as the user reads it (their colours are in colours.cpp). The tables list the
+// values in declaration order (so a value indexes its own row) and in the order in which they are
+// offered.
 template<typename Value> struct Choice
 {
     Value value;
     const char *label; // UTF-8
-    const char *colour;
 };
 
 constexpr Choice<TaskStatus> statusChoices[] = {
-    {TaskStatus::NotStarted, "Niet gestart", "#7e93a8"},
-    {TaskStatus::Planned, "Gepland", "#5d87a8"},
-    {TaskStatus::InProgress, "In uitvoering", "#1f4e79"},
-    {TaskStatus::Completed, "Gereed", "#2f7d57"},
-    {TaskStatus::Delayed, "Vertraagd", "#a34545"},
+    {TaskStatus::NotStarted, "Niet gestart"},  {TaskStatus::Planned, "Gepland"},
+    {TaskStatus::InProgress, "In uitvoering"}, {TaskStatus::Completed, "Gereed"},
+    {TaskStatus::Delayed, "Vertraagd"},
 };
 
 constexpr Choice<TaskPriority> priorityChoices[] = {
-    {TaskPriority::Low, "Laag", "#9aa3ad"},
-    {TaskPriority::Normal, "Normaal", "#5d87a8"},
-    {TaskPriority::High, "Hoog", "#d0892b"},
-    {TaskPriority::Critical, "Kritiek", "#a34545"},
+    {TaskPriority::Low, "Laag"},
+    {TaskPriority::Normal, "Normaal"},
+    {TaskPriority::High, "Hoog"},
+    {TaskPriority::Critical, "Kritiek"},
 };
 
 template<typename Value, std::size_t Count>
@@ -412,11 +432,6 @@ QString statusLabel(TaskStatus status)
     return QString::fromUtf8(choiceOf(statusChoices, status).label);
 }
 
-QString statusColour(TaskStatus status)
-{
-    return QString::fromLatin1(choiceOf(statusChoices, status).colour);
-}
-
 const QList<TaskPriority> &priorityOrder()
 {
     static const QList<TaskPriority> order = valuesOf(priorityChoices);
@@ -426,11 +441,6 @@ const QList<TaskPriority> &priorityOrder()
 QString priorityLabel(TaskPriority priority)
 {
     return QString::fromUtf8(choiceOf(priorityChoices, priority).label);
-}
-
-QString priorityColour(TaskPriority priority)
-{
-    return QString::fromLatin1(choiceOf(priorityChoices, priority).colour);
 }
 
 QString formatDuration(qint64 days)

@@ -295,7 +295,29 @@ enum class MessageKey {
     linkStartFinish,
     exportMspdi,
     openFilter,
-    lastKey = openFilter
+    // Recent projects and templates
+    recentProjects,
+    recentEmpty,
+    recentMissing,
+    recentRemove,
+    recentClear,
+    newFromTemplate,
+    saveAsTemplate,
+    templateHouse,
+    templateExtension,
+    templateBathroom,
+    templatesShipped,
+    templatesOwn,
+    templateCreate,
+    templateRemove,
+    templateRemoveConfirm,
+    templateName,
+    templateNameRequired,
+    templateReplace,
+    templateSaved,
+    templateSaveFailed,
+    templateRemoveFailed,
+    lastKey = templateRemoveFailed
 };
 
 // The catalogue text of a key, e.g. msg(MessageKey::invalidProject).
@@ -313,11 +335,9 @@ QList<const char *> messageKeys();
 // Statuses and priorities in the order in which they are offered to the user.
 const QList<TaskStatus> &statusOrder();
 QString statusLabel(TaskStatus status);
-QString statusColour(TaskStatus status);
 
 const QList<TaskPriority> &priorityOrder();
 QString priorityLabel(TaskPriority priority);
-QString priorityColour(TaskPriority priority);
 
 QString formatDuration(qint64 days);               // "5 d"
 QString formatWorkingDuration(qint64 days);        // "8 wd"

@@ -2,7 +2,7 @@
 
 #include "host/fileio.h"
 
-#include <QCryptographicHash>
+#include <QHashFunctions>
 
 #include <filesystem>
 
@@ -19,7 +19,15 @@ bool sameContent(const FileStamp &remembered, const FileStamp &onDisk)
 
 QByteArray contentHash(const QByteArray &bytes)
 {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    // Two independent 64-bit hashes (fixed seeds, so equal bytes give equal results in every
+    // run on this machine): a change slipping through would take 2^-128 luck.
+    const size_t seeds[] = {size_t(0x9e3779b97f4a7c15ULL), size_t(0xc2b2ae3d27d4eb4fULL)};
+    QByteArray hash;
+    for (const size_t seed : seeds) {
+        const quint64 part = qHashBits(bytes.constData(), size_t(bytes.size()), seed);
+        hash.append(reinterpret_cast<const char *>(&part), sizeof part);
+    }
+    return hash;
 }
 
 qint64 modifiedNs(const QString &path)

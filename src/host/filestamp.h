@@ -14,7 +14,7 @@ struct FileStamp
 {
     qint64 size = -1;
     qint64 modifiedNs = 0; // since the system clock's epoch; 0 when not known
-    QByteArray hash;       // SHA-256 of the content
+    QByteArray hash;       // 128 bits of the content, compared within this session only
 
     bool isValid() const { return size >= 0 && !hash.isEmpty(); }
 };
@@ -23,6 +23,9 @@ struct FileStamp
 // moved (a touch, a copy of the same bytes), the same hash.
 bool sameContent(const FileStamp &remembered, const FileStamp &onDisk);
 
+// Never stored or sent anywhere: it only tells this program whether the file is still the one
+// it read or wrote, so it is chosen for speed (a cryptographic hash of a 5 000-task file took
+// 30 ms, on the way from the disk to the first screen).
 QByteArray contentHash(const QByteArray &bytes);
 
 struct StampRead

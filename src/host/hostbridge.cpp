@@ -47,15 +47,16 @@ void deliver(const QFuture<HostResult> &future, QObject *context,
     // The watcher is a child of the context, so destroying the context disconnects the result
     // safely even while the worker is still running; the worker never touches the context.
     auto *watcher = new QFutureWatcher<HostResult>(context);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
-                     [watcher, done = std::move(done)] {
-                         const HostResult result = watcher->result();
-                         watcher->deleteLater();
-                         if (done)
-                             done(result);
-                     },
-                     // A continuation future can say "finished" twice; the answer is given once.
-                     Qt::SingleShotConnection);
+    QObject::connect(
+        watcher, &QFutureWatcherBase::finished, watcher,
+        [watcher, done = std::move(done)] {
+            const HostResult result = watcher->result();
+            watcher->deleteLater();
+            if (done)
+                done(result);
+        },
+        // A continuation future can say "finished" twice; the answer is given once.
+        Qt::SingleShotConnection);
     watcher->setFuture(future);
 }
 

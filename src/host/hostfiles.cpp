@@ -4,6 +4,8 @@
 #include "host/filestamp.h"
 #include "host/hostcommands.h"
 #include "host/hostworker.h"
+#include "host/recentlist.h"
+#include "host/templatestore.h"
 #include "host/versionstore.h"
 
 #include <QJsonObject>
@@ -232,6 +234,33 @@ QFuture<VersionList> HostFiles::listVersions(const QString &projectPath)
 {
     return QtConcurrent::run(&hostWorker(),
                              [projectPath] { return wendra::listVersions(projectPath); });
+}
+
+QFuture<RecentList> HostFiles::updateRecent(const RecentChange &change)
+{
+    return QtConcurrent::run(&hostWorker(), [change] { return updateRecentList(change); });
+}
+
+QFuture<TemplateList> HostFiles::listTemplates()
+{
+    return QtConcurrent::run(&hostWorker(), [] { return listUserTemplates(); });
+}
+
+QFuture<WriteOutcome> HostFiles::writeTemplate(const QString &name, const QString &contents)
+{
+    return QtConcurrent::run(&hostWorker(), [name, contents] {
+        const auto failure = writeUserTemplate(name, contents.toUtf8());
+        return failure ? WriteOutcome::failure(failure->text, failure->reason)
+                       : WriteOutcome::success();
+    });
+}
+
+QFuture<WriteOutcome> HostFiles::removeTemplate(const QString &name)
+{
+    return QtConcurrent::run(&hostWorker(), [name] {
+        const auto failure = removeUserTemplate(name);
+        return failure ? WriteOutcome::failure(*failure) : WriteOutcome::success();
+    });
 }
 
 HostFiles &hostFiles()

@@ -2,6 +2,8 @@
 
 #include "host/filestamp.h"
 #include "host/projectlock.h"
+#include "host/recentlist.h"
+#include "host/templatestore.h"
 #include "host/versionstore.h"
 
 #include <QByteArray>
@@ -153,6 +155,12 @@ public:
     // Earlier versions of a project file in the app-data folder (see versionstore.h).
     virtual QFuture<WriteOutcome> keepVersion(const QString &projectPath, int tasks);
     virtual QFuture<VersionList> listVersions(const QString &projectPath);
+    // The recently used projects after the change (see wendra::updateRecentList).
+    virtual QFuture<RecentList> updateRecent(const RecentChange &change);
+    // The user's own templates (see templatestore.h).
+    virtual QFuture<TemplateList> listTemplates();
+    virtual QFuture<WriteOutcome> writeTemplate(const QString &name, const QString &contents);
+    virtual QFuture<WriteOutcome> removeTemplate(const QString &name);
 };
 
 // The application's file access on the host worker thread, shared with the command bridge so

@@ -43,7 +43,7 @@ void drawBaselineBar(QPainter &painter, const BarSpan &span, double barBottom)
 // The slip text's colour: later than agreed as a delayed task, earlier as a completed one.
 QColor slipColour(qint64 days)
 {
-    return QColor::fromString(statusColour(days > 0 ? TaskStatus::Delayed : TaskStatus::Completed));
+    return QColor::fromRgba(statusColour(days > 0 ? TaskStatus::Delayed : TaskStatus::Completed));
 }
 
 } // namespace wendra

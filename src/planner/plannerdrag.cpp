@@ -73,7 +73,7 @@ bool PlannerView::holdsDraggedRecord(const ProjectDocument &document, const Drag
 
 void PlannerView::dragTo(const QPointF &windowPos)
 {
-    if (!m_rendered || !m_state.dragging())
+    if (!m_rendered || !m_state.document().dragging())
         return;
     const ProjectDocument &document = m_state.file();
     // Edits end a drag before they change the document, so the record is where the drag found

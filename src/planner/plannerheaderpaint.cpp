@@ -142,7 +142,8 @@ void PlannerView::paintHeader(QPainter &painter, const QRect &exposed,
         painter.setPen(tokenColour(muted));
     }
     painter.setFont(fonts.button);
-    painter.drawText(fold, Qt::AlignCenter, m_state.columnsCollapsed() ? u"\u25b8"_s : u"\u25c2"_s);
+    painter.drawText(fold, Qt::AlignCenter,
+                     m_state.view().columnsCollapsed() ? u"\u25b8"_s : u"\u25c2"_s);
     painter.fillRect(QRectF(labelWidth - 1, 0, 1, headHeight), tokenColour(line));
     painter.fillRect(QRectF(0, headHeight - 1, labelWidth, 1), tokenColour(line));
     painter.restore();

@@ -9,8 +9,8 @@ namespace wendra {
 
 void PlannerView::updateChain()
 {
-    const std::optional<Selection> &selection = m_state.selection();
-    if (!m_state.showsChain() || !selection || selection->kind != SelectionKind::Task) {
+    const std::optional<Selection> &selection = m_state.view().selection();
+    if (!m_state.view().showsChain() || !selection || selection->kind != SelectionKind::Task) {
         m_chain.clear();
         m_chainOf = {};
         return;
@@ -48,9 +48,9 @@ bool PlannerView::inChain(qsizetype taskRecord) const
 
 bool PlannerView::clearSelection()
 {
-    if (!m_state.selection())
+    if (!m_state.view().selection())
         return false;
-    m_state.setSelection(std::nullopt);
+    m_state.view().setSelection(std::nullopt);
     m_chain.clear();
     m_chainOf = {};
     viewport()->update();
@@ -69,7 +69,7 @@ void PlannerView::selectNextConflict()
     // The one after the conflict whose successor is selected, else the first; round again after
     // the last.
     qsizetype next = 0;
-    const std::optional<Selection> &selection = m_state.selection();
+    const std::optional<Selection> &selection = m_state.view().selection();
     if (selection && selection->kind == SelectionKind::Task) {
         for (qsizetype i = 0; i < conflicts.size(); ++i) {
             if (document.tasks[graph.links().at(conflicts[i]).to].id == selection->id) {

@@ -26,11 +26,6 @@ using namespace tokens;
 
 namespace {
 
-QColor hexColour(const QString &text)
-{
-    return QColor::fromString(text);
-}
-
 // A downward or sideways pointing arrow head at `tip`: the marker of the dependency layer, a
 // 10-unit triangle whose reference point (one unit behind the tip) sits on the line's end,
 // scaled like a marker sized in stroke widths.
@@ -154,8 +149,8 @@ void PlannerView::paintContents(QPainter &painter, const QRect &exposed) const
             painter.fillRect(QRectF((day + 1) * g.px - 1, rowsTop, 1, rowsBottom - rowsTop),
                              tokenColour(lineSoft));
     }
-    const QColor phaseWash = hexColour(tint(wendra::palette().phase, 0.35));
-    const QColor phaseSolid = hexColour(wendra::palette().phaseProgress);
+    const QColor phaseWash = QColor::fromRgba(tint(wendra::palette().phase, 0.35));
+    const QColor phaseSolid = QColor::fromRgba(wendra::palette().phaseProgress);
     for (qsizetype r = rows.first; r < rows.last; ++r) {
         const PlannerRow &row = g.rows[r];
         const RowModel &model = m_model.row(r);
@@ -195,14 +190,14 @@ void PlannerView::paintContents(QPainter &painter, const QRect &exposed) const
             const Task &task = document.tasks[row.record];
             const BarColours colours = barColours(document, task);
             const QRectF box(model.bar.x, row.top + metrics.barTop, model.bar.w, metrics.barHeight);
-            drawBar(painter, box, metrics.barRadius, hexColour(colours.wash),
-                    hexColour(colours.solid), task.progress);
+            drawBar(painter, box, metrics.barRadius, QColor::fromRgba(colours.wash),
+                    QColor::fromRgba(colours.solid), task.progress);
             const PlannerModel::DayOffEnds daysOff = m_model.dayOffEnds(task);
             if (daysOff.start || daysOff.end)
                 drawDayOffMarks(painter, box, daysOff.start, daysOff.end);
-            const bool selectedRow = m_state.selection() &&
-                                     m_state.selection()->kind == SelectionKind::Task &&
-                                     m_state.selection()->id == row.id;
+            const bool selectedRow = m_state.view().selection() &&
+                                     m_state.view().selection()->kind == SelectionKind::Task &&
+                                     m_state.view().selection()->id == row.id;
             const bool hovered = m_hover.row == r && (m_hover.part == PlannerPart::Bar ||
                                                       m_hover.part == PlannerPart::GripStart ||
                                                       m_hover.part == PlannerPart::GripEnd);
@@ -235,7 +230,7 @@ void PlannerView::paintContents(QPainter &painter, const QRect &exposed) const
     // Foreground: the arrows, then the today line over everything in the time area.
     QPen arrowPen(tokenColour(dependency), dependencyWidth);
     arrowPen.setJoinStyle(Qt::MiterJoin);
-    const QColor delayed = hexColour(statusColour(TaskStatus::Delayed));
+    const QColor delayed = QColor::fromRgba(statusColour(TaskStatus::Delayed));
     QPen conflictPen(delayed, dependencyWidth, Qt::CustomDashLine);
     conflictPen.setDashPattern({conflictDash, conflictDash});
     conflictPen.setJoinStyle(Qt::MiterJoin);
@@ -305,9 +300,9 @@ void PlannerView::paintLabel(QPainter &painter, const PlannerFrame &frame, qsize
     const PlannerRow &row = g.rows[r];
     const RowModel &model = m_model.row(r);
     const QRectF box(0, rowBox(frame, r).top(), g.layout.labelWidth, row.height);
-    const bool selectedRow = m_state.selection() && row.kind != RowKind::Section &&
-                             m_state.selection()->kind == selectionKindOf(row.kind) &&
-                             m_state.selection()->id == row.id;
+    const bool selectedRow = m_state.view().selection() && row.kind != RowKind::Section &&
+                             m_state.view().selection()->kind == selectionKindOf(row.kind) &&
+                             m_state.view().selection()->id == row.id;
 
     QRgb background = surface;
     if (row.kind == RowKind::Section)
@@ -370,17 +365,17 @@ void PlannerView::paintLabel(QPainter &painter, const PlannerFrame &frame, qsize
     } else if (row.kind == RowKind::Task) {
         const Task &task = document.tasks[row.record];
         double x = nameColumn.left() + taskIndent;
-        painter.setBrush(hexColour(priorityColour(task.priority)));
+        painter.setBrush(QColor::fromRgba(priorityColour(task.priority)));
         painter.drawEllipse(QRectF(x, markCentre - dotSize / 2.0, dotSize, dotSize));
         if (const Party *party = findParty(document, task.partyId)) {
             x += dotSize + marksGap;
             fillRoundedPath(painter, QRectF(x, markCentre - dotSize / 2.0, dotSize, dotSize),
                             partyMarkRadius,
-                            hexColour(normalizeColour(party->color, wendra::palette().muted)));
+                            QColor::fromRgba(colourOf(party->color, wendra::palette().muted)));
         }
         if (m_model.conflictingPredecessor(r) >= 0)
             drawConflictMark(painter, conflictMarkBox(frame, r),
-                             hexColour(statusColour(TaskStatus::Delayed)));
+                             QColor::fromRgba(statusColour(TaskStatus::Delayed)));
     } else {
         painter.setFont(fonts.mark);
         painter.setPen(tokenColour(accent));

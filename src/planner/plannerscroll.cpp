@@ -92,9 +92,10 @@ void PlannerView::scrollToToday()
 
 QRectF PlannerView::selectedRowBox() const
 {
-    if (!m_state.selection())
+    if (!m_state.view().selection())
         return {};
-    const qsizetype row = rowOf(rowKind(m_state.selection()->kind), m_state.selection()->id);
+    const qsizetype row =
+        rowOf(rowKind(m_state.view().selection()->kind), m_state.view().selection()->id);
     return row < 0 ? QRectF() : rowRect(row);
 }
 

@@ -86,11 +86,11 @@ void PlannerView::renderPlanner()
 {
     watchWindow();
     const int windowWidth = window()->width();
-    LayoutMode layout = layoutMode(windowWidth, m_state.columnsCollapsed());
+    LayoutMode layout = layoutMode(windowWidth, m_state.view().columnsCollapsed());
     layout.slip = baselineShown(m_state.file());
-    m_model.rebuild(m_state.file(), layout, m_state.zoom(), Day::today());
+    m_model.rebuild(m_state.file(), layout, m_state.view().zoom(), Day::today());
     m_rendered = true;
-    m_layoutKey = layoutKey(windowWidth, m_state.columnsCollapsed());
+    m_layoutKey = layoutKey(windowWidth, m_state.view().columnsCollapsed());
     updateChain();
 
     placeRenameField();
@@ -128,19 +128,19 @@ void PlannerView::updateScrollBars()
 
 void PlannerView::refreshPlanner()
 {
-    if (m_state.dragging())
+    if (m_state.document().dragging())
         return;
     const int left = horizontalScrollBar()->value();
     const int top = verticalScrollBar()->value();
     renderPlanner();
 
-    if (const std::optional<Day> anchor = m_state.takeScrollAnchor()) {
+    if (const std::optional<Day> anchor = m_state.view().takeScrollAnchor()) {
         // A zoom change keeps the first visible day.
         scrollToDate(*anchor);
         verticalScrollBar()->setValue(top);
         return;
     }
-    if (m_state.takePendingScroll() == ScrollRequest::Opening) {
+    if (m_state.view().takePendingScroll() == ScrollRequest::Opening) {
         scrollToOpening();
         // Once more when the window has laid itself out around the new content.
         QTimer::singleShot(0, this, &PlannerView::scrollToOpening);
@@ -154,7 +154,7 @@ void PlannerView::refreshPlanner()
 
 void PlannerView::selectRow(const Selection &selection)
 {
-    m_state.setSelection(selection);
+    m_state.view().setSelection(selection);
     updateChain();
     viewport()->update();
 }
@@ -196,7 +196,7 @@ bool PlannerView::viewportEvent(QEvent *event)
         const QString text =
             m_rendered && !m_drag
                 ? tooltipText(m_state.file(), tipTargetAt(frame(), help->pos()),
-                              m_state.columnsCollapsed(), m_model.daysOff().calendar())
+                              m_state.view().columnsCollapsed(), m_model.daysOff().calendar())
                 : QString();
         if (text.isEmpty())
             QToolTip::hideText();
@@ -229,7 +229,7 @@ void PlannerView::mousePressEvent(QMouseEvent *event)
             clearSelection();
         return;
     case PlannerPart::FoldButton:
-        m_state.setColumnsCollapsed(!m_state.columnsCollapsed());
+        m_state.view().setColumnsCollapsed(!m_state.view().columnsCollapsed());
         m_state.refresh();
         return;
     case PlannerPart::Chevron: {
@@ -364,7 +364,7 @@ void PlannerView::watchWindow()
 
 void PlannerView::checkLayoutKey()
 {
-    const QString key = layoutKey(window()->width(), m_state.columnsCollapsed());
+    const QString key = layoutKey(window()->width(), m_state.view().columnsCollapsed());
     if (key == m_layoutKey)
         return;
     m_layoutKey = key;

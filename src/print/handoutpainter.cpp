@@ -259,7 +259,7 @@ void HandoutPainter::paintRow(QPainter &painter, const HandoutRow &row, double y
     const QRectF bar(dayX(shownFirst), y + (rowHeight - barHeight) / 2,
                      double(inclusiveDays(shownFirst, shownLast)) * m_dayWidth, barHeight);
     const QColor colour =
-        context ? QColor::fromRgba(colours::phaseBar) : hexColour(statusColour(task.status));
+        context ? QColor::fromRgba(colours::phaseBar) : QColor::fromRgba(statusColour(task.status));
     fillRounded(painter, bar, barRadius, colour);
     if (!context && task.progress > 0 && shownFirst == first)
         fill(painter,

@@ -101,12 +101,6 @@ QPolygonF diamondAt(double cx, double cy, double reach)
                       QPointF(cx - reach, cy)});
 }
 
-// The colour of a status as a QRgb, for text drawn in it.
-QRgb statusRgb(TaskStatus status)
-{
-    return QColor::fromString(statusColour(status)).rgba();
-}
-
 } // namespace
 
 PagePainter::PagePainter(const ProjectDocument &document, const PrintLayout &layout, Day today)
@@ -386,10 +380,10 @@ void PagePainter::paintTaskRow(QPainter &painter, const PrintPage &page, const T
         withBaseline ? baselineSpan(*document.baseline, task.id) : std::nullopt;
     const WorkCalendar &calendar = m_context.workCalendar();
     if (const qint64 slip = planned ? *endSlip(*document.baseline, task, calendar) : 0; slip != 0)
-        m_fonts.draw(painter, slipText(slip, calendar), page.chartLeft - 1.5, baseline,
-                     milestoneDateType,
-                     slip > 0 ? statusRgb(TaskStatus::Delayed) : statusRgb(TaskStatus::Completed),
-                     TextAlign::Right);
+        m_fonts.draw(
+            painter, slipText(slip, calendar), page.chartLeft - 1.5, baseline, milestoneDateType,
+            slip > 0 ? statusColour(TaskStatus::Delayed) : statusColour(TaskStatus::Completed),
+            TextAlign::Right);
     // Below 2 mm of row height the bar height turns negative and the bar a sliver above its
     // top edge; that is how such tiny rows are meant to look.
     const double h = std::min(barHeight, page.rowHeight - 2);
@@ -400,14 +394,15 @@ void PagePainter::paintTaskRow(QPainter &painter, const PrintPage &page, const T
     if (!span)
         return;
     const BarColours bar = barColours(m_context.document(), task);
-    fillRounded(painter, QRectF(span->x, barTop, span->w, h), barRadius, hexColour(bar.wash));
+    fillRounded(painter, QRectF(span->x, barTop, span->w, h), barRadius,
+                QColor::fromRgba(bar.wash));
     fill(painter,
          QRectF(span->x, barTop,
                 std::max(minProgressWidth, span->w * std::clamp(task.progress, 0, 100) / 100), h),
-         hexColour(bar.solid));
+         QColor::fromRgba(bar.solid));
     if (task.priority == TaskPriority::High || task.priority == TaskPriority::Critical)
         fill(painter, QRectF(span->x, barTop, std::min(priorityStripe, span->w), h),
-             hexColour(priorityColour(task.priority)));
+             QColor::fromRgba(priorityColour(task.priority)));
 }
 
 void PagePainter::paintMilestoneRow(QPainter &painter, const PrintPage &page,
@@ -447,7 +442,7 @@ void PagePainter::paintDependencies(QPainter &painter, const PrintPage &page, do
     const QPen plainPen = painter.pen();
     // A link that reverses the order of work is dashed in the colour of delayed work, as on
     // screen.
-    QPen conflictPen(hexColour(statusColour(TaskStatus::Delayed)), dependencyLine,
+    QPen conflictPen(QColor::fromRgba(statusColour(TaskStatus::Delayed)), dependencyLine,
                      Qt::CustomDashLine, Qt::FlatCap);
     conflictPen.setDashPattern({conflictDashes, conflictDashes});
     const PageBody body{top, bottom};

@@ -86,9 +86,9 @@ bool printPages(QPrinter &printer, const ProjectDocument &document, const PrintL
     return painter.end();
 }
 
-bool printDocument(const ProjectDocument &document, const PrintDialogRunner &askPrinter)
+bool printDocument(const ProjectDocument &document, const PrintLayout &layout,
+                   const PrintDialogRunner &askPrinter)
 {
-    const PrintLayout layout = computePrintLayout(document);
     QPrinter printer(QPrinter::HighResolution);
     preparePrinter(printer, document, layout);
     if (!askPrinter(printer))

@@ -29,9 +29,10 @@ void preparePrinter(QPrinter &printer, const ProjectDocument &document, const Pr
 // on the printer, one sheet each; false when the printer could not be started.
 bool printPages(QPrinter &printer, const ProjectDocument &document, const PrintLayout &layout);
 
-// Prints the document with its stored print settings, laid out at this moment so that every
-// print shows the current document: prepares a printer, asks `askPrinter`, and prints unless
-// it was cancelled. False only when printing itself failed.
-bool printDocument(const ProjectDocument &document, const PrintDialogRunner &askPrinter);
+// Prints the pages of `layout`, laid out for `document` by the caller (the pages it showed):
+// prepares a printer, asks `askPrinter`, and prints unless it was cancelled. False only when
+// printing itself failed.
+bool printDocument(const ProjectDocument &document, const PrintLayout &layout,
+                   const PrintDialogRunner &askPrinter);
 
 } // namespace wendra

@@ -21,6 +21,7 @@
 #include "shortcuts.h"
 #include "style/styletokens.h"
 #include "taskeditor.h"
+#include "templatedialog.h"
 #include "toolbar.h"
 #include "versionsdialog.h"
 #include "wheelguard.h"
@@ -44,6 +45,13 @@ void Chrome::setupChrome()
     ToolbarActions actions;
     actions.newProject = [this] { m_persistence.newProjectCommand(); };
     actions.open = [this] { m_persistence.openProjectCommand(); };
+    actions.newFromTemplate = [this] { openTemplateDialog(m_modal, m_persistence, m_ui); };
+    actions.saveAsTemplate = [this] {
+        openSaveTemplateDialog(m_state, m_modal, m_persistence, m_ui);
+    };
+    m_persistence.setRecentProjects(&m_recent);
+    actions.recent = &m_recent;
+    actions.openRecent = [this](const QString &path) { m_persistence.openFileCommand(path); };
     actions.versions = [this] { openVersionsDialog(m_modal, m_persistence); };
     actions.save = [this] { m_persistence.saveCommand(false); };
     actions.saveAs = [this] { m_persistence.saveCommand(true); };
@@ -62,7 +70,7 @@ void Chrome::setupChrome()
     actions.edit = [this] { m_commands.editSelectionCommand(); };
     actions.zoom = [this](ZoomLevel zoom) { m_commands.setZoomCommand(zoom); };
     actions.showChain = [this](bool shows) {
-        m_state.setShowsChain(shows);
+        m_state.view().setShowsChain(shows);
         m_state.refresh();
     };
     actions.nextConflict = [this] {
@@ -125,8 +133,9 @@ void Chrome::setupChrome()
             m_legend->renderLegend();
     });
     // The window names its project's file; the file dialogs start in that file's folder.
-    connect(&m_state, &AppState::changed, &m_window,
-            [this] { m_window.setWindowFilePath(m_state.filePath().value_or(QString())); });
+    connect(&m_state, &AppState::changed, &m_window, [this] {
+        m_window.setWindowFilePath(m_state.document().filePath().value_or(QString()));
+    });
     connect(m_planner, &PlannerView::editRequested, this, [this](RowKind kind, const QString &id) {
         if (kind == RowKind::Task)
             openTaskEditor(m_state, m_modal, id, {},
@@ -137,7 +146,7 @@ void Chrome::setupChrome()
 
     ShortcutActions keys;
     keys.isModalOpen = [this] { return m_modal.isModalOpen(); };
-    keys.isDragging = [this] { return m_state.dragging(); };
+    keys.isDragging = [this] { return m_state.document().dragging(); };
     keys.submitOpenDialog = [this] { return m_modal.submitOpenDialog(); };
     keys.flushFocusedInput = [this](std::function<void()> done) {
         m_ui.flushFocusedInput(std::move(done));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands.h"
+#include "core/recentprojects.h"
 #include "modaldialog.h"
 #include "projectsettings.h"
 #include "timeline/layoutmode.h"
@@ -56,6 +57,7 @@ public:
 
     ModalDialog &modal() { return m_modal; }
     Commands &commands() { return m_commands; }
+    RecentProjects &recentProjects() { return m_recent; }
     Toolbar *toolbar() const { return m_toolbar; }
     ProjectHeader *projectHeader() const { return m_header; }
     PlannerView *planner() const { return m_planner; }
@@ -69,6 +71,7 @@ private:
     EventLog &m_log;
     ModalDialog m_modal;
     Commands m_commands;
+    RecentProjects m_recent;
     Toolbar *m_toolbar = nullptr;
     ReadOnlyBar *m_readOnlyBar = nullptr;
     ProjectHeader *m_header = nullptr;

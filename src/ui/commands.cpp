@@ -35,10 +35,10 @@ Commands::Commands(AppState &state, ModalDialog &modal, HostUi &ui)
 QString Commands::targetPhase() const
 {
     const ProjectDocument &document = m_state.file();
-    if (m_state.selection() && m_state.selection()->kind == SelectionKind::Phase)
-        return m_state.selection()->id;
-    if (m_state.selection() && m_state.selection()->kind == SelectionKind::Task) {
-        const QString &id = m_state.selection()->id;
+    if (m_state.view().selection() && m_state.view().selection()->kind == SelectionKind::Phase)
+        return m_state.view().selection()->id;
+    if (m_state.view().selection() && m_state.view().selection()->kind == SelectionKind::Task) {
+        const QString &id = m_state.view().selection()->id;
         const auto task = std::find_if(document.tasks.cbegin(), document.tasks.cend(),
                                        [&id](const Task &t) { return t.id == id; });
         return task == document.tasks.cend() ? QString() : task->phaseId;
@@ -52,7 +52,7 @@ void Commands::addTaskCommand()
     QString phase = targetPhase();
     if (phase.isEmpty()) {
         phase = newId();
-        m_state.setSelection(Selection{SelectionKind::Phase, phase});
+        m_state.view().setSelection(Selection{SelectionKind::Phase, phase});
         m_state.commit([added = newPhase(phase, msg(MessageKey::generalPhase), 1)](
                            ProjectDocument &d) { d.phases.append(added); });
     }
@@ -62,7 +62,7 @@ void Commands::addTaskCommand()
 void Commands::addPhaseCommand()
 {
     const QString id = newId();
-    m_state.setSelection(Selection{SelectionKind::Phase, id});
+    m_state.view().setSelection(Selection{SelectionKind::Phase, id});
     m_state.commit(
         [added = newPhase(id, msg(MessageKey::newPhase), nextOrder(m_state.file().phases))](
             ProjectDocument &d) { d.phases.append(added); });
@@ -78,9 +78,9 @@ void Commands::addMilestoneCommand()
 
 void Commands::editSelectionCommand()
 {
-    if (!m_state.selection() || m_modal.isModalOpen())
+    if (!m_state.view().selection() || m_modal.isModalOpen())
         return;
-    const Selection selection = *m_state.selection();
+    const Selection selection = *m_state.view().selection();
     switch (selection.kind) {
     case SelectionKind::Task:
         openTaskEditor(m_state, m_modal, selection.id, {},
@@ -98,9 +98,9 @@ void Commands::editSelectionCommand()
 
 void Commands::deleteSelectionCommand()
 {
-    if (!m_state.selection() || m_modal.isModalOpen())
+    if (!m_state.view().selection() || m_modal.isModalOpen())
         return;
-    const Selection selection = *m_state.selection();
+    const Selection selection = *m_state.view().selection();
     switch (selection.kind) {
     case SelectionKind::Task:
         m_state.commit([id = selection.id](ProjectDocument &d) { removeTask(d, id); });
@@ -135,10 +135,10 @@ void Commands::deleteSelectionCommand()
 
 void Commands::setZoomCommand(ZoomLevel zoom)
 {
-    if (m_state.zoom() == zoom)
+    if (m_state.view().zoom() == zoom)
         return;
-    m_state.setScrollAnchor(m_planner ? m_planner->firstVisibleDate() : std::nullopt);
-    m_state.setZoom(zoom);
+    m_state.view().setScrollAnchor(m_planner ? m_planner->firstVisibleDate() : std::nullopt);
+    m_state.view().setZoom(zoom);
     m_state.refresh();
 }
 

@@ -51,7 +51,8 @@ DropDownMenu::DropDownMenu(const QString &text, const QString &tooltip, QWidget 
         "#menu-pop QPushButton { border: none; background: transparent;"
         " text-align: left; padding: 0 10px; }"
         "#menu-pop QPushButton:hover { background: %3; }"
-        "#menu-pop QPushButton:disabled { color: %4; }"_s.arg(
+        "#menu-pop QPushButton:disabled { color: %4; }"
+        "#menu-pop #menu-separator { background: %2; }"_s.arg(
             styleColour(tokens::surface), styleColour(tokens::line),
             styleColour(tokens::controlHover), styleColour(tokens::muted)));
     auto *list = new QVBoxLayout(m_popup);
@@ -88,11 +89,37 @@ QPushButton *DropDownMenu::addEntry(const QString &text, const QString &tooltip,
     return entry;
 }
 
+void DropDownMenu::addSeparator()
+{
+    auto *line = new QFrame(m_popup);
+    line->setObjectName(u"menu-separator"_s);
+    line->setFixedHeight(1);
+    m_popup->layout()->addItem(new QSpacerItem(0, 4, QSizePolicy::Minimum, QSizePolicy::Fixed));
+    m_popup->layout()->addWidget(line);
+    m_popup->layout()->addItem(new QSpacerItem(0, 4, QSizePolicy::Minimum, QSizePolicy::Fixed));
+}
+
+void DropDownMenu::addSection(QWidget *section)
+{
+    section->setParent(m_popup);
+    m_popup->layout()->addWidget(section);
+}
+
+void DropDownMenu::refit()
+{
+    if (!isOpen())
+        return;
+    m_popup->layout()->activate();
+    m_popup->adjustSize();
+    place();
+}
+
 void DropDownMenu::open()
 {
     if (isOpen())
         return;
     closeAll();
+    emit aboutToOpen();
     m_popup->setParent(window());
     m_popup->adjustSize();
     place();

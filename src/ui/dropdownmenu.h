@@ -27,6 +27,12 @@ public:
     // An entry; without an action it is shown but disabled.
     QPushButton *addEntry(const QString &text, const QString &tooltip,
                           std::function<void()> action);
+    // A thin line between groups of entries.
+    void addSeparator();
+    // A part of the list that fills itself (the recent projects); it may change while open.
+    void addSection(QWidget *section);
+    // Takes the size of a section that changed while the list is open.
+    void refit();
 
     QPushButton *toggleButton() const { return m_toggle; }
     QFrame *popup() const { return m_popup; }
@@ -37,6 +43,10 @@ public:
     // Closes whichever menu is open.
     static void closeAll();
     static DropDownMenu *openMenu() { return s_open; }
+
+signals:
+    // Right before the list shows: a section can bring itself up to date.
+    void aboutToOpen();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -255,10 +255,10 @@ void ExportDialog::showControls(const PrintSettings &settings)
     m_scale->setText(QString::number(settings.customScale));
     m_pages->setText(QString::number(settings.horizontalPages));
     m_fullPage->setChecked(settings.fullPage);
-    readControls();
+    showApplicableFields(chosenSettings());
 }
 
-PrintSettings ExportDialog::readControls()
+PrintSettings ExportDialog::chosenSettings() const
 {
     PrintSettings settings;
     settings.paperSize = chosen(m_paper, paperSizeFromText);
@@ -269,14 +269,17 @@ PrintSettings ExportDialog::readControls()
     settings.customScale = customScaleFromEntry(numberEntry(m_scale->text()));
     settings.horizontalPages = horizontalPagesFromEntry(numberEntry(m_pages->text()));
     settings.fullPage = m_fullPage->isChecked();
-    m_scaleField->setVisible(settings.fitMode == FitMode::Custom);
-    m_pagesField->setVisible(settings.multiPage == MultiPage::Manual);
     return settings;
 }
 
-void ExportDialog::storeSettings()
+void ExportDialog::showApplicableFields(const PrintSettings &settings)
 {
-    const PrintSettings settings = readControls();
+    m_scaleField->setVisible(settings.fitMode == FitMode::Custom);
+    m_pagesField->setVisible(settings.multiPage == MultiPage::Manual);
+}
+
+void ExportDialog::storeSettings(const PrintSettings &settings)
+{
     if (settings == m_state.file().print)
         return;
     m_state.commit([settings](ProjectDocument &document) { document.print = settings; });
@@ -284,7 +287,19 @@ void ExportDialog::storeSettings()
 
 void ExportDialog::renderPreview()
 {
-    const PrintSettings settings = readControls();
+    showPreview(chosenSettings());
+}
+
+const PrintLayout &ExportDialog::laidOut(const PrintSettings &settings)
+{
+    const PrintLayout &shown = m_preview->layout();
+    if (shown.pages.isEmpty() || !(shown.settings == settings))
+        showPreview(settings);
+    return m_preview->layout();
+}
+
+void ExportDialog::showPreview(const PrintSettings &settings)
+{
     const PrintLayout layout = computePrintLayout(m_state.file(), settings);
     m_preview->showLayout(m_state.file(), layout);
     m_error->setText(layout.warning);
@@ -296,9 +311,10 @@ void ExportDialog::renderPreview()
 
 void ExportDialog::changed()
 {
-    storeSettings();
+    const PrintSettings settings = chosenSettings();
+    showApplicableFields(settings);
+    storeSettings(settings);
     // A number field shows what was stored: typed 1000 reads 400 once the user is done.
-    const PrintSettings settings = readControls();
     for (auto [number, value] :
          {std::pair{m_scale, settings.customScale}, std::pair{m_pages, settings.horizontalPages}}) {
         if (!number->hasFocus() && number->text() != QString::number(value)) {
@@ -306,13 +322,12 @@ void ExportDialog::changed()
             number->setText(QString::number(value));
         }
     }
-    renderPreview();
+    showPreview(settings);
 }
 
 void ExportDialog::useRecommendation()
 {
-    const Recommendation recommendation =
-        computePrintLayout(m_state.file(), readControls()).recommendation;
+    const Recommendation recommendation = laidOut(chosenSettings()).recommendation;
     select(m_paper, toText(recommendation.paperSize));
     select(m_orientation, toText(recommendation.orientation));
     changed();
@@ -331,8 +346,9 @@ void ExportDialog::print()
 {
     if (!validateFirst())
         return;
-    storeSettings();
-    if (!printDocument(m_state.file(), m_askPrinter)) {
+    const PrintSettings settings = chosenSettings();
+    storeSettings(settings);
+    if (!printDocument(m_state.file(), laidOut(settings), m_askPrinter)) {
         qWarning() << "Printing failed: the printer could not be started.";
         m_ui.showToast(u"Afdrukken is niet gelukt."_s);
     }
@@ -342,19 +358,17 @@ void ExportDialog::exportPdf()
 {
     if (!validateFirst())
         return;
-    storeSettings();
-    // The PDF is written from the pages the preview shows.
-    if (!(m_preview->layout().settings == m_state.file().print))
-        renderPreview();
+    const PrintSettings settings = chosenSettings();
+    storeSettings(settings);
     // The window's modal area outlives the dialog: an export finishes even when the dialog
     // is closed while the save dialog, the PDF or the write is still under way.
-    exportPdfCommand(m_ui, m_modal.root(), m_state.file(), m_preview->layout());
+    exportPdfCommand(m_ui, m_modal.root(), m_state.file(), laidOut(settings));
 }
 
 void ExportDialog::close()
 {
     // A number still being typed counts as set.
-    storeSettings();
+    storeSettings(chosenSettings());
     m_modal.closeModal();
 }
 

@@ -29,10 +29,9 @@ public:
     ExportDialog(AppState &state, ModalDialog &modal, HostUi &ui, PrintDialogRunner askPrinter);
 
     // The settings as the controls show them: the number fields rounded and clamped, empty or
-    // zero entries giving their defaults. Also shows only the number fields that apply.
-    PrintSettings readControls();
-    // Stores the controls' settings when they differ from the document's.
-    void storeSettings();
+    // zero entries giving their defaults. Only reads: the document and the dialog stay as they
+    // are.
+    PrintSettings chosenSettings() const;
     // Lays the pages out with the controls' settings and shows them, the warning and the
     // recommendation.
     void renderPreview();
@@ -40,6 +39,15 @@ public:
     PrintPreview *preview() const { return m_preview; }
 
 private:
+    // Stores `settings` in the document when they differ from the ones it holds.
+    void storeSettings(const PrintSettings &settings);
+    // Shows only the number fields that apply to `settings`.
+    void showApplicableFields(const PrintSettings &settings);
+    void showPreview(const PrintSettings &settings);
+    // The pages the preview shows, laid out again first when they were laid out with other
+    // settings than `settings`. Printing and the PDF take these pages, so what they put on
+    // paper is what the preview showed.
+    const PrintLayout &laidOut(const PrintSettings &settings);
     void buildFields(QWidget *column);
     QWidget *field(const QString &label, QWidget *control);
     void changed();

@@ -57,7 +57,7 @@ void Legend::resizeEvent(QResizeEvent *event)
 
 void Legend::renderLegend()
 {
-    const bool collapsed = m_state.legendCollapsed();
+    const bool collapsed = m_state.view().legendCollapsed();
     const RecordList<Party> &parties = m_state.file().parties;
     // Comparing lists that still share their storage costs nothing.
     if (m_shown && m_shown->collapsed == collapsed && m_shown->parties == parties)
@@ -105,7 +105,7 @@ void Legend::renderLegend()
         chromeFoldButton(collapsed, msg(MessageKey::showLegend), msg(MessageKey::hideLegend));
     fold->setProperty(focusKeyProperty, u"fold"_s);
     connect(fold, &QPushButton::clicked, this, [this] {
-        m_state.setLegendCollapsed(!m_state.legendCollapsed());
+        m_state.view().setLegendCollapsed(!m_state.view().legendCollapsed());
         m_state.refresh();
     });
     items->addWidget(fold);
@@ -160,7 +160,7 @@ int Legend::heightForWidth(int width) const
     const QWidget *content = m_scroller->widget();
     if (!content || !content->layout())
         return topRule;
-    if (m_state.legendCollapsed()) {
+    if (m_state.view().legendCollapsed()) {
         // One line, plus the sideways scroll bar when the line is wider than the footer.
         const QSize line = content->layout()->minimumSize();
         const int bar =

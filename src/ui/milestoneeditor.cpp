@@ -47,7 +47,7 @@ void openMilestoneEditor(AppState &state, ModalDialog &modal, const QString &mil
         if (!showValidation(error, message, field))
             return false;
         const QString id = editedId.value_or(newId());
-        state.setSelection(Selection{SelectionKind::Milestone, id});
+        state.view().setSelection(Selection{SelectionKind::Milestone, id});
         Milestone values{id, fieldText(name).trimmed(), *date->value(), fieldText(notes).trimmed()};
         state.commit([values, isNew = !editedId](ProjectDocument &document) {
             if (isNew) {

@@ -102,13 +102,49 @@ void ChipButton::paintEvent(QPaintEvent *event)
     }
 }
 
+QSize singleLineLabelSize(const QLabel &look, const QString &text)
+{
+    Q_ASSERT(!text.isEmpty()); // an empty label measures a character of its own
+    // What the label's own size hint works out for plain text that does not wrap, with one
+    // measurement of the text where the label takes three (its minimum size measures at no
+    // width and at any width, which for text that does not wrap measure the same).
+    look.ensurePolished();
+    const QFontMetrics metrics = look.fontMetrics();
+    const int margin = look.margin();
+    int horizontalExtra = 2 * margin;
+    int verticalExtra = horizontalExtra;
+    const Qt::LayoutDirection direction = text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    const Qt::Alignment align = QStyle::visualAlignment(direction, look.alignment());
+    int indent = look.indent();
+    if (indent < 0 && look.frameWidth())
+        indent = metrics.horizontalAdvance(u'x') - margin * 2;
+    if (indent > 0) {
+        if (align & (Qt::AlignLeft | Qt::AlignRight))
+            horizontalExtra += indent;
+        if (align & (Qt::AlignTop | Qt::AlignBottom))
+            verticalExtra += indent;
+    }
+    const QMargins margins = look.contentsMargins();
+    const QSize marginsSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+    const int width = qMax(2000, look.minimumWidth()) - (horizontalExtra + marginsSize.width());
+    const QRect bounds = metrics.boundingRect(
+        0, 0, width, 2000, int(align & ~(Qt::AlignVCenter | Qt::AlignHCenter)), text);
+    const QSize contents(bounds.width() + horizontalExtra, bounds.height() + verticalExtra);
+    return (contents + marginsSize).expandedTo(look.minimumSize());
+}
+
 const ChipLine::Size &ChipLine::size() const
 {
     if (!m_size || m_size->font != m_look->font()) {
-        // The label works its size out for the text as it would for itself; it is never shown,
-        // so changing its text costs no paint.
-        m_look->setText(m_text);
-        m_size = Size{m_look->sizeHint(), m_look->minimumSizeHint(), m_look->font()};
+        if (m_text.isEmpty() || m_look->wordWrap() || m_look->textFormat() != Qt::PlainText) {
+            // The label works its size out for the text as it would for itself; it is never
+            // shown, so changing its text costs no paint.
+            m_look->setText(m_text);
+            m_size = Size{m_look->sizeHint(), m_look->minimumSizeHint(), m_look->font()};
+        } else {
+            const QSize measured = singleLineLabelSize(*m_look, m_text);
+            m_size = Size{measured, measured, m_look->font()};
+        }
     }
     return *m_size;
 }

@@ -19,6 +19,10 @@ namespace wendra {
 
 struct Party;
 
+// The size a plain-text label that does not wrap gives itself for `text` (not empty), measured
+// without setting the text on it.
+QSize singleLineLabelSize(const QLabel &look, const QString &text);
+
 // One line of text in a chip, which the chip paints itself: a layout item rather than a label,
 // because every widget under the application's style sheet keeps style data of its own (some
 // kilobytes), and a legend of a hundred parties would hold two hundred labels. The line looks

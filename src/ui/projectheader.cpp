@@ -55,7 +55,7 @@ ProjectHeader::ProjectHeader(AppState &state, QWidget *parent)
 
 void ProjectHeader::renderProjectHeader()
 {
-    const bool collapsed = m_state.headerCollapsed();
+    const bool collapsed = m_state.view().headerCollapsed();
     const bool phone = shellMode(window()->width()) == ShellMode::Phone;
     const ProjectInfo &project = m_state.file().project;
     // Texts that still share their storage compare at once; the logo is not read.
@@ -89,7 +89,7 @@ void ProjectHeader::renderProjectHeader()
     QPushButton *fold =
         chromeFoldButton(collapsed, msg(MessageKey::showHeader), msg(MessageKey::hideHeader));
     connect(fold, &QPushButton::clicked, this, [this] {
-        m_state.setHeaderCollapsed(!m_state.headerCollapsed());
+        m_state.view().setHeaderCollapsed(!m_state.view().headerCollapsed());
         m_state.refresh();
     });
     m_row->addWidget(fold, 0, Qt::AlignVCenter);

@@ -242,7 +242,7 @@ void openProjectSettings(AppState &state, ModalDialog &modal, HostUi &ui,
         const ProjectInfo &current = state.file().project;
         // Only a new period moves the chart: it then opens at the project's start.
         if (next.startDate != current.startDate || next.endDate != current.endDate)
-            state.requestScroll(ScrollRequest::Opening);
+            state.view().requestScroll(ScrollRequest::Opening);
         state.commit([next](ProjectDocument &document) { document.project = next; });
         modal.closeModal();
         return true;

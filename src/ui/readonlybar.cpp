@@ -22,7 +22,7 @@ ReadOnlyBar::ReadOnlyBar(const AppState &state, std::function<QString()> text, Q
 
 void ReadOnlyBar::renderBar()
 {
-    if (!m_state.readOnly()) {
+    if (!m_state.document().readOnly()) {
         hide();
         return;
     }

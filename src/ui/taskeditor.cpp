@@ -215,7 +215,7 @@ void openTaskEditor(AppState &state, ModalDialog &modal, const QString &taskId,
     if (existing) {
         c.follow = new QCheckBox(msg(MessageKey::moveSuccessors));
         c.follow->setObjectName(u"task-follow"_s);
-        c.follow->setChecked(state.movesSuccessors());
+        c.follow->setChecked(state.view().movesSuccessors());
         form->addSpanning(c.follow);
     }
     c.error = form->addErrorLine();
@@ -235,9 +235,9 @@ void openTaskEditor(AppState &state, ModalDialog &modal, const QString &taskId,
             return false;
         const QString id = editedId.value_or(newId());
         const bool follow = c.follow && c.follow->isChecked();
-        if (c.follow && follow != state.movesSuccessors())
-            state.setMovesSuccessors(follow);
-        state.setSelection(Selection{SelectionKind::Task, id});
+        if (c.follow && follow != state.view().movesSuccessors())
+            state.view().setMovesSuccessors(follow);
+        state.view().setSelection(Selection{SelectionKind::Task, id});
         qsizetype followed = 0;
         state.commit([id, isNew = !editedId, values, follow, &followed](ProjectDocument &document) {
             const qsizetype task = follow ? LinkGraph(document).indexOf(id) : -1;

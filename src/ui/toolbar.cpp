@@ -11,6 +11,7 @@
 #include "flowlayout.h"
 #include "joinedrowlayout.h"
 #include "modaldialog.h"
+#include "recentmenu.h"
 
 #include <QIcon>
 #include <QPainter>
@@ -38,11 +39,11 @@ constexpr ZoomChoice zoomChoices[] = {{ZoomLevel::Day, MessageKey::zoomDay, "day
 
 SaveStatusParts saveStatusParts(const AppState &state, bool full)
 {
-    switch (state.saveStatus()) {
+    switch (state.document().saveStatus()) {
     case SaveStatus::Saving:
         return {msg(MessageKey::saving), {}, {}, {}};
     case SaveStatus::Error:
-        return {msg(MessageKey::saveFailed), {}, state.saveFailure(), {}};
+        return {msg(MessageKey::saveFailed), {}, state.document().saveFailure(), {}};
     case SaveStatus::Unsaved:
         return {full ? msg(MessageKey::unsaved) : msg(MessageKey::dirty),
                 {},
@@ -52,8 +53,8 @@ SaveStatusParts saveStatusParts(const AppState &state, bool full)
         break;
     }
     const QString separator = u" · "_s;
-    if (state.filePath()) {
-        const QString &path = *state.filePath();
+    if (state.document().filePath()) {
+        const QString &path = *state.document().filePath();
         if (filenames::hasContentScheme(path) || path.endsWith("autosave.wdproj"_L1))
             return {msg(MessageKey::saved), {}, {}, {}};
         return {full ? msg(MessageKey::saved) + separator : QString(),
@@ -61,7 +62,7 @@ SaveStatusParts saveStatusParts(const AppState &state, bool full)
                 {},
                 msg(MessageKey::saved)};
     }
-    if (state.touched())
+    if (state.document().touched())
         return {full ? msg(MessageKey::saved) + separator : QString(),
                 msg(MessageKey::draft),
                 {},
@@ -149,7 +150,7 @@ ShellMode Toolbar::shellMode() const
 void Toolbar::renderToolbar()
 {
     const ShellMode mode = shellMode();
-    const Shown shown{mode, m_state.zoom(), m_state.showsChain(),
+    const Shown shown{mode, m_state.view().zoom(), m_state.view().showsChain(),
                       m_state.file().baseline.has_value(), baselineShown(m_state.file())};
     if (m_shown == shown) {
         refreshSaveStatus();
@@ -179,9 +180,13 @@ void Toolbar::renderToolbar()
     const auto fileEntries = [&a](DropDownMenu *menu) {
         menu->addEntry(msg(MessageKey::newProject), msg(MessageKey::newTitle), a.newProject);
         menu->addEntry(msg(MessageKey::open), msg(MessageKey::openTitle), a.open);
+        menu->addEntry(msg(MessageKey::newFromTemplate), msg(MessageKey::newFromTemplate),
+                       a.newFromTemplate);
         menu->addEntry(msg(MessageKey::versions), msg(MessageKey::versions), a.versions);
         menu->addEntry(msg(MessageKey::save), msg(MessageKey::saveTitle), a.save);
         menu->addEntry(msg(MessageKey::saveAs), msg(MessageKey::saveAsTitle), a.saveAs);
+        menu->addEntry(msg(MessageKey::saveAsTemplate), msg(MessageKey::saveAsTemplate),
+                       a.saveAsTemplate);
         menu->addEntry(msg(MessageKey::settings), msg(MessageKey::settingsTitle), a.settings);
         menu->addEntry(msg(MessageKey::parties), msg(MessageKey::partiesTitle), a.parties);
     };
@@ -215,8 +220,7 @@ void Toolbar::renderToolbar()
     addButton(msg(MessageKey::newProject), msg(MessageKey::newTitle), a.newProject);
     auto *openMenu = new DropDownMenu(msg(MessageKey::open), msg(MessageKey::openTitle));
     openMenu->setObjectName(u"open-menu"_s);
-    openMenu->addEntry(msg(MessageKey::open), msg(MessageKey::openTitle), a.open);
-    openMenu->addEntry(msg(MessageKey::versions), msg(MessageKey::versions), a.versions);
+    addOpenEntries(openMenu);
     m_flow->addWidget(openMenu);
     addButton(msg(MessageKey::save), msg(MessageKey::saveTitle), a.save);
     addButton(msg(MessageKey::saveAs), msg(MessageKey::saveAsTitle), a.saveAs);
@@ -261,7 +265,7 @@ void Toolbar::refreshSaveStatus()
         return;
     const ShellMode mode = shellMode();
     m_status->setParts(saveStatusParts(m_state, mode == ShellMode::Desktop));
-    setStyleClasses(m_status, u"save-status "_s + toText(m_state.saveStatus()));
+    setStyleClasses(m_status, u"save-status "_s + toText(m_state.document().saveStatus()));
     // On a phone the status gives way to the buttons; its share follows the window's width.
     m_status->setMaximumWidth(mode == ShellMode::Phone ? window()->width() * 42 / 100
                                                        : QWIDGETSIZE_MAX);
@@ -308,7 +312,7 @@ void Toolbar::addZoomGroup()
     const qsizetype count = std::size(zoomChoices);
     for (qsizetype i = 0; i < count; ++i) {
         const ZoomChoice choice = zoomChoices[i];
-        const bool active = m_state.zoom() == choice.level;
+        const bool active = m_state.view().zoom() == choice.level;
         QString classes = active ? u"active "_s : QString();
         classes += i == 0 ? u"zoom-first"_s : (i + 1 == count ? u"zoom-last"_s : u"zoom-middle"_s);
         QPushButton *button = styledButton(msg(choice.key), classes, msg(choice.key));
@@ -348,11 +352,28 @@ QPushButton *Toolbar::addIconToggle(const QString &icon, const QString &name, bo
 
 void Toolbar::addChainToggle()
 {
-    const bool on = m_state.showsChain();
+    const bool on = m_state.view().showsChain();
     addIconToggle(u":/style/chain.svg"_s, msg(MessageKey::showChain), on,
                   m_actions.showChain ? [show = m_actions.showChain, on] { show(!on); }
                                       : std::function<void()>())
         ->setObjectName(u"show-chain"_s);
+}
+
+void Toolbar::addOpenEntries(DropDownMenu *menu)
+{
+    const ToolbarActions &a = m_actions;
+    menu->addEntry(msg(MessageKey::open), msg(MessageKey::openTitle), a.open);
+    menu->addEntry(msg(MessageKey::newFromTemplate), msg(MessageKey::newFromTemplate),
+                   a.newFromTemplate)
+        ->setObjectName(u"new-from-template"_s);
+    menu->addEntry(msg(MessageKey::saveAsTemplate), msg(MessageKey::saveAsTemplate),
+                   a.saveAsTemplate)
+        ->setObjectName(u"save-as-template"_s);
+    menu->addEntry(msg(MessageKey::versions), msg(MessageKey::versions), a.versions);
+    if (a.recent && a.openRecent) {
+        menu->addSeparator();
+        menu->addSection(new RecentSection(*a.recent, *menu, a.openRecent));
+    }
 }
 
 void Toolbar::addExportEntries(DropDownMenu *menu)

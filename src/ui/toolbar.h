@@ -18,12 +18,19 @@ namespace wendra {
 class AppState;
 class DropDownMenu;
 class FlowLayout;
+class RecentProjects;
 
 // What the toolbar's buttons do. A missing action shows its button disabled.
 struct ToolbarActions
 {
     std::function<void()> newProject;
     std::function<void()> open;
+    std::function<void()> newFromTemplate;
+    std::function<void()> saveAsTemplate;
+    // The Openen menu lists these projects and opens one through openRecent; without a list it
+    // has no such section.
+    RecentProjects *recent = nullptr;
+    std::function<void(const QString &path)> openRecent;
     std::function<void()> versions;
     std::function<void()> save;
     std::function<void()> saveAs;
@@ -123,6 +130,8 @@ private:
     void addBaselineToggle();
     // The export entries, and the baseline's entries beside them.
     void addExportEntries(DropDownMenu *menu);
+    // Openen, the templates, the earlier versions and the recent projects.
+    void addOpenEntries(DropDownMenu *menu);
     void addStatus();
     void showItems();
 

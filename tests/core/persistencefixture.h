@@ -337,8 +337,8 @@ struct Run
             persistence.setHostFiles(*files);
         ui.whenShown = [this] { shown.append(state.file().project.name); };
         QObject::connect(&state, &AppState::changed, [this](RenderScope) {
-            if (statuses.isEmpty() || statuses.constLast() != state.saveStatus())
-                statuses.append(state.saveStatus());
+            if (statuses.isEmpty() || statuses.constLast() != state.document().saveStatus())
+                statuses.append(state.document().saveStatus());
         });
     }
 

@@ -31,87 +31,19 @@ private slots:
         EventLog log(false);
         AppState state(log);
         QCOMPARE(state.file(), sampleProject());
-        QCOMPARE(state.filePath(), std::nullopt);
-        QVERIFY(!state.touched());
-        QCOMPARE(state.saveStatus(), SaveStatus::Unsaved);
-        QCOMPARE(state.selection(), std::nullopt);
-        QCOMPARE(state.zoom(), ZoomLevel::Week);
-        QVERIFY(!state.dragging());
-        QCOMPARE(state.pendingScroll(), std::nullopt);
-        QCOMPARE(state.scrollAnchor(), std::nullopt);
-        QVERIFY(!state.columnsCollapsed() && !state.headerCollapsed() && !state.legendCollapsed());
-        QVERIFY(state.undoSnapshots().isEmpty() && state.redoSnapshots().isEmpty());
+        const DocumentHistory &document = state.document();
+        const ViewState &view = state.view();
+        QCOMPARE(document.filePath(), std::nullopt);
+        QVERIFY(!document.touched());
+        QCOMPARE(document.saveStatus(), SaveStatus::Unsaved);
+        QCOMPARE(view.selection(), std::nullopt);
+        QCOMPARE(view.zoom(), ZoomLevel::Week);
+        QVERIFY(!document.dragging());
+        QCOMPARE(view.pendingScroll(), std::nullopt);
+        QCOMPARE(view.scrollAnchor(), std::nullopt);
+        QVERIFY(!view.columnsCollapsed() && !view.headerCollapsed() && !view.legendCollapsed());
+        QVERIFY(document.undoSnapshots().isEmpty() && document.redoSnapshots().isEmpty());
         QVERIFY(log.ring().isEmpty());
-    }
-
-    void preferencesReadAtStart_data()
-    {
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<QVariant>("stored"); // invalid: nothing stored
-        QTest::addColumn<bool>("collapsed");
-        for (const QString &key : {u"wd-columns"_s, u"wd-header"_s, u"wd-legend"_s}) {
-            const QByteArray k = key.toUtf8();
-            QTest::addRow("%s missing", k.data()) << key << QVariant() << false;
-            QTest::addRow("%s hidden", k.data()) << key << QVariant(u"hidden"_s) << true;
-            QTest::addRow("%s shown", k.data()) << key << QVariant(u"shown"_s) << false;
-        }
-        QTest::newRow("other text") << u"wd-columns"_s << QVariant(u"yes"_s) << false;
-        QTest::newRow("other case") << u"wd-header"_s << QVariant(u"HIDDEN"_s) << false;
-        QTest::newRow("padded") << u"wd-legend"_s << QVariant(u" hidden"_s) << false;
-        QTest::newRow("not text") << u"wd-legend"_s << QVariant(true) << false;
-    }
-    void preferencesReadAtStart()
-    {
-        QFETCH(QString, key);
-        QFETCH(QVariant, stored);
-        QFETCH(bool, collapsed);
-        if (stored.isValid())
-            QSettings().setValue(key, stored);
-        EventLog log(false);
-        AppState state(log);
-        QCOMPARE(state.columnsCollapsed(), key == u"wd-columns"_s && collapsed);
-        QCOMPARE(state.headerCollapsed(), key == u"wd-header"_s && collapsed);
-        QCOMPARE(state.legendCollapsed(), key == u"wd-legend"_s && collapsed);
-    }
-
-    void preferenceSetters_data()
-    {
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<bool>("collapsed");
-        QTest::addColumn<QString>("stored");
-        for (const QString &key : {u"wd-columns"_s, u"wd-header"_s, u"wd-legend"_s}) {
-            const QByteArray k = key.toUtf8();
-            QTest::addRow("%s folded", k.data()) << key << true << u"hidden"_s;
-            QTest::addRow("%s unfolded", k.data()) << key << false << u"shown"_s;
-        }
-    }
-    void preferenceSetters()
-    {
-        QFETCH(QString, key);
-        QFETCH(bool, collapsed);
-        QFETCH(QString, stored);
-        EventLog log(false);
-        AppState state(log);
-        Recorder recorder(state);
-        const auto set = [&](AppState &target, bool value) {
-            if (key == u"wd-columns"_s)
-                target.setColumnsCollapsed(value);
-            else if (key == u"wd-header"_s)
-                target.setHeaderCollapsed(value);
-            else
-                target.setLegendCollapsed(value);
-        };
-        set(state, !collapsed);
-        set(state, collapsed);
-        QCOMPARE(QSettings().value(key).toString(), stored);
-        QVERIFY2(recorder.calls.isEmpty(), "the setters leave notifying to refresh");
-
-        AppState nextRun(log);
-        const bool flags[] = {nextRun.columnsCollapsed(), nextRun.headerCollapsed(),
-                              nextRun.legendCollapsed()};
-        const int index = key == u"wd-columns"_s ? 0 : key == u"wd-header"_s ? 1 : 2;
-        for (int i = 0; i < 3; ++i)
-            QCOMPARE(flags[i], i == index && collapsed);
     }
 
     void receiversInConnectionOrder()
@@ -140,7 +72,7 @@ private slots:
         state.refresh();
         QCOMPARE(calls, (QStringList{u"toolbar:all"_s, u"planner:all"_s}));
         QCOMPARE(state.file(), sampleProject());
-        QVERIFY(!state.touched());
+        QVERIFY(!state.document().touched());
     }
 
     void quietStatusChanges_data()
@@ -158,7 +90,7 @@ private slots:
         AppState state(log);
         Recorder recorder(state);
         state.setSaveStatus(SaveStatus::Saving, how);
-        QCOMPARE(state.saveStatus(), SaveStatus::Saving);
+        QCOMPARE(state.document().saveStatus(), SaveStatus::Saving);
         QVERIFY(log.ring().isEmpty());
         QCOMPARE(recorder.calls, calls);
         // The next reported change starts from the status stored quietly.
@@ -191,7 +123,7 @@ private slots:
         const qsizetype before = log.ring().size();
         for (SaveStatus status : statuses)
             state.setSaveStatus(status);
-        QCOMPARE(state.saveStatus(), statuses.constLast());
+        QCOMPARE(state.document().saveStatus(), statuses.constLast());
         QCOMPARE(recorder.calls, QStringList(statuses.size(), u"chrome"_s));
         QStringList expected;
         for (const QString &transition : transitions) {
@@ -210,8 +142,8 @@ private slots:
         Recorder recorder(state);
         const qsizetype before = log.ring().size();
         state.markChanged();
-        QVERIFY(state.touched());
-        QCOMPARE(state.saveStatus(), SaveStatus::Unsaved);
+        QVERIFY(state.document().touched());
+        QCOMPARE(state.document().saveStatus(), SaveStatus::Unsaved);
         QCOMPARE(recorder.calls, (QStringList{u"change"_s, u"all"_s}));
         QVERIFY2(eventsSince(log, before).isEmpty(), "the status falls back quietly");
     }
@@ -244,8 +176,8 @@ private slots:
         state.commit([](ProjectDocument &document) { rename(document, u"x"_s); });
         state.commit([](ProjectDocument &document) { rename(document, u"y"_s); });
         state.undoEdit();
-        state.setSelection(Selection{SelectionKind::Task, u"task-planning"_s});
-        state.setScrollAnchor("2026-09-14"_day);
+        state.view().setSelection(Selection{SelectionKind::Task, u"task-planning"_s});
+        state.view().setScrollAnchor("2026-09-14"_day);
         state.beginDrag();
 
         Recorder recorder(state);
@@ -259,14 +191,15 @@ private slots:
         QCOMPARE(linesAtLoadHook, before); // the hook runs before the event is written
         QCOMPARE(eventsSince(log, before), QStringList{event});
         QCOMPARE(state.file(), fixture(u"geladen"_s));
-        QCOMPARE(state.filePath(), path);
-        QCOMPARE(state.touched(), touched);
-        QCOMPARE(state.saveStatus(), status);
-        QCOMPARE(state.selection(), std::nullopt);
-        QVERIFY(state.undoSnapshots().isEmpty() && state.redoSnapshots().isEmpty());
-        QVERIFY(!state.dragging());
-        QCOMPARE(state.pendingScroll(), ScrollRequest::Opening);
-        QCOMPARE(state.scrollAnchor(), std::nullopt);
+        QCOMPARE(state.document().filePath(), path);
+        QCOMPARE(state.document().touched(), touched);
+        QCOMPARE(state.document().saveStatus(), status);
+        QCOMPARE(state.view().selection(), std::nullopt);
+        const DocumentHistory &document = state.document();
+        QVERIFY(document.undoSnapshots().isEmpty() && document.redoSnapshots().isEmpty());
+        QVERIFY(!document.dragging());
+        QCOMPARE(state.view().pendingScroll(), ScrollRequest::Opening);
+        QCOMPARE(state.view().scrollAnchor(), std::nullopt);
 
         // Nothing of the previous document can come back.
         recorder.calls.clear();
@@ -351,7 +284,7 @@ private slots:
         state.loadDocument(fixture(), u"/p/a.wdproj"_s, true, SaveStatus::Saved);
         state.commit([](ProjectDocument &document) { rename(document, u"1"_s); });
         state.undoEdit();
-        QCOMPARE(state.redoSnapshots().size(), 1);
+        QCOMPARE(state.document().redoSnapshots().size(), 1);
 
         Recorder recorder(state);
         const qsizetype before = log.ring().size();
@@ -360,11 +293,11 @@ private slots:
         state.commit(mutator);
 
         QCOMPARE(state.file(), expected);
-        QCOMPARE(state.undoSnapshots(), QList{fixture()});
-        QVERIFY(state.redoSnapshots().isEmpty());
+        QCOMPARE(state.document().undoSnapshots(), QList{fixture()});
+        QVERIFY(state.document().redoSnapshots().isEmpty());
         QCOMPARE(eventsSince(log, before), QStringList{event});
-        QVERIFY(state.touched());
-        QCOMPARE(state.saveStatus(), SaveStatus::Unsaved);
+        QVERIFY(state.document().touched());
+        QCOMPARE(state.document().saveStatus(), SaveStatus::Unsaved);
         QCOMPARE(recorder.calls, (QStringList{u"change"_s, u"all"_s}));
     }
 
@@ -418,8 +351,8 @@ private slots:
             }
         }
         QCOMPARE(state.file().project.name, current);
-        QCOMPARE(state.undoSnapshots().size(), undoSteps);
-        QCOMPARE(state.redoSnapshots().size(), redoSteps);
+        QCOMPARE(state.document().undoSnapshots().size(), undoSteps);
+        QCOMPARE(state.document().redoSnapshots().size(), redoSteps);
         QCOMPARE(recorder.calls.count(u"all"_s), notifications);
         QCOMPARE(recorder.calls.count(u"change"_s), notifications);
         // Only commits write events; undo and redo do not.
@@ -433,12 +366,13 @@ private slots:
         state.loadDocument(fixture(), std::nullopt, false, SaveStatus::Unsaved);
         for (int i = 1; i <= 101; ++i)
             state.commit([i](ProjectDocument &document) { rename(document, QString::number(i)); });
-        QCOMPARE(state.undoSnapshots().size(), 100);
-        QCOMPARE(state.undoSnapshots().constFirst().project.name, u"1"_s);
+        QCOMPARE(state.document().undoSnapshots().size(), 100);
+        QCOMPARE(state.document().undoSnapshots().constFirst().project.name, u"1"_s);
 
         for (int i = 0; i < 100; ++i) {
             state.undoEdit();
-            QCOMPARE(state.undoSnapshots().size() + state.redoSnapshots().size(), 100);
+            const DocumentHistory &document = state.document();
+            QCOMPARE(document.undoSnapshots().size() + document.redoSnapshots().size(), 100);
         }
         QCOMPARE(state.file().project.name, u"1"_s);
         Recorder recorder(state);
@@ -449,16 +383,16 @@ private slots:
         for (int i = 0; i < 100; ++i)
             state.redoEdit();
         QCOMPARE(state.file().project.name, u"101"_s);
-        QCOMPARE(state.undoSnapshots().size(), 100);
-        QVERIFY(state.redoSnapshots().isEmpty());
+        QCOMPARE(state.document().undoSnapshots().size(), 100);
+        QVERIFY(state.document().redoSnapshots().isEmpty());
 
         // A finished drag is capped the same way.
         state.beginDrag();
         state.moveDuringDrag(
             [](ProjectDocument &document) { document.tasks[0].startDate = "2026-03-03"_day; });
         state.endDrag(true);
-        QCOMPARE(state.undoSnapshots().size(), 100);
-        QCOMPARE(state.undoSnapshots().constFirst().project.name, u"2"_s);
+        QCOMPARE(state.document().undoSnapshots().size(), 100);
+        QCOMPARE(state.document().undoSnapshots().constFirst().project.name, u"2"_s);
     }
 
     void selectionAfterCommit_data()
@@ -503,9 +437,9 @@ private slots:
         EventLog log(false);
         AppState state(log);
         state.loadDocument(fixture(), std::nullopt, false, SaveStatus::Unsaved);
-        state.setSelection(selected);
+        state.view().setSelection(selected);
         state.commit(mutator);
-        QCOMPARE(state.selection(), kept ? std::optional(selected) : std::nullopt);
+        QCOMPARE(state.view().selection(), kept ? std::optional(selected) : std::nullopt);
     }
 
     // After the first check the selected record is looked for where it was last found: one that
@@ -536,16 +470,16 @@ private slots:
         AppState state(log);
         state.loadDocument(fixture(), std::nullopt, false, SaveStatus::Unsaved);
         const Selection selected{SelectionKind::Task, u"t2"_s};
-        state.setSelection(selected);
+        state.view().setSelection(selected);
         state.commit([](ProjectDocument &d) { d.tasks[1].progress = 10; });
-        QCOMPARE(state.selection(), selected);
+        QCOMPARE(state.view().selection(), selected);
         state.commit(mutator);
-        QCOMPARE(state.selection(), kept ? std::optional(selected) : std::nullopt);
+        QCOMPARE(state.view().selection(), kept ? std::optional(selected) : std::nullopt);
         // Back to where it stood before.
         state.undoEdit();
-        QCOMPARE(state.selection(), kept ? std::optional(selected) : std::nullopt);
+        QCOMPARE(state.view().selection(), kept ? std::optional(selected) : std::nullopt);
         state.redoEdit();
-        QCOMPARE(state.selection(), kept ? std::optional(selected) : std::nullopt);
+        QCOMPARE(state.view().selection(), kept ? std::optional(selected) : std::nullopt);
     }
 
     void undoAndRedoValidateSelection()
@@ -558,13 +492,13 @@ private slots:
             added.id = u"t4"_s;
             document.tasks.append(added);
         });
-        state.setSelection(Selection{SelectionKind::Task, u"t4"_s});
+        state.view().setSelection(Selection{SelectionKind::Task, u"t4"_s});
         state.undoEdit();
-        QCOMPARE(state.selection(), std::nullopt);
+        QCOMPARE(state.view().selection(), std::nullopt);
 
-        state.setSelection(Selection{SelectionKind::Task, u"t1"_s});
+        state.view().setSelection(Selection{SelectionKind::Task, u"t1"_s});
         state.redoEdit();
-        QCOMPARE(state.selection(), (Selection{SelectionKind::Task, u"t1"_s}));
+        QCOMPARE(state.view().selection(), (Selection{SelectionKind::Task, u"t1"_s}));
     }
 
     void snapshotsShareWhatDidNotChange()
@@ -580,7 +514,7 @@ private slots:
         state.loadDocument(document, std::nullopt, false, SaveStatus::Unsaved);
         state.commit([](ProjectDocument &live) { live.tasks[500].progress = 40; });
 
-        const ProjectDocument &snapshot = state.undoSnapshots().constLast();
+        const ProjectDocument &snapshot = state.document().undoSnapshots().constLast();
         const ProjectDocument &live = state.file();
         QVERIFY(snapshot.phases.isSharedWith(live.phases));
         QVERIFY(snapshot.milestones.isSharedWith(live.milestones));

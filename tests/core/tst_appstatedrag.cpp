@@ -37,7 +37,7 @@ private slots:
         const qsizetype linesBefore = log.ring().size();
 
         state.beginDrag();
-        QVERIFY(state.dragging());
+        QVERIFY(state.document().dragging());
         if (changed) {
             state.moveDuringDrag([](ProjectDocument &live) {
                 live.tasks[2].startDate = "2026-03-05"_day;
@@ -49,22 +49,22 @@ private slots:
         state.undoEdit();
         state.redoEdit();
         QVERIFY(recorder.calls.isEmpty());
-        QCOMPARE(state.redoSnapshots().size(), 1);
+        QCOMPARE(state.document().redoSnapshots().size(), 1);
 
         state.endDrag(changed);
-        QVERIFY(!state.dragging());
+        QVERIFY(!state.document().dragging());
         QVERIFY(eventsSince(log, linesBefore).isEmpty());
         if (!changed) {
             QVERIFY(recorder.calls.isEmpty());
-            QVERIFY(state.undoSnapshots().isEmpty());
-            QCOMPARE(state.redoSnapshots().size(), 1);
-            QCOMPARE(state.saveStatus(), SaveStatus::Saved);
+            QVERIFY(state.document().undoSnapshots().isEmpty());
+            QCOMPARE(state.document().redoSnapshots().size(), 1);
+            QCOMPARE(state.document().saveStatus(), SaveStatus::Saved);
             return;
         }
         QCOMPARE(recorder.calls, (QStringList{u"change"_s, u"all"_s}));
-        QCOMPARE(state.undoSnapshots(), QList{beforeDrag});
-        QVERIFY(state.redoSnapshots().isEmpty());
-        QCOMPARE(state.saveStatus(), SaveStatus::Unsaved);
+        QCOMPARE(state.document().undoSnapshots(), QList{beforeDrag});
+        QVERIFY(state.document().redoSnapshots().isEmpty());
+        QCOMPARE(state.document().saveStatus(), SaveStatus::Unsaved);
         QCOMPARE(state.file().tasks[2].startDate, "2026-03-05"_day);
         state.undoEdit();
         QCOMPARE(state.file(), beforeDrag);
@@ -97,10 +97,10 @@ private slots:
         state.commit([](ProjectDocument &document) { rename(document, u"na"_s); });
 
         QCOMPARE(finished, owner ? 1 : 0);
-        QVERIFY(!state.dragging());
-        QCOMPARE(state.undoSnapshots(), (QList{beforeDrag, dragged}));
+        QVERIFY(!state.document().dragging());
+        QCOMPARE(state.document().undoSnapshots(), (QList{beforeDrag, dragged}));
         state.endDrag(true); // the owner's own end comes too late and records nothing
-        QCOMPARE(state.undoSnapshots().size(), 2);
+        QCOMPARE(state.document().undoSnapshots().size(), 2);
     }
 
     void endDragWithoutBeginDoesNothing()
@@ -109,9 +109,9 @@ private slots:
         AppState state(log);
         Recorder recorder(state);
         state.endDrag(true);
-        QVERIFY(state.undoSnapshots().isEmpty());
+        QVERIFY(state.document().undoSnapshots().isEmpty());
         QVERIFY(recorder.calls.isEmpty());
-        QVERIFY(!state.touched());
+        QVERIFY(!state.document().touched());
     }
 
     void moveOutsideADragDoesNothing()
@@ -128,7 +128,7 @@ private slots:
         QVERIFY(!ran);
         QCOMPARE(state.file(), fixture());
         QVERIFY(recorder.calls.isEmpty());
-        QCOMPARE(state.saveStatus(), SaveStatus::Saved);
+        QCOMPARE(state.document().saveStatus(), SaveStatus::Saved);
     }
 
     // A hundred drags on a large project keep the history small: each undo step holds its own
@@ -146,7 +146,7 @@ private slots:
         state.loadDocument(document, std::nullopt, false, SaveStatus::Unsaved);
         const qsizetype chunks =
             (document.tasks.size() + RecordList<Task>::chunkSize - 1) / RecordList<Task>::chunkSize;
-        for (int drag = 0; drag < AppState::historyLimit; ++drag) {
+        for (int drag = 0; drag < DocumentHistory::historyLimit; ++drag) {
             const qsizetype index = (drag * 97) % document.tasks.size();
             state.beginDrag();
             state.moveDuringDrag([index](ProjectDocument &live) {
@@ -154,12 +154,12 @@ private slots:
                 live.tasks[index].endDate = "2026-04-03"_day;
             });
             state.endDrag(true);
-            const ProjectDocument &step = state.undoSnapshots().constLast();
+            const ProjectDocument &step = state.document().undoSnapshots().constLast();
             QCOMPARE(step.tasks.sharedChunks(state.file().tasks), chunks - 1);
             QVERIFY(step.phases.isSharedWith(state.file().phases));
         }
         // Undoing them all gives back the document as loaded.
-        while (!state.undoSnapshots().isEmpty())
+        while (!state.document().undoSnapshots().isEmpty())
             state.undoEdit();
         QCOMPARE(state.file(), document);
     }

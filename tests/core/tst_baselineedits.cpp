@@ -133,7 +133,7 @@ private slots:
         for (const QString &step : script.split(u';'))
             runStep(state, step);
         QCOMPARE(describeBaseline(state.file()), baseline);
-        QCOMPARE(state.undoSnapshots().size(), undoSteps);
+        QCOMPARE(state.document().undoSnapshots().size(), undoSteps);
     }
 
     // Undo snapshots hold the one baseline; only taking a new one makes new entries.
@@ -146,8 +146,8 @@ private slots:
         runStep(state, u"end t1 2026-03-20"_s);
         runStep(state, u"hide"_s);
         const Baseline &live = *state.file().baseline;
-        const Baseline &before = *state.undoSnapshots().constLast().baseline;
-        const Baseline &first = *state.undoSnapshots().at(1).baseline;
+        const Baseline &before = *state.document().undoSnapshots().constLast().baseline;
+        const Baseline &first = *state.document().undoSnapshots().at(1).baseline;
         QVERIFY(live.tasks.isSharedWith(before.tasks));
         QVERIFY(live.tasks.isSharedWith(first.tasks));
         QVERIFY(live.milestones.isSharedWith(first.milestones));

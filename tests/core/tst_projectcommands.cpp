@@ -30,8 +30,8 @@ private slots:
         QCOMPARE(run.ui.modalsClosed, 1);
         QVERIFY(!run.persistence.autosavePending());
         QCOMPARE(run.state.file().project.name, u"Ander"_s);
-        QCOMPARE(run.state.filePath(), other);
-        QCOMPARE(run.state.saveStatus(), SaveStatus::Saved);
+        QCOMPARE(run.state.document().filePath(), other);
+        QCOMPARE(run.state.document().saveStatus(), SaveStatus::Saved);
         QTRY_COMPARE(readFile(sessionPath()), sessionJson({other, false}).toUtf8());
 
         // The old file got its own last edit and never the new document.
@@ -63,7 +63,7 @@ private slots:
         slow.releaseOne();
         QTRY_VERIFY(events.names().contains(u"save-stale"_s));
         QVERIFY(readFile(autosavePath()).contains("Concept"));
-        QCOMPARE(run.state.saveStatus(), SaveStatus::Saved);
+        QCOMPARE(run.state.document().saveStatus(), SaveStatus::Saved);
         QCOMPARE(run.state.file().project.name, u"Ander"_s);
         // The next start reopens the file that was opened, not the older work.
         QCOMPARE(readFile(sessionPath()), sessionJson({other, false}).toUtf8());
@@ -106,7 +106,7 @@ private slots:
         }
         Run run;
         QVERIFY(run.boot());
-        QCOMPARE(run.state.saveStatus(), SaveStatus::Saved);
+        QCOMPARE(run.state.document().saveStatus(), SaveStatus::Saved);
 
         run.ui.confirmAnswers = {false};
         QVERIFY(!run.newProject());
@@ -117,16 +117,16 @@ private slots:
         run.ui.confirmAnswers = {true};
         QVERIFY(run.newProject());
         QCOMPARE(run.state.file().project.name, newProject().project.name);
-        QCOMPARE(run.state.filePath(), std::nullopt);
-        QVERIFY(!run.state.touched());
-        QCOMPARE(run.state.saveStatus(), SaveStatus::Unsaved);
+        QCOMPARE(run.state.document().filePath(), std::nullopt);
+        QVERIFY(!run.state.document().touched());
+        QCOMPARE(run.state.document().saveStatus(), SaveStatus::Unsaved);
         QCOMPARE(readFile(sessionPath()), "{\"filePath\":null,\"useAutosave\":false}");
         QVERIFY(run.close());
 
         Run next;
         QVERIFY(next.boot());
         QCOMPARE(next.state.file(), sampleProject());
-        QVERIFY(!next.state.touched());
+        QVERIFY(!next.state.document().touched());
     }
 
     void replacingAskedOnlyWhenWorkWouldBeLost_data()

@@ -16,7 +16,7 @@ private slots:
         run.ui.saveAnswers = {filePath(u"Plan"_s)};
         QVERIFY(run.save(false));
         const QString plan = filePath(u"Plan.wdproj"_s);
-        QCOMPARE(run.state.filePath(), plan);
+        QCOMPARE(run.state.document().filePath(), plan);
         QCOMPARE(run.ui.toasts, QStringList{u"Opgeslagen: Plan.wdproj"_s});
         QCOMPARE(run.ui.saveTitles, QStringList{u"Opslaan als"_s});
         QCOMPARE(run.ui.suggestedNames, QStringList{u"Voorbeeld-bouwproject.wdproj"_s});
@@ -27,10 +27,10 @@ private slots:
 
         const EventWatch events;
         run.renameFirstTask(u"Tweede wijziging"_s);
-        QCOMPARE(run.state.saveStatus(), SaveStatus::Unsaved);
+        QCOMPARE(run.state.document().saveStatus(), SaveStatus::Unsaved);
         QVERIFY(!readFile(plan).contains("Tweede wijziging"));
         QTRY_VERIFY(readFile(plan).contains("Tweede wijziging"));
-        QTRY_COMPARE(run.state.saveStatus(), SaveStatus::Saved);
+        QTRY_COMPARE(run.state.document().saveStatus(), SaveStatus::Saved);
         QVERIFY(!QFile::exists(autosavePath()));
         QVERIFY(events.lines().contains(
             logEventText(u"save-ok"_s, LogFields{{u"target"_s, plan}} + tasksField(run.state))));
@@ -73,13 +73,13 @@ private slots:
         QVERIFY(run.save(true));
         QCOMPARE(run.ui.suggestedNames, QStringList{suggested});
         QCOMPARE(QDir(filesFolder()).entryList(QDir::Files), QStringList{written});
-        QCOMPARE(run.state.filePath(), filePath(written));
+        QCOMPARE(run.state.document().filePath(), filePath(written));
         QCOMPARE(run.ui.toasts, QStringList{savedLabel(written)});
         // Save as asks again even though the document has a file now.
         run.ui.saveAnswers = {std::nullopt};
         QVERIFY(!run.save(true));
         QCOMPARE(run.ui.saveTitles.size(), 2);
-        QCOMPARE(run.state.filePath(), filePath(written));
+        QCOMPARE(run.state.document().filePath(), filePath(written));
     }
 
     void cancelledOrRefusedSaveChangesNothing_data()
@@ -113,8 +113,8 @@ private slots:
         QVERIFY(!run.save(false));
         QCOMPARE(run.ui.saveTitles.size(), dialogs);
         QCOMPARE(run.ui.toasts, toasts);
-        QCOMPARE(run.state.filePath(), std::nullopt);
-        QCOMPARE(run.state.saveStatus(), SaveStatus::Unsaved);
+        QCOMPARE(run.state.document().filePath(), std::nullopt);
+        QCOMPARE(run.state.document().saveStatus(), SaveStatus::Unsaved);
         QVERIFY(!events.names().contains(u"save-start"_s));
     }
 
@@ -127,17 +127,17 @@ private slots:
         const EventWatch events;
         run.renameFirstTask(u"Eerste"_s);
         QTRY_COMPARE(slow.held(), 1); // the autosave is writing
-        QCOMPARE(run.state.saveStatus(), SaveStatus::Saving);
+        QCOMPARE(run.state.document().saveStatus(), SaveStatus::Saving);
         run.renameFirstTask(u"Tweede"_s);
         slow.releaseOne();
         QTRY_VERIFY(events.names().contains(u"save-ok"_s));
-        QCOMPARE(run.state.saveStatus(), SaveStatus::Unsaved);
+        QCOMPARE(run.state.document().saveStatus(), SaveStatus::Unsaved);
         QVERIFY(readFile(autosavePath()).contains("Eerste"));
 
         // The second edit's own autosave follows.
         QTRY_COMPARE(slow.held(), 1);
         slow.releaseOne();
-        QTRY_COMPARE(run.state.saveStatus(), SaveStatus::Saved);
+        QTRY_COMPARE(run.state.document().saveStatus(), SaveStatus::Saved);
         QVERIFY(readFile(autosavePath()).contains("Tweede"));
 
         QStringList saveEvents = events.names();
@@ -174,9 +174,9 @@ private slots:
             run.ui.saveAnswers = {plan};
             QVERIFY(!run.save(true));
         } else {
-            QTRY_COMPARE_WITH_TIMEOUT(run.state.saveStatus(), SaveStatus::Error, 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(run.state.document().saveStatus(), SaveStatus::Error, 20000);
         }
-        QCOMPARE(run.state.saveStatus(), SaveStatus::Error);
+        QCOMPARE(run.state.document().saveStatus(), SaveStatus::Error);
         const QString why = u"het bestand zou 64,0 MiB worden, meer dan de 64 MiB die Wendra kan "
                             "openen"_s;
         QCOMPARE(run.ui.toasts,
@@ -201,13 +201,13 @@ private slots:
         run.ui.saveAnswers = {target};
         const EventWatch events;
         QVERIFY(!run.save(false));
-        QCOMPARE(run.state.saveStatus(), SaveStatus::Error);
+        QCOMPARE(run.state.document().saveStatus(), SaveStatus::Error);
         QCOMPARE(run.state.file(), edited);
-        QCOMPARE(run.state.filePath(), target);
+        QCOMPARE(run.state.document().filePath(), target);
         const QString why =
             u"Het projectbestand kon niet worden opgeslagen: een deel van het pad is geen map."_s;
         QCOMPARE(run.ui.toasts, QStringList{why});
-        QCOMPARE(run.state.saveFailure(), why);
+        QCOMPARE(run.state.document().saveFailure(), why);
         QCOMPARE(run.ui.titles.constLast(), u"Wendra — Voorbeeld bouwproject •"_s);
         QVERIFY(events.names().contains(u"save-failed"_s));
         QVERIFY(!QFile::exists(sessionPath()));
@@ -222,8 +222,8 @@ private slots:
         QVERIFY(QFile::remove(blocker));
         QVERIFY(QDir().mkpath(blocker));
         run.renameFirstTask(u"Toch bewaard"_s);
-        QCOMPARE(run.state.saveStatus(), SaveStatus::Unsaved);
-        QTRY_COMPARE(run.state.saveStatus(), SaveStatus::Saved);
+        QCOMPARE(run.state.document().saveStatus(), SaveStatus::Unsaved);
+        QTRY_COMPARE(run.state.document().saveStatus(), SaveStatus::Saved);
         QVERIFY(readFile(target).contains("Toch bewaard"));
         QVERIFY(run.close());
     }
@@ -236,7 +236,7 @@ private slots:
         run.ui.saveAnswers = {std::nullopt};
         QVERIFY(!run.save(true));
         QCOMPARE(run.ui.saveTitles, QStringList{u"Opslaan als"_s});
-        QTRY_COMPARE(run.state.saveStatus(), SaveStatus::Saved);
+        QTRY_COMPARE(run.state.document().saveStatus(), SaveStatus::Saved);
         QVERIFY(readFile(autosavePath()).contains("Niet vergeten"));
         QCOMPARE(readFile(sessionPath()), "{\"filePath\":null,\"useAutosave\":true}");
     }
@@ -260,7 +260,7 @@ private slots:
         slow.releaseOne();
         QTRY_VERIFY(closed.has_value());
         QVERIFY(*closed);
-        QCOMPARE(run.state.saveStatus(), SaveStatus::Saved);
+        QCOMPARE(run.state.document().saveStatus(), SaveStatus::Saved);
         QVERIFY(readFile(autosavePath()).contains("Tweede"));
         QVERIFY(run.ui.questions.isEmpty());
     }
@@ -288,7 +288,7 @@ private slots:
         QCOMPARE(msg(MessageKey::closeUnsaved),
                  u"Wijzigingen konden niet worden opgeslagen. Toch afsluiten? "
                  u"Niet-opgeslagen werk gaat verloren."_s);
-        QCOMPARE(run.state.saveStatus(), SaveStatus::Error);
+        QCOMPARE(run.state.document().saveStatus(), SaveStatus::Error);
         QCOMPARE(run.firstTaskName(), u"Onbewaard"_s);
     }
 };

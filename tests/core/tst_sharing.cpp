@@ -79,7 +79,7 @@ private slots:
         QVERIFY(run.ui.questions.contains(u"Het bestand is buiten Wendra gewijzigd."_s));
         QCOMPARE(readFile(plan), theirs);
         QVERIFY(events.names().contains(u"disk-changed"_s));
-        QCOMPARE(run.state.saveStatus(), SaveStatus::Unsaved);
+        QCOMPARE(run.state.document().saveStatus(), SaveStatus::Unsaved);
         run.renameFirstTask(u"Nog een wijziging"_s);
         QVERIFY(!run.persistence.autosavePending());
         QTest::qWait(Persistence::autosaveDelayMs + 200);
@@ -104,7 +104,7 @@ private slots:
         run.ui.choiceAnswers = {0};
         QVERIFY(!run.save(false));
         QCOMPARE(run.firstTaskName(), u"Hun taak"_s);
-        QCOMPARE(run.state.saveStatus(), SaveStatus::Saved);
+        QCOMPARE(run.state.document().saveStatus(), SaveStatus::Saved);
         run.state.undoEdit();
         QCOMPARE(run.firstTaskName(), u"Mijn wijziging"_s);
     }
@@ -162,8 +162,8 @@ private slots:
         QCOMPARE(run.ui.questions.size(), 1);
         QVERIFY(run.ui.questions.constFirst().startsWith(
             u"Dit project is geopend door bram op laptop-van-bram sinds "_s));
-        QCOMPARE(run.state.readOnly(), readOnly);
-        QCOMPARE(run.state.filePath().has_value(), hasPath);
+        QCOMPARE(run.state.document().readOnly(), readOnly);
+        QCOMPARE(run.state.document().filePath().has_value(), hasPath);
         QCOMPARE(parseLock(readFile(lockPathFor(plan)))->pid == otherHost().pid, !lockIsOurs);
 
         run.renameFirstTask(u"Mijn wijziging"_s);
@@ -175,7 +175,7 @@ private slots:
             const QString mine = filePath(u"Mijn.wdproj"_s);
             run.ui.saveAnswers = {mine};
             QVERIFY(run.save(false));
-            QVERIFY(!run.state.readOnly());
+            QVERIFY(!run.state.document().readOnly());
             QCOMPARE(readFile(plan), original);
             QVERIFY(QFile::exists(mine));
             QTRY_VERIFY(QFile::exists(lockPathFor(mine)));
@@ -214,12 +214,12 @@ private slots:
         QCOMPARE(kept.at(1).tasks, int(run.state.file().tasks.size()));
         QVERIFY(readFile(kept.at(1).path).contains("Eerste"));
 
-        const qsizetype undoBefore = run.state.undoSnapshots().size();
+        const qsizetype undoBefore = run.state.document().undoSnapshots().size();
         QVERIFY(run.await([&](Persistence::Done done) {
             run.persistence.restoreVersion(kept.at(1).path, done);
         }));
         QCOMPARE(run.firstTaskName(), u"Eerste"_s);
-        QCOMPARE(run.state.undoSnapshots().size(), undoBefore + 1);
+        QCOMPARE(run.state.document().undoSnapshots().size(), undoBefore + 1);
         run.state.undoEdit();
         QCOMPARE(run.firstTaskName(), u"Derde"_s);
     }
@@ -236,8 +236,8 @@ private slots:
         QVERIFY(run.await(
             [&](Persistence::Done done) { run.persistence.openVersion(kept.at(0).path, done); }));
         QCOMPARE(run.firstTaskName(), u"Eerste"_s);
-        QVERIFY(!run.state.filePath());
-        QCOMPARE(run.state.saveStatus(), SaveStatus::Unsaved);
+        QVERIFY(!run.state.document().filePath());
+        QCOMPARE(run.state.document().saveStatus(), SaveStatus::Unsaved);
         QVERIFY(readFile(plan).contains("Tweede"));
         QTRY_VERIFY(!QFile::exists(lockPathFor(plan)));
     }

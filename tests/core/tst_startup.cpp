@@ -16,9 +16,9 @@ private slots:
         Run run;
         QVERIFY(run.boot());
         QCOMPARE(run.state.file(), sampleProject());
-        QCOMPARE(run.state.filePath(), std::nullopt);
-        QVERIFY(!run.state.touched());
-        QCOMPARE(run.state.saveStatus(), SaveStatus::Unsaved);
+        QCOMPARE(run.state.document().filePath(), std::nullopt);
+        QVERIFY(!run.state.document().touched());
+        QCOMPARE(run.state.document().saveStatus(), SaveStatus::Unsaved);
         QCOMPARE(run.ui.titles.constLast(), u"Wendra — Voorbeeld bouwproject •"_s);
         QVERIFY(run.ui.toasts.isEmpty());
         QCOMPARE(events.names().mid(0, 2), QStringList({u"boot"_s, u"load"_s}));
@@ -49,7 +49,7 @@ private slots:
             run.renameFirstTask(u"Fundering storten"_s);
             QVERIFY(run.persistence.autosavePending());
             QVERIFY(run.close()); // before the autosave timer ran
-            QCOMPARE(run.state.saveStatus(), SaveStatus::Saved);
+            QCOMPARE(run.state.document().saveStatus(), SaveStatus::Saved);
             QCOMPARE(readFile(sessionPath()), "{\"filePath\":null,\"useAutosave\":true}");
             QCOMPARE(QString::fromUtf8(readFile(autosavePath())),
                      serializeProject(run.state.file()));
@@ -58,9 +58,9 @@ private slots:
         const EventWatch events;
         QVERIFY(next.boot());
         QCOMPARE(next.firstTaskName(), u"Fundering storten"_s);
-        QCOMPARE(next.state.filePath(), std::nullopt);
-        QVERIFY(next.state.touched());
-        QCOMPARE(next.state.saveStatus(), SaveStatus::Saved);
+        QCOMPARE(next.state.document().filePath(), std::nullopt);
+        QVERIFY(next.state.document().touched());
+        QCOMPARE(next.state.document().saveStatus(), SaveStatus::Saved);
         QCOMPARE(next.ui.titles.constLast(), u"Wendra — Voorbeeld bouwproject"_s);
         QVERIFY(next.ui.toasts.isEmpty());
         // Nothing changed, so closing writes nothing.
@@ -156,9 +156,10 @@ private slots:
         Run run;
         QVERIFY(run.boot());
         QCOMPARE(run.state.file().project.name, name);
-        QCOMPARE(run.state.filePath(), fromFile ? std::optional(path) : std::nullopt);
-        QCOMPARE(run.state.saveStatus(), status);
-        QCOMPARE(run.state.touched(), status == SaveStatus::Saved || name == u"Concept"_s);
+        QCOMPARE(run.state.document().filePath(), fromFile ? std::optional(path) : std::nullopt);
+        QCOMPARE(run.state.document().saveStatus(), status);
+        QCOMPARE(run.state.document().touched(),
+                 status == SaveStatus::Saved || name == u"Concept"_s);
         QCOMPARE(run.ui.toasts, toasts);
     }
 
@@ -202,8 +203,8 @@ private slots:
         const bool opened = toasts.isEmpty();
         const std::optional<QString> restoredPath =
             restoredFile ? std::optional(dak) : std::nullopt;
-        QCOMPARE(run.state.filePath(), opened ? std::optional(path) : restoredPath);
-        QCOMPARE(run.state.saveStatus(),
+        QCOMPARE(run.state.document().filePath(), opened ? std::optional(path) : restoredPath);
+        QCOMPARE(run.state.document().saveStatus(),
                  opened || restoredFile ? SaveStatus::Saved : SaveStatus::Unsaved);
         // The window appears once, with the document it keeps; nothing else is painted first.
         QCOMPARE(run.shown, QStringList{name});
@@ -245,12 +246,12 @@ private slots:
         if (imported) {
             QCOMPARE(run.state.file().tasks.size(), 1);
             QCOMPARE(run.state.file().tasks.first().name, u"Fundering"_s);
-            QCOMPARE(run.state.filePath(), std::nullopt);
-            QCOMPARE(run.state.saveStatus(), SaveStatus::Unsaved);
+            QCOMPARE(run.state.document().filePath(), std::nullopt);
+            QCOMPARE(run.state.document().saveStatus(), SaveStatus::Unsaved);
             QVERIFY(run.ui.toasts.isEmpty());
         } else {
             QCOMPARE(run.state.file().project.name, u"Concept"_s);
-            QCOMPARE(run.state.filePath(), std::optional(dak));
+            QCOMPARE(run.state.document().filePath(), std::optional(dak));
             QCOMPARE(run.ui.toasts.size(), 1);
         }
         QCOMPARE(readFile(path), contents);
@@ -280,8 +281,8 @@ private slots:
         // The work was on screen while the question was asked.
         QCOMPARE(run.shown.value(0), u"Concept"_s);
         QCOMPARE(run.state.file().project.name, leave ? u"Aanbouw"_s : u"Concept"_s);
-        QCOMPARE(run.state.filePath(), leave ? std::optional(path) : std::nullopt);
-        QCOMPARE(run.state.saveStatus(), SaveStatus::Saved);
+        QCOMPARE(run.state.document().filePath(), leave ? std::optional(path) : std::nullopt);
+        QCOMPARE(run.state.document().saveStatus(), SaveStatus::Saved);
         QCOMPARE(readFile(sessionPath()), leave ? sessionJson({path, false}).toUtf8() : session);
         QCOMPARE(readFile(autosavePath()), draft);
     }
@@ -321,7 +322,7 @@ private slots:
         QTRY_VERIFY(booted);
         QCOMPARE(slow.held(), 0);
         QCOMPARE(run.state.file().project.name, u"Aanbouw"_s);
-        QCOMPARE(run.state.filePath(), std::optional(path));
+        QCOMPARE(run.state.document().filePath(), std::optional(path));
         QCOMPARE(run.shown, QStringList{u"Aanbouw"_s});
     }
 
@@ -363,7 +364,7 @@ private slots:
         Run run;
         QVERIFY(run.boot(asStartFile ? std::optional(path) : std::nullopt));
         QCOMPARE(run.state.file(), sampleProject());
-        QCOMPARE(run.state.filePath(), std::nullopt);
+        QCOMPARE(run.state.document().filePath(), std::nullopt);
         QCOMPARE(run.ui.toasts, QStringList{toast});
         QCOMPARE(run.shown, QStringList{sampleProject().project.name});
     }

@@ -15,6 +15,20 @@ namespace {
 
 // The tree in one line: every member in text order (duplicates included), strings with
 // everything outside printable ASCII as \u escapes, numbers with 17 digits.
+// A string value as describe gives it: quoted, with every character outside printable ASCII
+// as its code.
+QString quoted(QStringView string)
+{
+    QString text = u"'"_s;
+    for (const QChar c : string) {
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7f)
+            text += c;
+        else
+            text += u"\\u%1"_s.arg(c.unicode(), 4, 16, QChar(u'0'));
+    }
+    return text + u'\'';
+}
+
 QString describe(const JsonView &value)
 {
     switch (value.type()) {
@@ -30,16 +44,8 @@ QString describe(const JsonView &value)
             return std::signbit(number) ? u"-0"_s : u"0"_s;
         return QString::number(number, 'g', 17);
     }
-    case JsonView::Type::String: {
-        QString text = u"'"_s;
-        for (const QChar c : value.stringView()) {
-            if (c.unicode() >= 0x20 && c.unicode() < 0x7f)
-                text += c;
-            else
-                text += u"\\u%1"_s.arg(c.unicode(), 4, 16, QChar(u'0'));
-        }
-        return text + u'\'';
-    }
+    case JsonView::Type::String:
+        return quoted(value.stringView());
     case JsonView::Type::Array:
     case JsonView::Type::Object: {
         QStringList items;
@@ -117,6 +123,8 @@ private slots:
     void memberValueRefused();
     void memberReaderRefusesMalformedUtf8_data();
     void memberReaderRefusesMalformedUtf8();
+    void stringTextAtEveryPlace_data();
+    void stringTextAtEveryPlace();
 };
 
 void TestJsonReader::accepted_data()
@@ -397,6 +405,46 @@ void TestJsonReader::memberReaderRefusesMalformedUtf8()
     for (bool elements : {false, true}) {
         JsonMemberReader reader(utf8);
         QVERIFY(!readMembers(reader, elements).has_value());
+    }
+}
+
+// Plain text is read several bytes at a time: what ends or changes a run of it (a quote, an
+// escape, a control character, a non-ASCII character, a broken byte) is found wherever it
+// stands, in keys and in values, near and across the end of each group of bytes.
+void TestJsonReader::stringTextAtEveryPlace_data()
+{
+    QTest::addColumn<QByteArray>("special"); // as it stands in the file
+    QTest::addColumn<QString>("read");       // as it is read; empty when the file is refused
+    QTest::newRow("escaped quote") << QByteArray("\\\"") << u"\""_s;
+    QTest::newRow("escaped backslash") << QByteArray("\\\\") << u"\\"_s;
+    QTest::newRow("escaped new line") << QByteArray("\\n") << u"\n"_s;
+    QTest::newRow("unicode escape") << QByteArray("\\u00e9") << u"\u00e9"_s;
+    QTest::newRow("two-byte character") << QByteArray("\xc3\xa9") << u"\u00e9"_s;
+    QTest::newRow("four-byte character") << QByteArray("\xf0\x9f\x98\x80") << u"\U0001F600"_s;
+    QTest::newRow("delete (allowed)") << QByteArray("\x7f") << u"\x7f"_s;
+    QTest::newRow("raw tab") << QByteArray("\t") << QString();
+    QTest::newRow("raw unit separator") << QByteArray("\x1f") << QString();
+    QTest::newRow("lone continuation byte") << QByteArray("\x80") << QString();
+}
+
+void TestJsonReader::stringTextAtEveryPlace()
+{
+    QFETCH(QByteArray, special);
+    QFETCH(QString, read);
+    for (int before = 0; before <= 17; ++before) {
+        for (const int after : {0, 1, 7, 8, 9}) {
+            const QByteArray text = QByteArray(before, 'a') + special + QByteArray(after, 'z');
+            const QByteArray json = "{\"" + text + "\":[\"" + text + "\"]}";
+            JsonMemberReader reader(json);
+            const std::optional<QString> members = readMembers(reader, true);
+            if (read.isEmpty()) {
+                QVERIFY2(!members, json.constData());
+                continue;
+            }
+            const QString expected = QString(before, u'a') + read + QString(after, u'z');
+            QVERIFY2(members, json.constData());
+            QCOMPARE(*members, expected + u":["_s + quoted(expected) + u']');
+        }
     }
 }
 

@@ -64,6 +64,8 @@ const char *const expectedKeys[] = {
     "baseline", "baselineTake", "baselineReplace", "baselineRemove", "baselineShow", "baselineTakenOn",
     "baselineNone", "baselineStart", "baselineEnd", "slip", "slipDays", "baselineTip",
     "importReport", "importReportIntro", "importNotMspdi", "importUnsafe", "importTooDeep", "importBroken", "importTooLarge", "importNothing", "importNotTable", "importLinkType", "importLag", "importExtraPredecessor", "importLinkDropped", "importMissingLink", "importExtraParty", "importCalendar", "importTaskCalendar", "importCalendarDay", "importException", "importCost", "importWork", "importBadDate", "importRow", "importRowNoName", "importRowBadDate", "importHours", "linkFinishFinish", "linkStartStart", "linkStartFinish", "exportMspdi", "openFilter",
+    // recent projects and templates
+    "recentProjects", "recentEmpty", "recentMissing", "recentRemove", "recentClear", "newFromTemplate", "saveAsTemplate", "templateHouse", "templateExtension", "templateBathroom", "templatesShipped", "templatesOwn", "templateCreate", "templateRemove", "templateRemoveConfirm", "templateName", "templateNameRequired", "templateReplace", "templateSaved", "templateSaveFailed", "templateRemoveFailed",
 };
 // clang-format on
 
@@ -72,6 +74,15 @@ bool inCatalogue(const char *key)
     const QList<const char *> keys = messageKeys();
     return std::any_of(keys.cbegin(), keys.cend(),
                        [key](const char *known) { return std::strcmp(known, key) == 0; });
+}
+
+// An opaque colour as "#rrggbb", the form the tables below list; any other as all its eight
+// digits, which matches none of them.
+QString hex(quint32 colour)
+{
+    if (colour >> 24 != 0xffu)
+        return u"#%1"_s.arg(colour, 8, 16, QLatin1Char('0'));
+    return u"#%1"_s.arg(colour & 0xffffffu, 6, 16, QLatin1Char('0'));
 }
 
 Task taskWith(TaskStatus status, const QString &partyId = {})
@@ -94,7 +105,7 @@ private slots:
         QSet<QByteArray> expected;
         for (const char *key : expectedKeys)
             expected.insert(QByteArray(key));
-        QCOMPARE(expected.size(), 261);
+        QCOMPARE(expected.size(), 282);
 
         QSet<QByteArray> actual;
         for (const char *key : messageKeys())
@@ -185,7 +196,7 @@ private slots:
         const QStringList colours{"#7e93a8", "#5d87a8", "#1f4e79", "#2f7d57", "#a34545"};
         for (qsizetype i = 0; i < order.size(); ++i) {
             QCOMPARE(statusLabel(order.at(i)), labels.at(i));
-            QCOMPARE(statusColour(order.at(i)), colours.at(i));
+            QCOMPARE(hex(statusColour(order.at(i))), colours.at(i));
         }
     }
 
@@ -198,20 +209,21 @@ private slots:
         const QStringList colours{"#9aa3ad", "#5d87a8", "#d0892b", "#a34545"};
         for (qsizetype i = 0; i < order.size(); ++i) {
             QCOMPARE(priorityLabel(order.at(i)), labels.at(i));
-            QCOMPARE(priorityColour(order.at(i)), colours.at(i));
+            QCOMPARE(hex(priorityColour(order.at(i))), colours.at(i));
         }
     }
 
     void paletteColours()
     {
         const Palette &p = palette();
-        const QStringList actual{p.phase,      p.phaseProgress, p.today,     p.monthLine,
-                                 p.dep,        p.text,          p.muted,     p.milestone,
-                                 p.headerBand, p.phaseRow,      p.sectionRow};
+        QStringList actual;
+        for (const quint32 colour : {p.phase, p.phaseProgress, p.today, p.monthLine, p.dep, p.text,
+                                     p.muted, p.milestone, p.headerBand, p.phaseRow, p.sectionRow})
+            actual.append(hex(colour));
         const QStringList expected{"#8ea0b0", "#1f4e79", "#c4554e", "#c5ccd4", "#60707e", "#1c2128",
                                    "#5c6772", "#1f4e79", "#f7f8fa", "#f4f6f8", "#e8edf2"};
         QCOMPARE(actual, expected);
-        QCOMPARE(wendra::tint(p.phase, 0.35), u"#b6c1cc"_s);
+        QCOMPARE(hex(wendra::tint(p.phase, 0.35)), u"#b6c1cc"_s);
     }
 
     void partyColourList()
@@ -318,7 +330,7 @@ private slots:
         QFETCH(QString, colour);
         QFETCH(double, factor);
         QFETCH(QString, expected);
-        QCOMPARE(wendra::tint(colour, factor), expected);
+        QCOMPARE(hex(wendra::tint(colourOf(colour, 0), factor)), expected);
     }
 
     void barColoursWithoutParty_data()
@@ -343,7 +355,9 @@ private slots:
         QFETCH(QString, wash);
         QFETCH(QString, solid);
         const ProjectDocument document;
-        QCOMPARE(barColours(document, taskWith(status)), (BarColours{wash, solid}));
+        const BarColours colours = barColours(document, taskWith(status));
+        QCOMPARE(hex(colours.wash), wash);
+        QCOMPARE(hex(colours.solid), solid);
     }
 
     void barColoursWithParty()
@@ -353,14 +367,15 @@ private slots:
         document.parties.append(Party{u"p2"_s, u"Kapot"_s, {}, {}, {}, u"rood"_s});
 
         QCOMPARE(barColours(document, taskWith(TaskStatus::Delayed, u"p1"_s)),
-                 (BarColours{u"#849eb5"_s, u"#1f4e79"_s}));
+                 (BarColours{0xff849eb5, 0xff1f4e79}));
         // A party whose colour cannot be read falls back to the status colour, but keeps the
         // lighter wash of an assigned bar.
+        const quint32 completed = 0xff2f7d57;
         QCOMPARE(barColours(document, taskWith(TaskStatus::Completed, u"p2"_s)),
-                 (BarColours{wendra::tint(u"#2f7d57"_s, 0.45), u"#2f7d57"_s}));
+                 (BarColours{wendra::tint(completed, 0.45), completed}));
         // An id that names no party (the party was deleted) counts as no party.
         QCOMPARE(barColours(document, taskWith(TaskStatus::Planned, u"gone"_s)),
-                 (BarColours{u"#b6c9d8"_s, u"#5d87a8"_s}));
+                 (BarColours{0xffb6c9d8, 0xff5d87a8}));
     }
 };
 

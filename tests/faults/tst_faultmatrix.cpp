@@ -220,7 +220,7 @@ private slots:
         const QByteArray logBefore = readFile(logFile);
         const DiskState before = disk(target == TestFiles::logTarget ? logFile : target);
         const QStringList toastsBefore = run.ui.toasts;
-        const SaveStatus statusBefore = run.state.saveStatus();
+        const SaveStatus statusBefore = run.state.document().saveStatus();
 
         files.failWritesTo(target, error, persistent);
         // The work that must survive, and the write that fails.
@@ -247,11 +247,11 @@ private slots:
                 rename(name);
                 return QTest::qWaitFor(
                            [&] {
-                               return run.state.saveStatus() == SaveStatus::Saved ||
-                                      run.state.saveStatus() == SaveStatus::Error;
+                               return run.state.document().saveStatus() == SaveStatus::Saved ||
+                                      run.state.document().saveStatus() == SaveStatus::Error;
                            },
                            10000) &&
-                       run.state.saveStatus() == SaveStatus::Saved;
+                       run.state.document().saveStatus() == SaveStatus::Saved;
             case Write::Log:
                 logEvent(u"probe"_s, {{u"name"_s, name}});
                 return QTest::qWaitFor([] { return !EventLog::instance().appendsPending(); },
@@ -284,14 +284,15 @@ private slots:
                 isExport ? exportFailureText(exportPath) : failureLabel(what, error.reason);
             QCOMPARE(run.ui.toasts.mid(toastsBefore.size()), QStringList{message});
             if (!isExport)
-                QCOMPARE(run.state.saveFailure(), message);
+                QCOMPARE(run.state.document().saveFailure(), message);
         } else if (write == Write::Log) {
             QCOMPARE(run.ui.toasts, toastsBefore);
         }
         if (isExport || write == Write::Log)
-            QCOMPARE(run.state.saveStatus(), statusBefore);
+            QCOMPARE(run.state.document().saveStatus(), statusBefore);
         else
-            QCOMPARE(run.state.saveStatus(), told ? SaveStatus::Error : SaveStatus::Saved);
+            QCOMPARE(run.state.document().saveStatus(),
+                     told ? SaveStatus::Error : SaveStatus::Saved);
         QCOMPARE(run.state.file(), work);
         QTest::qWait(50); // nothing more arrives later
         if (write == Write::Log) {
@@ -334,7 +335,7 @@ private slots:
             break;
         }
         if (!isExport && write != Write::Log)
-            QCOMPARE(run.state.saveStatus(), SaveStatus::Saved);
+            QCOMPARE(run.state.document().saveStatus(), SaveStatus::Saved);
     }
 
     // In a folder that others can write, a link at the project's name is followed only when
@@ -372,7 +373,7 @@ private slots:
                 u"de symbolische koppeling %1 is van een andere gebruiker en wordt niet gevolgd"_s
                     .arg(plan);
             QCOMPARE(run.ui.toasts, QStringList{failureLabel(MessageKey::fileWrite, why)});
-            QCOMPARE(run.state.saveStatus(), SaveStatus::Error);
+            QCOMPARE(run.state.document().saveStatus(), SaveStatus::Error);
         } else {
             QVERIFY(readFile(secret).contains("Voorbeeld bouwproject"));
         }

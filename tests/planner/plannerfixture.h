@@ -25,7 +25,7 @@ struct Planner
 {
     explicit Planner(int width = 1440, int height = 900, ZoomLevel zoom = ZoomLevel::Week)
     {
-        state.setZoom(zoom);
+        state.view().setZoom(zoom);
         view.resize(width, height);
         view.show();
         state.loadDocument(sampleProject(), std::nullopt, false, SaveStatus::Saved);

@@ -36,17 +36,17 @@ private slots:
         QFETCH(ZoomLevel, zoom);
         QFETCH(bool, collapsedColumns);
         Planner planner(width, 700, zoom);
-        planner.state.setColumnsCollapsed(collapsedColumns);
-        planner.state.setSelection(Selection{SelectionKind::Task, u"task-rebar"_s});
+        planner.state.view().setColumnsCollapsed(collapsedColumns);
+        planner.state.view().setSelection(Selection{SelectionKind::Task, u"task-rebar"_s});
         planner.state.refresh();
         saveShot(planner.view, u"planner-"_s + QString::fromUtf8(QTest::currentDataTag()));
-        planner.state.setColumnsCollapsed(false);
+        planner.state.view().setColumnsCollapsed(false);
     }
 
     void dragging()
     {
         Planner planner;
-        planner.state.setSelection(Selection{SelectionKind::Task, u"task-walls"_s});
+        planner.state.view().setSelection(Selection{SelectionKind::Task, u"task-walls"_s});
         planner.state.refresh();
         const QPoint from = planner.barPoint(u"task-concrete"_s, 0.5);
         press(planner, from);

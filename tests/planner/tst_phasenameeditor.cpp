@@ -72,9 +72,9 @@ private slots:
         // Leaving the field commits one turn later.
         QTRY_VERIFY(!planner.view.renameField());
         QCOMPARE(planner.state.file().phases[2].name, name);
-        QCOMPARE(planner.state.undoSnapshots().size(), undoSteps);
+        QCOMPARE(planner.state.document().undoSnapshots().size(), undoSteps);
         QTest::qWait(0);
-        QCOMPARE(planner.state.undoSnapshots().size(), undoSteps); // finished once only
+        QCOMPARE(planner.state.document().undoSnapshots().size(), undoSteps); // finished once only
     }
 
     void renameBeingTypedIsItsOwnStepBeforeADrag()
@@ -98,7 +98,7 @@ private slots:
 
         QCOMPARE(planner.state.file().phases[2].name, u"Ruwbouw"_s);
         QCOMPARE(planner.task(id).startDate, "2026-10-15"_day);
-        QCOMPARE(planner.state.undoSnapshots().size(), 2);
+        QCOMPARE(planner.state.document().undoSnapshots().size(), 2);
         planner.state.undoEdit(); // the drag only
         QCOMPARE(planner.task(id).startDate, "2026-10-12"_day);
         QCOMPARE(planner.state.file().phases[2].name, u"Ruwbouw"_s);

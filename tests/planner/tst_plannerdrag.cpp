@@ -83,7 +83,7 @@ private slots:
         const qsizetype paints = paintEvents().size();
 
         press(planner, from);
-        QVERIFY(planner.state.dragging());
+        QVERIFY(planner.state.document().dragging());
         QPoint at = from;
         for (int dx : offsets) {
             at = from + QPoint(dx, 0);
@@ -107,12 +107,13 @@ private slots:
         QCOMPARE(paintEvents().size(), paints);
         release(planner, at);
 
-        QVERIFY(!planner.state.dragging());
+        QVERIFY(!planner.state.document().dragging());
         QVERIFY(!planner.view.dragTip()->isVisible());
         QCOMPARE(planner.task(id).startDate, start);
         QCOMPARE(planner.task(id).endDate, end);
-        QCOMPARE(planner.state.undoSnapshots().size(), undoSteps);
-        QCOMPARE(planner.state.saveStatus(), undoSteps ? SaveStatus::Unsaved : SaveStatus::Saved);
+        QCOMPARE(planner.state.document().undoSnapshots().size(), undoSteps);
+        QCOMPARE(planner.state.document().saveStatus(),
+                 undoSteps ? SaveStatus::Unsaved : SaveStatus::Saved);
         // A changing drag ends with one ordinary re-rendering; the others with none.
         QCOMPARE(paintEvents().size(), paints + undoSteps);
         QCOMPARE(planner.view.suppressesNextDoubleClick(), swallowsDoubleClick);
@@ -149,8 +150,8 @@ private slots:
         QCOMPARE(planner.view.dragTip()->text(), formatDateLong(moved));
         release(planner, from + QPoint(-45, 0));
         QCOMPARE(planner.state.file().milestones[1].date, moved);
-        QCOMPARE(planner.state.undoSnapshots().size(), 1);
-        QCOMPARE(planner.state.selection(),
+        QCOMPARE(planner.state.document().undoSnapshots().size(), 1);
+        QCOMPARE(planner.state.view().selection(),
                  std::optional<Selection>(Selection{SelectionKind::Milestone, milestone.id}));
     }
 
@@ -194,7 +195,7 @@ private slots:
         } else {
             planner.state.loadDocument(loaded, std::nullopt, false, SaveStatus::Saved);
         }
-        QVERIFY(!planner.state.dragging());
+        QVERIFY(!planner.state.document().dragging());
         QVERIFY(!planner.view.dragTip()->isVisible());
         const ProjectDocument afterEdit = planner.state.file();
 
@@ -202,17 +203,17 @@ private slots:
         moveTo(planner, from + QPoint(200, 0));
         release(planner, from + QPoint(200, 0));
         QCOMPARE(planner.state.file(), afterEdit);
-        QVERIFY(!planner.state.dragging());
+        QVERIFY(!planner.state.document().dragging());
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         QVERIFY(!planner.view.grab().isNull()); // paints what is there, nothing that is gone
 
         if (edit == "load"_L1) {
             QCOMPARE(planner.state.file(), loaded);
-            QVERIFY(planner.state.undoSnapshots().isEmpty());
+            QVERIFY(planner.state.document().undoSnapshots().isEmpty());
             return;
         }
         // The drag is its own step, the edit the next.
-        QCOMPARE(planner.state.undoSnapshots().size(), 2);
+        QCOMPARE(planner.state.document().undoSnapshots().size(), 2);
         planner.state.undoEdit();
         QCOMPARE(planner.state.file(), dragged);
         planner.state.undoEdit();

@@ -99,7 +99,7 @@ private slots:
         QCOMPARE(planner.task(u"task-survey"_s).startDate, before[u"task-survey"_s].first);
         release(planner, from + QPoint(30, 0));
 
-        QCOMPARE(planner.state.undoSnapshots().size(), 1);
+        QCOMPARE(planner.state.document().undoSnapshots().size(), 1);
         QCOMPARE(toasts, toast.isEmpty() ? QStringList() : QStringList{toast});
         // One undo puts every task back.
         planner.state.undoEdit();
@@ -137,7 +137,7 @@ private slots:
     void theChainOfTheSelectedTask()
     {
         Planner planner;
-        planner.state.setShowsChain(true);
+        planner.state.view().setShowsChain(true);
         const ProjectDocument &document = planner.state.file();
         const auto chained = [&planner, &document](const QString &id) {
             return planner.view.inChain(recordOf(document, id));
@@ -159,12 +159,12 @@ private slots:
         const QRectF last = planner.view.rowRect(planner.view.plannerGeometry()->rows.size() - 1);
         QTest::mouseClick(viewport(planner), Qt::LeftButton, {},
                           QPoint(int(last.center().x()), int(last.bottom()) + 20));
-        QVERIFY(!planner.state.selection());
+        QVERIFY(!planner.state.view().selection());
         QVERIFY(chained(u"task-floors"_s));
-        planner.state.setShowsChain(false);
+        planner.state.view().setShowsChain(false);
         planner.view.selectRow({SelectionKind::Task, u"task-roofing"_s});
         QVERIFY(chained(u"task-floors"_s));
-        planner.state.setShowsChain(true);
+        planner.state.view().setShowsChain(true);
         // A task without links dims nothing.
         planner.view.selectRow({SelectionKind::Task, u"task-survey"_s});
         QVERIFY(chained(u"task-floors"_s));
@@ -180,13 +180,13 @@ private slots:
             }
         });
         planner.view.selectNextConflict();
-        QCOMPARE(planner.state.selection()->id, u"task-walls"_s);
+        QCOMPARE(planner.state.view().selection()->id, u"task-walls"_s);
         planner.view.selectNextConflict();
-        QCOMPARE(planner.state.selection()->id, u"task-paint"_s);
+        QCOMPARE(planner.state.view().selection()->id, u"task-paint"_s);
         const QRectF row = planner.view.rowRect(planner.view.rowOf(RowKind::Task, u"task-paint"_s));
         QVERIFY(viewport(planner)->rect().contains(row.center().toPoint()));
         planner.view.selectNextConflict();
-        QCOMPARE(planner.state.selection()->id, u"task-walls"_s);
+        QCOMPARE(planner.state.view().selection()->id, u"task-walls"_s);
     }
 
 private:

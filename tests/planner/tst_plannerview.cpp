@@ -66,11 +66,11 @@ private slots:
 
         QTest::mouseClick(viewport(planner), Qt::LeftButton, {}, at);
 
-        QCOMPARE(planner.state.selection(), std::optional<Selection>(Selection{kind, id}));
+        QCOMPARE(planner.state.view().selection(), std::optional<Selection>(Selection{kind, id}));
         QCOMPARE(planner.state.file(), before);
-        QVERIFY(planner.state.undoSnapshots().isEmpty());
-        QCOMPARE(planner.state.saveStatus(), SaveStatus::Saved);
-        QVERIFY(!planner.state.dragging());
+        QVERIFY(planner.state.document().undoSnapshots().isEmpty());
+        QCOMPARE(planner.state.document().saveStatus(), SaveStatus::Saved);
+        QVERIFY(!planner.state.document().dragging());
         QCOMPARE(paintEvents().size(), paints); // a selection re-renders nothing
     }
 
@@ -149,7 +149,7 @@ private slots:
         QCOMPARE(edits.size(), 1);
         QCOMPARE(edits.takeFirst(), edit(RowKind::Task, u"task-walls"_s));
         QVERIFY(planner.view.suppressesNextDoubleClick());
-        QCOMPARE(planner.state.undoSnapshots().size(), 2);
+        QCOMPARE(planner.state.document().undoSnapshots().size(), 2);
     }
 
     void chevronAndFoldButton()
@@ -160,20 +160,20 @@ private slots:
         QTest::mouseClick(viewport(planner), Qt::LeftButton, {},
                           planner.view.chevronRect(row).center().toPoint());
         QVERIFY(planner.state.file().phases[2].collapsed);
-        QCOMPARE(planner.state.undoSnapshots().size(), 1);
-        QVERIFY(!planner.state.selection()); // the chevron does not select
+        QCOMPARE(planner.state.document().undoSnapshots().size(), 1);
+        QVERIFY(!planner.state.view().selection()); // the chevron does not select
         QCOMPARE(planner.view.rowOf(RowKind::Task, u"task-walls"_s), -1);
         const QString paint = paintEvents().last();
         QVERIFY2(paint.contains("\"rows\":15,\"collapsed\":[\"Bouw\"]"_L1), qPrintable(paint));
 
         QTest::mouseClick(viewport(planner), Qt::LeftButton, {},
                           planner.view.foldButtonRect().center().toPoint());
-        QVERIFY(planner.state.columnsCollapsed());
+        QVERIFY(planner.state.view().columnsCollapsed());
         QCOMPARE(planner.view.plannerGeometry()->layout.labelWidth, 220);
-        QCOMPARE(planner.state.undoSnapshots().size(), 1); // view state only
+        QCOMPARE(planner.state.document().undoSnapshots().size(), 1); // view state only
         QTest::mouseClick(viewport(planner), Qt::LeftButton, {},
                           planner.view.foldButtonRect().center().toPoint());
-        QVERIFY(!planner.state.columnsCollapsed());
+        QVERIFY(!planner.state.view().columnsCollapsed());
         QCOMPARE(planner.view.plannerGeometry()->layout.labelWidth, 560);
     }
 
@@ -184,12 +184,12 @@ private slots:
         planner.view.verticalScrollBar()->setValue(100);
         const auto first = planner.view.firstVisibleDate();
         QCOMPARE(first, planner.view.plannerGeometry()->rangeStart + 20);
-        planner.state.setScrollAnchor(first);
-        planner.state.setZoom(ZoomLevel::Day);
+        planner.state.view().setScrollAnchor(first);
+        planner.state.view().setZoom(ZoomLevel::Day);
         planner.state.refresh();
         QCOMPARE(planner.view.horizontalScrollBar()->value(), 720);
         QCOMPARE(planner.view.verticalScrollBar()->value(), 100);
-        QVERIFY(!planner.state.scrollAnchor());
+        QVERIFY(!planner.state.view().scrollAnchor());
 
         planner.view.horizontalScrollBar()->setValue(planner.view.horizontalScrollBar()->maximum());
         QCOMPARE(*planner.view.firstVisibleDate() <= planner.view.plannerGeometry()->rangeEnd,
@@ -259,7 +259,7 @@ private slots:
         QFETCH(int, expected);
         Planner planner(1440, 400);
         planner.view.verticalScrollBar()->setValue(scrollTop);
-        planner.state.setSelection(Selection{SelectionKind::Task, taskId});
+        planner.state.view().setSelection(Selection{SelectionKind::Task, taskId});
         planner.state.refresh();
         if (expected < 0) // the row's bottom (852) meets the viewport's bottom
             expected = 852 + 52 - planner.view.viewport()->height();

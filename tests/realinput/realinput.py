@@ -234,6 +234,8 @@ class App:
             del run_env["QT_LOGGING_RULES"]
         if today:
             run_env["WENDRA_TODAY"] = today
+        # The desktop's list of recent files is the test's own, never the user's.
+        run_env["XDG_DATA_HOME"] = os.path.join(work_dir, "xdg-data")
         run_env.update(env or {})
         # `program`: another build of the app (an earlier one, to compare with); else this one.
         app = program or os.path.join(build_dir(), "src", "app", "wendra")

@@ -89,7 +89,7 @@ struct App
     void boot()
     {
         applyApplicationStyle(*qApp); // a narrow window of an earlier test changed it
-        state.setHeaderCollapsed(false);
+        state.view().setHeaderCollapsed(false);
         bool booted = false;
         persistence.bootApplication(
             std::nullopt, [this] { chrome.setupChrome(); }, [&booted] { booted = true; });
@@ -161,8 +161,8 @@ struct App
     }
     void select(SelectionKind kind, const QString &id)
     {
-        state.setSelection(Selection{kind, id});
-        chrome.planner()->selectRow(*state.selection());
+        state.view().setSelection(Selection{kind, id});
+        chrome.planner()->selectRow(*state.view().selection());
     }
     void typeInto(QWidget *widget, const QString &text)
     {

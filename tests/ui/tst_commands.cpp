@@ -21,7 +21,7 @@ private slots:
         const Phase added = app.state.file().phases.last();
         QCOMPARE(added.name, msg(MessageKey::newPhase));
         QCOMPARE(added.order, 7.0);
-        QCOMPARE(app.state.selection(), (Selection{SelectionKind::Phase, added.id}));
+        QCOMPARE(app.state.view().selection(), (Selection{SelectionKind::Phase, added.id}));
         QLineEdit *rename = app.chrome.planner()->renameField();
         QVERIFY(rename);
         QTRY_VERIFY(rename->hasFocus());
@@ -39,17 +39,17 @@ private slots:
             d.tasks.clear();
             d.dependencies.clear();
         });
-        const qsizetype steps = app.state.undoSnapshots().size();
+        const qsizetype steps = app.state.document().undoSnapshots().size();
         app.click(msg(MessageKey::addTask));
         QCOMPARE(app.state.file().phases.size(), 1);
         const Phase general = app.state.file().phases.first();
         QCOMPARE(general.name, msg(MessageKey::generalPhase));
         QCOMPARE(general.order, 1.0);
-        QCOMPARE(app.state.selection(), (Selection{SelectionKind::Phase, general.id}));
+        QCOMPARE(app.state.view().selection(), (Selection{SelectionKind::Phase, general.id}));
         QCOMPARE(app.field<QComboBox>(u"task-phase"_s)->currentData().toString(), general.id);
         app.click(msg(MessageKey::cancel));
         QCOMPARE(app.state.file().phases.size(), 1);
-        QCOMPARE(app.state.undoSnapshots().size(), steps + 1);
+        QCOMPARE(app.state.document().undoSnapshots().size(), steps + 1);
         app.focusPlanner();
         app.key(Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(app.state.file().phases.isEmpty());
@@ -84,7 +84,7 @@ private slots:
         // The first phase by order, not by position in the list.
         state.commit([](ProjectDocument &d) { d.phases.move(0, 5); });
         if (kind >= 0)
-            state.setSelection(Selection{SelectionKind(kind), id});
+            state.view().setSelection(Selection{SelectionKind(kind), id});
         QCOMPARE(commands.targetPhase(), phase);
     }
 };

@@ -44,8 +44,8 @@ private slots:
         QCOMPARE(task->phaseId, u"phase-build"_s);
         QCOMPARE(task->progress, 75);
         QCOMPARE(task->order, 4.0); // after the phase's three tasks
-        QCOMPARE(app.state.selection(), (Selection{SelectionKind::Task, task->id}));
-        QCOMPARE(app.state.undoSnapshots().size(), 1);
+        QCOMPARE(app.state.view().selection(), (Selection{SelectionKind::Task, task->id}));
+        QCOMPARE(app.state.document().undoSnapshots().size(), 1);
     }
 
     void invalidFormKeepsDialogOpen_data()
@@ -95,7 +95,7 @@ private slots:
         QVERIFY(app.chrome.modal().isModalOpen());
         QCOMPARE(app.errorLine(), message);
         QCOMPARE(app.state.file(), before);
-        QCOMPARE(app.state.undoSnapshots().size(), 0);
+        QCOMPARE(app.state.document().undoSnapshots().size(), 0);
         if (fieldName == "task-name"_L1)
             app.screenshot(u"task-editor-error"_s);
     }
@@ -171,7 +171,7 @@ private slots:
         app.key(Qt::Key_Return);
         QVERIFY(!app.chrome.modal().isModalOpen());
         QVERIFY(!app.state.file().phases[3].collapsed);
-        QCOMPARE(app.state.selection()->id, app.task(u"Goten"_s)->id);
+        QCOMPARE(app.state.view().selection()->id, app.task(u"Goten"_s)->id);
     }
 
     void dialogKeys()
@@ -194,13 +194,13 @@ private slots:
 
         app.key(Qt::Key_Escape);
         QVERIFY(!app.chrome.modal().isModalOpen());
-        QCOMPARE(app.state.undoSnapshots().size(), 0);
+        QCOMPARE(app.state.document().undoSnapshots().size(), 0);
 
         // Verwijderen on a new task only closes; on an existing one it deletes without asking.
         app.chrome.commands().addTaskCommand();
         app.click(msg(MessageKey::delete_));
         QVERIFY(!app.chrome.modal().isModalOpen());
-        QCOMPARE(app.state.undoSnapshots().size(), 0);
+        QCOMPARE(app.state.document().undoSnapshots().size(), 0);
         app.select(SelectionKind::Task, u"task-walls"_s);
         app.chrome.commands().editSelectionCommand();
         app.click(msg(MessageKey::delete_));
@@ -352,7 +352,7 @@ private slots:
         const Milestone &added = app.state.file().milestones.last();
         QCOMPARE(added.name, u"Sleuteloverdracht"_s);
         QCOMPARE(added.date, "2026-12-18"_day);
-        QCOMPARE(app.state.selection(), (Selection{SelectionKind::Milestone, added.id}));
+        QCOMPARE(app.state.view().selection(), (Selection{SelectionKind::Milestone, added.id}));
 
         app.chrome.commands().editSelectionCommand();
         QCOMPARE(app.dialogTitle(), u"Sleuteloverdracht"_s);

@@ -116,7 +116,7 @@ struct Dialog
     {
         return dialog() ? dialog()->findChild<T *>(name) : nullptr;
     }
-    qsizetype undoSteps() const { return state.undoSnapshots().size(); }
+    qsizetype undoSteps() const { return state.document().undoSnapshots().size(); }
     QString errorLine() const { return find<QLabel>(u"form-error"_s)->text(); }
 
     void choose(const QString &list, const QString &value)
@@ -271,6 +271,29 @@ private slots:
         d.choose(u"split"_s, split);
         QCOMPARE(d.find<QLineEdit>(u"scale"_s)->isVisible(), scaleShown);
         QCOMPARE(d.find<QLineEdit>(u"horizontal-pages"_s)->isVisible(), pagesShown);
+    }
+
+    // Reading the controls only reads: the document, its history and the fields shown stay as
+    // they are until the change itself is handled.
+    void readingTheControlsChangesNothing()
+    {
+        Dialog d;
+        auto *fit = d.find<QComboBox>(u"fit"_s);
+        auto *split = d.find<QComboBox>(u"split"_s);
+        {
+            const QSignalBlocker quietFit(fit);
+            const QSignalBlocker quietSplit(split);
+            fit->setCurrentIndex(fit->findData(u"custom"_s));
+            split->setCurrentIndex(split->findData(u"manual"_s));
+        }
+        const PrintSettings chosen = d.dialog()->chosenSettings();
+        QCOMPARE(chosen.fitMode, FitMode::Custom);
+        QCOMPARE(chosen.multiPage, MultiPage::Manual);
+        QCOMPARE(d.state.file().print, sampleProject().print);
+        QCOMPARE(d.undoSteps(), 0);
+        QVERIFY(!d.find<QLineEdit>(u"scale"_s)->isVisible());
+        QVERIFY(!d.find<QLineEdit>(u"horizontal-pages"_s)->isVisible());
+        QCOMPARE(d.dialog()->preview()->layout().settings, sampleProject().print);
     }
 
     void recommendationSetsPaperAndLandscapeOnly()

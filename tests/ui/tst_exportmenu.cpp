@@ -106,7 +106,7 @@ private slots:
         QTest::mouseClick(app.button(msg(MessageKey::zoomDay)), Qt::LeftButton);
         QVERIFY(!exportMenu->isOpen());
         QVERIFY(!exportMenu->toggleButton()->property("aria-expanded").toBool());
-        QCOMPARE(app.state.zoom(), ZoomLevel::Day);
+        QCOMPARE(app.state.view().zoom(), ZoomLevel::Day);
         const QList<QPushButton *> entries = exportMenu->popup()->findChildren<QPushButton *>();
         QStringList texts;
         for (const QPushButton *entry : entries)
@@ -132,7 +132,7 @@ private slots:
         // The PDF entry no longer saves at once: it opens the dialog.
         QCOMPARE(app.dialogTitle(), msg(MessageKey::exportSettings));
         QVERIFY(app.ui.saveTitles.isEmpty());
-        QCOMPARE(app.state.undoSnapshots().size(), 0);
+        QCOMPARE(app.state.document().undoSnapshots().size(), 0);
     }
 
     void csvExport_data()

@@ -25,7 +25,7 @@ private slots:
         auto *fold = app.field<QPushButton>(u"chrome-fold"_s);
         QCOMPARE(fold->toolTip(), msg(MessageKey::hideHeader));
         QTest::mouseClick(fold, Qt::LeftButton);
-        QVERIFY(app.state.headerCollapsed());
+        QVERIFY(app.state.view().headerCollapsed());
         fold = app.field<QPushButton>(u"chrome-fold"_s);
         QCOMPARE(fold->text(), u"▸"_s);
         QCOMPARE(fold->toolTip(), msg(MessageKey::showHeader));
@@ -33,7 +33,7 @@ private slots:
         QVERIFY(app.window.projectHeaderRegion()->height() < 68);
         app.screenshot(u"header-folded"_s);
         QTest::mouseClick(fold, Qt::LeftButton);
-        QVERIFY(!app.state.headerCollapsed());
+        QVERIFY(!app.state.view().headerCollapsed());
     }
 
     // The band skips its rebuild when nothing it shows changed: every detail it shows must

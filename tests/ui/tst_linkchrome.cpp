@@ -36,9 +36,9 @@ private slots:
         QCOMPARE(conflicts->text(), u"2 conflicten"_s);
         app.screenshot(u"toolbar-conflicts"_s);
         QTest::mouseClick(conflicts, Qt::LeftButton);
-        QCOMPARE(app.state.selection()->id, u"task-walls"_s);
+        QCOMPARE(app.state.view().selection()->id, u"task-walls"_s);
         QTest::mouseClick(conflicts, Qt::LeftButton);
-        QCOMPARE(app.state.selection()->id, u"task-paint"_s);
+        QCOMPARE(app.state.view().selection()->id, u"task-paint"_s);
         app.key(Qt::Key_Z, Qt::ControlModifier);
         app.key(Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(!conflicts->isVisible());
@@ -50,7 +50,7 @@ private slots:
     {
         App app;
         app.click(msg(MessageKey::zoomMonth));
-        QCOMPARE(app.state.zoom(), ZoomLevel::Month);
+        QCOMPARE(app.state.view().zoom(), ZoomLevel::Month);
         QPushButton *conflicts = app.chrome.toolbar()->conflictsButton();
         QTest::qWait(50);
         QVERIFY(!conflicts->isVisible());
@@ -73,14 +73,14 @@ private slots:
             QTest::mouseClick(button, Qt::LeftButton);
         };
         toggle();
-        QVERIFY(!app.state.showsChain());
+        QVERIFY(!app.state.view().showsChain());
         QVERIFY(floorsShown());
         toggle();
-        QVERIFY(app.state.showsChain());
+        QVERIFY(app.state.view().showsChain());
         QVERIFY(!floorsShown());
         app.focusPlanner();
         app.key(Qt::Key_Escape);
-        QVERIFY(!app.state.selection());
+        QVERIFY(!app.state.view().selection());
         QVERIFY(floorsShown());
     }
 
@@ -100,7 +100,7 @@ private slots:
         QFETCH(QString, wallsStart);
         QFETCH(QString, toast);
         App app;
-        app.state.setMovesSuccessors(false);
+        app.state.view().setMovesSuccessors(false);
         app.select(SelectionKind::Task, u"task-concrete"_s);
         app.chrome.commands().editSelectionCommand();
         auto *box = app.field<QCheckBox>(u"task-follow"_s);
@@ -112,13 +112,13 @@ private slots:
         app.click(msg(MessageKey::saveAction));
         QCOMPARE(app.task(u"Muren"_s)->startDate, wallsStart);
         QCOMPARE(app.toast(), toast);
-        QCOMPARE(app.state.movesSuccessors(), follow);
+        QCOMPARE(app.state.view().movesSuccessors(), follow);
         // One undo step for the task and its followers.
         app.focusPlanner();
         app.key(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(app.task(u"Muren"_s)->startDate, "2026-10-19"_day);
         QCOMPARE(app.task(u"Beton storten"_s)->endDate, "2026-10-20"_day);
-        app.state.setMovesSuccessors(false);
+        app.state.view().setMovesSuccessors(false);
     }
 };
 

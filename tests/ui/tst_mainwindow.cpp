@@ -278,7 +278,7 @@ private slots:
         window.close();
         QTRY_COMPARE(question, msg(MessageKey::closeUnsaved));
         QCOMPARE(defaultAnswer, u"Nee"_s);
-        QCOMPARE(state.saveStatus(), SaveStatus::Error);
+        QCOMPARE(state.document().saveStatus(), SaveStatus::Error);
         QVERIFY(window.isVisible());
         QVERIFY(window.toast()->isVisible());
         // The toast says why: a file stands where the folder should be.
@@ -292,7 +292,7 @@ private slots:
         QVERIFY(QFile::remove(blocker));
         window.close();
         QTRY_VERIFY(!window.isVisible());
-        QCOMPARE(state.saveStatus(), SaveStatus::Saved);
+        QCOMPARE(state.document().saveStatus(), SaveStatus::Saved);
         QCOMPARE(window.windowTitle(), u"Wendra — Voorbeeld bouwproject"_s);
         QVERIFY(QFile::exists(target));
     }

@@ -7,6 +7,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -280,7 +281,7 @@ private slots:
             }
         });
         const ProjectDocument before = app.state.file();
-        const qsizetype undoSteps = app.state.undoSnapshots().size();
+        const qsizetype undoSteps = app.state.document().undoSnapshots().size();
 
         // Opened from the legend on the second party.
         QTest::mouseClick(chips(app.window.legendRegion(), u"legend-item"_s).at(1), Qt::LeftButton);
@@ -293,7 +294,7 @@ private slots:
         QVERIFY(app.chrome.modal().isModalOpen());
         if (!confirmed) {
             QCOMPARE(app.state.file(), before);
-            QCOMPARE(app.state.undoSnapshots().size(), undoSteps);
+            QCOMPARE(app.state.document().undoSnapshots().size(), undoSteps);
             QCOMPARE(app.field<QLineEdit>(u"party-name"_s)->text(), u"Bouwer"_s);
             return;
         }
@@ -331,7 +332,7 @@ private slots:
         QVERIFY(app.chrome.modal().isModalOpen());
         // The save shortcut saves the project as it stands, without the typed party.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
-        QTRY_COMPARE(app.state.saveStatus(), SaveStatus::Saved);
+        QTRY_COMPARE(app.state.document().saveStatus(), SaveStatus::Saved);
         QFile file(target + u".wdproj"_s);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(!QString::fromUtf8(file.readAll()).contains(u"Nog niet bewaard"_s));
@@ -366,7 +367,7 @@ private slots:
         QCOMPARE(fold->text(), u"▾"_s);
         QCOMPARE(fold->accessibleName(), u"Betrokkenen invouwen"_s);
         QTest::mouseClick(fold, Qt::LeftButton);
-        QVERIFY(app.state.legendCollapsed());
+        QVERIFY(app.state.view().legendCollapsed());
         app.screenshot(u"legend-collapsed"_s);
     }
 
@@ -390,6 +391,43 @@ private slots:
         QCOMPARE(after, fresh->sizeHint().width());
     }
 
+    // A legend line measures its text once, as the label it stands for would measure itself:
+    // the same size for every kind of text and for labels with frames, padding and indents.
+    void lineMeasuresAsItsLabel_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<int>("indent");
+        const QString plain;
+        const QString boxed = u"QLabel { padding: 3px 7px; border: 2px solid red; margin: 1px; "
+                              "font-size: 17px; font-weight: bold; }"_s;
+        QTest::newRow("name") << u"Jan de Vries"_s << plain << -1;
+        QTest::newRow("accents and emoji") << u"Zoë Ün 🏗 Ĳsselbouw"_s << plain << -1;
+        QTest::newRow("right to left") << u"شركة البناء"_s << plain << -1;
+        QTest::newRow("ampersand") << u"Bakker & Zn"_s << plain << -1;
+        QTest::newRow("long") << QString(300, u'W') << plain << -1;
+        QTest::newRow("boxed") << u"Installatietechniek Noord"_s << boxed << -1;
+        QTest::newRow("boxed, indented") << u"Gemeente"_s << boxed << 9;
+        QTest::newRow("indented") << u"Gemeente"_s << plain << 5;
+    }
+
+    void lineMeasuresAsItsLabel()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, sheet);
+        QFETCH(int, indent);
+        App app;
+        const LegendLooks looks = addLegendLooks(app.window.legendRegion());
+        for (QLabel *look : {looks.name, looks.meta}) {
+            look->setStyleSheet(sheet);
+            look->setIndent(indent);
+            const QSize measured = singleLineLabelSize(*look, text);
+            look->setText(text);
+            QCOMPARE(measured, look->sizeHint());
+            QCOMPARE(measured, look->minimumSizeHint());
+        }
+    }
+
     void legendScrollsBeyondItsLimit()
     {
         App app;
@@ -407,11 +445,11 @@ private slots:
             setParties(app, realisticParties());
             auto *fold = app.window.legendRegion()->findChild<QPushButton *>(u"chrome-fold"_s);
             QTest::mouseClick(fold, Qt::LeftButton);
-            QVERIFY(app.state.legendCollapsed());
+            QVERIFY(app.state.view().legendCollapsed());
         }
         App app(machine);
         setParties(app, realisticParties());
-        QVERIFY(app.state.legendCollapsed());
+        QVERIFY(app.state.view().legendCollapsed());
         QCOMPARE(app.window.legendRegion()->property("class").toString(), u"is-collapsed"_s);
         QPushButton *fold = nullptr;
         for (auto *b : app.window.legendRegion()->findChildren<QPushButton *>(u"chrome-fold"_s)) {
@@ -430,8 +468,8 @@ private slots:
         QVERIFY(app.window.legendRegion()->height() < 60);
 
         QTest::mouseClick(fold, Qt::LeftButton);
-        QVERIFY(!app.state.legendCollapsed());
-        QVERIFY(!AppState(EventLog::instance()).legendCollapsed());
+        QVERIFY(!app.state.view().legendCollapsed());
+        QVERIFY(!AppState(EventLog::instance()).view().legendCollapsed());
     }
 };
 

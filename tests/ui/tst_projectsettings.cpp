@@ -81,7 +81,7 @@ private slots:
         QFETCH(QString, message);
         App app;
         const ProjectDocument before = app.state.file();
-        const qsizetype undoSteps = app.state.undoSnapshots().size();
+        const qsizetype undoSteps = app.state.document().undoSnapshots().size();
         app.click(u"Instellingen"_s);
         app.typeInto(app.field<QLineEdit>(u"project-company-field"_s), u"Nieuwbouw BV"_s);
         QWidget *target = app.field<QWidget>(field);
@@ -96,7 +96,7 @@ private slots:
         app.click(msg(MessageKey::saveAction));
         QCOMPARE(app.errorLine(), message);
         QCOMPARE(app.state.file(), before);
-        QCOMPARE(app.state.undoSnapshots().size(), undoSteps);
+        QCOMPARE(app.state.document().undoSnapshots().size(), undoSteps);
     }
 
     void saveWithoutProjectNameOpensSettings()
@@ -115,7 +115,7 @@ private slots:
         // The save shortcut saves the dialog first, then the project.
         QTest::keyClicks(app.field<QLineEdit>(u"project-name"_s), u"Schuur"_s);
         app.key(Qt::Key_S, Qt::ControlModifier);
-        QTRY_COMPARE(app.state.saveStatus(), SaveStatus::Saved);
+        QTRY_COMPARE(app.state.document().saveStatus(), SaveStatus::Saved);
         QVERIFY(!app.chrome.modal().isModalOpen());
         QCOMPARE(app.state.file().project.name, u"Schuur"_s);
         QVERIFY(QFile::exists(target + u".wdproj"_s));
@@ -133,7 +133,7 @@ private slots:
         QFETCH(bool, save);
         App app;
         const QString logo = app.state.file().project.logo;
-        const qsizetype undoSteps = app.state.undoSnapshots().size();
+        const qsizetype undoSteps = app.state.document().undoSnapshots().size();
         app.click(u"Instellingen"_s);
         app.click(msg(MessageKey::removeLogo));
         QVERIFY(showsNoLogo(app));
@@ -141,7 +141,7 @@ private slots:
         app.click(save ? msg(MessageKey::saveAction) : msg(MessageKey::cancel));
         QVERIFY(!app.chrome.modal().isModalOpen());
         QCOMPARE(app.state.file().project.logo, save ? QString() : logo);
-        QCOMPARE(app.state.undoSnapshots().size(), undoSteps + (save ? 1 : 0));
+        QCOMPARE(app.state.document().undoSnapshots().size(), undoSteps + (save ? 1 : 0));
         if (save) {
             app.key(Qt::Key_Z, Qt::ControlModifier);
             QCOMPARE(app.state.file().project.logo, logo);
@@ -351,7 +351,7 @@ private slots:
         app.click(msg(MessageKey::saveAction));
         QVERIFY(!app.chrome.modal().isModalOpen());
         QCOMPARE(bar->value() != before, moves);
-        QVERIFY(!app.state.pendingScroll());
+        QVERIFY(!app.state.view().pendingScroll());
     }
 };
 

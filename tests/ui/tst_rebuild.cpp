@@ -58,7 +58,7 @@ private slots:
             QTest::mouseMove(planner->viewport(), from - QPoint(40, 0));
             QTest::mouseRelease(planner->viewport(), Qt::LeftButton, {}, from - QPoint(40, 0));
             QVERIFY(!app.chrome.toolbar()->conflictsButton()->isVisible());
-            QCOMPARE(app.state.undoSnapshots().size(), 2);
+            QCOMPARE(app.state.document().undoSnapshots().size(), 2);
         } else {
             app.state.refresh();
         }
@@ -82,7 +82,7 @@ private slots:
         QPushButton *day = app.button(msg(MessageKey::zoomDay));
         QCOMPARE(QApplication::focusWidget(), day);
         app.key(Qt::Key_Space);
-        QCOMPARE(app.state.zoom(), ZoomLevel::Day);
+        QCOMPARE(app.state.view().zoom(), ZoomLevel::Day);
         QTest::qWait(0);
         QPushButton *rebuilt = app.button(msg(MessageKey::zoomDay));
         QVERIFY(rebuilt != day);
@@ -125,7 +125,7 @@ private slots:
             app.state.setFilePath(u"/plannen/Aanbouw en renovatie woonhuis Jansen.wdproj"_s);
             app.state.setSaveStatus(SaveStatus::Saved);
         } else {
-            app.state.setZoom(ZoomLevel::Month);
+            app.state.view().setZoom(ZoomLevel::Month);
             app.state.refresh();
         }
         QCOMPARE(menu->isOpen(), staysOpen);

@@ -73,9 +73,9 @@ private slots:
         app.key(Qt::Key_S, Qt::ControlModifier);
 
         if (saved) {
-            QTRY_COMPARE(app.state.saveStatus(), SaveStatus::Saved);
+            QTRY_COMPARE(app.state.document().saveStatus(), SaveStatus::Saved);
             QVERIFY(!app.chrome.modal().isModalOpen());
-            QCOMPARE(app.state.filePath(), target + u".wdproj"_s);
+            QCOMPARE(app.state.document().filePath(), target + u".wdproj"_s);
             QFile file(target + u".wdproj"_s);
             QVERIFY(file.open(QIODevice::ReadOnly));
             QVERIFY(QString::fromUtf8(file.readAll()).contains(name));
@@ -125,7 +125,7 @@ private slots:
                          [](const Phase &p) { return p.id == "phase-roof"_L1; });
         QCOMPARE(gone, deleted);
         if (deleted) {
-            QVERIFY(!app.state.selection());
+            QVERIFY(!app.state.view().selection());
             QVERIFY(std::none_of(app.state.file().tasks.cbegin(), app.state.file().tasks.cend(),
                                  [](const Task &t) { return t.phaseId == "phase-roof"_L1; }));
         } else {
@@ -183,7 +183,7 @@ private slots:
         expected.tasks[0].startDate = before.tasks[0].startDate + 8;
         expected.tasks[0].endDate = before.tasks[0].endDate + 8;
         QCOMPARE(app.state.file(), expected);
-        QCOMPARE(app.state.undoSnapshots().size(), 2);
+        QCOMPARE(app.state.document().undoSnapshots().size(), 2);
         QVERIFY(!app.chrome.modal().isModalOpen());
         QVERIFY(app.ui.questions.isEmpty());
         QVERIFY(app.ui.saveTitles.isEmpty());
@@ -231,7 +231,7 @@ private slots:
         // One question, answered "Nee"; the window behind it did nothing.
         QCOMPARE(app.ui.questions.size(), 1);
         QCOMPARE(app.state.file(), before);
-        QCOMPARE(app.state.undoSnapshots().size(), 1);
+        QCOMPARE(app.state.document().undoSnapshots().size(), 1);
         QVERIFY(!app.chrome.modal().isModalOpen());
         QVERIFY(!app.chrome.planner()->renameField());
     }
@@ -262,7 +262,7 @@ private slots:
         QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(name->text(), u"Vloeren"_s);
         QVERIFY(!app.task(u"Muren"_s));
-        QCOMPARE(app.state.redoSnapshots().size(), 0);
+        QCOMPARE(app.state.document().redoSnapshots().size(), 0);
     }
 
     void ctrlPOpensPrintAndPdf()
@@ -275,7 +275,7 @@ private slots:
         app.chrome.openLogDialog();
         app.key(Qt::Key_P, Qt::ControlModifier);
         QCOMPARE(app.dialogTitle(), msg(MessageKey::logTitle));
-        QCOMPARE(app.state.undoSnapshots().size(), 0);
+        QCOMPARE(app.state.document().undoSnapshots().size(), 0);
     }
 
     void newProjectKeyClosesOpenDialog()

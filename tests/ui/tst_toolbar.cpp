@@ -116,11 +116,12 @@ private slots:
         for (QPushButton *entry : menu->popup()->findChildren<QPushButton *>())
             entries.append(entry->text());
         QCOMPARE(entries,
-                 (QStringList{u"Nieuw project"_s, u"Openen"_s, u"Eerdere versies"_s, u"Opslaan"_s,
-                              u"Opslaan als"_s, u"Instellingen"_s, u"Betrokkenen"_s, u"PDF"_s,
-                              u"CSV"_s, u"Planning per betrokkene"_s, u"Microsoft Project XML"_s,
-                              u"Basisplanning vastleggen"_s, u"Basisplanning verwijderen"_s,
-                              u"Afdrukken"_s, u"Log"_s}));
+                 (QStringList{u"Nieuw project"_s, u"Openen"_s, u"Nieuw uit sjabloon"_s,
+                              u"Eerdere versies"_s, u"Opslaan"_s, u"Opslaan als"_s,
+                              u"Opslaan als sjabloon"_s, u"Instellingen"_s, u"Betrokkenen"_s,
+                              u"PDF"_s, u"CSV"_s, u"Planning per betrokkene"_s,
+                              u"Microsoft Project XML"_s, u"Basisplanning vastleggen"_s,
+                              u"Basisplanning verwijderen"_s, u"Afdrukken"_s, u"Log"_s}));
         QVERIFY(app.button(msg(MessageKey::edit)));
         QVERIFY(!app.button(msg(MessageKey::export_)));
         QCOMPARE(app.toolbarStatus(), msg(MessageKey::dirty));
@@ -228,7 +229,7 @@ private slots:
         const std::optional<Day> first = planner->firstVisibleDate();
         QVERIFY(first);
         app.click(msg(MessageKey::zoomDay));
-        QCOMPARE(app.state.zoom(), ZoomLevel::Day);
+        QCOMPARE(app.state.view().zoom(), ZoomLevel::Day);
         QTRY_COMPARE(planner->firstVisibleDate(), first);
         QVERIFY(app.button(msg(MessageKey::zoomDay))
                     ->property("class")
