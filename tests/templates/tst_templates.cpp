@@ -9,30 +9,25 @@ using namespace wendra;
 
 namespace {
 
-Day day(const char *iso)
-{
-    return Day::fromIso(QString::fromLatin1(iso));
-}
-
 // Two tasks, the second after the first, and a milestone at the first one's end: a week of
 // work from Monday 4 January 2027, then three days from the next Monday.
 ProjectDocument smallPlan(bool withCalendar)
 {
     ProjectDocument document = newProject();
-    document.project.startDate = u"2027-01-04"_s;
-    document.project.endDate = u"2027-01-13"_s;
+    document.project.startDate = "2027-01-04"_day;
+    document.project.endDate = "2027-01-13"_day;
     const QString phase = document.phases.at(0).id;
     Task first;
     first.id = u"a"_s;
     first.phaseId = phase;
-    first.startDate = u"2027-01-04"_s;
-    first.endDate = u"2027-01-08"_s;
+    first.startDate = "2027-01-04"_day;
+    first.endDate = "2027-01-08"_day;
     Task second = first;
     second.id = u"b"_s;
-    second.startDate = u"2027-01-11"_s;
-    second.endDate = u"2027-01-13"_s;
+    second.startDate = "2027-01-11"_day;
+    second.endDate = "2027-01-13"_day;
     document.tasks = {first, second};
-    document.milestones = {{u"m"_s, u"Fundering klaar"_s, u"2027-01-08"_s, {}}};
+    document.milestones = {{u"m"_s, u"Fundering klaar"_s, "2027-01-08"_day, {}}};
     document.dependencies = {{u"d"_s, u"a"_s, u"b"_s}};
     document.calendar = withCalendar ? std::optional(ProjectCalendar{}) : std::nullopt;
     document.baseline = Baseline{};
@@ -41,11 +36,11 @@ ProjectDocument smallPlan(bool withCalendar)
 
 QStringList datesOf(const ProjectDocument &document)
 {
-    QStringList dates{document.project.startDate + u'/' + document.project.endDate};
+    QStringList dates{document.project.startDate.iso() + u'/' + document.project.endDate.iso()};
     for (const Task &task : document.tasks)
-        dates.append(task.startDate + u'/' + task.endDate);
+        dates.append(task.startDate.iso() + u'/' + task.endDate.iso());
     for (const Milestone &milestone : document.milestones)
-        dates.append(milestone.date);
+        dates.append(milestone.date.iso());
     return dates;
 }
 
@@ -134,27 +129,25 @@ private slots:
             QHash<QString, Task> tasks;
             for (const Task &task : plan->tasks) {
                 tasks.insert(task.id, task);
-                QVERIFY(!Day::fromIso(task.startDate).isWeekend());
-                QVERIFY(!Day::fromIso(task.endDate).isWeekend());
+                QVERIFY(!task.startDate.isWeekend());
+                QVERIFY(!task.endDate.isWeekend());
                 QVERIFY(!task.partyId.isEmpty());
             }
             for (const Dependency &link : plan->dependencies)
                 QVERIFY(tasks.value(link.fromTaskId).endDate <
                         tasks.value(link.toTaskId).startDate);
-            QCOMPARE(Day::fromIso(plan->project.startDate).isoWeekday(), 1);
+            QCOMPARE(plan->project.startDate.isoWeekday(), 1);
 
             // Made into a plan: from the coming Monday, every task as long as before.
-            const ProjectDocument made = planFromTemplate(*plan, day("2027-09-22"));
-            QCOMPARE(firstPlannedDay(made).iso(), u"2027-09-27"_s);
+            const ProjectDocument made = planFromTemplate(*plan, "2027-09-22"_day);
+            QCOMPARE(firstPlannedDay(made), "2027-09-27"_day);
             QCOMPARE(made.dependencies, plan->dependencies);
             const WorkCalendar calendar = WorkCalendar::of(*plan);
             for (qsizetype i = 0; i < made.tasks.size(); ++i) {
                 const Task &before = plan->tasks.at(i);
                 const Task &after = made.tasks.at(i);
-                QCOMPARE(calendar.workingDaysBetween(Day::fromIso(after.startDate),
-                                                     Day::fromIso(after.endDate)),
-                         calendar.workingDaysBetween(Day::fromIso(before.startDate),
-                                                     Day::fromIso(before.endDate)));
+                QCOMPARE(calendar.workingDaysBetween(after.startDate, after.endDate),
+                         calendar.workingDaysBetween(before.startDate, before.endDate));
             }
         }
     }

@@ -110,7 +110,7 @@ private slots:
         // Beton storten ends three days later.
         app.field<DateField>(u"task-end"_s)->setValue("2026-10-23"_day);
         app.click(msg(MessageKey::saveAction));
-        QCOMPARE(app.task(u"Muren"_s)->startDate, wallsStart);
+        QCOMPARE(app.task(u"Muren"_s)->startDate, Day::fromIso(wallsStart));
         QCOMPARE(app.toast(), toast);
         QCOMPARE(app.state.view().movesSuccessors(), follow);
         // One undo step for the task and its followers.

@@ -103,7 +103,7 @@ private slots:
         QVERIFY(!app.state.document().filePath());
         QVERIFY(!app.window.modalLayer()->isOpen());
         // Thursday 1 October 2026: the plan starts on Monday the 5th.
-        QCOMPARE(app.state.file().project.startDate, u"2026-10-05"_s);
+        QCOMPARE(app.state.file().project.startDate, "2026-10-05"_day);
     }
 
     void ownTemplateIsNamedSavedAndRemoved()

@@ -252,7 +252,7 @@ private slots:
         app.typeInto(app.field<DateField>(u"closure-last"_s)->edit(), u"06-01-2027"_s);
         QTest::mouseClick(store, Qt::LeftButton);
         QCOMPARE(app.state.file().calendar->closures.size(), 1);
-        QCOMPARE(app.state.file().calendar->closures[0].last.iso(), "2027-01-06"_day);
+        QCOMPARE(app.state.file().calendar->closures[0].last, "2027-01-06"_day);
 
         app.field<QComboBox>(u"calendar-duration-unit"_s)->setCurrentIndex(1);
         QCOMPARE(app.state.file().calendar->durationUnit, DurationUnit::Workdays);
