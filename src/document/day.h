@@ -21,16 +21,18 @@ public:
     constexpr explicit Day(qint64 number) : m_number(number) {}
 
     // Reads a date text as the file format does: leniently, so "2024-02-30" is 1 March 2024.
-    static Day fromIso(const QString &text) { return Day(dayNumber(text)); }
+    static Day fromIso(const QString &text) { return fromCalendar(parseIsoDate(text)); }
     static Day fromCalendar(const CalendarDate &date) { return Day(dayNumber(date)); }
-    static Day today() { return fromIso(todayIso()); }
+    // Today on the local clock; WENDRA_TODAY=YYYY-MM-DD overrides it (tests, demonstrations).
+    static Day today();
     // Only the text a file writes for a day ("YYYY-MM-DD", a real day of the years 1000 to
     // 9999); nothing for any other text, which the reader replaces or drops.
     static std::optional<Day> fromExactIso(QStringView text);
 
     constexpr qint64 number() const { return m_number; }
     CalendarDate calendar() const { return calendarDateFromDayNumber(m_number); }
-    IsoDate iso() const { return isoDateFromDayNumber(m_number); }
+    // The file's text for the day, "YYYY-MM-DD".
+    QString iso() const { return formatIsoDate(calendar()); }
     // Whether a date text of the file can name the day (years 1000 to 9999).
     bool isWritable() const;
 

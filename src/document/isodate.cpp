@@ -116,7 +116,7 @@ CalendarDate parseIsoDate(const QString &text)
     return civilFromDays(daysFromCivil(rolledYear, rolledMonth, 1) + day - 1);
 }
 
-IsoDate formatIsoDate(const CalendarDate &date)
+QString formatIsoDate(const CalendarDate &date)
 {
     // Every date a file holds has a four-digit year: written digit by digit, as it is for
     // each date of a large plan when it is saved.
@@ -168,13 +168,12 @@ bool Day::isWritable() const
     return m_number >= first && m_number <= last;
 }
 
-IsoDate todayIso()
+Day Day::today()
 {
-    const QString overridden = qEnvironmentVariable("WENDRA_TODAY");
-    if (isValidIsoDate(overridden))
-        return overridden;
+    if (const std::optional<Day> overridden = fromExactIso(qEnvironmentVariable("WENDRA_TODAY")))
+        return *overridden;
     const QDate today = QDate::currentDate();
-    return formatIsoDate({today.year(), today.month(), today.day()});
+    return fromCalendar({today.year(), today.month(), today.day()});
 }
 
 qint64 dayNumber(const CalendarDate &date)
@@ -182,47 +181,9 @@ qint64 dayNumber(const CalendarDate &date)
     return daysFromCivil(date.year, date.month, date.day);
 }
 
-qint64 dayNumber(const IsoDate &date)
-{
-    return dayNumber(parseIsoDate(date));
-}
-
 CalendarDate calendarDateFromDayNumber(qint64 days)
 {
     return civilFromDays(days);
-}
-
-IsoDate isoDateFromDayNumber(qint64 days)
-{
-    return formatIsoDate(civilFromDays(days));
-}
-
-IsoDate addDays(const IsoDate &date, qint64 days)
-{
-    return isoDateFromDayNumber(dayNumber(date) + days);
-}
-
-qint64 daysBetween(const IsoDate &from, const IsoDate &to)
-{
-    return dayNumber(to) - dayNumber(from);
-}
-
-qint64 inclusiveDays(const IsoDate &from, const IsoDate &to)
-{
-    return daysBetween(from, to) + 1;
-}
-
-int weekday(const IsoDate &date)
-{
-    // 1970-01-01 was a Thursday (4).
-    const qint64 days = dayNumber(date);
-    return int(((days % 7) + 7 + 4) % 7);
-}
-
-bool isWeekend(const IsoDate &date)
-{
-    const int day = weekday(date);
-    return day == 0 || day == 6;
 }
 
 QString formatDateLong(Day date)

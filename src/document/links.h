@@ -20,7 +20,7 @@ struct DaySpan
     friend bool operator==(const DaySpan &, const DaySpan &) = default;
 };
 
-// Every task's days by document index, read once from the date texts.
+// Every task's days by document index.
 QList<DaySpan> taskDaySpans(const ProjectDocument &document);
 
 // The finish-to-start links of a document as a graph over task indices (positions in

@@ -104,13 +104,13 @@ private slots:
     void everyDayRoundTrips()
     {
         // Every day of four centuries, through both representations.
-        const qint64 first = dayNumber(u"1900-01-01"_s);
-        const qint64 last = dayNumber(u"2300-12-31"_s);
+        const qint64 first = "1900-01-01"_day.number();
+        const qint64 last = "2300-12-31"_day.number();
         CalendarDate previous = calendarDateFromDayNumber(first - 1);
         for (qint64 day = first; day <= last; ++day) {
             const CalendarDate date = calendarDateFromDayNumber(day);
-            const IsoDate text = formatIsoDate(date);
-            if (!isValidIsoDate(text) || dayNumber(text) != day)
+            const QString text = formatIsoDate(date);
+            if (!isValidIsoDate(text) || Day::fromIso(text) != Day(day) || Day(day).iso() != text)
                 QFAIL(qPrintable(text));
             const bool nextDay = date.day == previous.day + 1 && date.month == previous.month;
             const bool nextMonth =
@@ -140,14 +140,13 @@ private slots:
         QFETCH(QString, date);
         QFETCH(int, days);
         QFETCH(QString, expected);
-        QCOMPARE(addDays(date, days), expected);
-        QCOMPARE(daysBetween(date, expected), days);
-        QCOMPARE(daysBetween(expected, date), -days);
-
         const Day day = Day::fromIso(date);
+        const Day later = Day::fromIso(expected);
         QCOMPARE((day + days).iso(), expected);
-        QCOMPARE(Day::fromIso(expected) - day, days);
-        QCOMPARE(day<Day::fromIso(expected), days> 0);
+        QCOMPARE((later - days).iso(), date);
+        QCOMPARE(later - day, days);
+        QCOMPARE(day - later, -days);
+        QCOMPARE(day<later, days> 0);
     }
 
     void dayValue_data()
@@ -176,19 +175,19 @@ private slots:
         const Day day = Day::fromIso(text);
         QCOMPARE(day.iso(), iso);
         QCOMPARE(day.isoWeekday(), isoWeekday);
-        QCOMPARE(day.isWeekend(), isWeekend(iso));
-        QCOMPARE(day.number(), dayNumber(iso));
+        QCOMPARE(day.isWeekend(), isoWeekday >= 6);
+        QCOMPARE(Day::fromIso(iso), day);
         QCOMPARE(Day::fromCalendar(day.calendar()), day);
         QCOMPARE(inclusiveDays(day, day + 4), 5);
     }
 
     void spans()
     {
-        QCOMPARE(daysBetween(u"2024-03-30"_s, u"2024-04-01"_s), 2);
-        QCOMPARE(daysBetween(u"2026-09-01"_s, u"2026-09-01"_s), 0);
-        QCOMPARE(inclusiveDays(u"2026-09-01"_s, u"2026-09-01"_s), 1);
-        QCOMPARE(daysBetween(u"2026-09-01"_s, u"2026-12-22"_s), 112);
-        QCOMPARE(inclusiveDays(u"2026-09-01"_s, u"2026-12-22"_s), 113);
+        QCOMPARE("2024-04-01"_day - "2024-03-30"_day, 2);
+        QCOMPARE("2026-09-01"_day - "2026-09-01"_day, 0);
+        QCOMPARE(inclusiveDays("2026-09-01"_day, "2026-09-01"_day), 1);
+        QCOMPARE("2026-12-22"_day - "2026-09-01"_day, 112);
+        QCOMPARE(inclusiveDays("2026-09-01"_day, "2026-12-22"_day), 113);
     }
 
     void labels_data()
@@ -276,7 +275,7 @@ private slots:
         QCOMPARE(formatDateLong(day), longDate);
         QCOMPARE(formatDateShort(day), shortDate);
         QCOMPARE(weekdayAbbrev(day), weekday);
-        QCOMPARE(isWeekend(date), weekend);
+        QCOMPARE(day.isWeekend(), weekend);
         QCOMPARE(monthYearLabel(day), monthYear);
         QCOMPARE(monthAbbrevLabel(day), monthAbbrev);
         QCOMPARE(quarterLabel(day), quarter);
@@ -307,11 +306,16 @@ private slots:
     void todayOverride()
     {
         qputenv("WENDRA_TODAY", "2027-02-03");
-        QCOMPARE(todayIso(), u"2027-02-03"_s);
-        qputenv("WENDRA_TODAY", "not a date");
-        QVERIFY(isValidIsoDate(todayIso()));
+        QCOMPARE(Day::today(), "2027-02-03"_day);
         qunsetenv("WENDRA_TODAY");
-        QVERIFY(isValidIsoDate(todayIso()));
+        const Day clock = Day::today();
+        QVERIFY(clock.isWritable());
+        // Only a date the file could hold overrides the clock.
+        for (const char *ignored : {"2027-02-30", "not a date", ""}) {
+            qputenv("WENDRA_TODAY", ignored);
+            QCOMPARE(Day::today(), clock);
+        }
+        qunsetenv("WENDRA_TODAY");
     }
 };
 
