@@ -182,22 +182,18 @@ private slots:
         QTest::addColumn<QString>("actual");
         QTest::addColumn<bool>("workdays");
         QTest::addColumn<QString>("text");
-        QTest::newRow("later") << u"2025-06-06"_s
-                               << u"2025-06-09"_s << false << u"+3 d"_s;
-        QTest::newRow("earlier, real minus sign") << u"2025-06-09"_s
-                                                  << u"2025-06-06"_s << false << u"\u22123 d"_s;
-        QTest::newRow("equal") << u"2025-06-06"_s
-                               << u"2025-06-06"_s << false << QString();
-        QTest::newRow("over a weekend, working days") << u"2025-06-13"_s
-                                                      << u"2025-06-16"_s << true << u"+1 wd"_s;
+        QTest::newRow("later") << u"2025-06-06"_s << u"2025-06-09"_s << false << u"+3 d"_s;
+        QTest::newRow("earlier, real minus sign")
+            << u"2025-06-09"_s << u"2025-06-06"_s << false << u"\u22123 d"_s;
+        QTest::newRow("equal") << u"2025-06-06"_s << u"2025-06-06"_s << false << QString();
+        QTest::newRow("over a weekend, working days")
+            << u"2025-06-13"_s << u"2025-06-16"_s << true << u"+1 wd"_s;
         QTest::newRow("back over a weekend, working days")
-            << u"2025-06-16"_s
-            << u"2025-06-13"_s << true << u"\u22121 wd"_s;
-        QTest::newRow("over Whit Monday") << u"2025-06-06"_s
-                                          << u"2025-06-10"_s << true << u"+1 wd"_s;
+            << u"2025-06-16"_s << u"2025-06-13"_s << true << u"\u22121 wd"_s;
+        QTest::newRow("over Whit Monday")
+            << u"2025-06-06"_s << u"2025-06-10"_s << true << u"+1 wd"_s;
         QTest::newRow("onto a Saturday loses no working day")
-            << u"2025-06-06"_s
-            << u"2025-06-07"_s << true << QString();
+            << u"2025-06-06"_s << u"2025-06-07"_s << true << QString();
     }
 
     void slipText()

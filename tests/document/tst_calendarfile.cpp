@@ -134,8 +134,7 @@ private slots:
     {
         ProjectDocument document = newProject();
         QVERIFY(document.calendar); // a plan begun in the app counts its holidays
-        document.calendar->closures = {
-            {u" Bouwvak 2027 "_s, "2027-08-06"_day, "2027-07-19"_day}};
+        document.calendar->closures = {{u" Bouwvak 2027 "_s, "2027-08-06"_day, "2027-07-19"_day}};
         document.calendar->durationUnit = DurationUnit::Workdays;
         const QString text = serializeProject(document);
         const qsizetype at = text.indexOf(u"  \"calendar\": {"_s);

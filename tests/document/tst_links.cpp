@@ -174,56 +174,31 @@ void TestLinks::shiftedAlong_data()
     QTest::addColumn<QString>("expectedEnd");
     QTest::addColumn<bool>("workdays");
 
-    QTest::newRow("later, over a month's end") << u"2026-09-01"_s
-                                               << u"2026-09-04"_s
-                                               << u"2026-09-28"_s
-                                               << u"2026-10-02"_s
-                                               << u"2026-10-01"_s
-                                               << u"2026-10-05"_s << false;
-    QTest::newRow("earlier, over a year's start") << u"2027-01-10"_s
-                                                  << u"2027-01-03"_s
-                                                  << u"2027-01-05"_s
-                                                  << u"2027-01-05"_s
-                                                  << u"2026-12-29"_s
-                                                  << u"2026-12-29"_s << false;
-    QTest::newRow("counts calendar days, weekends too") << u"2026-09-04"_s
-                                                        << u"2026-09-07"_s
-                                                        << u"2026-09-11"_s
-                                                        << u"2026-09-14"_s
-                                                        << u"2026-09-14"_s
-                                                        << u"2026-09-17"_s << false;
-    QTest::newRow("unmoved") << u"2026-09-01"_s
-                             << u"2026-09-01"_s
-                             << u"2026-09-02"_s
-                             << u"2026-09-03"_s
-                             << u"2026-09-02"_s
-                             << u"2026-09-03"_s << false;
+    QTest::newRow("later, over a month's end")
+        << u"2026-09-01"_s << u"2026-09-04"_s << u"2026-09-28"_s << u"2026-10-02"_s
+        << u"2026-10-01"_s << u"2026-10-05"_s << false;
+    QTest::newRow("earlier, over a year's start")
+        << u"2027-01-10"_s << u"2027-01-03"_s << u"2027-01-05"_s << u"2027-01-05"_s
+        << u"2026-12-29"_s << u"2026-12-29"_s << false;
+    QTest::newRow("counts calendar days, weekends too")
+        << u"2026-09-04"_s << u"2026-09-07"_s << u"2026-09-11"_s << u"2026-09-14"_s
+        << u"2026-09-14"_s << u"2026-09-17"_s << false;
+    QTest::newRow("unmoved") << u"2026-09-01"_s << u"2026-09-01"_s << u"2026-09-02"_s
+                             << u"2026-09-03"_s << u"2026-09-02"_s << u"2026-09-03"_s << false;
     // A plan counted in working days shifts by working days and keeps each follower's number
     // of working days (5 here), wherever weekends and holidays fall.
-    QTest::newRow("working days, over a weekend") << u"2026-09-04"_s
-                                                  << u"2026-09-07"_s
-                                                  << u"2026-09-07"_s
-                                                  << u"2026-09-11"_s
-                                                  << u"2026-09-08"_s
-                                                  << u"2026-09-14"_s << true;
-    QTest::newRow("working days, back over a weekend") << u"2026-09-07"_s
-                                                       << u"2026-09-04"_s
-                                                       << u"2026-09-08"_s
-                                                       << u"2026-09-11"_s
-                                                       << u"2026-09-07"_s
-                                                       << u"2026-09-10"_s << true;
-    QTest::newRow("working days, lead onto a Saturday") << u"2026-09-04"_s
-                                                        << u"2026-09-05"_s
-                                                        << u"2026-09-07"_s
-                                                        << u"2026-09-11"_s
-                                                        << u"2026-09-07"_s
-                                                        << u"2026-09-11"_s << true;
-    QTest::newRow("working days, over Christmas and New Year") << u"2026-12-24"_s
-                                                               << u"2026-12-28"_s
-                                                               << u"2026-12-30"_s
-                                                               << u"2026-12-31"_s
-                                                               << u"2026-12-31"_s
-                                                               << u"2027-01-04"_s << true;
+    QTest::newRow("working days, over a weekend")
+        << u"2026-09-04"_s << u"2026-09-07"_s << u"2026-09-07"_s << u"2026-09-11"_s
+        << u"2026-09-08"_s << u"2026-09-14"_s << true;
+    QTest::newRow("working days, back over a weekend")
+        << u"2026-09-07"_s << u"2026-09-04"_s << u"2026-09-08"_s << u"2026-09-11"_s
+        << u"2026-09-07"_s << u"2026-09-10"_s << true;
+    QTest::newRow("working days, lead onto a Saturday")
+        << u"2026-09-04"_s << u"2026-09-05"_s << u"2026-09-07"_s << u"2026-09-11"_s
+        << u"2026-09-07"_s << u"2026-09-11"_s << true;
+    QTest::newRow("working days, over Christmas and New Year")
+        << u"2026-12-24"_s << u"2026-12-28"_s << u"2026-12-30"_s << u"2026-12-31"_s
+        << u"2026-12-31"_s << u"2027-01-04"_s << true;
 }
 
 void TestLinks::shiftedAlong()

@@ -178,8 +178,7 @@ private slots:
         QTest::addColumn<QString>("day"); // empty: not a date
         QTest::newRow("dd-mm-yyyy") << u"01-09-2026"_s << u"2026-09-01"_s;
         QTest::newRow("d-m-yy") << u"1-9-26"_s << u"2026-09-01"_s;
-        QTest::newRow("yyyy-mm-dd") << u"2026-09-01"_s
-                                    << u"2026-09-01"_s;
+        QTest::newRow("yyyy-mm-dd") << u"2026-09-01"_s << u"2026-09-01"_s;
         QTest::newRow("with a time") << u"2026-09-01 08:00:00"_s << u"2026-09-01"_s;
         QTest::newRow("dots") << u"1.9.2026"_s << u"2026-09-01"_s;
         QTest::newRow("Dutch month") << u"1 mrt 2027"_s << u"2027-03-01"_s;

@@ -66,8 +66,8 @@ private slots:
     {
         QTemporaryDir dir;
         const ProjectDocument document = sampleWithParties();
-        const Handout empty = handoutFor(document, document.parties.at(0),
-                                         weeksFrom("2031-03-03"_day, 3));
+        const Handout empty =
+            handoutFor(document, document.parties.at(0), weeksFrom("2031-03-03"_day, 3));
         const QString path = dir.filePath(u"empty.pdf"_s);
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
