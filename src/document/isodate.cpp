@@ -126,6 +126,22 @@ CalendarDate parseIsoDate(const QString &text)
 
 IsoDate formatIsoDate(const CalendarDate &date)
 {
+    // Every date of a real plan has a four-digit year: written a character at a time, as a
+    // large plan writes tens of thousands of them.
+    if (date.year >= 1000 && date.year <= 9999 && date.month >= 1 && date.month <= 12 &&
+        date.day >= 1 && date.day <= 31) {
+        const char16_t text[10] = {char16_t(u'0' + date.year / 1000),
+                                   char16_t(u'0' + date.year / 100 % 10),
+                                   char16_t(u'0' + date.year / 10 % 10),
+                                   char16_t(u'0' + date.year % 10),
+                                   u'-',
+                                   char16_t(u'0' + date.month / 10),
+                                   char16_t(u'0' + date.month % 10),
+                                   u'-',
+                                   char16_t(u'0' + date.day / 10),
+                                   char16_t(u'0' + date.day % 10)};
+        return QString(reinterpret_cast<const QChar *>(text), 10);
+    }
     return QString::number(date.year) + QLatin1Char('-') + twoDigits(date.month) +
            QLatin1Char('-') + twoDigits(date.day);
 }
