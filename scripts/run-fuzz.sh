@@ -13,7 +13,7 @@ shift || true
 build=build/fuzz/fuzz
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-    targets=(projectfile base64 utf8 printlayout logo)
+    targets=(projectfile base64 utf8 printlayout logo mspdi)
 fi
 
 # The print layout reads project files, so it shares their dictionary.

@@ -34,10 +34,15 @@ int importPlanFile(const CliArgs &args)
                             "voor de uitvoer"_s);
         return kUsageError;
     }
-    const std::optional<QByteArray> bytes = readInput(path);
-    if (!bytes)
-        return kInputError;
-    const ImportResult result = importPlan(*bytes, isStandardStream(path) ? QString() : path);
+    ImportResult result;
+    {
+        // The file read is let go before the project is written: a large plan need not be
+        // held twice.
+        const std::optional<QByteArray> bytes = readInput(path);
+        if (!bytes)
+            return kInputError;
+        result = importPlan(*bytes, isStandardStream(path) ? QString() : path);
+    }
     for (const QString &line : result.report)
         reportAbout(inputName(path), line);
     if (!result.document) {

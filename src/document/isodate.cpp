@@ -118,22 +118,21 @@ CalendarDate parseIsoDate(const QString &text)
 
 QString formatIsoDate(const CalendarDate &date)
 {
-    // Every date a file holds has a four-digit year: written digit by digit, as it is for
-    // each date of a large plan when it is saved.
-    if (date.year >= 1000 && date.year <= 9999) {
-        QString text(10, Qt::Uninitialized);
-        QChar *out = text.data();
-        const auto put = [&out](int value, int digits) {
-            for (int i = digits - 1; i >= 0; --i, value /= 10)
-                out[i] = QChar(u'0' + value % 10);
-            out += digits;
-        };
-        put(date.year, 4);
-        *out++ = QLatin1Char('-');
-        put(date.month, 2);
-        *out++ = QLatin1Char('-');
-        put(date.day, 2);
-        return text;
+    // Every date of a real plan has a four-digit year: written a character at a time, as a
+    // large plan writes tens of thousands of them.
+    if (date.year >= 1000 && date.year <= 9999 && date.month >= 1 && date.month <= 12 &&
+        date.day >= 1 && date.day <= 31) {
+        const char16_t text[10] = {char16_t(u'0' + date.year / 1000),
+                                   char16_t(u'0' + date.year / 100 % 10),
+                                   char16_t(u'0' + date.year / 10 % 10),
+                                   char16_t(u'0' + date.year % 10),
+                                   u'-',
+                                   char16_t(u'0' + date.month / 10),
+                                   char16_t(u'0' + date.month % 10),
+                                   u'-',
+                                   char16_t(u'0' + date.day / 10),
+                                   char16_t(u'0' + date.day % 10)};
+        return QString(reinterpret_cast<const QChar *>(text), 10);
     }
     return QString::number(date.year) + QLatin1Char('-') + twoDigits(date.month) +
            QLatin1Char('-') + twoDigits(date.day);

@@ -54,10 +54,30 @@ void JsonWriter::beginElement()
 
 void JsonWriter::beginMember(QLatin1StringView key)
 {
-    beginElement();
-    m_text += QLatin1Char('"');
-    m_text += key;
-    m_text += "\": "_L1;
+    // The separator, the indent and the key in one append: a large plan writes a member a
+    // million times over.
+    char16_t buffer[128];
+    const qsizetype indent = m_levels.size() * 2;
+    if (m_levels.isEmpty() || 2 + indent + key.size() + 4 > qsizetype(std::size(buffer))) {
+        beginElement();
+        m_text += QLatin1Char('"');
+        m_text += key;
+        m_text += "\": "_L1;
+        return;
+    }
+    Level &level = m_levels.last();
+    char16_t *out = buffer;
+    if (level.hasItems)
+        *out++ = u',';
+    level.hasItems = true;
+    *out++ = u'\n';
+    out = std::fill_n(out, indent, u' ');
+    *out++ = u'"';
+    out = std::transform(key.begin(), key.end(), out, [](char c) { return char16_t(uchar(c)); });
+    *out++ = u'"';
+    *out++ = u':';
+    *out++ = u' ';
+    m_text.append(reinterpret_cast<const QChar *>(buffer), out - buffer);
 }
 
 void JsonWriter::beginMember(QStringView key)

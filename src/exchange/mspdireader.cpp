@@ -1,12 +1,11 @@
 #include "mspdireader.h"
 
+#include "markupreader.h"
 #include "mspdiformat.h"
 #include "mspdiimport.h"
 #include "mspdirecords.h"
 
 #include "document/vocabulary.h"
-
-#include <QXmlStreamReader>
 
 using namespace Qt::StringLiterals;
 
@@ -20,129 +19,7 @@ using namespace mspdi;
 // WorkingTime); anything far deeper is made to exhaust a reader.
 constexpr int kDepthLimit = 32;
 
-// Walks the elements of the document one level at a time and stops for good at the first
-// token that must not be read: a DTD (and with it every entity declaration), an entity
-// reference, an element beyond the depth limit, or an error of the XML itself.
-class Walker
-{
-public:
-    explicit Walker(const QByteArray &bytes) : m_xml(bytes) {}
-
-    // The next element inside the current one; false at the current one's end, or once
-    // reading failed.
-    bool nextChild()
-    {
-        for (;;) {
-            switch (next()) {
-            case QXmlStreamReader::StartElement:
-                return true;
-            case QXmlStreamReader::EndElement:
-            case QXmlStreamReader::EndDocument:
-            case QXmlStreamReader::Invalid:
-                return false;
-            default:
-                break;
-            }
-        }
-    }
-
-    QStringView name() const { return m_xml.name(); }
-    QStringView namespaceUri() const { return m_xml.namespaceUri(); }
-    bool is(QLatin1StringView element) const { return m_xml.name() == element; }
-
-    // The text of the current element, whatever elements it holds skipped.
-    QString text()
-    {
-        QString text;
-        int level = 1;
-        while (level > 0 && !m_failure) {
-            switch (next()) {
-            case QXmlStreamReader::Characters:
-                if (level == 1)
-                    text += m_xml.text();
-                break;
-            case QXmlStreamReader::StartElement:
-                ++level;
-                break;
-            case QXmlStreamReader::EndElement:
-                --level;
-                break;
-            case QXmlStreamReader::EndDocument:
-                return text;
-            default:
-                break;
-            }
-        }
-        return text;
-    }
-
-    int number() { return text().trimmed().toInt(); }
-    double decimal() { return text().trimmed().toDouble(); }
-    bool flag() { return number() != 0; }
-
-    void skip()
-    {
-        int level = 1;
-        while (level > 0 && !m_failure) {
-            const QXmlStreamReader::TokenType token = next();
-            if (token == QXmlStreamReader::StartElement)
-                ++level;
-            else if (token == QXmlStreamReader::EndElement)
-                --level;
-            else if (token == QXmlStreamReader::EndDocument)
-                return;
-        }
-    }
-
-    // Reads past the root's end, so that a truncated file or text after it is noticed.
-    void finish()
-    {
-        while (!m_failure && next() != QXmlStreamReader::EndDocument) {
-        }
-    }
-
-    const std::optional<QString> &failure() const { return m_failure; }
-    void fail(const QString &reason)
-    {
-        if (!m_failure)
-            m_failure = reason;
-    }
-
-private:
-    QXmlStreamReader::TokenType next()
-    {
-        if (m_failure)
-            return QXmlStreamReader::Invalid;
-        const QXmlStreamReader::TokenType token = m_xml.readNext();
-        switch (token) {
-        case QXmlStreamReader::DTD:
-        case QXmlStreamReader::EntityReference:
-            fail(msg(MessageKey::importUnsafe));
-            return QXmlStreamReader::Invalid;
-        case QXmlStreamReader::StartElement:
-            if (++m_depth > kDepthLimit) {
-                fail(msg(MessageKey::importTooDeep));
-                return QXmlStreamReader::Invalid;
-            }
-            break;
-        case QXmlStreamReader::EndElement:
-            --m_depth;
-            break;
-        case QXmlStreamReader::Invalid:
-            fail(msg(MessageKey::importBroken).arg(m_xml.lineNumber()));
-            break;
-        default:
-            break;
-        }
-        return token;
-    }
-
-    QXmlStreamReader m_xml;
-    int m_depth = 0;
-    std::optional<QString> m_failure;
-};
-
-LinkRecord readLink(Walker &xml)
+LinkRecord readLink(MarkupReader &xml)
 {
     LinkRecord link;
     while (xml.nextChild()) {
@@ -159,7 +36,7 @@ LinkRecord readLink(Walker &xml)
 }
 
 // The value of an ExtendedAttribute when it is the field named by fieldId.
-std::optional<QString> readExtendedValue(Walker &xml, const QString &fieldId)
+std::optional<QString> readExtendedValue(MarkupReader &xml, const QString &fieldId)
 {
     QString field;
     QString value;
@@ -176,11 +53,11 @@ std::optional<QString> readExtendedValue(Walker &xml, const QString &fieldId)
     return value;
 }
 
-TaskRecord readTask(Walker &xml, const QString &statusFieldId)
+TaskRecord readTask(MarkupReader &xml, const QString &statusFieldId)
 {
     TaskRecord task;
     while (xml.nextChild()) {
-        const QStringView name = xml.name();
+        const QLatin1StringView name = xml.name();
         if (name == "UID"_L1)
             task.uid = xml.text().trimmed();
         else if (name == "Name"_L1)
@@ -220,7 +97,7 @@ TaskRecord readTask(Walker &xml, const QString &statusFieldId)
     return task;
 }
 
-ResourceRecord readResource(Walker &xml)
+ResourceRecord readResource(MarkupReader &xml)
 {
     ResourceRecord resource;
     while (xml.nextChild()) {
@@ -236,7 +113,7 @@ ResourceRecord readResource(Walker &xml)
     return resource;
 }
 
-AssignmentRecord readAssignment(Walker &xml)
+AssignmentRecord readAssignment(MarkupReader &xml)
 {
     AssignmentRecord assignment;
     while (xml.nextChild()) {
@@ -251,7 +128,7 @@ AssignmentRecord readAssignment(Walker &xml)
 }
 
 // FromDate and ToDate of a TimePeriod as the days it covers.
-std::optional<CalendarException> readPeriod(Walker &xml)
+std::optional<CalendarException> readPeriod(MarkupReader &xml)
 {
     std::optional<DateTime> from;
     std::optional<DateTime> to;
@@ -270,7 +147,7 @@ std::optional<CalendarException> readPeriod(Walker &xml)
 
 // One WeekDay of the 2003 layout, or one Exception of the later one: a weekday's working or
 // not, or a period with its name (only the later layout names them).
-void readCalendarDay(Walker &xml, CalendarRecord &calendar)
+void readCalendarDay(MarkupReader &xml, CalendarRecord &calendar)
 {
     int dayType = -1;
     bool working = false;
@@ -306,7 +183,7 @@ void readCalendarDay(Walker &xml, CalendarRecord &calendar)
         calendar.exceptions.append(*period);
 }
 
-CalendarRecord readCalendar(Walker &xml)
+CalendarRecord readCalendar(MarkupReader &xml)
 {
     CalendarRecord calendar;
     while (xml.nextChild()) {
@@ -331,7 +208,7 @@ CalendarRecord readCalendar(Walker &xml)
 }
 
 // The field that holds Wendra's task status, when the file declares it.
-void readExtendedAttributes(Walker &xml, QString &statusFieldId)
+void readExtendedAttributes(MarkupReader &xml, QString &statusFieldId)
 {
     while (xml.nextChild()) {
         QString field;
@@ -350,7 +227,7 @@ void readExtendedAttributes(Walker &xml, QString &statusFieldId)
 }
 
 template<typename Record, typename ReadOne>
-void readList(Walker &xml, QLatin1StringView element, QList<Record> &records, ReadOne readOne)
+void readList(MarkupReader &xml, QLatin1StringView element, QList<Record> &records, ReadOne readOne)
 {
     while (xml.nextChild()) {
         if (xml.is(element))
@@ -360,11 +237,11 @@ void readList(Walker &xml, QLatin1StringView element, QList<Record> &records, Re
     }
 }
 
-void readProject(Walker &xml, ProjectRecord &project)
+void readProject(MarkupReader &xml, ProjectRecord &project)
 {
     QString statusFieldId;
     while (xml.nextChild()) {
-        const QStringView name = xml.name();
+        const QLatin1StringView name = xml.name();
         if (name == "Name"_L1)
             project.name = xml.text().trimmed();
         else if (name == "Title"_L1)
@@ -402,8 +279,7 @@ ImportResult readMspdi(QByteArrayView bytes)
 {
     if (bytes.size() > kImportSizeLimit)
         return ImportResult::refused(msg(MessageKey::importTooLarge));
-    // The reader works on the caller's bytes: a copy of a large plan would only cost time.
-    Walker xml(QByteArray::fromRawData(bytes.data(), bytes.size()));
+    MarkupReader xml(bytes, kDepthLimit);
     ProjectRecord project;
     project.tasks.reserve(bytes.count("<Task>"));
     if (xml.nextChild()) {

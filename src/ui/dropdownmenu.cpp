@@ -11,6 +11,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMoveEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -20,11 +22,13 @@ namespace wendra {
 QPointer<DropDownMenu> DropDownMenu::s_open;
 
 namespace {
-constexpr int popupGap = 4; // between the toggle and the list
+constexpr int popupGap = 4;    // between the toggle and the list, and the list and the edge
+constexpr int leastRoom = 120; // a list never shrinks below this, however small the window
 } // namespace
 
 DropDownMenu::DropDownMenu(const QString &text, const QString &tooltip, QWidget *parent)
-    : QWidget(parent), m_toggle(new QPushButton(text)), m_popup(new QFrame)
+    : QWidget(parent), m_toggle(new QPushButton(text)), m_popup(new QFrame),
+      m_scroll(new QScrollArea(m_popup)), m_list(new QWidget)
 {
     setStyleClasses(this, u"menu"_s);
     auto *row = new QHBoxLayout(this);
@@ -52,12 +56,23 @@ DropDownMenu::DropDownMenu(const QString &text, const QString &tooltip, QWidget 
         " text-align: left; padding: 0 10px; }"
         "#menu-pop QPushButton:hover { background: %3; }"
         "#menu-pop QPushButton:disabled { color: %4; }"
-        "#menu-pop #menu-separator { background: %2; }"_s.arg(
+        "#menu-pop #menu-separator { background: %2; }"
+        "#menu-pop QScrollArea, #menu-pop #menu-list { background: transparent; }"_s.arg(
             styleColour(tokens::surface), styleColour(tokens::line),
             styleColour(tokens::controlHover), styleColour(tokens::muted)));
-    auto *list = new QVBoxLayout(m_popup);
-    list->setContentsMargins(4, 4, 4, 4);
+    // A list longer than the window is below its toggle scrolls instead of running off it.
+    auto *frame = new QVBoxLayout(m_popup);
+    frame->setContentsMargins(4, 4, 4, 4);
+    frame->addWidget(m_scroll);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_list->setObjectName(u"menu-list"_s);
+    auto *list = new QVBoxLayout(m_list);
+    list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(0);
+    m_scroll->setWidget(m_list);
     m_popup->setMinimumWidth(140);
     m_popup->setGraphicsEffect(dropShadow(m_popup, 8, 24, 0x1f));
     m_popup->hide();
@@ -74,13 +89,13 @@ DropDownMenu::~DropDownMenu()
 QPushButton *DropDownMenu::addEntry(const QString &text, const QString &tooltip,
                                     std::function<void()> action)
 {
-    auto *entry = new QPushButton(text, m_popup);
+    auto *entry = new QPushButton(text, m_list);
     entry->setToolTip(tooltip);
     entry->setAutoDefault(false);
     keyboardFocusOnly(entry);
     entry->setCursor(Qt::PointingHandCursor);
     entry->setEnabled(bool(action));
-    m_popup->layout()->addWidget(entry);
+    m_list->layout()->addWidget(entry);
     connect(entry, &QPushButton::clicked, this, [this, action = std::move(action)] {
         close();
         if (action)
@@ -91,26 +106,25 @@ QPushButton *DropDownMenu::addEntry(const QString &text, const QString &tooltip,
 
 void DropDownMenu::addSeparator()
 {
-    auto *line = new QFrame(m_popup);
+    auto *line = new QFrame(m_list);
     line->setObjectName(u"menu-separator"_s);
     line->setFixedHeight(1);
-    m_popup->layout()->addItem(new QSpacerItem(0, 4, QSizePolicy::Minimum, QSizePolicy::Fixed));
-    m_popup->layout()->addWidget(line);
-    m_popup->layout()->addItem(new QSpacerItem(0, 4, QSizePolicy::Minimum, QSizePolicy::Fixed));
+    m_list->layout()->addItem(new QSpacerItem(0, 4, QSizePolicy::Minimum, QSizePolicy::Fixed));
+    m_list->layout()->addWidget(line);
+    m_list->layout()->addItem(new QSpacerItem(0, 4, QSizePolicy::Minimum, QSizePolicy::Fixed));
 }
 
 void DropDownMenu::addSection(QWidget *section)
 {
-    section->setParent(m_popup);
-    m_popup->layout()->addWidget(section);
+    section->setParent(m_list);
+    m_list->layout()->addWidget(section);
 }
 
 void DropDownMenu::refit()
 {
     if (!isOpen())
         return;
-    m_popup->layout()->activate();
-    m_popup->adjustSize();
+    fit();
     place();
 }
 
@@ -121,7 +135,7 @@ void DropDownMenu::open()
     closeAll();
     emit aboutToOpen();
     m_popup->setParent(window());
-    m_popup->adjustSize();
+    fit();
     place();
     m_popup->show();
     m_popup->raise();
@@ -152,6 +166,23 @@ void DropDownMenu::closeAll()
         s_open->close();
 }
 
+void DropDownMenu::fit()
+{
+    m_list->layout()->activate();
+    const QSize content = m_list->sizeHint();
+    // The list's frame (its border) lies around the layout's margins.
+    const int border = m_popup->frameWidth();
+    const QMargins margins =
+        m_popup->layout()->contentsMargins() + QMargins(border, border, border, border);
+    QWidget *top = window();
+    const int below = m_toggle->mapTo(top, QPoint(0, m_toggle->height())).y() + popupGap;
+    const int room = qMax(leastRoom, top->height() - below - popupGap);
+    const int wanted = content.height() + margins.top() + margins.bottom();
+    const int bar = wanted > room ? m_scroll->verticalScrollBar()->sizeHint().width() : 0;
+    m_popup->setFixedSize(qMax(140, content.width() + margins.left() + margins.right() + bar),
+                          qMin(wanted, room));
+}
+
 void DropDownMenu::place()
 {
     QWidget *top = window();
@@ -176,7 +207,11 @@ void DropDownMenu::moveEvent(QMoveEvent *event)
 
 bool DropDownMenu::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+    if (event->type() == QEvent::FocusIn && watched->isWidgetType() &&
+        m_list->isAncestorOf(static_cast<QWidget *>(watched))) {
+        // An entry reached with the keyboard is scrolled into sight.
+        m_scroll->ensureWidgetVisible(static_cast<QWidget *>(watched), 0, 0);
+    } else if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
         auto *widget = static_cast<QWidget *>(watched);
         const bool inside = widget == m_popup || m_popup->isAncestorOf(widget) || widget == this ||
                             isAncestorOf(widget);

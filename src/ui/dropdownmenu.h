@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class QScrollArea;
+
 namespace wendra {
 
 // A toolbar drop-down: a toggle button and a list of entries that floats below it,
@@ -16,7 +18,7 @@ namespace wendra {
 // any open one and opens this one if it was closed; an entry closes the menu before running;
 // a mouse button pressed anywhere outside the open menu closes it (and still reaches its
 // target). The container carries the class "open" and the toggle reports itself expanded
-// exactly while the menu is open.
+// exactly while the menu is open. A list taller than the room below its toggle scrolls.
 class DropDownMenu : public QWidget
 {
     Q_OBJECT
@@ -54,11 +56,14 @@ protected:
     void moveEvent(QMoveEvent *event) override;
 
 private:
+    void fit();
     void place();
     void setExpanded(bool expanded);
 
     QPushButton *m_toggle;
     QFrame *m_popup;
+    QScrollArea *m_scroll;
+    QWidget *m_list; // the entries, inside the scroll area
     static QPointer<DropDownMenu> s_open;
 };
 

@@ -203,6 +203,7 @@ void Toolbar::renderToolbar()
         addExportEntries(menu);
         menu->addEntry(msg(MessageKey::print), msg(MessageKey::print), a.print);
         menu->addEntry(msg(MessageKey::log), msg(MessageKey::logTitle), a.log);
+        addRecentSection(menu);
         m_flow->addWidget(menu);
         recordButtons();
         addButton(msg(MessageKey::edit), msg(MessageKey::editTitle), a.edit);
@@ -370,10 +371,15 @@ void Toolbar::addOpenEntries(DropDownMenu *menu)
                    a.saveAsTemplate)
         ->setObjectName(u"save-as-template"_s);
     menu->addEntry(msg(MessageKey::versions), msg(MessageKey::versions), a.versions);
-    if (a.recent && a.openRecent) {
-        menu->addSeparator();
-        menu->addSection(new RecentSection(*a.recent, *menu, a.openRecent));
-    }
+    addRecentSection(menu);
+}
+
+void Toolbar::addRecentSection(DropDownMenu *menu)
+{
+    if (!m_actions.recent || !m_actions.openRecent)
+        return;
+    menu->addSeparator();
+    menu->addSection(new RecentSection(*m_actions.recent, *menu, m_actions.openRecent));
 }
 
 void Toolbar::addExportEntries(DropDownMenu *menu)

@@ -132,6 +132,7 @@ private:
     void addExportEntries(DropDownMenu *menu);
     // Openen, the templates, the earlier versions and the recent projects.
     void addOpenEntries(DropDownMenu *menu);
+    void addRecentSection(DropDownMenu *menu);
     void addStatus();
     void showItems();
 

@@ -134,6 +134,11 @@ private slots:
             << u"2026-03-02"_s;
         QTest::newRow("dates without a time")
             << u"2026-03-02"_s << u"2026-03-04"_s << u"2026-03-02"_s << u"2026-03-04"_s;
+        QTest::newRow("minutes without seconds")
+            << u"2026-03-02T08:00"_s << u"2026-03-07T00:00"_s << u"2026-03-02"_s << u"2026-03-06"_s;
+        QTest::newRow("white space around")
+            << u" 2026-03-02T08:00:00\n"_s << u"\t2026-03-04T17:00:00 "_s << u"2026-03-02"_s
+            << u"2026-03-04"_s;
         QTest::newRow("fractional seconds")
             << u"2026-03-02T08:00:00.000"_s << u"2026-03-04T17:00:00.5"_s << u"2026-03-02"_s
             << u"2026-03-04"_s;
@@ -176,6 +181,58 @@ private slots:
         QCOMPARE(result.document->tasks.at(0).priority, priority);
     }
 
+    // Names and notes come out as they were written, however the file spells them.
+    void textAsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("notes");
+        const auto named = [](const QString &name, const QString &notes = {}) {
+            return plan(u"<Task><UID>1</UID><Name>%1</Name><Notes>%2</Notes><OutlineLevel>1"
+                        "</OutlineLevel><Start>2026-09-01T08:00:00</Start><Finish>"
+                        "2026-09-02T17:00:00</Finish></Task>"_s.arg(name, notes));
+        };
+        QTest::newRow("references")
+            << named(u"Gevel &amp; dak &lt;oost&gt; &#233;&#xE9; &quot;A&apos;"_s)
+            << u"Gevel & dak <oost> éé \"A'"_s << QString();
+        QTest::newRow("cdata and comments")
+            << named(u"<![CDATA[a < b & c]]><!-- weg --> en <?pi x?>d"_s) << u"a < b & c en d"_s
+            << QString();
+        QTest::newRow("line ends")
+            << named(u"Dak"_s, u"een\r\ntwee\rdrie&#13;"_s) << u"Dak"_s << u"een\ntwee\ndrie\r"_s;
+        QTest::newRow("byte order mark in a text")
+            << named(u"\uFEFFKozijnen"_s) << u"\uFEFFKozijnen"_s << QString();
+        QTest::newRow("prefixed namespace")
+            << QByteArray("<p:Project xmlns:p=\"http://schemas.microsoft.com/project\"><p:Tasks>"
+                          "<p:Task><p:UID>1</p:UID><p:Name>Dak</p:Name><p:Start>2026-09-01"
+                          "</p:Start><p:Finish>2026-09-02</p:Finish></p:Task></p:Tasks>"
+                          "</p:Project>")
+            << u"Dak"_s << QString();
+        QByteArray latin1 = named(u"Gevel"_s);
+        latin1.replace("encoding=\"UTF-8\"", "encoding=\"ISO-8859-1\"");
+        latin1.replace("Gevel", "Fa\xe7"
+                                "ade");
+        QTest::newRow("declared single-byte encoding") << latin1 << u"Façade"_s << QString();
+        const QString wide = QString::fromUtf8(named(u"Façade"_s))
+                                 .replace(u"UTF-8"_s, u"UTF-16"_s)
+                                 .prepend(QChar(0xFEFF));
+        QTest::newRow("UTF-16 with a byte order mark")
+            << QByteArray(reinterpret_cast<const char *>(wide.utf16()), wide.size() * 2)
+            << u"Façade"_s << QString();
+    }
+
+    void textAsWritten()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, name);
+        QFETCH(QString, notes);
+        const ImportResult result = readMspdi(bytes);
+        QVERIFY2(result.document, qPrintable(result.failure));
+        QCOMPARE(result.document->tasks.size(), 1);
+        QCOMPARE(result.document->tasks.first().name, name);
+        QCOMPARE(result.document->tasks.first().notes, notes);
+    }
+
     void refused_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -208,6 +265,30 @@ private slots:
         QByteArray large = plan(task(u"1"_s, {}));
         large.append(64 * 1024 * 1024, ' ');
         QTest::newRow("over 64 MiB") << large << msg(MessageKey::importTooLarge);
+        QTest::newRow("bytes that are not UTF-8")
+            << plan(task(u"1"_s, {})).replace("Taak 1", "Taak \xff")
+            << msg(MessageKey::importBroken).arg(2);
+        QTest::newRow("a control character")
+            << plan(u"\n\n"_s + task(u"1"_s, u"<Notes>\x01</Notes>"_s))
+            << msg(MessageKey::importBroken).arg(4);
+        QTest::newRow("end tag of another element")
+            << plan(task(u"1"_s, u"<Notes>a</Name>"_s)) << msg(MessageKey::importBroken).arg(2);
+        QTest::newRow("prefix never declared") << plan(task(u"1"_s, u"<x:Notes>a</x:Notes>"_s))
+                                               << msg(MessageKey::importBroken).arg(2);
+        QTest::newRow("attribute given twice")
+            << plan(task(u"1"_s, u"<Notes a=\"1\" a=\"2\">a</Notes>"_s))
+            << msg(MessageKey::importBroken).arg(2);
+        QTest::newRow("end of a CDATA section in a text")
+            << plan(task(u"1"_s, u"<Notes>a]]>b</Notes>"_s))
+            << msg(MessageKey::importBroken).arg(2);
+        QTest::newRow("reference to no character")
+            << plan(task(u"1"_s, u"<Notes>&#0;</Notes>"_s)) << msg(MessageKey::importBroken).arg(2);
+        QTest::newRow("declaration not at the start")
+            << QByteArray(" ") + plan(task(u"1"_s, {})) << msg(MessageKey::importBroken).arg(1);
+        QTest::newRow("unknown encoding") << plan(task(u"1"_s, {})).replace("UTF-8", "x-wendra")
+                                          << msg(MessageKey::importBroken).arg(1);
+        QTest::newRow("doctype inside the root")
+            << plan(task(u"1"_s, u"<!DOCTYPE Notes>"_s)) << msg(MessageKey::importUnsafe);
         QTest::newRow("nothing to plan")
             << plan({}, u"<Resources><Resource><UID>1</UID><Name>Jan</Name></Resource>"
                         "</Resources>"_s)

@@ -8,6 +8,8 @@
 #include "ui/dropdownmenu.h"
 
 #include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 
 class TestOpenMenu : public QObject
 {
@@ -59,6 +61,8 @@ private slots:
                      (fixed + QStringList{u"Dak.wdproj"_s, u"Weg.wdproj (niet gevonden) [uit]"_s,
                                           u"×"_s, u"Lijst wissen"_s}));
         QCOMPARE(entry(menu, u"Dak.wdproj"_s)->toolTip(), here);
+        // A list that fits shows whole, without a scroll bar taking room from its entries.
+        QVERIFY(!menu->popup()->findChild<QScrollArea *>()->verticalScrollBar()->isVisible());
         app.screenshot(u"open-menu-recent"_s);
 
         // The missing file goes from the list; the menu stays open for the next.
@@ -78,6 +82,45 @@ private slots:
         QTRY_COMPARE(shownEntries(menu),
                      (fixed + QStringList{u"Nog geen recente projecten [uit]"_s}));
         QCOMPARE(parseRecentList(readAllOf(app.appData.filePath(u"recent.json"_s))), QStringList());
+    }
+
+    // At phone width the file entries live in the one menu; the recent projects end it, and
+    // a list longer than the window scrolls within it.
+    void phoneMenuListsRecentProjects()
+    {
+        App app;
+        const QString here = app.appData.filePath(u"Dak.wdproj"_s);
+        QFile file(here);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(serializeProject(namedProjectForMenu(u"Dak"_s)).toUtf8());
+        file.close();
+        QFile recent(app.appData.filePath(u"recent.json"_s));
+        QVERIFY(recent.open(QIODevice::WriteOnly));
+        recent.write(recentListJson({here}));
+        recent.close();
+
+        app.window.setMinimumSize(0, 0);
+        app.window.resize(640, 560);
+        QTRY_VERIFY(app.window.findChild<DropDownMenu *>(u"phone-menu"_s));
+        auto *menu = app.window.findChild<DropDownMenu *>(u"phone-menu"_s);
+        QTest::mouseClick(menu->toggleButton(), Qt::LeftButton);
+        QVERIFY(menu->isOpen());
+        QTRY_VERIFY(entry(menu, u"Dak.wdproj"_s));
+        const QStringList shown = shownEntries(menu);
+        QCOMPARE(shown.mid(shown.size() - 2), (QStringList{u"Dak.wdproj"_s, u"Lijst wissen"_s}));
+
+        QVERIFY(menu->popup()->geometry().bottom() < menu->popup()->parentWidget()->height());
+        QVERIFY(menu->popup()->findChild<QScrollArea *>()->verticalScrollBar()->isVisible());
+        QPushButton *dak = entry(menu, u"Dak.wdproj"_s);
+        QVERIFY(dak->visibleRegion().isEmpty());
+        dak->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(!dak->visibleRegion().isEmpty());
+        app.screenshot(u"phone-menu-recent"_s);
+
+        QTest::mouseClick(entry(menu, u"Dak.wdproj"_s), Qt::LeftButton);
+        QVERIFY(!menu->isOpen());
+        QTRY_COMPARE(app.state.document().filePath(), here);
+        QCOMPARE(app.state.file().project.name, u"Dak"_s);
     }
 
     void templateDialogMakesANewPlan()

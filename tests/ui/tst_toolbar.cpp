@@ -115,13 +115,14 @@ private slots:
         QStringList entries;
         for (QPushButton *entry : menu->popup()->findChildren<QPushButton *>())
             entries.append(entry->text());
-        QCOMPARE(entries,
-                 (QStringList{u"Nieuw project"_s, u"Openen"_s, u"Nieuw uit sjabloon"_s,
-                              u"Eerdere versies"_s, u"Opslaan"_s, u"Opslaan als"_s,
-                              u"Opslaan als sjabloon"_s, u"Instellingen"_s, u"Betrokkenen"_s,
-                              u"PDF"_s, u"CSV"_s, u"Planning per betrokkene"_s,
-                              u"Microsoft Project XML"_s, u"Basisplanning vastleggen"_s,
-                              u"Basisplanning verwijderen"_s, u"Afdrukken"_s, u"Log"_s}));
+        QCOMPARE(
+            entries,
+            (QStringList{u"Nieuw project"_s, u"Openen"_s, u"Nieuw uit sjabloon"_s,
+                         u"Eerdere versies"_s, u"Opslaan"_s, u"Opslaan als"_s,
+                         u"Opslaan als sjabloon"_s, u"Instellingen"_s, u"Betrokkenen"_s, u"PDF"_s,
+                         u"CSV"_s, u"Planning per betrokkene"_s, u"Microsoft Project XML"_s,
+                         u"Basisplanning vastleggen"_s, u"Basisplanning verwijderen"_s,
+                         u"Afdrukken"_s, u"Log"_s, msg(MessageKey::recentEmpty)}));
         QVERIFY(app.button(msg(MessageKey::edit)));
         QVERIFY(!app.button(msg(MessageKey::export_)));
         QCOMPARE(app.toolbarStatus(), msg(MessageKey::dirty));
@@ -129,7 +130,12 @@ private slots:
         QVERIFY(menu->isOpen());
         app.screenshot(u"toolbar-phone"_s);
         // An entry closes the menu before it acts.
-        QTest::mouseClick(menu->popup()->findChildren<QPushButton *>().last(), Qt::LeftButton);
+        const QList<QPushButton *> menuEntries = menu->popup()->findChildren<QPushButton *>();
+        const auto log = std::find_if(menuEntries.begin(), menuEntries.end(), [](auto *entry) {
+            return entry->text() == msg(MessageKey::log);
+        });
+        QVERIFY(log != menuEntries.end());
+        QTest::mouseClick(*log, Qt::LeftButton);
         QVERIFY(!menu->isOpen());
         QCOMPARE(app.dialogTitle(), msg(MessageKey::logTitle));
     }
