@@ -14,22 +14,52 @@ using namespace Qt::StringLiterals;
 
 namespace wendra {
 
+namespace {
+
+// A plan read on the worker: what it gave, whether its file could be read at all, and what
+// went wrong where the window's thread must report it.
+struct ImportRead
+{
+    ImportResult result;
+    bool readOk = false;
+    QString readError;
+    std::exception_ptr failure;
+};
+
+} // namespace
+
 void Persistence::readImport(const QString &path,
                              const std::function<void(const ImportResult &)> &use)
 {
-    whenAnswered(m_files->readBytes(path), this, [this, path, use](const BytesRead &read) {
-        if (!read.ok) {
-            qCWarning(lcPersistence).noquote() << "reading" << path << "failed:" << read.error;
+    // A plan of a hundred thousand tasks takes a moment to read: not on the window's thread,
+    // as a project file is not.
+    QFuture<ImportRead> reading =
+        m_files->readBytes(path).then(QtFuture::Launch::Async, [path](const BytesRead &file) {
+            ImportRead read;
+            try {
+                read.readOk = file.ok;
+                read.readError = file.error;
+                if (file.ok)
+                    read.result = importPlan(file.text, path);
+            } catch (...) {
+                read.failure = std::current_exception();
+            }
+            return read;
+        });
+    whenAnswered(reading, this, [path, use](const ImportRead &read) {
+        if (read.failure)
+            std::rethrow_exception(read.failure);
+        if (!read.readOk) {
+            qCWarning(lcPersistence).noquote() << "reading" << path << "failed:" << read.readError;
             ImportResult unread;
             unread.failure = msg(MessageKey::fileRead);
             use(unread);
             return;
         }
-        const ImportResult imported = importPlan(read.text, path);
         logEvent(u"import"_s, {{u"path"_s, path},
-                               {u"ok"_s, imported.document.has_value()},
-                               {u"notKept"_s, int(imported.report.size())}});
-        use(imported);
+                               {u"ok"_s, read.result.document.has_value()},
+                               {u"notKept"_s, int(read.result.report.size())}});
+        use(read.result);
     });
 }
 

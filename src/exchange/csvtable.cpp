@@ -60,6 +60,11 @@ std::optional<Day> dayOf(int year, int month, int day)
 
 QString decodeTable(QByteArrayView bytes)
 {
+    // "Unicode text" of a spreadsheet is UTF-16 with a byte order mark.
+    if (const std::optional<QStringConverter::Encoding> marked =
+            QStringDecoder::encodingForData(bytes);
+        marked && *marked != QStringConverter::Utf8)
+        return QStringDecoder(*marked).decode(bytes);
     if (bytes.startsWith("\xef\xbb\xbf"))
         bytes = bytes.sliced(3);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

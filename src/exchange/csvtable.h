@@ -13,8 +13,9 @@ namespace wendra::csv {
 
 // Reading the table a spreadsheet saves: its text, its rows, its dates and numbers.
 
-// UTF-8 (with or without a byte-order mark) when the bytes are well-formed UTF-8, else
-// Windows-1252, the encoding of spreadsheets saved on Dutch and English Windows.
+// UTF-16 or UTF-32 when a byte-order mark says so; UTF-8 (with or without a byte-order mark)
+// when the bytes are well-formed UTF-8, else Windows-1252, the encoding of spreadsheets saved
+// on Dutch and English Windows.
 QString decodeTable(QByteArrayView bytes);
 
 struct Row

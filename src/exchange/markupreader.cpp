@@ -274,32 +274,24 @@ double MarkupReader::decimal()
 QByteArrayView MarkupReader::textBytes()
 {
     m_text.resize(0); // keeps its room for the next text
-    int level = 1;
-    while (level > 0) {
-        switch (next()) {
-        case Token::Characters:
-            if (level == 1)
-                appendDecoded(m_text);
-            break;
-        case Token::StartElement:
-            ++level;
-            break;
-        case Token::EndElement:
-            --level;
-            break;
-        case Token::EndDocument:
-        case Token::Invalid:
-            return m_text;
-        }
-    }
+    readToEnd(&m_text);
     return m_text;
 }
 
 void MarkupReader::skip()
 {
+    readToEnd(nullptr);
+}
+
+void MarkupReader::readToEnd(QByteArray *text)
+{
     int level = 1;
     while (level > 0) {
         switch (next()) {
+        case Token::Characters:
+            if (text && level == 1)
+                appendDecoded(*text);
+            break;
         case Token::StartElement:
             ++level;
             break;
@@ -309,8 +301,6 @@ void MarkupReader::skip()
         case Token::EndDocument:
         case Token::Invalid:
             return;
-        case Token::Characters:
-            break;
         }
     }
 }

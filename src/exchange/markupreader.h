@@ -73,6 +73,9 @@ private:
     static std::optional<QByteArrayView> prefixOf(QByteArrayView qualified);
     bool isBound(QByteArrayView prefix) const;
     QByteArrayView textBytes();
+    // Past the current element's end, with the characters directly inside it added to `text`
+    // (when given).
+    void readToEnd(QByteArray *text);
     void appendDecoded(QByteArray &out) const;
     void skipSpace();
     bool lookingAt(QLatin1StringView text) const;

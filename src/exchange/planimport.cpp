@@ -4,6 +4,9 @@
 #include "mspdireader.h"
 
 #include <QFileInfo>
+#include <QStringDecoder>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -13,6 +16,15 @@ namespace {
 
 bool looksLikeMarkup(QByteArrayView bytes)
 {
+    // A file in UTF-16 or UTF-32 shows its first characters once they are read as text.
+    if (const std::optional<QStringConverter::Encoding> wide =
+            QStringDecoder::encodingForData(bytes, u'<');
+        wide && *wide != QStringConverter::Utf8) {
+        QStringDecoder decoder(*wide);
+        return QString(decoder.decode(bytes.first(std::min<qsizetype>(bytes.size(), 256))))
+            .trimmed()
+            .startsWith(u'<');
+    }
     if (bytes.startsWith("\xef\xbb\xbf"))
         bytes = bytes.sliced(3);
     for (const char byte : bytes) {

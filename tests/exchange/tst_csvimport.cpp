@@ -109,6 +109,13 @@ private slots:
             << QStringList{u"Algemeen|Stucwerk|2026-09-21|2026-10-25|0|planned|normal|Jan|"_s,
                            u"Algemeen|Tegelwerk|2026-09-22|2027-03-02|0|in_progress|normal|Jan|"_s}
             << QStringList();
+        const QString unicodeText =
+            u"\uFEFFTaak\tStart\tEinde\r\nGevel \u00e9\u20ac\t1-9-2026\t4-9-2026\r\n"_s;
+        QTest::newRow("Unicode text: UTF-16 with a byte-order mark, tabs")
+            << QByteArray(reinterpret_cast<const char *>(unicodeText.utf16()),
+                          unicodeText.size() * 2)
+            << QStringList{u"Algemeen|Gevel é€|2026-09-01|2026-09-04|0|delayed|normal||"_s}
+            << QStringList();
         QTest::newRow("slashed dates month first when one cannot be day first")
             << QByteArray("Task;Start;End\nA;9/13/2026;10/2/2026\n")
             << QStringList{u"Algemeen|A|2026-09-13|2026-10-02|0|delayed|normal||"_s}

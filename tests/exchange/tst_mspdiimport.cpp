@@ -1,6 +1,7 @@
 #include "planfixture.h"
 
 #include "exchange/mspdireader.h"
+#include "exchange/planimport.h"
 
 #include <QTest>
 
@@ -231,6 +232,33 @@ private slots:
         QCOMPARE(result.document->tasks.size(), 1);
         QCOMPARE(result.document->tasks.first().name, name);
         QCOMPARE(result.document->tasks.first().notes, notes);
+    }
+
+    // Opening a plan picks the reader by what the file holds, whatever its encoding.
+    void openingPicksTheReader_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("taskName");
+        const QByteArray markup = plan(task(u"1"_s, u"<Start>2026-09-01</Start><Finish>2026-09-02"
+                                                    "</Finish>"_s));
+        QTest::newRow("exchange file in UTF-8") << markup << u"Taak 1"_s;
+        const QString wide =
+            QChar(0xFEFF) + QString::fromUtf8(markup).replace(u"UTF-8"_s, u"UTF-16"_s);
+        QTest::newRow("exchange file in UTF-16")
+            << QByteArray(reinterpret_cast<const char *>(wide.utf16()), wide.size() * 2)
+            << u"Taak 1"_s;
+        QTest::newRow("table") << QByteArray("Taak;Start;Einde\nDak;1-9-2026;2-9-2026\n")
+                               << u"Dak"_s;
+    }
+
+    void openingPicksTheReader()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, taskName);
+        const ImportResult result = importPlan(bytes, u"/tmp/Aanbouw.xml"_s);
+        QVERIFY2(result.document, qPrintable(result.failure));
+        QCOMPARE(result.document->tasks.size(), 1);
+        QCOMPARE(result.document->tasks.first().name, taskName);
     }
 
     void refused_data()

@@ -34,6 +34,17 @@ class TestOpenMenu : public QObject
         return nullptr;
     }
 
+    // The project "Dak" at `project`, and a recent list of `paths` in the app-data folder.
+    static bool writeRecentProjects(const App &app, const QString &project,
+                                    const QStringList &paths)
+    {
+        QFile file(project);
+        QFile recent(app.appData.filePath(u"recent.json"_s));
+        return file.open(QIODevice::WriteOnly) &&
+               file.write(serializeProject(namedProjectForMenu(u"Dak"_s)).toUtf8()) > 0 &&
+               recent.open(QIODevice::WriteOnly) && recent.write(recentListJson(paths)) > 0;
+    }
+
 private slots:
     void initTestCase() { qputenv("WENDRA_TODAY", "2026-10-01"); }
 
@@ -42,14 +53,7 @@ private slots:
         App app;
         const QString here = app.appData.filePath(u"Dak.wdproj"_s);
         const QString gone = app.appData.filePath(u"Weg.wdproj"_s);
-        QFile file(here);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(serializeProject(namedProjectForMenu(u"Dak"_s)).toUtf8());
-        file.close();
-        QFile recent(app.appData.filePath(u"recent.json"_s));
-        QVERIFY(recent.open(QIODevice::WriteOnly));
-        recent.write(recentListJson({here, gone}));
-        recent.close();
+        QVERIFY(writeRecentProjects(app, here, {here, gone}));
 
         auto *menu = app.window.findChild<DropDownMenu *>(u"open-menu"_s);
         QVERIFY(menu);
@@ -90,14 +94,7 @@ private slots:
     {
         App app;
         const QString here = app.appData.filePath(u"Dak.wdproj"_s);
-        QFile file(here);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(serializeProject(namedProjectForMenu(u"Dak"_s)).toUtf8());
-        file.close();
-        QFile recent(app.appData.filePath(u"recent.json"_s));
-        QVERIFY(recent.open(QIODevice::WriteOnly));
-        recent.write(recentListJson({here}));
-        recent.close();
+        QVERIFY(writeRecentProjects(app, here, {here}));
 
         app.window.setMinimumSize(0, 0);
         app.window.resize(640, 560);
