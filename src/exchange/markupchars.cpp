@@ -130,6 +130,28 @@ bool isUtf8Name(QByteArrayView encoding)
            encoding.compare("UTF8", Qt::CaseInsensitive) == 0;
 }
 
+void appendText(QByteArray &out, QByteArrayView raw, bool references)
+{
+    if (!raw.contains('\r') && (!references || !raw.contains('&'))) {
+        out.append(raw);
+        return;
+    }
+    const char *const end = raw.end();
+    for (const char *at = raw.begin(); at < end;) {
+        if (*at == '\r') {
+            // A line break is one "\n", however the file ended its lines.
+            out.append('\n');
+            at += at + 1 < end && at[1] == '\n' ? 2 : 1;
+        } else if (*at == '&' && references) {
+            const char *semicolon = std::find(at, end, ';');
+            appendUtf8(out, referencedChar({at + 1, semicolon}).value_or(U'\uFFFD'));
+            at = semicolon + 1;
+        } else {
+            out.append(*at++);
+        }
+    }
+}
+
 // One pass, eight bytes at a time where they are plain printable ASCII.
 qsizetype firstBadCharacter(QByteArrayView bytes)
 {

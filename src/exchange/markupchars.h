@@ -22,6 +22,9 @@ void appendUtf8(QByteArray &out, char32_t c);
 QString textOf(QByteArrayView utf8);
 // The character "&name;" stands for: the five predefined entities and character numbers.
 std::optional<char32_t> referencedChar(QByteArrayView name);
+// Characters as written, checked before, appended as they read: line ends as "\n" and, when
+// `references`, every reference as the character it stands for.
+void appendText(QByteArray &out, QByteArrayView raw, bool references);
 // The encoding the XML declaration at the start names, empty when it names none.
 QByteArray declaredEncoding(QByteArrayView bytes);
 bool isEncodingName(QByteArrayView name);

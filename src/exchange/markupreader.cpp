@@ -114,18 +114,9 @@ QString MarkupReader::namespaceUri() const
     for (auto binding = m_bindings.crbegin(); binding != m_bindings.crend(); ++binding) {
         if (binding->prefix != m_prefix)
             continue;
-        QString uri;
-        for (const char *at = binding->value.begin(); at < binding->value.end();) {
-            const char *amp = std::find(at, binding->value.end(), '&');
-            uri += textOf({at, amp});
-            if (amp == binding->value.end())
-                break;
-            const char *semicolon = std::find(amp, binding->value.end(), ';');
-            if (const std::optional<char32_t> c = referencedChar({amp + 1, semicolon}))
-                uri += QString::fromUcs4(&*c, 1);
-            at = semicolon + 1;
-        }
-        return uri;
+        QByteArray uri;
+        appendText(uri, binding->value, true);
+        return textOf(uri);
     }
     return {};
 }
@@ -527,24 +518,8 @@ bool MarkupReader::isBound(QByteArrayView prefix) const
 
 void MarkupReader::appendDecoded(QByteArray &out) const
 {
-    const QByteArrayView raw(m_textFrom, m_textTo - m_textFrom);
-    if (!raw.contains('\r') && (m_textKind == TextKind::CData || !raw.contains('&'))) {
-        out.append(raw);
-        return;
-    }
-    for (const char *at = m_textFrom; at < m_textTo;) {
-        if (*at == '\r') {
-            // A line break is one "\n", however the file ended its lines.
-            out.append('\n');
-            at += at + 1 < m_textTo && at[1] == '\n' ? 2 : 1;
-        } else if (*at == '&' && m_textKind == TextKind::Content) {
-            const char *semicolon = std::find(at, m_textTo, ';');
-            appendUtf8(out, *referencedChar({at + 1, semicolon}));
-            at = semicolon + 1;
-        } else {
-            out.append(*at++);
-        }
-    }
+    appendText(out, QByteArrayView(m_textFrom, m_textTo - m_textFrom),
+               m_textKind == TextKind::Content);
 }
 
 void MarkupReader::skipSpace()
